@@ -2,6 +2,7 @@
 
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"
+#include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -12,6 +13,7 @@
 #include "base/ProgrammFkt.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -60,6 +62,35 @@ bool TMaskenEditorFenster::formatAufsBlatt(QString &fehler)
         return true;
     fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
     return false;
+}
+
+bool TMaskenEditorFenster::zoomeAnsicht(double &p, int32_t x, int32_t y)
+{
+    const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
+    const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
+    return designer::zoomeBlatt(*blatt_, BlattAnsicht, p, x, y, rand, text);
+}
+
+void TMaskenEditorFenster::setzeFadenkreuz(bool an)
+{
+    blatt_->LabelBlatt.FFadenkreuz = an;
+    for (TQvLineal *l : {LinealOben, LinealLinks})
+        l->SetVis(!l->isHidden(), an);
+}
+
+void TMaskenEditorFenster::ansichtAusSetups(const ToSetupLabels &lab)
+{
+    if (lab.meMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (lab.meHeight > 0)
+        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+    if (lab.meGitter && lab.meGitterW > 0) {
+        blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
+        blatt_->LabelBlatt.FGitter = true;
+    }
+    if (!lab.meSZeile && lab.meHeight > 0)
+        Statuszeile->hide();
+    designer::ausrichtungAusSetups(*blatt_, lab);
 }
 
 void TMaskenEditorFenster::Hilfe(int32_t kontext)
@@ -161,50 +192,42 @@ TQvEtik *TLabelMaskenEditorLayoutCtrl::GetLabelblatt() const
 
 void TLabelMaskenEditorLayoutCtrl::SetGeaendertVermerk(bool b)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->SetGeaendertVermerk(b);
+    imFenster([&](TMaskenEditorFenster &f) { f.SetGeaendertVermerk(b); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::ShowVorlageHinweis()
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->ShowVorlageHinweis();
+    imFenster([](TMaskenEditorFenster &f) { f.ShowVorlageHinweis(); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->ZoomProzent(prozent, x, y);
+    imFenster([&](TMaskenEditorFenster &f) { f.ZoomProzent(prozent, x, y); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::DatenInForm(const TMaskenEditorDatenRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->DatenInForm(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.DatenInForm(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::DatenAusForm(TMaskenEditorDatenRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->DatenAusform(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.DatenAusform(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::UpdateVisu(const TMaskenEditorVisuRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->UpdateVisu(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.UpdateVisu(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::GetVisu(TMaskenEditorVisuRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->GetVisu(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.GetVisu(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->UpdateMenu(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.UpdateMenu(rec); });
 }
 
 } // namespace qdlabel

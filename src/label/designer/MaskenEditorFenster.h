@@ -18,6 +18,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class TqvEdit;
+struct ToSetupLabels;
 
 namespace qdlabel {
 
@@ -92,6 +93,14 @@ protected:
     // The design's stock or card geometry onto the sheet; false, with the error text in
     // fehler, when its format is not in the database. True without a state owner.
     bool formatAufsBlatt(QString &fehler);
+    // Zooms the sheet to p percent around sheet pixel (x, y), leaving a margin and the text
+    // panel's room; p takes the zoom applied. False when none could be computed.
+    bool zoomeAnsicht(double &p, int32_t x, int32_t y);
+    // The cross-hair on or off; the rulers keep their visibility.
+    void setzeFadenkreuz(bool an);
+    // The window's place, the grid, the status line and the sheet's snapping as the editor
+    // settings keep them (a status line only hidden once a window size was stored).
+    void ansichtAusSetups(const ToSetupLabels &lab);
     // The menu bar's help menu; the classic layout names and spells its entries its own way.
     void baueHilfeMenue(bool klassisch);
     // The sheet's pop-up menu (BlattPopup): paste, zoom, the properties (eigenschaften opens
@@ -117,6 +126,12 @@ public:
 
     // The window, none before it is created.
     virtual TMaskenEditorFenster *Fenster() const = 0;
+    // Calls f with the window; nothing without one.
+    template <class F> void imFenster(F f) const
+    {
+        if (TMaskenEditorFenster *w = Fenster())
+            f(*w);
+    }
     bool ME_aktiv() const { return Fenster() != nullptr; }
     QMenuBar *Hauptmenue() const;
     QWidget *Hauptpanel() const;

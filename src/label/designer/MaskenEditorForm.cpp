@@ -522,10 +522,7 @@ void TMaskenEditorqd4::leseEinstellungen()
     lab.meFadenkreuz = 0xFF;
     lab.meEFenster = 0;
     oSetups->setLabels(lab);
-    if (lab.meMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else if (lab.meHeight > 0)
-        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+    ansichtAusSetups(lab);
     if (lab.meLineal) {
         mmLinealeClick();
         if (lab.meFadenkreuz)
@@ -534,17 +531,10 @@ void TMaskenEditorqd4::leseEinstellungen()
     blatt_->Hilfslinien = false; // toggled on
     blatt_->SetHilfslinien();
     mmAnzeigen->setChecked(true);
-    if (lab.meGitter && lab.meGitterW > 0) {
-        blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
-        blatt_->LabelBlatt.FGitter = true;
-    }
     if (lab.meDruckrand)
         SetDruckrand(*blatt_, true, blatt_->dbLabel);
-    if (!lab.meSZeile && lab.meHeight > 0)
-        Statuszeile->hide();
     if (!lab.meEFenster && lab.meHeight > 0 && PanelUnten->isHidden())
         PanelUnten->show();
-    designer::ausrichtungAusSetups(*blatt_, lab);
     setzeBlattFarbe(MaskenEditorHGFarbe(lab.meHGFarbe_gc));
 }
 
@@ -913,10 +903,7 @@ void TMaskenEditorqd4::mmLinealeClick()
 
 void TMaskenEditorqd4::mmFadenkreuzClick()
 {
-    TQvEtik &o = blatt_->LabelBlatt;
-    o.FFadenkreuz = !o.FFadenkreuz;
-    LinealOben->SetVis(!LinealOben->isHidden(), o.FFadenkreuz);
-    LinealLinks->SetVis(!LinealLinks->isHidden(), o.FFadenkreuz);
+    setzeFadenkreuz(!blatt_->LabelBlatt.FFadenkreuz);
     setzeHaken();
 }
 

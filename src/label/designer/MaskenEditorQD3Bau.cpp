@@ -526,9 +526,7 @@ void TMaskenEditor::baueMenue()
             st()->Lineal_setVisible(b);
     });
     mmFadenkreuz = haken("mmFadenkreuz", "&Fadenkreuz", [this](bool b) {
-        blatt_->LabelBlatt.FFadenkreuz = b;
-        for (TQvLineal *l : {LinealOben, LinealLinks})
-            l->SetVis(!l->isHidden(), b);
+        setzeFadenkreuz(b);
         BlattAnsicht->update();
     });
     mmGitter = haken("mmGitter", "&Gitter", [this](bool b) {
