@@ -205,6 +205,16 @@ void TLabelMaskenEditorLayoutCtrl::ZoomProzent(double prozent, int32_t x, int32_
     imFenster([&](TMaskenEditorFenster &f) { f.ZoomProzent(prozent, x, y); });
 }
 
+void TLabelMaskenEditorLayoutCtrl::ResetToolPanel()
+{
+    imFenster([](TMaskenEditorFenster &f) { f.ShowPanel(0); });
+}
+
+void TLabelMaskenEditorLayoutCtrl::NachEingabeGitter()
+{
+    imFenster([](TMaskenEditorFenster &f) { f.NachEingabeGitter(); });
+}
+
 void TLabelMaskenEditorLayoutCtrl::DatenInForm(const TMaskenEditorDatenRec &rec)
 {
     imFenster([&](TMaskenEditorFenster &f) { f.DatenInForm(rec); });

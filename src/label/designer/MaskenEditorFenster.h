@@ -58,6 +58,8 @@ public:
 
     // Opens the help at a context number: the main window's help, else the help file.
     void Hilfe(int32_t kontext);
+    // After the grid options dialog: the view menu's check marks follow the controls again.
+    void NachEingabeGitter() { setzeHaken(); }
 
     // The property fields both layouts show.
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
@@ -87,6 +89,8 @@ protected:
     TLabelMaskenEditorCtrl *st() const;
     // Ends a polyline or polygon being drawn.
     virtual void beendePolylinie() = 0;
+    // The view menu's check marks from the controls and the outline's switches.
+    virtual void setzeHaken() = 0;
     // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
     // never typed end, the marks go and the drop-downs close; the select tool is current.
     void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
@@ -142,6 +146,9 @@ public:
     void SetGeaendertVermerk(bool b);
     void ShowVorlageHinweis();
     void ZoomProzent(double prozent, int32_t x, int32_t y);
+    // Closes any open drop-down of the tool strip.
+    void ResetToolPanel();
+    void NachEingabeGitter();
     virtual void DatenInForm(const TMaskenEditorDatenRec &rec);
     virtual void DatenAusForm(TMaskenEditorDatenRec &rec);
     virtual void UpdateVisu(const TMaskenEditorVisuRec &rec);

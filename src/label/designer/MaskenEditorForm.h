@@ -226,7 +226,7 @@ private:
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();
-    void setzeHaken();
+    void setzeHaken() override;
     void setzeBlattFarbe(uint32_t farbe);
     // A card format (etikette false) or label stock from the catalogue for the design.
     void waehleFormat(bool etikette);

@@ -180,11 +180,6 @@ void TMaskenEditor::setzeHaken()
     mmAnzeigen->setChecked(blatt_->Hilfslinien);
 }
 
-void TMaskenEditor::NachEingabeGitter()
-{
-    setzeHaken();
-}
-
 void TMaskenEditor::closeEvent(QCloseEvent *e)
 {
     if (TLabelMaskenEditorCtrl *s = st())
@@ -461,18 +456,6 @@ void TLabelMaskenEditorQD3Ctrl::DeaktiviereActiveControl()
 {
     if (Editor)
         Editor->DeaktiviereActiveControl();
-}
-
-void TLabelMaskenEditorQD3Ctrl::NachEingabeGitter()
-{
-    if (Editor)
-        Editor->NachEingabeGitter();
-}
-
-void TLabelMaskenEditorQD3Ctrl::ResetToolPanel()
-{
-    if (Editor)
-        Editor->ShowPanel(0);
 }
 
 QWidget *TLabelMaskenEditorQD3Ctrl::MEGetAktiveControl() const

@@ -55,7 +55,6 @@ public:
     void UpdateMenu(const TMaskenEditorMenuRec &rec) override;
     void GetMenu(TMaskenEditorMenuRec &rec);
     void ShowVorlageHinweis() override;
-    void NachEingabeGitter();
     void DeaktiviereActiveControl();
     // Another label into the open window; false (with the error shown) when its format is
     // not in the database.
@@ -115,7 +114,7 @@ private:
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();
-    void setzeHaken();
+    void setzeHaken() override;
     void zentriere();
     designer::StilFelder stilFelder() const;
     void beendePolylinie() override;
@@ -145,8 +144,6 @@ public:
 
     void LabelNeuLaden() override;
     void DeaktiviereActiveControl();
-    void NachEingabeGitter();
-    void ResetToolPanel();
     QWidget *MEGetAktiveControl() const override;
     bool HilfslinienAnzeigen();
     // Opens the properties dialog on page tabnr (2 "&Erweitert"); the bar shows the current
