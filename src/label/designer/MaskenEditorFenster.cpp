@@ -10,6 +10,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvMenu.h"
 #include "base/ProgrammFkt.h"
 
 #include <QLabel>
@@ -100,6 +101,15 @@ void TMaskenEditorFenster::Hilfe(int32_t kontext)
         TqvBitBtn::HilfeOeffnen(kontext);
 }
 
+void TMaskenEditorFenster::baueMenues(bool klassisch)
+{
+    baueMenue();
+    bauePopups();
+    qvOwnerDrawEditor(MainMenu1,
+                      klassisch ? TqvMenueStil::Art::Hauptmenue2 : TqvMenueStil::Art::Hauptmenue,
+                      {Objektpopup, PlatzhPopup, BlattPopup});
+}
+
 void TMaskenEditorFenster::baueHilfeMenue(bool klassisch)
 {
     static const struct
@@ -127,27 +137,69 @@ void TMaskenEditorFenster::baueHilfeMenue(bool klassisch)
     }
 }
 
-void TMaskenEditorFenster::baueBlattPopup(const std::function<void()> &eigenschaften,
-                                          bool trenner)
+void TMaskenEditorFenster::baueKontextmenues(const std::function<void()> &eigenschaften,
+                                             const std::function<void()> &verknuepfen)
 {
+    const bool gruppen = bool(verknuepfen);
+    const auto eintrag = [this](QMenu *m, const char *text, const std::function<void()> &f) {
+        QAction *a = m->addAction(Sprachtext(QString::fromUtf8(text)));
+        connect(a, &QAction::triggered, this, f);
+        return a;
+    };
+    const auto befehle = [this, &eintrag](
+                             QMenu *m,
+                             std::initializer_list<std::pair<const char *, void (TLabelMaskenEditorCtrl::*)()>>
+                                 liste) {
+        for (const auto &[text, f] : liste)
+            eintrag(m, text, [this, f = f] {
+                if (TLabelMaskenEditorCtrl *s = st())
+                    (s->*f)();
+            });
+    };
+    const auto werkzeuge = [this, &eintrag](
+                               QMenu *m, std::initializer_list<std::pair<const char *, int32_t>> liste) {
+        for (const auto &[text, tag] : liste)
+            eintrag(m, text, [this, tag = tag] { ToolBClick(tag); });
+    };
+    using C = TLabelMaskenEditorCtrl;
+    const auto element = [&](const char *name, bool platzhalter) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        eintrag(m, "Eigenschaften...", eigenschaften);
+        eintrag(m, "Optionen...", [this] {
+            if (TLabelMaskenEditorCtrl *s = st())
+                s->ZeigeOptionen(*blatt_, 0);
+        });
+        if (gruppen)
+            m->addSeparator();
+        befehle(m, {{"Ausschneiden", &C::Ausschneiden},
+                    {"Kopieren", &C::Kopieren},
+                    {"Einfügen", &C::Einfuegen}});
+        if (gruppen && platzhalter)
+            befehle(m, {{"Duplizieren", &C::Duplizieren}, {"Löschen", &C::Loeschen}});
+        else
+            befehle(m, {{"Löschen", &C::Loeschen}, {"Duplizieren", &C::Duplizieren}});
+        if (gruppen) {
+            m->addSeparator();
+            eintrag(m, "Verknüpfen", verknuepfen);
+            m->addSeparator();
+        }
+        befehle(m, {{"nach hinten", &C::Nachhinten},
+                    {"nach vorne", &C::Nachvorne},
+                    {"eins nach hinten", &C::EinsNachHinten},
+                    {"eins nach vorne", &C::EinsNachVorne}});
+        return m;
+    };
+    Objektpopup = element("Objektpopup", false);
+    PlatzhPopup = element("PlatzhPopup", true);
+
     BlattPopup = new QMenu(this);
     BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Einfügen"))), &QAction::triggered,
-            this, [this] {
-                if (TLabelMaskenEditorCtrl *s = st())
-                    s->Einfuegen();
-            });
-    const auto werkzeuge = [this](QMenu *m,
-                                  std::initializer_list<std::pair<const char *, int32_t>> liste) {
-        for (const auto &[text, tag] : liste)
-            connect(m->addAction(Sprachtext(QString::fromUtf8(text))), &QAction::triggered, this,
-                    [this, tag = tag] { ToolBClick(tag); });
-    };
+    befehle(BlattPopup, {{"Einfügen", &C::Einfuegen}});
     werkzeuge(BlattPopup->addMenu(Sprachtext(QStringLiteral("Zoom"))),
               {{"Zoom +", 671}, {"Zoom -", 672}, {"1 : 1", 674}, {"Bildschirm", 673}});
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Eigenschaften"))), &QAction::triggered,
-            this, eigenschaften);
-    if (trenner)
+    eintrag(BlattPopup, "Eigenschaften", eigenschaften);
+    if (gruppen)
         BlattPopup->addSeparator();
     werkzeuge(BlattPopup->addMenu(Sprachtext(QStringLiteral("Text"))),
               {{"einfach", 611}, {"am Kreis", 613}});

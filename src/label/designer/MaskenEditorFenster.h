@@ -91,6 +91,12 @@ protected:
     virtual void beendePolylinie() = 0;
     // The view menu's check marks from the controls and the outline's switches.
     virtual void setzeHaken() = 0;
+    // The layout's main menu and its pop-ups (Objektpopup, PlatzhPopup, BlattPopup).
+    virtual void baueMenue() = 0;
+    virtual void bauePopups() = 0;
+    // Builds the main menu and the pop-ups and gives them the editor's menu style (the
+    // classic layout's own variant when klassisch).
+    void baueMenues(bool klassisch);
     // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
     // never typed end, the marks go and the drop-downs close; the select tool is current.
     void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
@@ -107,9 +113,12 @@ protected:
     void ansichtAusSetups(const ToSetupLabels &lab);
     // The menu bar's help menu; the classic layout names and spells its entries its own way.
     void baueHilfeMenue(bool klassisch);
-    // The sheet's pop-up menu (BlattPopup): paste, zoom, the properties (eigenschaften opens
-    // them), and the text, shape, picture and symbol tools; trenner sets the tools apart.
-    void baueBlattPopup(const std::function<void()> &eigenschaften, bool trenner);
+    // The pop-up menus of an element (Objektpopup), a placeholder (PlatzhPopup) and the sheet
+    // (BlattPopup); eigenschaften opens the element's properties. verknuepfen is the newer
+    // layout's link command, whose menus set their groups apart and list "Duplizieren" before
+    // "Löschen" for a placeholder; the classic layout has none and plain lists.
+    void baueKontextmenues(const std::function<void()> &eigenschaften,
+                           const std::function<void()> &verknuepfen);
     // The sheet reports its changed mark and the pointer for the rulers' cross-hair.
     void verbindeBlatt();
 

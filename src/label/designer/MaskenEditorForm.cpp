@@ -135,10 +135,7 @@ void TMaskenEditorqd4::baue()
     BlattAnsicht->setFocusPolicy(Qt::StrongFocus);
     pFormMaskeneditor->installEventFilter(this);
 
-    baueMenue();
-    bauePopups();
-    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue,
-                      {Objektpopup, PlatzhPopup, BlattPopup});
+    baueMenues(false);
 }
 
 // The top bar: grid, rulers, zoom, undo and the automatic preview.

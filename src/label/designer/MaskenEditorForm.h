@@ -221,8 +221,8 @@ private:
     void baueArbeitsflaeche(QHBoxLayout *mitte);
     void baueUnterteil(QVBoxLayout *haupt);
     void baueStatuszeile();
-    void baueMenue();
-    void bauePopups();
+    void baueMenue() override;
+    void bauePopups() override;
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();

@@ -132,10 +132,7 @@ void TMaskenEditor::baue()
     baueStatuszeile(PanelUnten);
     pu->addWidget(Statuszeile);
     aussen->addWidget(PanelUnten);
-    baueMenue();
-    bauePopups();
-    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue2,
-                      {Objektpopup, PlatzhPopup, BlattPopup});
+    baueMenues(true);
 }
 
 // The tool bar on the left and its fly-outs.
@@ -601,40 +598,7 @@ void TMaskenEditor::FormResize()
 
 void TMaskenEditor::bauePopups()
 {
-    auto element = [this](const char *name) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromLatin1(name));
-        connect(m->addAction(Sprachtext(QStringLiteral("Eigenschaften..."))), &QAction::triggered,
-                this, [this] { Ctrl->StartEigenschaften(2); });
-        const struct
-        {
-            const char *text;
-            void (TLabelMaskenEditorCtrl::*f)();
-        } k[] = {{"Ausschneiden", &TLabelMaskenEditorCtrl::Ausschneiden},
-                 {"Kopieren", &TLabelMaskenEditorCtrl::Kopieren},
-                 {"Einfügen", &TLabelMaskenEditorCtrl::Einfuegen},
-                 {"Löschen", &TLabelMaskenEditorCtrl::Loeschen},
-                 {"Duplizieren", &TLabelMaskenEditorCtrl::Duplizieren},
-                 {"nach hinten", &TLabelMaskenEditorCtrl::Nachhinten},
-                 {"nach vorne", &TLabelMaskenEditorCtrl::Nachvorne},
-                 {"eins nach hinten", &TLabelMaskenEditorCtrl::EinsNachHinten},
-                 {"eins nach vorne", &TLabelMaskenEditorCtrl::EinsNachVorne}};
-        connect(m->addAction(Sprachtext(QStringLiteral("Optionen..."))), &QAction::triggered, this,
-                [this] {
-                    if (st())
-                        st()->ZeigeOptionen(*blatt_, 0);
-                });
-        for (const auto &e : k)
-            connect(m->addAction(Sprachtext(QString::fromUtf8(e.text))), &QAction::triggered, this,
-                    [this, f = e.f] {
-                        if (TLabelMaskenEditorCtrl *s = st())
-                            (s->*f)();
-                    });
-        return m;
-    };
-    Objektpopup = element("Objektpopup");
-    PlatzhPopup = element("PlatzhPopup");
-    baueBlattPopup([this] { Ctrl->StartEigenschaften(2); }, false);
+    baueKontextmenues([this] { Ctrl->StartEigenschaften(2); }, {});
 }
 
 } // namespace qdlabel

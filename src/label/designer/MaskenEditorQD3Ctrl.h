@@ -109,8 +109,8 @@ private:
     void baueBlattflaeche(QHBoxLayout *mitte);
     void baueStatuszeile(QWidget *unten);
     void baueLeiste(QWidget *leiste);
-    void baueMenue();
-    void bauePopups();
+    void baueMenue() override;
+    void bauePopups() override;
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();
