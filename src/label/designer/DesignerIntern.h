@@ -12,7 +12,9 @@
 #include <cstdint>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QToolButton;
 class TqvEdit;
 enum qveditdatatype : uint8_t;
 namespace qdlabel {
@@ -83,6 +85,17 @@ inline void schriftStilAusIndex(int i, TFontStyles &t)
         t = kStil[i];
 }
 
+// The colour, line and font fields the classic bar and the properties dialog both show.
+struct StilFelder
+{
+    QWidget *umriss, *voll;
+    QCheckBox *transparent;
+    QComboBox *stil, *schrift, *schrifttyp;
+    QCheckBox *spezial;
+};
+void stilInForm(const StilFelder &f, const TMaskenEditorDatenRec &r);
+void stilAusForm(const StilFelder &f, TMaskenEditorDatenRec &r);
+
 // Holds the controller's change lock while a panel is filled from its record and gives it back
 // as it was; nothing without a controller.
 class AenderungsSperre
@@ -145,6 +158,12 @@ void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
 // there is one, notes the change.
 void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
                        TLabelMaskenEditorCtrl *st);
+
+// A plain, named panel of the editor's forms.
+QWidget *flaeche(QWidget *parent, const char *name);
+// A named tool button with its caption and, when given, its tip; umschalter makes it a toggle.
+QToolButton *knopf(QWidget *parent, const char *name, const char *text,
+                   const char *hint = nullptr, bool umschalter = false);
 
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);

@@ -468,18 +468,18 @@ constexpr EigenschaftenZahl kEigenschaftenMass[] = {{&EF::eLinks, &ER::eLinks},
 
 } // namespace
 
+designer::StilFelder TLabelMaskenEigenschaftenForm::stilFelder() const
+{
+    return {panelFarbeUmriss, PanelFarbeVoll, checkTransparent, eStyle,
+            eSchriftBox,      eSchrifttyp,    checkSpezial};
+}
+
 void TLabelMaskenEigenschaftenForm::DatenInForm(const TMaskenEditorDatenRec &r)
 {
     const designer::AenderungsSperre sperre(me());
     designer::zahlenInForm(*this, kEigenschaftenMass, r);
-    eStyle->setCurrentIndex(r.eStyle);
-    setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
-    setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
-    checkTransparent->setChecked(r.Transparent);
-    SetSchrift(r.Schrift);
+    designer::stilInForm(stilFelder(), r);
     eSGroesse->SetValue(r.eSGroesse);
-    setSchrifttyp(r.Schrifttyp);
-    checkSpezial->setChecked(r.Spezial);
     CheckSpezial2->setChecked(r.Spezial2);
     eSpezial1->SetValue(r.eSpezial1);
     eSpezial2->SetValue(r.eSpezial2);
@@ -497,15 +497,8 @@ void TLabelMaskenEigenschaftenForm::DatenInForm(const TMaskenEditorDatenRec &r)
 void TLabelMaskenEigenschaftenForm::DatenAusform(TMaskenEditorDatenRec &r)
 {
     designer::zahlenAusForm(*this, kEigenschaftenMass, r);
-    r.eStyle = eStyle->currentIndex();
-    r.FarbeUmriss = farbeVon(panelFarbeUmriss);
-    r.FarbeVoll = farbeVon(PanelFarbeVoll);
-    r.FarbeVollWidth = PanelFarbeVoll->width();
-    r.Transparent = checkTransparent->isChecked();
-    r.Schrift = eSchriftBox->currentText();
+    designer::stilAusForm(stilFelder(), r);
     r.eSGroesse = zahlWert(eSGroesse);
-    getSchrifttyp(r.Schrifttyp);
-    r.Spezial = checkSpezial->isChecked();
     r.Spezial2 = CheckSpezial2->isChecked();
     r.eSpezial1 = zahlWert(eSpezial1);
     r.eSpezial2 = zahlWert(eSpezial2);

@@ -19,6 +19,9 @@ class TqvEdit;
 
 namespace qdlabel {
 
+namespace designer {
+struct StilFelder;
+}
 class TLabelMaskenEditorCtrl;
 class TLabelMaskenEigenschaftenCtrl;
 struct TMaskenEditorDatenRec;
@@ -87,6 +90,7 @@ private:
     // A linked size or position field changed.
     void feldGeaendert(TqvEdit *feld);
     TLabelMaskenEditorCtrl *me() const;
+    designer::StilFelder stilFelder() const;
 };
 
 class TLabelMaskenEigenschaftenCtrl

@@ -256,6 +256,7 @@ void TLabelMaskenEditorCtrl::EingabeGitter()
         lab.RSTrErsetzung = r.eRSTrErsetzung_b ? 255 : 0;
         oSetups->setLabels(lab);
     }
+    Layout().NachEingabeGitter();
     QD4Ctrl->NeuZeichnen();
 }
 

@@ -202,6 +202,11 @@ void TLabelMaskenEditorCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
     Layout().ZoomProzent(prozent, x, y);
 }
 
+void TLabelMaskenEditorCtrl::ResetToolPanel()
+{
+    Layout().ResetToolPanel();
+}
+
 QWidget *TLabelMaskenEditorCtrl::MEGetAktiveControl() const
 {
     return Layout().MEGetAktiveControl();

@@ -457,9 +457,7 @@ bool TMaskenEditorqd4::editorTaste(QKeyEvent *e)
 
 void TMaskenEditorqd4::ZoomProzent(double p, int32_t x, int32_t y)
 {
-    const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
-    const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
-    if (!designer::zoomeBlatt(*blatt_, BlattAnsicht, p, x, y, rand, text))
+    if (!zoomeAnsicht(p, x, y))
         return;
     LinealOben->update();
     LinealLinks->update();

@@ -2,6 +2,7 @@
 
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"
+#include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -9,9 +10,11 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvMenu.h"
 #include "base/ProgrammFkt.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -62,11 +65,49 @@ bool TMaskenEditorFenster::formatAufsBlatt(QString &fehler)
     return false;
 }
 
+bool TMaskenEditorFenster::zoomeAnsicht(double &p, int32_t x, int32_t y)
+{
+    const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
+    const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
+    return designer::zoomeBlatt(*blatt_, BlattAnsicht, p, x, y, rand, text);
+}
+
+void TMaskenEditorFenster::setzeFadenkreuz(bool an)
+{
+    blatt_->LabelBlatt.FFadenkreuz = an;
+    for (TQvLineal *l : {LinealOben, LinealLinks})
+        l->SetVis(!l->isHidden(), an);
+}
+
+void TMaskenEditorFenster::ansichtAusSetups(const ToSetupLabels &lab)
+{
+    if (lab.meMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (lab.meHeight > 0)
+        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+    if (lab.meGitter && lab.meGitterW > 0) {
+        blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
+        blatt_->LabelBlatt.FGitter = true;
+    }
+    if (!lab.meSZeile && lab.meHeight > 0)
+        Statuszeile->hide();
+    designer::ausrichtungAusSetups(*blatt_, lab);
+}
+
 void TMaskenEditorFenster::Hilfe(int32_t kontext)
 {
     TLabelMaskenEditorCtrl *s = st();
     if (!TProgrammFkt::HauptwinHilfe(s ? s->aOwner : nullptr, kontext))
         TqvBitBtn::HilfeOeffnen(kontext);
+}
+
+void TMaskenEditorFenster::baueMenues(bool klassisch)
+{
+    baueMenue();
+    bauePopups();
+    qvOwnerDrawEditor(MainMenu1,
+                      klassisch ? TqvMenueStil::Art::Hauptmenue2 : TqvMenueStil::Art::Hauptmenue,
+                      {Objektpopup, PlatzhPopup, BlattPopup});
 }
 
 void TMaskenEditorFenster::baueHilfeMenue(bool klassisch)
@@ -96,27 +137,69 @@ void TMaskenEditorFenster::baueHilfeMenue(bool klassisch)
     }
 }
 
-void TMaskenEditorFenster::baueBlattPopup(const std::function<void()> &eigenschaften,
-                                          bool trenner)
+void TMaskenEditorFenster::baueKontextmenues(const std::function<void()> &eigenschaften,
+                                             const std::function<void()> &verknuepfen)
 {
+    const bool gruppen = bool(verknuepfen);
+    const auto eintrag = [this](QMenu *m, const char *text, const std::function<void()> &f) {
+        QAction *a = m->addAction(Sprachtext(QString::fromUtf8(text)));
+        connect(a, &QAction::triggered, this, f);
+        return a;
+    };
+    const auto befehle = [this, &eintrag](
+                             QMenu *m,
+                             std::initializer_list<std::pair<const char *, void (TLabelMaskenEditorCtrl::*)()>>
+                                 liste) {
+        for (const auto &[text, f] : liste)
+            eintrag(m, text, [this, f = f] {
+                if (TLabelMaskenEditorCtrl *s = st())
+                    (s->*f)();
+            });
+    };
+    const auto werkzeuge = [this, &eintrag](
+                               QMenu *m, std::initializer_list<std::pair<const char *, int32_t>> liste) {
+        for (const auto &[text, tag] : liste)
+            eintrag(m, text, [this, tag = tag] { ToolBClick(tag); });
+    };
+    using C = TLabelMaskenEditorCtrl;
+    const auto element = [&](const char *name, bool platzhalter) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        eintrag(m, "Eigenschaften...", eigenschaften);
+        eintrag(m, "Optionen...", [this] {
+            if (TLabelMaskenEditorCtrl *s = st())
+                s->ZeigeOptionen(*blatt_, 0);
+        });
+        if (gruppen)
+            m->addSeparator();
+        befehle(m, {{"Ausschneiden", &C::Ausschneiden},
+                    {"Kopieren", &C::Kopieren},
+                    {"Einfügen", &C::Einfuegen}});
+        if (gruppen && platzhalter)
+            befehle(m, {{"Duplizieren", &C::Duplizieren}, {"Löschen", &C::Loeschen}});
+        else
+            befehle(m, {{"Löschen", &C::Loeschen}, {"Duplizieren", &C::Duplizieren}});
+        if (gruppen) {
+            m->addSeparator();
+            eintrag(m, "Verknüpfen", verknuepfen);
+            m->addSeparator();
+        }
+        befehle(m, {{"nach hinten", &C::Nachhinten},
+                    {"nach vorne", &C::Nachvorne},
+                    {"eins nach hinten", &C::EinsNachHinten},
+                    {"eins nach vorne", &C::EinsNachVorne}});
+        return m;
+    };
+    Objektpopup = element("Objektpopup", false);
+    PlatzhPopup = element("PlatzhPopup", true);
+
     BlattPopup = new QMenu(this);
     BlattPopup->setObjectName(QStringLiteral("BlattPopup"));
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Einfügen"))), &QAction::triggered,
-            this, [this] {
-                if (TLabelMaskenEditorCtrl *s = st())
-                    s->Einfuegen();
-            });
-    const auto werkzeuge = [this](QMenu *m,
-                                  std::initializer_list<std::pair<const char *, int32_t>> liste) {
-        for (const auto &[text, tag] : liste)
-            connect(m->addAction(Sprachtext(QString::fromUtf8(text))), &QAction::triggered, this,
-                    [this, tag = tag] { ToolBClick(tag); });
-    };
+    befehle(BlattPopup, {{"Einfügen", &C::Einfuegen}});
     werkzeuge(BlattPopup->addMenu(Sprachtext(QStringLiteral("Zoom"))),
               {{"Zoom +", 671}, {"Zoom -", 672}, {"1 : 1", 674}, {"Bildschirm", 673}});
-    connect(BlattPopup->addAction(Sprachtext(QStringLiteral("Eigenschaften"))), &QAction::triggered,
-            this, eigenschaften);
-    if (trenner)
+    eintrag(BlattPopup, "Eigenschaften", eigenschaften);
+    if (gruppen)
         BlattPopup->addSeparator();
     werkzeuge(BlattPopup->addMenu(Sprachtext(QStringLiteral("Text"))),
               {{"einfach", 611}, {"am Kreis", 613}});
@@ -161,50 +244,52 @@ TQvEtik *TLabelMaskenEditorLayoutCtrl::GetLabelblatt() const
 
 void TLabelMaskenEditorLayoutCtrl::SetGeaendertVermerk(bool b)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->SetGeaendertVermerk(b);
+    imFenster([&](TMaskenEditorFenster &f) { f.SetGeaendertVermerk(b); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::ShowVorlageHinweis()
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->ShowVorlageHinweis();
+    imFenster([](TMaskenEditorFenster &f) { f.ShowVorlageHinweis(); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::ZoomProzent(double prozent, int32_t x, int32_t y)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->ZoomProzent(prozent, x, y);
+    imFenster([&](TMaskenEditorFenster &f) { f.ZoomProzent(prozent, x, y); });
+}
+
+void TLabelMaskenEditorLayoutCtrl::ResetToolPanel()
+{
+    imFenster([](TMaskenEditorFenster &f) { f.ShowPanel(0); });
+}
+
+void TLabelMaskenEditorLayoutCtrl::NachEingabeGitter()
+{
+    imFenster([](TMaskenEditorFenster &f) { f.NachEingabeGitter(); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::DatenInForm(const TMaskenEditorDatenRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->DatenInForm(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.DatenInForm(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::DatenAusForm(TMaskenEditorDatenRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->DatenAusform(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.DatenAusform(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::UpdateVisu(const TMaskenEditorVisuRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->UpdateVisu(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.UpdateVisu(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::GetVisu(TMaskenEditorVisuRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->GetVisu(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.GetVisu(rec); });
 }
 
 void TLabelMaskenEditorLayoutCtrl::UpdateMenu(const TMaskenEditorMenuRec &rec)
 {
-    if (TMaskenEditorFenster *f = Fenster())
-        f->UpdateMenu(rec);
+    imFenster([&](TMaskenEditorFenster &f) { f.UpdateMenu(rec); });
 }
 
 } // namespace qdlabel

@@ -18,6 +18,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class TqvEdit;
+struct ToSetupLabels;
 
 namespace qdlabel {
 
@@ -57,6 +58,8 @@ public:
 
     // Opens the help at a context number: the main window's help, else the help file.
     void Hilfe(int32_t kontext);
+    // After the grid options dialog: the view menu's check marks follow the controls again.
+    void NachEingabeGitter() { setzeHaken(); }
 
     // The property fields both layouts show.
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,
@@ -86,17 +89,36 @@ protected:
     TLabelMaskenEditorCtrl *st() const;
     // Ends a polyline or polygon being drawn.
     virtual void beendePolylinie() = 0;
+    // The view menu's check marks from the controls and the outline's switches.
+    virtual void setzeHaken() = 0;
+    // The layout's main menu and its pop-ups (Objektpopup, PlatzhPopup, BlattPopup).
+    virtual void baueMenue() = 0;
+    virtual void bauePopups() = 0;
+    // Builds the main menu and the pop-ups and gives them the editor's menu style (the
+    // classic layout's own variant when klassisch).
+    void baueMenues(bool klassisch);
     // Before another tool: the turning, the multi-selection, a polyline being drawn and a text
     // never typed end, the marks go and the drop-downs close; the select tool is current.
     void werkzeugWechsel(TLabelMaskenEditorCtrl &s);
     // The design's stock or card geometry onto the sheet; false, with the error text in
     // fehler, when its format is not in the database. True without a state owner.
     bool formatAufsBlatt(QString &fehler);
+    // Zooms the sheet to p percent around sheet pixel (x, y), leaving a margin and the text
+    // panel's room; p takes the zoom applied. False when none could be computed.
+    bool zoomeAnsicht(double &p, int32_t x, int32_t y);
+    // The cross-hair on or off; the rulers keep their visibility.
+    void setzeFadenkreuz(bool an);
+    // The window's place, the grid, the status line and the sheet's snapping as the editor
+    // settings keep them (a status line only hidden once a window size was stored).
+    void ansichtAusSetups(const ToSetupLabels &lab);
     // The menu bar's help menu; the classic layout names and spells its entries its own way.
     void baueHilfeMenue(bool klassisch);
-    // The sheet's pop-up menu (BlattPopup): paste, zoom, the properties (eigenschaften opens
-    // them), and the text, shape, picture and symbol tools; trenner sets the tools apart.
-    void baueBlattPopup(const std::function<void()> &eigenschaften, bool trenner);
+    // The pop-up menus of an element (Objektpopup), a placeholder (PlatzhPopup) and the sheet
+    // (BlattPopup); eigenschaften opens the element's properties. verknuepfen is the newer
+    // layout's link command, whose menus set their groups apart and list "Duplizieren" before
+    // "Löschen" for a placeholder; the classic layout has none and plain lists.
+    void baueKontextmenues(const std::function<void()> &eigenschaften,
+                           const std::function<void()> &verknuepfen);
     // The sheet reports its changed mark and the pointer for the rulers' cross-hair.
     void verbindeBlatt();
 
@@ -117,6 +139,12 @@ public:
 
     // The window, none before it is created.
     virtual TMaskenEditorFenster *Fenster() const = 0;
+    // Calls f with the window; nothing without one.
+    template <class F> void imFenster(F f) const
+    {
+        if (TMaskenEditorFenster *w = Fenster())
+            f(*w);
+    }
     bool ME_aktiv() const { return Fenster() != nullptr; }
     QMenuBar *Hauptmenue() const;
     QWidget *Hauptpanel() const;
@@ -127,6 +155,9 @@ public:
     void SetGeaendertVermerk(bool b);
     void ShowVorlageHinweis();
     void ZoomProzent(double prozent, int32_t x, int32_t y);
+    // Closes any open drop-down of the tool strip.
+    void ResetToolPanel();
+    void NachEingabeGitter();
     virtual void DatenInForm(const TMaskenEditorDatenRec &rec);
     virtual void DatenAusForm(TMaskenEditorDatenRec &rec);
     virtual void UpdateVisu(const TMaskenEditorVisuRec &rec);

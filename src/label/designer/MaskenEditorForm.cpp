@@ -50,31 +50,14 @@
 namespace qdlabel {
 
 using designer::farbe;
+using designer::flaeche;
 using designer::kBlattFarbe;
+using designer::knopf;
 
 namespace {
 
 constexpr uint32_t kSilber = 0xC0C0C0;
 constexpr uint32_t kWeiss = 0xFFFFFF;
-
-QWidget *panel(QWidget *parent, const char *name)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QToolButton *knopf(QWidget *parent, const char *name, const char *text, const char *hint,
-                   bool umschalter = false)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(Sprachtext(QString::fromUtf8(text)));
-    if (hint)
-        b->setToolTip(Sprachtext(QString::fromUtf8(hint)));
-    b->setCheckable(umschalter);
-    return b;
-}
 
 QPushButton *schalter(QWidget *parent, const char *name, const char *text)
 {
@@ -128,7 +111,7 @@ void TMaskenEditorqd4::baue()
 {
     auto *aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
-    pFormMaskeneditor = panel(this, "pFormMaskeneditor");
+    pFormMaskeneditor = flaeche(this, "pFormMaskeneditor");
     aussen->addWidget(pFormMaskeneditor);
     auto *haupt = new QVBoxLayout(pFormMaskeneditor);
     haupt->setContentsMargins(0, 0, 0, 0);
@@ -152,16 +135,13 @@ void TMaskenEditorqd4::baue()
     BlattAnsicht->setFocusPolicy(Qt::StrongFocus);
     pFormMaskeneditor->installEventFilter(this);
 
-    baueMenue();
-    bauePopups();
-    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue,
-                      {Objektpopup, PlatzhPopup, BlattPopup});
+    baueMenues(false);
 }
 
 // The top bar: grid, rulers, zoom, undo and the automatic preview.
 void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
 {
-    paneloben = panel(pFormMaskeneditor, "paneloben");
+    paneloben = flaeche(pFormMaskeneditor, "paneloben");
     paneloben->setFixedHeight(28);
     auto *oben = new QHBoxLayout(paneloben);
     oben->setContentsMargins(0, 0, 4, 0);
@@ -171,7 +151,7 @@ void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
     panelobenlinks->setStyleSheet(
         QStringLiteral("background:#F29400;color:white;font-weight:bold;font-size:11pt"));
     oben->addWidget(panelobenlinks);
-    auto *rechts = panel(paneloben, "panelobenrechts");
+    auto *rechts = flaeche(paneloben, "panelobenrechts");
     auto *rl = new QHBoxLayout(rechts);
     rl->setContentsMargins(4, 0, 0, 0);
     btngitter = knopf(rechts, "btngitter", "Gitter", "Gitter anzeigen oder ausschalten", true);
@@ -224,11 +204,11 @@ void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
 // The tool strip at the left.
 void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
 {
-    panellinks_ = panel(pFormMaskeneditor, "panellinks_");
+    panellinks_ = flaeche(pFormMaskeneditor, "panellinks_");
     panellinks_->setFixedWidth(71);
     auto *ll = new QVBoxLayout(panellinks_);
     ll->setContentsMargins(2, 2, 2, 2);
-    auto *tools = panel(panellinks_, "MaskenTools");
+    auto *tools = flaeche(panellinks_, "MaskenTools");
     auto *tl = new QVBoxLayout(tools);
     tl->setContentsMargins(0, 0, 0, 0);
     struct Tool
@@ -275,7 +255,7 @@ void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
     tl->addStretch();
     ll->addWidget(tools, 1);
     baueWerkzeugpanels();
-    panelZuListview = panel(panellinks_, "panelZuListview");
+    panelZuListview = flaeche(panellinks_, "panelZuListview");
     auto *zl = new QVBoxLayout(panelZuListview);
     zl->setContentsMargins(0, 0, 0, 0);
     btnZuListview = schalter(panelZuListview, "btnZuListview", "<<");
@@ -288,16 +268,16 @@ void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
 // The working area: rulers, sheet, placeholder list, template note and preview.
 void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
 {
-    panelUntergrund = panel(pFormMaskeneditor, "panelUntergrund");
+    panelUntergrund = flaeche(pFormMaskeneditor, "panelUntergrund");
     auto *gl = new QGridLayout(panelUntergrund);
     gl->setContentsMargins(0, 0, 0, 0);
     gl->setSpacing(0);
-    panelLinealOben = panel(panelUntergrund, "panelLinealOben");
+    panelLinealOben = flaeche(panelUntergrund, "panelLinealOben");
     panelLinealOben->setFixedHeight(20);
     auto *lo = new QHBoxLayout(panelLinealOben);
     lo->setContentsMargins(0, 0, 0, 0);
     lo->setSpacing(0);
-    auto *ecke = panel(panelLinealOben, "panellinealecke");
+    auto *ecke = flaeche(panelLinealOben, "panellinealecke");
     ecke->setFixedWidth(20);
     lo->addWidget(ecke);
     LinealOben = new TQvLineal(panelLinealOben, false);
@@ -322,7 +302,7 @@ void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
     gl->addWidget(BlattAnsicht, 1, 1);
     BlattAnsicht->setAcceptDrops(true);
     // The placeholder list at the right, shown by the placeholder tool.
-    panelPlatzhalterliste = panel(panelUntergrund, "panelPlatzhalterliste");
+    panelPlatzhalterliste = flaeche(panelUntergrund, "panelPlatzhalterliste");
     panelPlatzhalterliste->setAutoFillBackground(true);
     {
         QPalette pal = panelPlatzhalterliste->palette();
@@ -332,7 +312,7 @@ void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
     panelPlatzhalterliste->setFixedWidth(160 * std::max(1, logicalDpiX()) / 96);
     auto *pll = new QVBoxLayout(panelPlatzhalterliste);
     pll->setContentsMargins(2, 2, 2, 2);
-    auto *plo = panel(panelPlatzhalterliste, "panelplatzhalteroben");
+    auto *plo = flaeche(panelPlatzhalterliste, "panelplatzhalteroben");
     auto *plol = new QVBoxLayout(plo);
     plol->setContentsMargins(2, 2, 2, 2);
     auto *plTitel = beschriftung(plo, nullptr, Sprachtext(QStringLiteral("Platzhalter")));
@@ -361,11 +341,11 @@ void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
     panelLinealOben->hide();
     LinealOben->hide();
     LinealLinks->hide();
-    panelVorlageHinweis = panel(BlattAnsicht, "panelVorlageHinweis");
+    panelVorlageHinweis = flaeche(BlattAnsicht, "panelVorlageHinweis");
     panelVorlageHinweis->setAutoFillBackground(true);
     designer::baueVorlageHinweis(panelVorlageHinweis, nullptr);
     panelVorlageHinweis->setFixedWidth(360);
-    LabelUntergrundAutovorschau = panel(BlattAnsicht, "LabelUntergrundAutovorschau");
+    LabelUntergrundAutovorschau = flaeche(BlattAnsicht, "LabelUntergrundAutovorschau");
     LabelUntergrundAutovorschau->setAutoFillBackground(true);
     LabelblattVorschau = new TAutoVorschau(LabelUntergrundAutovorschau);
     LabelblattVorschau->setToolTip(Sprachtext(
@@ -378,7 +358,7 @@ void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
 
 void TMaskenEditorqd4::baueStatuszeile()
 {
-    Statuszeile = panel(PanelUnten, "Statuszeile");
+    Statuszeile = flaeche(PanelUnten, "Statuszeile");
     Statuszeile->setFixedHeight(25);
     auto *sl = new QHBoxLayout(Statuszeile);
     sl->setContentsMargins(4, 0, 4, 0);
@@ -407,7 +387,7 @@ void TMaskenEditorqd4::baueStatuszeile()
 // The bottom: property pages, status line, exit buttons.
 void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
 {
-    PanelUnten = panel(pFormMaskeneditor, "PanelUnten");
+    PanelUnten = flaeche(pFormMaskeneditor, "PanelUnten");
     PanelUnten->setFixedHeight(190);
     auto *ul = new QVBoxLayout(PanelUnten);
     ul->setContentsMargins(0, 0, 0, 0);
@@ -418,7 +398,7 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     Pages->setObjectName(QStringLiteral("Pages"));
     unten->addWidget(Pages, 1);
 
-    auto *tabBlatt = panel(Pages, "tabBlatt");
+    auto *tabBlatt = flaeche(Pages, "tabBlatt");
     auto *tb = new QHBoxLayout(tabBlatt);
     auto *allg = new QGroupBox(Sprachtext(QStringLiteral(" Allgemein ")), tabBlatt);
     auto *al = new QGridLayout(allg);
@@ -452,7 +432,7 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     btnKarte = schalter(fmt, "btnKarte", "anderen Kartentyp auswählen ...");
     fl->addWidget(btnEtikette, 3, 0);
     fl->addWidget(btnKarte, 4, 0);
-    tabBlattBlattuntergrund = panel(fmt, "tabBlattBlattuntergrund");
+    tabBlattBlattuntergrund = flaeche(fmt, "tabBlattBlattuntergrund");
     tabBlattBlattuntergrund->setFixedSize(90, 110);
     fl->addWidget(tabBlattBlattuntergrund, 0, 1, 5, 1);
     tb->addWidget(fmt, 1);
@@ -460,15 +440,15 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
     connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
     Pages->addTab(tabBlatt, Sprachtext(QStringLiteral("Labeleinstellungen")));
-    QWidget *seite1 = panel(Pages, "Taballgemein");
-    QWidget *seite2 = panel(Pages, "taberweitert");
-    QWidget *seite3 = panel(Pages, "TabOptionen");
+    QWidget *seite1 = flaeche(Pages, "Taballgemein");
+    QWidget *seite2 = flaeche(Pages, "taberweitert");
+    QWidget *seite3 = flaeche(Pages, "TabOptionen");
     Pages->addTab(seite1, Sprachtext(QStringLiteral("Position, Farbe, Schrift  ")));
     Pages->addTab(seite2, Sprachtext(QStringLiteral("  erweiterte Eigenschaften  ")));
     Pages->addTab(seite3, Sprachtext(QStringLiteral("  Optionen  ")));
-    QWidget *textzeile = panel(PanelUnten, "paneltexte");
+    QWidget *textzeile = flaeche(PanelUnten, "paneltexte");
 
-    panelschalterexit = panel(PanelUnten, "panelschalterexit");
+    panelschalterexit = flaeche(PanelUnten, "panelschalterexit");
     auto *el = new QVBoxLayout(panelschalterexit);
     auto *zurListe = schalter(panelschalterexit, "btnfertigzurlabelliste",
                               "Speichern und zur Label-Liste wechseln");
@@ -539,10 +519,7 @@ void TMaskenEditorqd4::leseEinstellungen()
     lab.meFadenkreuz = 0xFF;
     lab.meEFenster = 0;
     oSetups->setLabels(lab);
-    if (lab.meMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else if (lab.meHeight > 0)
-        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+    ansichtAusSetups(lab);
     if (lab.meLineal) {
         mmLinealeClick();
         if (lab.meFadenkreuz)
@@ -551,17 +528,10 @@ void TMaskenEditorqd4::leseEinstellungen()
     blatt_->Hilfslinien = false; // toggled on
     blatt_->SetHilfslinien();
     mmAnzeigen->setChecked(true);
-    if (lab.meGitter && lab.meGitterW > 0) {
-        blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
-        blatt_->LabelBlatt.FGitter = true;
-    }
     if (lab.meDruckrand)
         SetDruckrand(*blatt_, true, blatt_->dbLabel);
-    if (!lab.meSZeile && lab.meHeight > 0)
-        Statuszeile->hide();
     if (!lab.meEFenster && lab.meHeight > 0 && PanelUnten->isHidden())
         PanelUnten->show();
-    designer::ausrichtungAusSetups(*blatt_, lab);
     setzeBlattFarbe(MaskenEditorHGFarbe(lab.meHGFarbe_gc));
 }
 
@@ -930,10 +900,7 @@ void TMaskenEditorqd4::mmLinealeClick()
 
 void TMaskenEditorqd4::mmFadenkreuzClick()
 {
-    TQvEtik &o = blatt_->LabelBlatt;
-    o.FFadenkreuz = !o.FFadenkreuz;
-    LinealOben->SetVis(!LinealOben->isHidden(), o.FFadenkreuz);
-    LinealLinks->SetVis(!LinealLinks->isHidden(), o.FFadenkreuz);
+    setzeFadenkreuz(!blatt_->LabelBlatt.FFadenkreuz);
     setzeHaken();
 }
 

@@ -221,12 +221,12 @@ private:
     void baueArbeitsflaeche(QHBoxLayout *mitte);
     void baueUnterteil(QVBoxLayout *haupt);
     void baueStatuszeile();
-    void baueMenue();
-    void bauePopups();
+    void baueMenue() override;
+    void bauePopups() override;
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();
-    void setzeHaken();
+    void setzeHaken() override;
     void setzeBlattFarbe(uint32_t farbe);
     // A card format (etikette false) or label stock from the catalogue for the design.
     void waehleFormat(bool etikette);

@@ -45,13 +45,6 @@ QAction *eintrag(QMenu *m, const char *name, const char *text)
     return a;
 }
 
-// A menu entry that gives the editor's controller a command.
-struct Befehl
-{
-    const char *text;
-    void (TLabelMaskenEditorCtrl::*f)();
-};
-
 struct Werkzeug
 {
     const char *text;
@@ -201,47 +194,8 @@ void TMaskenEditorqd4::baueMenue()
 
 void TMaskenEditorqd4::bauePopups()
 {
-    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
-    const auto elementMenue = [this, st](const char *name, bool platzhalter) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromLatin1(name));
-        connect(eintrag(m, nullptr, "Eigenschaften..."), &QAction::triggered, this,
-                [this] { Pages->setCurrentIndex(kSeiteErweitert); });
-        connect(eintrag(m, nullptr, "Optionen..."), &QAction::triggered, this,
-                [this, st] { st->ZeigeOptionen(*blatt_, 0); });
-        m->addSeparator();
-        using C = TLabelMaskenEditorCtrl;
-        const auto befehle = [this, st, m](std::initializer_list<Befehl> liste) {
-            for (const Befehl &b : liste)
-                connect(eintrag(m, nullptr, b.text), &QAction::triggered, this,
-                        [st, f = b.f] { (st->*f)(); });
-        };
-        befehle({{"Ausschneiden", &C::Ausschneiden},
-                 {"Kopieren", &C::Kopieren},
-                 {"Einfügen", &C::Einfuegen}});
-        QAction *loeschen = eintrag(m, nullptr, "Löschen");
-        QAction *duplizieren = eintrag(m, nullptr, "Duplizieren");
-        if (platzhalter) {
-            // The placeholder menu lists "Duplizieren" before "Löschen".
-            m->removeAction(loeschen);
-            m->addAction(loeschen);
-        }
-        connect(loeschen, &QAction::triggered, this, [st] { st->Loeschen(); });
-        connect(duplizieren, &QAction::triggered, this, [st] { st->Duplizieren(); });
-        m->addSeparator();
-        connect(eintrag(m, nullptr, "Verknüpfen"), &QAction::triggered, this,
-                [this] { Ctrl->Verknuepfen(); });
-        m->addSeparator();
-        befehle({{"nach hinten", &C::Nachhinten},
-                 {"nach vorne", &C::Nachvorne},
-                 {"eins nach hinten", &C::EinsNachHinten},
-                 {"eins nach vorne", &C::EinsNachVorne}});
-        return m;
-    };
-    Objektpopup = elementMenue("Objektpopup", false);
-    PlatzhPopup = elementMenue("PlatzhPopup", true);
-
-    baueBlattPopup([this] { Pages->setCurrentIndex(kSeiteErweitert); }, true);
+    baueKontextmenues([this] { Pages->setCurrentIndex(kSeiteErweitert); },
+                      [this] { Ctrl->Verknuepfen(); });
 }
 
 void TMaskenEditorqd4::ZeigePopup(int32_t x, int32_t y)

@@ -56,6 +56,31 @@ double zahlWert(TqvEdit *e)
     return d;
 }
 
+void stilInForm(const StilFelder &f, const TMaskenEditorDatenRec &r)
+{
+    setzeFarbe(f.voll, r.FarbeVoll);
+    setzeFarbe(f.umriss, r.FarbeUmriss);
+    f.transparent->setChecked(r.Transparent);
+    f.stil->setCurrentIndex(r.eStyle);
+    const int i = f.schrift->findText(r.Schrift, Qt::MatchFixedString);
+    if (i >= 0)
+        f.schrift->setCurrentIndex(i);
+    f.schrifttyp->setCurrentIndex(schriftStilIndex(r.Schrifttyp));
+    f.spezial->setChecked(r.Spezial);
+}
+
+void stilAusForm(const StilFelder &f, TMaskenEditorDatenRec &r)
+{
+    r.FarbeVoll = farbeVon(f.voll);
+    r.FarbeUmriss = farbeVon(f.umriss);
+    r.FarbeVollWidth = f.voll->width();
+    r.Transparent = f.transparent->isChecked();
+    r.eStyle = f.stil->currentIndex();
+    r.Schrift = f.schrift->currentText();
+    schriftStilAusIndex(f.schrifttyp->currentIndex(), r.Schrifttyp);
+    r.Spezial = f.spezial->isChecked();
+}
+
 AenderungsSperre::AenderungsSperre(TLabelMaskenEditorCtrl *st) : st_(st)
 {
     if (!st_)
@@ -87,6 +112,25 @@ void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *t
     }
 }
 
+QWidget *flaeche(QWidget *parent, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolButton *knopf(QWidget *parent, const char *name, const char *text, const char *hint,
+                   bool umschalter)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(Sprachtext(QString::fromUtf8(text)));
+    if (hint)
+        b->setToolTip(Sprachtext(QString::fromUtf8(hint)));
+    b->setCheckable(umschalter);
+    return b;
+}
+
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
 {
     auto *l = new QLabel(Sprachtext(QString::fromUtf8(text)), parent);
@@ -99,6 +143,8 @@ QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
 
 namespace qdlabel {
 
+using designer::flaeche;
+using designer::knopf;
 using designer::panelLabel;
 using designer::zahlFeld;
 using designer::zahlWert;
@@ -176,8 +222,7 @@ const PanelZahl kMassZahlen[] = {
 
 QWidget *farbFeld(QWidget *parent, const char *name)
 {
-    auto *w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
+    QWidget *w = designer::flaeche(parent, name);
     w->setAutoFillBackground(true);
     w->setFixedSize(40, 18);
     return w;
@@ -250,12 +295,8 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     pl->addWidget(panelLabel(pos, "lbreiteproz", "%"), 0, 6);
     pl->addWidget(eHoeheProz, 1, 5);
     pl->addWidget(panelLabel(pos, "lhoeheproz", "%"), 1, 6);
-    btnschlosszu = new QToolButton(pos);
-    btnschlosszu->setObjectName(QStringLiteral("btnschlosszu"));
-    btnschlosszu->setText(Sprachtext(QStringLiteral("zu")));
-    btnschlossauf = new QToolButton(pos);
-    btnschlossauf->setObjectName(QStringLiteral("btnschlossauf"));
-    btnschlossauf->setText(Sprachtext(QStringLiteral("auf")));
+    btnschlosszu = knopf(pos, "btnschlosszu", "zu");
+    btnschlossauf = knopf(pos, "btnschlossauf", "auf");
     btnschlossauf->hide();
     pl->addWidget(btnschlosszu, 0, 7, 2, 1);
     pl->addWidget(btnschlossauf, 0, 8, 2, 1);
@@ -272,29 +313,21 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     ml->addWidget(panelLabel(mitte, "lMPy1", "y"), 1, 0);
     ml->addWidget(eMPy, 1, 1);
     ml->addWidget(panelLabel(mitte, "lMPy2", "mm"), 1, 2);
-    auto *btnWinkel = new QToolButton(mitte);
-    btnWinkel->setObjectName(QStringLiteral("btnWinkel"));
-    btnWinkel->setText(Sprachtext(QStringLiteral("Drehen")));
+    QToolButton *btnWinkel = knopf(mitte, "btnWinkel", "Drehen");
     ml->addWidget(btnWinkel, 2, 0);
     ml->addWidget(ewinkel, 2, 1);
 
     auto *farben = new QGroupBox(Sprachtext(QStringLiteral(" Linien und Farben ")), seite1);
     farben->setObjectName(QStringLiteral("GroupBoxFarben"));
     auto *fl = new QGridLayout(farben);
-    auto *btnFarbeUmriss = new QToolButton(farben);
-    btnFarbeUmriss->setObjectName(QStringLiteral("btnFarbeUmriss"));
-    btnFarbeUmriss->setText(Sprachtext(QStringLiteral("Stiftfarbe")));
-    auto *umrissRahmen = new QWidget(farben);
-    umrissRahmen->setObjectName(QStringLiteral("panelFarbeUmrissUntergrund"));
+    QToolButton *btnFarbeUmriss = knopf(farben, "btnFarbeUmriss", "Stiftfarbe");
+    QWidget *umrissRahmen = flaeche(farben, "panelFarbeUmrissUntergrund");
     auto *ur = new QHBoxLayout(umrissRahmen);
     ur->setContentsMargins(1, 1, 1, 1);
     panelFarbeUmriss = farbFeld(umrissRahmen, "panelFarbeUmriss");
     ur->addWidget(panelFarbeUmriss);
-    auto *btnFarbeVoll = new QToolButton(farben);
-    btnFarbeVoll->setObjectName(QStringLiteral("btnFarbeVoll"));
-    btnFarbeVoll->setText(Sprachtext(QStringLiteral("Farbe der Füllung")));
-    auto *vollRahmen = new QWidget(farben);
-    vollRahmen->setObjectName(QStringLiteral("panelFarbeVollUntergrund"));
+    QToolButton *btnFarbeVoll = knopf(farben, "btnFarbeVoll", "Farbe der Füllung");
+    QWidget *vollRahmen = flaeche(farben, "panelFarbeVollUntergrund");
     auto *vr = new QHBoxLayout(vollRahmen);
     vr->setContentsMargins(1, 1, 1, 1);
     PanelFarbeVoll = farbFeld(vollRahmen, "PanelFarbeVoll");
@@ -348,8 +381,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     // Page "erweiterte Eigenschaften".
     auto *s2 = new QHBoxLayout(seite2);
     s2->addWidget(mitte);
-    auto *weitereRahmen = new QWidget(seite2);
-    weitereRahmen->setObjectName(QStringLiteral("panelGroupboxweitere"));
+    QWidget *weitereRahmen = flaeche(seite2, "panelGroupboxweitere");
     auto *wr = new QHBoxLayout(weitereRahmen);
     wr->setContentsMargins(0, 0, 0, 0);
     auto *weitere = new QGroupBox(Sprachtext(QStringLiteral(" weitere ")), weitereRahmen);
@@ -455,9 +487,7 @@ void TMaskenEditorqd4::baueOptionsseite(QWidget *seite3)
     static const char *const kOptionTexte[] = {"nur drucken, wenn ...", "nicht drucken, wenn ...",
                                                "optionaler Text"};
     for (int i = 0; i < 3; ++i) {
-        auto *b1 = new QToolButton(seite3);
-        b1->setObjectName(QString::fromLatin1(kOptionen[i][1]));
-        b1->setText(Sprachtext(QString::fromUtf8(kOptionTexte[i])));
+        QToolButton *b1 = knopf(seite3, kOptionen[i][1], kOptionTexte[i]);
         auto *b2 = new QToolButton(seite3);
         b2->setObjectName(QString::fromLatin1(kOptionen[i][2]));
         b2->setText(QStringLiteral("..."));
@@ -473,15 +503,13 @@ void TMaskenEditorqd4::baueTextpanels(QWidget *textzeile)
 {
     auto *tz = new QVBoxLayout(textzeile);
     tz->setContentsMargins(0, 0, 0, 0);
-    PanelText = new QWidget(textzeile);
-    PanelText->setObjectName(QStringLiteral("PanelText"));
+    PanelText = flaeche(textzeile, "PanelText");
     auto *ptl = new QHBoxLayout(PanelText);
     ptl->setContentsMargins(4, 0, 4, 0);
     eText = new TqvEdit(PanelText);
     eText->setObjectName(QStringLiteral("eText"));
     ptl->addWidget(eText);
-    paneltextfeld = new QWidget(textzeile);
-    paneltextfeld->setObjectName(QStringLiteral("paneltextfeld"));
+    paneltextfeld = flaeche(textzeile, "paneltextfeld");
     auto *pfl = new QHBoxLayout(paneltextfeld);
     pfl->setContentsMargins(4, 0, 4, 0);
     etextfeld = new QPlainTextEdit(paneltextfeld);

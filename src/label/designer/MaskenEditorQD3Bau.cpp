@@ -60,16 +60,10 @@ namespace qdlabel {
 using designer::farbe;
 using designer::farbeVon;
 using designer::setzeFarbe;
+using designer::flaeche;
 using designer::zahlWert;
 
 namespace klassisch {
-
-QWidget *flaeche(QWidget *parent, const char *name)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QToolButton *werkzeug(QWidget *parent, const char *name, const char *text, int32_t tag)
 {
@@ -138,10 +132,7 @@ void TMaskenEditor::baue()
     baueStatuszeile(PanelUnten);
     pu->addWidget(Statuszeile);
     aussen->addWidget(PanelUnten);
-    baueMenue();
-    bauePopups();
-    qvOwnerDrawEditor(MainMenu1, TqvMenueStil::Art::Hauptmenue2,
-                      {Objektpopup, PlatzhPopup, BlattPopup});
+    baueMenues(true);
 }
 
 // The tool bar on the left and its fly-outs.
@@ -532,9 +523,7 @@ void TMaskenEditor::baueMenue()
             st()->Lineal_setVisible(b);
     });
     mmFadenkreuz = haken("mmFadenkreuz", "&Fadenkreuz", [this](bool b) {
-        blatt_->LabelBlatt.FFadenkreuz = b;
-        for (TQvLineal *l : {LinealOben, LinealLinks})
-            l->SetVis(!l->isHidden(), b);
+        setzeFadenkreuz(b);
         BlattAnsicht->update();
     });
     mmGitter = haken("mmGitter", "&Gitter", [this](bool b) {
@@ -609,40 +598,7 @@ void TMaskenEditor::FormResize()
 
 void TMaskenEditor::bauePopups()
 {
-    auto element = [this](const char *name) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromLatin1(name));
-        connect(m->addAction(Sprachtext(QStringLiteral("Eigenschaften..."))), &QAction::triggered,
-                this, [this] { Ctrl->StartEigenschaften(2); });
-        const struct
-        {
-            const char *text;
-            void (TLabelMaskenEditorCtrl::*f)();
-        } k[] = {{"Ausschneiden", &TLabelMaskenEditorCtrl::Ausschneiden},
-                 {"Kopieren", &TLabelMaskenEditorCtrl::Kopieren},
-                 {"Einfügen", &TLabelMaskenEditorCtrl::Einfuegen},
-                 {"Löschen", &TLabelMaskenEditorCtrl::Loeschen},
-                 {"Duplizieren", &TLabelMaskenEditorCtrl::Duplizieren},
-                 {"nach hinten", &TLabelMaskenEditorCtrl::Nachhinten},
-                 {"nach vorne", &TLabelMaskenEditorCtrl::Nachvorne},
-                 {"eins nach hinten", &TLabelMaskenEditorCtrl::EinsNachHinten},
-                 {"eins nach vorne", &TLabelMaskenEditorCtrl::EinsNachVorne}};
-        connect(m->addAction(Sprachtext(QStringLiteral("Optionen..."))), &QAction::triggered, this,
-                [this] {
-                    if (st())
-                        st()->ZeigeOptionen(*blatt_, 0);
-                });
-        for (const auto &e : k)
-            connect(m->addAction(Sprachtext(QString::fromUtf8(e.text))), &QAction::triggered, this,
-                    [this, f = e.f] {
-                        if (TLabelMaskenEditorCtrl *s = st())
-                            (s->*f)();
-                    });
-        return m;
-    };
-    Objektpopup = element("Objektpopup");
-    PlatzhPopup = element("PlatzhPopup");
-    baueBlattPopup([this] { Ctrl->StartEigenschaften(2); }, false);
+    baueKontextmenues([this] { Ctrl->StartEigenschaften(2); }, {});
 }
 
 } // namespace qdlabel

@@ -81,6 +81,12 @@ constexpr KlassischZahl kKlassischZahlen[] = {{&KF::eSGroesse, &KR::eSGroesse},
 
 } // namespace
 
+designer::StilFelder TMaskenEditor::stilFelder() const
+{
+    return {panelFarbeUmriss, PanelFarbeVoll, checkTransparent, eStyle,
+            eSchriftbox,      eSchrifttyp,    checkSpezial};
+}
+
 void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
 {
     const designer::AenderungsSperre sperre(st());
@@ -90,15 +96,7 @@ void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
     }
     etextfeld->setPlainText(r.eTextfeld);
     designer::zahlenInForm(*this, kKlassischZahlen, r);
-    setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
-    setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
-    checkTransparent->setChecked(r.Transparent);
-    eStyle->setCurrentIndex(r.eStyle);
-    const int i = eSchriftbox->findText(r.Schrift, Qt::MatchFixedString);
-    if (i >= 0)
-        eSchriftbox->setCurrentIndex(i);
-    eSchrifttyp->setCurrentIndex(designer::schriftStilIndex(r.Schrifttyp));
-    checkSpezial->setChecked(r.Spezial);
+    designer::stilInForm(stilFelder(), r);
     internDSNummer = r.eDSNummer;
     internFormat = r.eFormat;
     internHoriz = r.eHoriz;
@@ -113,14 +111,7 @@ void TMaskenEditor::DatenAusform(TMaskenEditorDatenRec &r)
     r.eText = eText->text();
     r.eTextfeld = etextfeld->toPlainText();
     designer::zahlenAusForm(*this, kKlassischZahlen, r);
-    r.FarbeVoll = farbeVon(PanelFarbeVoll);
-    r.FarbeUmriss = farbeVon(panelFarbeUmriss);
-    r.FarbeVollWidth = PanelFarbeVoll->width();
-    r.Transparent = checkTransparent->isChecked();
-    r.eStyle = eStyle->currentIndex();
-    r.Schrift = eSchriftbox->currentText();
-    designer::schriftStilAusIndex(eSchrifttyp->currentIndex(), r.Schrifttyp);
-    r.Spezial = checkSpezial->isChecked();
+    designer::stilAusForm(stilFelder(), r);
     r.eDSNummer = internDSNummer;
     r.eFormat = internFormat;
     r.eHoriz = internHoriz;

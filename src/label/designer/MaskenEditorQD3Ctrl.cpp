@@ -149,10 +149,7 @@ void TMaskenEditor::leseEinstellungen()
     if (!oSetups)
         return;
     const ToSetupLabels lab = *oSetups->getLabels();
-    if (lab.meMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else if (lab.meHeight > 0)
-        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+    ansichtAusSetups(lab);
     // The window is not yet its controller's: the rulers are switched here, not through it.
     if (lab.meLineal && lab.meFadenkreuz)
         blatt_->LabelBlatt.FFadenkreuz = true;
@@ -160,15 +157,8 @@ void TMaskenEditor::leseEinstellungen()
         for (TQvLineal *l : {LinealOben, LinealLinks})
             l->SetVis(true, blatt_->LabelBlatt.FFadenkreuz);
     Ctrl->HilfslinienAnzeigen();
-    if (lab.meGitter && lab.meGitterW > 0) {
-        blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
-        blatt_->LabelBlatt.FGitter = true;
-    }
-    if (!lab.meSZeile && lab.meHeight > 0)
-        Statuszeile->hide();
     if (!lab.meEFenster && lab.meHeight > 0)
         PanelUnten->hide();
-    designer::ausrichtungAusSetups(*blatt_, lab);
 }
 
 void TMaskenEditor::schreibeEinstellungen()
@@ -188,11 +178,6 @@ void TMaskenEditor::setzeHaken()
     mmFadenkreuz->setChecked(blatt_->LabelBlatt.FFadenkreuz);
     mmGitter->setChecked(blatt_->LabelBlatt.FGitter);
     mmAnzeigen->setChecked(blatt_->Hilfslinien);
-}
-
-void TMaskenEditor::NachEingabeGitter()
-{
-    setzeHaken();
 }
 
 void TMaskenEditor::closeEvent(QCloseEvent *e)
@@ -363,9 +348,7 @@ bool TMaskenEditor::LabelNeuLaden()
 
 void TMaskenEditor::ZoomProzent(double p, int32_t x, int32_t y)
 {
-    const int32_t rand = 20 * std::max(1, logicalDpiX()) / 96;
-    const int32_t text = PanelText->isHidden() ? 0 : PanelText->height();
-    if (!designer::zoomeBlatt(*blatt_, BlattAnsicht, p, x, y, rand, text))
+    if (!zoomeAnsicht(p, x, y))
         return;
     for (TQvLineal *l : {LinealOben, LinealLinks}) {
         l->Reset();
@@ -473,18 +456,6 @@ void TLabelMaskenEditorQD3Ctrl::DeaktiviereActiveControl()
 {
     if (Editor)
         Editor->DeaktiviereActiveControl();
-}
-
-void TLabelMaskenEditorQD3Ctrl::NachEingabeGitter()
-{
-    if (Editor)
-        Editor->NachEingabeGitter();
-}
-
-void TLabelMaskenEditorQD3Ctrl::ResetToolPanel()
-{
-    if (Editor)
-        Editor->ShowPanel(0);
 }
 
 QWidget *TLabelMaskenEditorQD3Ctrl::MEGetAktiveControl() const

@@ -25,6 +25,9 @@ class QToolButton;
 class TqvEdit;
 
 namespace qdlabel {
+namespace designer {
+struct StilFelder;
+}
 
 class TLabelMaskenEditorCtrl;
 class TLabelMaskenEditorQD3Ctrl;
@@ -52,7 +55,6 @@ public:
     void UpdateMenu(const TMaskenEditorMenuRec &rec) override;
     void GetMenu(TMaskenEditorMenuRec &rec);
     void ShowVorlageHinweis() override;
-    void NachEingabeGitter();
     void DeaktiviereActiveControl();
     // Another label into the open window; false (with the error shown) when its format is
     // not in the database.
@@ -107,13 +109,14 @@ private:
     void baueBlattflaeche(QHBoxLayout *mitte);
     void baueStatuszeile(QWidget *unten);
     void baueLeiste(QWidget *leiste);
-    void baueMenue();
-    void bauePopups();
+    void baueMenue() override;
+    void bauePopups() override;
     bool FormCreate(QString &fehler);
     void leseEinstellungen();
     void schreibeEinstellungen();
-    void setzeHaken();
+    void setzeHaken() override;
     void zentriere();
+    designer::StilFelder stilFelder() const;
     void beendePolylinie() override;
     // A placeholder list entry dropped at sheet pixel (x, y).
     bool platzhalterAbgelegt(const QMimeData *daten, int32_t x, int32_t y);
@@ -141,8 +144,6 @@ public:
 
     void LabelNeuLaden() override;
     void DeaktiviereActiveControl();
-    void NachEingabeGitter();
-    void ResetToolPanel();
     QWidget *MEGetAktiveControl() const override;
     bool HilfslinienAnzeigen();
     // Opens the properties dialog on page tabnr (2 "&Erweitert"); the bar shows the current

@@ -26,6 +26,7 @@
 #include "support/modal_runner.h"
 #include "data/oSetups.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -900,6 +901,7 @@ TEST_F(EditorCtrl, GitterdialogUebernimmtWerte)
         ctrl->EingabeGitter();
     }
     EXPECT_TRUE(blatt->LabelBlatt.FGitter);
+    EXPECT_TRUE(form()->mmGitter->isChecked()) << "the view menu's check marks follow the dialog";
     EXPECT_TRUE(blatt->Gitterausrichtung);
     EXPECT_DOUBLE_EQ(blatt->LabelBlatt.Gitterabstand, 2.5);
     EXPECT_TRUE(blatt->AusrUnten);
