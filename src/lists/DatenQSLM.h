@@ -1,7 +1,7 @@
 #pragma once
 // The screens of the two QSL-manager lists: operations, list windows, browse controllers and
 // the entry dialog, and the imports that replace a list from its source file.
-#include "ui/qvForm.h"
+#include "ui/EingabeForm.h"
 #include "browse/DatenBrowCtrl.h"
 #include "lists/DatenListeCtrl.h"
 #include "lists/dbQSLM.h"
@@ -78,6 +78,9 @@ public:
     int32_t HoleRef = 0;
 
 protected:
+    // Runs the entry dialog on t (the preloaded one, else one of its own); a failure of the
+    // first list is logged and reads as no change.
+    bool eingabe(TdbQSLM &t, bool neu, QWidget *aowner);
     // The import's dialogs around the work; the work itself is qdlists::Importiere*.
     bool importMitDialogen(const QString &hinweisVorher, bool frageZuerst,
                            const QString &fehlerOeffnen);
@@ -183,7 +186,7 @@ public:
     std::unique_ptr<TDatenQSLMEingForm> Form;
 };
 
-class TDatenQSLMEingForm : public TqvForm
+class TDatenQSLMEingForm : public TEingabeForm
 {
     Q_OBJECT
 public:
@@ -193,16 +196,11 @@ public:
 
     void DatenInForm(const TDatenQSLMEingRec &R);
     void DatenAusForm(TDatenQSLMEingRec &R) const;
-    void btnOKClick();
+    void btnOKClick() override;
 
-    QLabel *lCaption1 = nullptr;
-    QLabel *lCaption2 = nullptr;
     TqvEdit *eCall = nullptr;
     TqvEdit *eName = nullptr;
-    TqvBitBtn *btnOK = nullptr;
-    TqvBitBtn *btnAbbrechen = nullptr;
 
 private:
-    void FormCreate();
     TDatenQSLMEingCtrl *ctrl;
 };
