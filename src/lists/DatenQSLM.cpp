@@ -465,5 +465,5 @@ void TDatenQSLMEingForm::btnOKClick()
                 QStringLiteral("kein Manager angegeben"), eName);
         return;
     }
-    setModalResult(TDatenQSLMEingCtrl::mrOk);
+    setModalResult(mrOk);
 }

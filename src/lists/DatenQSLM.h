@@ -166,9 +166,6 @@ class TDatenQSLMEingForm;
 class TDatenQSLMEingCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
-
     // For one use; the form is made by Execute.
     static std::unique_ptr<TDatenQSLMEingCtrl> InitDirekt(QWidget *aowner, TdbQSLM *dbQSLM,
                                                           bool NeuAendern);

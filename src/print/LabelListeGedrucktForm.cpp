@@ -253,7 +253,7 @@ void TLabelListeGedrucktForm::btnEndeVx3Click()
     if (ohneHakenWeiter(QStringLiteral("Druckbestätigung"),
                         QStringLiteral("Es wurden keine QSOs angehakt für den Druckvermerk. "
                                        "Wollen Sie das nachholen?")))
-        setModalResult(TLabelListeGedrucktCtrl::mrOk);
+        setModalResult(mrOk);
 }
 
 namespace qdprint {
@@ -264,7 +264,7 @@ bool ergebnisFenster(TLabelListeGedrucktCtrlRec &R)
 {
     auto form = std::make_unique<TLabelListeGedrucktForm>(nullptr);
     form->DatenInForm(R);
-    if (form->ShowTransparentModal() != TLabelListeGedrucktCtrl::mrOk)
+    if (form->ShowTransparentModal() != mrOk)
         return false;
     form->DatenAusForm(R);
     return true;

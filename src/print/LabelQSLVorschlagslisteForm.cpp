@@ -113,7 +113,7 @@ void TLabelQSLVorschlagslisteForm::btnOKClick()
     if (ohneHakenWeiter(QStringLiteral("QSL-Vorschlag"),
                         QStringLiteral("Es wurden keine QSOs angehakt für den QSL-Vermerk. "
                                        "Wollen Sie das nachholen?")))
-        setModalResult(TLabelQSLVorschlagslisteCtrl::mrOk);
+        setModalResult(mrOk);
 }
 
 namespace qdprint {
@@ -124,7 +124,7 @@ bool vorschlagsFenster(TLabelQSLVorschlagslisteCtrlRec &R, bool QSLDruck)
 {
     auto form = std::make_unique<TLabelQSLVorschlagslisteForm>(nullptr, QSLDruck);
     form->DatenInForm(R);
-    if (form->ShowTransparentModal() != TLabelQSLVorschlagslisteCtrl::mrOk)
+    if (form->ShowTransparentModal() != mrOk)
         return false;
     form->DatenAusForm(R);
     return true;

@@ -393,5 +393,5 @@ void TPrintedEingForm::btnOKClick()
             return;
         }
     }
-    setModalResult(TPrintedEingCtrl::mrOk);
+    setModalResult(mrOk);
 }

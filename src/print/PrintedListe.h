@@ -92,9 +92,6 @@ struct TPrintedEingRec
 class TPrintedEingCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
-
     void Init(QWidget *aowner, TdbGedruckt *dbGedruckt, bool NeuAendern);
     // True when the user confirmed with OK; the record is then stored.
     bool Execute();

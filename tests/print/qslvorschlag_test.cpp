@@ -252,11 +252,11 @@ TEST_F(VorschlagTest, WindowShowsTheLinesAndOkWithoutTicksAsksFirst)
     EXPECT_EQ(antwort.calls, 1);
     EXPECT_TRUE(fragen.contains(QStringLiteral(
         "Es wurden keine QSOs angehakt für den QSL-Vermerk. Wollen Sie das nachholen?")));
-    EXPECT_NE(form.ModalResult(), TLabelQSLVorschlagslisteCtrl::mrOk);
+    EXPECT_NE(form.ModalResult(), mrOk);
     // No: OK with nothing chosen.
     knopf = QStringLiteral("BitBtnNein");
     form.btnOKClick();
-    EXPECT_EQ(form.ModalResult(), TLabelQSLVorschlagslisteCtrl::mrOk);
+    EXPECT_EQ(form.ModalResult(), mrOk);
     TLabelQSLVorschlagslisteCtrlRec aus;
     form.DatenAusForm(aus);
     EXPECT_TRUE(aus.liste_ts_ergebnis.isEmpty());
