@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class TqvBitBtn;
 
 class TQSOHakenForm : public TqvForm
 {
@@ -25,6 +26,14 @@ public:
     QLineEdit *esetzen = nullptr;
 
 protected:
+    // The help, OK and cancel buttons, made in this order. OK has no modal result (its click
+    // handler decides on closing); cancel closes with mrCancel.
+    struct Knoepfe
+    {
+        TqvBitBtn *hilfe, *ok, *abbruch;
+    };
+    Knoepfe baueKnoepfe(const char *hilfe, const char *ok, const char *abbruch,
+                        const QString &abbruchText);
     // Fills the list from lines whose first character '+' ticks them; the rest is shown.
     void zeigeZeilen(const QStringList &zeilen);
     // The ticked lines without their mark.
