@@ -260,11 +260,7 @@ namespace {
 bool ergebnisFenster(TLabelListeGedrucktCtrlRec &R)
 {
     auto form = std::make_unique<TLabelListeGedrucktForm>(nullptr);
-    form->DatenInForm(R);
-    if (form->ShowTransparentModal() != mrOk)
-        return false;
-    form->DatenAusForm(R);
-    return true;
+    return TQSOHakenForm::fuehreAus(*form, R);
 }
 
 } // namespace

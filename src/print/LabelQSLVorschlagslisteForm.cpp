@@ -120,11 +120,7 @@ namespace {
 bool vorschlagsFenster(TLabelQSLVorschlagslisteCtrlRec &R, bool QSLDruck)
 {
     auto form = std::make_unique<TLabelQSLVorschlagslisteForm>(nullptr, QSLDruck);
-    form->DatenInForm(R);
-    if (form->ShowTransparentModal() != mrOk)
-        return false;
-    form->DatenAusForm(R);
-    return true;
+    return TQSOHakenForm::fuehreAus(*form, R);
 }
 
 } // namespace

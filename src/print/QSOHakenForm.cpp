@@ -28,6 +28,11 @@ TQSOHakenForm::Knoepfe TQSOHakenForm::baueKnoepfe(const char *hilfe, const char 
     return k;
 }
 
+bool TQSOHakenForm::endeteMitOK()
+{
+    return ShowTransparentModal() == mrOk;
+}
+
 void TQSOHakenForm::setzeAlle(bool an)
 {
     for (int i = 0; i < liste->count(); ++i)

@@ -25,7 +25,19 @@ public:
     QLabel *lalleabwaehlen = nullptr;
     QLineEdit *esetzen = nullptr;
 
+    // Shows the form modally with R; true, with R read back, when it ended with OK.
+    template <class Form, class Rec> static bool fuehreAus(Form &form, Rec &R)
+    {
+        form.DatenInForm(R);
+        if (!form.endeteMitOK())
+            return false;
+        form.DatenAusForm(R);
+        return true;
+    }
+
 protected:
+    // Shows the form modally; true when it ended with OK.
+    bool endeteMitOK();
     // The help, OK and cancel buttons, made in this order. OK has no modal result (its click
     // handler decides on closing); cancel closes with mrCancel.
     struct Knoepfe
