@@ -188,7 +188,7 @@ bool TDatenListeCtrl::Execute()
     bool ergebnis = false;
     try {
         ErstelleForm({}, false);
-        ergebnis = DatenListeForm->ShowTransparentModal() == TDatenListeForm::mrOk;
+        ergebnis = DatenListeForm->ShowTransparentModal() == mrOk;
         PostShow(ergebnis);
     } catch (const std::exception &e) {
         // The window's own failure ends the display; the list's operations report theirs.

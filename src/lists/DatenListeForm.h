@@ -21,8 +21,6 @@ class TDatenListeForm : public TqvForm
 {
     Q_OBJECT
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
     // Private message sent after a take-over by double click.
     static constexpr int kMeldungUebernahme = 33236;
 

@@ -65,42 +65,14 @@ bool TDatenQSLMFkt::HideQSLMManager()
     return false;
 }
 
-bool TDatenQSLMFkt::Neu(int32_t &aref, QWidget *aowner)
+bool TDatenQSLMFkt::eingabe(TdbQSLM &t, bool neu, QWidget *aowner)
 {
-    TdbQSLM t(Typ, eTreiberSQLite);
     std::unique_ptr<TDatenQSLMEingCtrl> eigen;
     TDatenQSLMEingCtrl *c = DatenQSLMEingCtrl.get();
     if (c) {
-        c->InitMitDaten(&t, true);
+        c->InitMitDaten(&t, neu);
     } else {
-        eigen = TDatenQSLMEingCtrl::InitDirekt(aowner, &t, true);
-        c = eigen.get();
-    }
-    bool ok = false;
-    try {
-        ok = c->Execute();
-    } catch (const std::exception &e) {
-        if (Typ == eQSLMListe2)
-            throw;
-        protokolliere(QString::fromUtf8(e.what()));
-        return false;
-    }
-    if (ok)
-        aref = t.getWorkRefNr();
-    return ok;
-}
-
-bool TDatenQSLMFkt::Aendern(int32_t aref, QWidget *aowner)
-{
-    TdbQSLM t(Typ, eTreiberSQLite);
-    if (!t.reloadRef(aref))
-        return false;
-    std::unique_ptr<TDatenQSLMEingCtrl> eigen;
-    TDatenQSLMEingCtrl *c = DatenQSLMEingCtrl.get();
-    if (c) {
-        c->InitMitDaten(&t, false);
-    } else {
-        eigen = TDatenQSLMEingCtrl::InitDirekt(aowner, &t, false);
+        eigen = TDatenQSLMEingCtrl::InitDirekt(aowner, &t, neu);
         c = eigen.get();
     }
     try {
@@ -111,6 +83,21 @@ bool TDatenQSLMFkt::Aendern(int32_t aref, QWidget *aowner)
         protokolliere(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+bool TDatenQSLMFkt::Neu(int32_t &aref, QWidget *aowner)
+{
+    TdbQSLM t(Typ, eTreiberSQLite);
+    const bool ok = eingabe(t, true, aowner);
+    if (ok)
+        aref = t.getWorkRefNr();
+    return ok;
+}
+
+bool TDatenQSLMFkt::Aendern(int32_t aref, QWidget *aowner)
+{
+    TdbQSLM t(Typ, eTreiberSQLite);
+    return t.reloadRef(aref) && eingabe(t, false, aowner);
 }
 
 bool TDatenQSLMFkt::Loeschen(const QStringList &TS)
@@ -386,12 +373,9 @@ bool TDatenQSLMEingCtrl::Execute()
         Form = std::make_unique<TDatenQSLMEingForm>(aowner, this);
     TDatenQSLMEingRec R;
     R.NeuAendern = NeuAendern;
-    if (NeuAendern) {
+    if (NeuAendern)
         dbQSLM->Clear();
-        R.lcaption2_caption = "Neuer Eintrag";
-    } else {
-        R.lcaption2_caption = qdplatform::unicodeToAnsi(QStringLiteral("Eintrag ändern"));
-    }
+    R.lcaption2_caption = qdplatform::unicodeToAnsi(TEingabeForm::unterzeile(NeuAendern));
     R.eCall_text = qdplatform::unicodeToAnsi(dbQSLM->Rufz());
     R.eName_text = qdplatform::unicodeToAnsi(dbQSLM->Manager());
     bool ok = false;
@@ -419,27 +403,14 @@ bool TDatenQSLMEingCtrl::Execute()
 }
 
 TDatenQSLMEingForm::TDatenQSLMEingForm(QWidget *owner, TDatenQSLMEingCtrl *ctrl_)
-    : TqvForm(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
+    : TEingabeForm(owner,
+                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint,
+                   QStringLiteral("DatenQSLMEingForm"), QStringLiteral("Eingabe QSL Manager"),
+                   QStringLiteral("QSL Manager"), QStringLiteral("neuer Eintrag")),
       ctrl(ctrl_)
 {
-    setObjectName(QStringLiteral("DatenQSLMEingForm"));
-    setWindowTitle(QStringLiteral("Eingabe QSL Manager"));
     setProperty("HelpContext", kHilfeKontext);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    setFont(f);
-    auto *haupt = new QVBoxLayout(this);
-    lCaption1 = new QLabel(QStringLiteral("QSL Manager"), this);
-    lCaption1->setObjectName(QStringLiteral("lCaption1"));
-    QFont fc = f;
-    fc.setBold(true);
-    fc.setPixelSize(16);
-    lCaption1->setFont(fc);
-    lCaption2 = new QLabel(QStringLiteral("neuer Eintrag"), this);
-    lCaption2->setObjectName(QStringLiteral("lCaption2"));
-    haupt->addWidget(lCaption1);
-    haupt->addWidget(lCaption2);
     auto *g = new QGridLayout;
     auto *lCall = new QLabel(QStringLiteral("Call"), this);
     auto *lName = new QLabel(QStringLiteral("Manager"), this);
@@ -457,26 +428,7 @@ TDatenQSLMEingForm::TDatenQSLMEingForm(QWidget *owner, TDatenQSLMEingCtrl *ctrl_
     g->addWidget(lName, 1, 0);
     g->addWidget(eName, 1, 1);
     haupt->addLayout(g);
-    auto *knoepfe = new QHBoxLayout;
-    btnOK =
-        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
-    // OK closes the form only after its checks.
-    btnOK->setModalResult(0);
-    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
-                                  QStringLiteral("&Abbrechen"));
-    btnAbbrechen->setModalResult(TDatenQSLMEingCtrl::mrCancel);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(btnOK);
-    knoepfe->addWidget(btnAbbrechen);
-    haupt->addLayout(knoepfe);
-    connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
-    FormCreate();
-}
-
-void TDatenQSLMEingForm::FormCreate()
-{
-    Scaled = oWinskal().Skal10(this, false);
-    oLayout().FormLayout(this, true);
+    schliesseAb(false);
 }
 
 void TDatenQSLMEingForm::DatenInForm(const TDatenQSLMEingRec &R)
@@ -513,5 +465,5 @@ void TDatenQSLMEingForm::btnOKClick()
                 QStringLiteral("kein Manager angegeben"), eName);
         return;
     }
-    setModalResult(TDatenQSLMEingCtrl::mrOk);
+    setModalResult(mrOk);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of the two QSL-manager lists: operations, list windows, browse controllers and
 // the entry dialog, and the imports that replace a list from its source file.
-#include "ui/qvForm.h"
+#include "ui/EingabeForm.h"
 #include "browse/DatenBrowCtrl.h"
 #include "lists/DatenListeCtrl.h"
 #include "lists/dbQSLM.h"
@@ -78,6 +78,9 @@ public:
     int32_t HoleRef = 0;
 
 protected:
+    // Runs the entry dialog on t (the preloaded one, else one of its own); a failure of the
+    // first list is logged and reads as no change.
+    bool eingabe(TdbQSLM &t, bool neu, QWidget *aowner);
     // The import's dialogs around the work; the work itself is qdlists::Importiere*.
     bool importMitDialogen(const QString &hinweisVorher, bool frageZuerst,
                            const QString &fehlerOeffnen);
@@ -163,9 +166,6 @@ class TDatenQSLMEingForm;
 class TDatenQSLMEingCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
-
     // For one use; the form is made by Execute.
     static std::unique_ptr<TDatenQSLMEingCtrl> InitDirekt(QWidget *aowner, TdbQSLM *dbQSLM,
                                                           bool NeuAendern);
@@ -183,7 +183,7 @@ public:
     std::unique_ptr<TDatenQSLMEingForm> Form;
 };
 
-class TDatenQSLMEingForm : public TqvForm
+class TDatenQSLMEingForm : public TEingabeForm
 {
     Q_OBJECT
 public:
@@ -193,16 +193,11 @@ public:
 
     void DatenInForm(const TDatenQSLMEingRec &R);
     void DatenAusForm(TDatenQSLMEingRec &R) const;
-    void btnOKClick();
+    void btnOKClick() override;
 
-    QLabel *lCaption1 = nullptr;
-    QLabel *lCaption2 = nullptr;
     TqvEdit *eCall = nullptr;
     TqvEdit *eName = nullptr;
-    TqvBitBtn *btnOK = nullptr;
-    TqvBitBtn *btnAbbrechen = nullptr;
 
 private:
-    void FormCreate();
     TDatenQSLMEingCtrl *ctrl;
 };

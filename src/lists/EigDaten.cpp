@@ -126,45 +126,26 @@ TEckeRect eckeUpdateOwner(int nr, const TEckeRect &r, int32_t x, int32_t y)
     }
     if (nr < 1 || nr > 4 || W == 0 || H == 0)
         return r;
+    // The corner's edges and the corner itself; s is 1 for the top left and bottom right
+    // corners, -1 for the other two.
+    const bool links = nr == 1 || nr == 4, oben = nr <= 2;
+    const int32_t ax = links ? L : R, ay = oben ? T : B, s = links == oben ? 1 : -1;
+    // A point across the diagonal leaves the owner as it is.
+    if (int64_t(s) * (x - ax) * (y - ay) < 0)
+        return r;
     const double w = W, h = H;
-    switch (nr) {
-    case 1:
-        if ((x > L && y < T) || (x < L && y > T))
-            return r;
-        if (std::abs(L - x) < std::abs(T - y))
-            y = T + naechste((x - L) * h / w);
-        else
-            x = L + naechste((y - T) * w / h);
-        n.T = y, n.L = x;
-        break;
-    case 2:
-        if ((x < R && y < T) || (x > R && y > T))
-            return r;
-        if (std::abs(R - x) < std::abs(T - y))
-            y = T + naechste((R - x) * h / w);
-        else
-            x = R - naechste((y - T) * w / h);
-        n.W = x - L, n.T = y;
-        break;
-    case 3:
-        if ((x < R && y > B) || (x > R && y < B))
-            return r;
-        if (std::abs(R - x) < std::abs(B - y))
-            y = B + naechste((x - R) * h / w);
-        else
-            x = R + naechste((y - B) * w / h);
-        n.H = y - T, n.W = x - L;
-        break;
-    case 4:
-        if ((x < L && y < B) || (x > L && y > B))
-            return r;
-        if (std::abs(L - x) < std::abs(B - y))
-            y = B + naechste((L - x) * h / w);
-        else
-            x = L - naechste((y - B) * w / h);
-        n.L = x, n.H = y - T;
-        break;
-    }
+    if (std::abs(ax - x) < std::abs(ay - y))
+        y = ay + naechste(s * (x - ax) * h / w);
+    else
+        x = ax + s * naechste((y - ay) * w / h);
+    if (links)
+        n.L = x;
+    else
+        n.W = x - L;
+    if (oben)
+        n.T = y;
+    else
+        n.H = y - T;
     return n;
 }
 

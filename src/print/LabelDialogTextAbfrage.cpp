@@ -111,11 +111,11 @@ TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
     btnHilfe->setGeometry(7, 266, 97, 35);
     btnOK =
         TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
-    btnOK->setModalResult(TLabelDialogTextAbfrageCtrl::mrOk);
+    btnOK->setModalResult(mrOk);
     btnOK->setGeometry(152, 266, 85, 35);
     btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
                                   QStringLiteral("&nicht drucken"));
-    btnAbbrechen->setModalResult(TLabelDialogTextAbfrageCtrl::mrCancel);
+    btnAbbrechen->setModalResult(mrCancel);
     btnAbbrechen->setGeometry(246, 266, 112, 35);
 
     setTabOrder(eText, Labeluntergrund);

@@ -28,8 +28,6 @@ struct TLabelDialogTextAbfrageCtrlRec
 class TLabelDialogTextAbfrageCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
     static constexpr int32_t kHilfeKontext = 300010028;
 
     void Init(QWidget *aowner, const QByteArray &aText, TdbProjectBase *dbLabel);

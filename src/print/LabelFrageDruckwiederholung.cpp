@@ -52,11 +52,11 @@ TLabelFrageDruckwiederholungForm::TLabelFrageDruckwiederholungForm(QWidget *aown
         b->setGeometry(x, 36, 81, 30);
         return b;
     };
-    btnOK = knopf("btnOK", QStringLiteral("OK"), TLabelFrageDruckwiederholungCtrl::mrNo, 4);
+    btnOK = knopf("btnOK", QStringLiteral("OK"), mrNo, 4);
     btnww =
-        knopf("btnww", QStringLiteral("Wiederholen"), TLabelFrageDruckwiederholungCtrl::mrOk, 92);
+        knopf("btnww", QStringLiteral("Wiederholen"), mrOk, 92);
     btnabbruch = knopf("btnabbruch", QStringLiteral("Abbrechen"),
-                       TLabelFrageDruckwiederholungCtrl::mrCancel, 180);
+                       mrCancel, 180);
     btnOK->setDefault(true);
 }
 

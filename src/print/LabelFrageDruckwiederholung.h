@@ -17,10 +17,6 @@ struct TLabelFrageDruckwiederholungCtrlRec
 class TLabelFrageDruckwiederholungCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
-    static constexpr int32_t mrNo = 7;
-
     void Init(QWidget *aowner, bool wiederholung, const QString &caption);
     // 0 stop, 1 go on, 2 repeat.
     uint8_t Execute();

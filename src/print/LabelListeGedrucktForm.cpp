@@ -180,15 +180,12 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
 
     haupt->addSpacing(6);
     auto *knoepfe = new QHBoxLayout;
-    btnhilfevx4 = TqvBitBtn::neu(this, QStringLiteral("btnhilfevx4"), TqvBitBtnKind::bkHelp);
-    btnEndeVx4 = TqvBitBtn::neu(this, QStringLiteral("btnEndeVx4"), TqvBitBtnKind::bkOK,
-                                QStringLiteral("&OK"));
-    // The click handler decides whether the window closes.
-    btnEndeVx4->setModalResult(0);
+    const Knoepfe k = baueKnoepfe("btnhilfevx4", "btnEndeVx4", "btnabbruchvx4",
+                                  QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
+    btnhilfevx4 = k.hilfe;
+    btnEndeVx4 = k.ok;
+    btnabbruchvx4 = k.abbruch;
     connect(btnEndeVx4, &QPushButton::clicked, this, [this] { btnEndeVx3Click(); });
-    btnabbruchvx4 = TqvBitBtn::neu(this, QStringLiteral("btnabbruchvx4"), TqvBitBtnKind::bkCancel,
-                                   QStringLiteral("&Abbrechen und QSLsent nicht setzen"));
-    btnabbruchvx4->setModalResult(2);
     knoepfe->addWidget(btnhilfevx4);
     knoepfe->addStretch();
     knoepfe->addWidget(btnEndeVx4);
@@ -253,7 +250,7 @@ void TLabelListeGedrucktForm::btnEndeVx3Click()
     if (ohneHakenWeiter(QStringLiteral("Druckbestätigung"),
                         QStringLiteral("Es wurden keine QSOs angehakt für den Druckvermerk. "
                                        "Wollen Sie das nachholen?")))
-        setModalResult(TLabelListeGedrucktCtrl::mrOk);
+        setModalResult(mrOk);
 }
 
 namespace qdprint {
@@ -263,11 +260,7 @@ namespace {
 bool ergebnisFenster(TLabelListeGedrucktCtrlRec &R)
 {
     auto form = std::make_unique<TLabelListeGedrucktForm>(nullptr);
-    form->DatenInForm(R);
-    if (form->ShowTransparentModal() != TLabelListeGedrucktCtrl::mrOk)
-        return false;
-    form->DatenAusForm(R);
-    return true;
+    return TQSOHakenForm::fuehreAus(*form, R);
 }
 
 } // namespace

@@ -28,8 +28,6 @@ struct TLabelListeGedrucktCtrlRec
 class TLabelListeGedrucktCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-
     // ausgelegt: the keys of the QSOs that went out; only they start ticked (none: all).
     void init(QWidget *aowner, TdbProject *dbLabel, const QStringList *tsauswahl,
               enumSchluessel eschluessel, bool mitMarkierung,

@@ -45,8 +45,6 @@ TLabelQSLVorschlagslisteFkt &oLabelQSLVorschlagslisteFkt();
 class TLabelQSLVorschlagslisteCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-
     TLabelQSLVorschlagslisteCtrl(TdbProject *dbProject, const QString &call, int32_t qsonr,
                                  bool mitQSOKopie, bool mitJa);
     ~TLabelQSLVorschlagslisteCtrl();

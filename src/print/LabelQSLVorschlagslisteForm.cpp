@@ -63,18 +63,15 @@ TLabelQSLVorschlagslisteForm::TLabelQSLVorschlagslisteForm(QWidget *aowner, bool
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(296, 24, 12, 18);
 
-    btnHilfe = TqvBitBtn::neu(this, QStringLiteral("btnHilfe"), TqvBitBtnKind::bkHelp);
+    const Knoepfe k = baueKnoepfe("btnHilfe", "btnOK", "btnAbbruch",
+                                  QStringLiteral("&Abbrechen und |nichts vormerken"));
+    btnHilfe = k.hilfe;
+    btnOK = k.ok;
+    btnAbbruch = k.abbruch;
     btnHilfe->setGeometry(8, 452, 90, 40);
-    btnOK =
-        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
-    // The click handler decides whether the window closes.
-    btnOK->setModalResult(0);
     btnOK->setGeometry(230, 452, 90, 40);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    btnAbbruch = TqvBitBtn::neu(this, QStringLiteral("btnAbbruch"), TqvBitBtnKind::bkCancel,
-                                QStringLiteral("&Abbrechen und |nichts vormerken"));
-    btnAbbruch->setModalResult(2);
     btnAbbruch->setGeometry(326, 452, 226, 40);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 
     InitMitDaten(druck);
 }
@@ -113,7 +110,7 @@ void TLabelQSLVorschlagslisteForm::btnOKClick()
     if (ohneHakenWeiter(QStringLiteral("QSL-Vorschlag"),
                         QStringLiteral("Es wurden keine QSOs angehakt für den QSL-Vermerk. "
                                        "Wollen Sie das nachholen?")))
-        setModalResult(TLabelQSLVorschlagslisteCtrl::mrOk);
+        setModalResult(mrOk);
 }
 
 namespace qdprint {
@@ -123,11 +120,7 @@ namespace {
 bool vorschlagsFenster(TLabelQSLVorschlagslisteCtrlRec &R, bool QSLDruck)
 {
     auto form = std::make_unique<TLabelQSLVorschlagslisteForm>(nullptr, QSLDruck);
-    form->DatenInForm(R);
-    if (form->ShowTransparentModal() != TLabelQSLVorschlagslisteCtrl::mrOk)
-        return false;
-    form->DatenAusForm(R);
-    return true;
+    return TQSOHakenForm::fuehreAus(*form, R);
 }
 
 } // namespace

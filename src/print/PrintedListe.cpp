@@ -279,12 +279,9 @@ bool TPrintedEingCtrl::Execute()
         return false;
     TPrintedEingRec R;
     R.NeuAendern = NeuAendern;
-    if (NeuAendern) {
+    if (NeuAendern)
         dbGedruckt->Clear();
-        R.lcaption2_caption = "Neuer Eintrag";
-    } else {
-        R.lcaption2_caption = qdplatform::unicodeToAnsi(QStringLiteral("Eintrag ändern"));
-    }
+    R.lcaption2_caption = qdplatform::unicodeToAnsi(TEingabeForm::unterzeile(NeuAendern));
     auto a = [](const QString &s) { return qdplatform::unicodeToAnsi(s); };
     R.eGDatum_text = a(datumText(dbGedruckt->GDatum(), true));
     R.eQSODatum_text = a(datumText(dbGedruckt->QSODatum(), true));
@@ -319,25 +316,11 @@ bool TPrintedEingCtrl::Execute()
 }
 
 TPrintedEingForm::TPrintedEingForm(QWidget *owner, TPrintedEingCtrl *ctrl_)
-    : TqvForm(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), ctrl(ctrl_)
+    : TEingabeForm(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+                   QStringLiteral("PrintedEingForm"), QStringLiteral("Qardisto"),
+                   QStringLiteral("Gedruckter Datensatz"), QStringLiteral("Eintrag ändern")),
+      ctrl(ctrl_)
 {
-    setObjectName(QStringLiteral("PrintedEingForm"));
-    setWindowTitle(QStringLiteral("Qardisto"));
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    setFont(f);
-    auto *haupt = new QVBoxLayout(this);
-    lCaption1 = new QLabel(QStringLiteral("Gedruckter Datensatz"), this);
-    lCaption1->setObjectName(QStringLiteral("lCaption1"));
-    QFont fc = f;
-    fc.setBold(true);
-    fc.setPixelSize(16);
-    lCaption1->setFont(fc);
-    lCaption2 = new QLabel(QStringLiteral("Eintrag ändern"), this);
-    lCaption2->setObjectName(QStringLiteral("lCaption2"));
-    haupt->addWidget(lCaption1);
-    haupt->addWidget(lCaption2);
-
     auto *panelAllgemein = new QWidget(this);
     panelAllgemein->setObjectName(QStringLiteral("panelAllgemein"));
     auto *g = new QGridLayout(panelAllgemein);
@@ -362,30 +345,9 @@ TPrintedEingForm::TPrintedEingForm(QWidget *owner, TPrintedEingCtrl *ctrl_)
     eBemerkung->setMaxLength(60);
     eMode->setMaxLength(10);
     haupt->addWidget(panelAllgemein);
-
-    auto *knoepfe = new QHBoxLayout;
-    btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"), TqvBitBtnKind::bkCancel,
-                                  QStringLiteral("&Abbrechen"));
-    btnAbbrechen->setModalResult(TPrintedEingCtrl::mrCancel);
-    btnOK =
-        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
-    // OK closes the form only after its checks.
-    btnOK->setModalResult(0);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(btnAbbrechen);
-    knoepfe->addWidget(btnOK);
-    haupt->addLayout(knoepfe);
-
     for (TqvEdit *e : {eGDatum, eCall, eQSODatum, eMode, eBand})
         connect(e, &QLineEdit::textChanged, this, [this] { eGDatumChange(); });
-    connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
-    FormCreate();
-}
-
-void TPrintedEingForm::FormCreate()
-{
-    Scaled = oWinskal().Skal10(this, false);
-    oLayout().FormLayout(this, true);
+    schliesseAb(true);
 }
 
 void TPrintedEingForm::DatenInForm(const TPrintedEingRec &R)
@@ -431,5 +393,5 @@ void TPrintedEingForm::btnOKClick()
             return;
         }
     }
-    setModalResult(TPrintedEingCtrl::mrOk);
+    setModalResult(mrOk);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of the printed log: its list window, the browse controller that plugs the table
 // PRINTED into the panel, the entry dialog and the record operations behind the buttons.
-#include "ui/qvForm.h"
+#include "ui/EingabeForm.h"
 #include "browse/DatenBrowCtrl.h"
 #include "lists/DatenListeCtrl.h"
 #include "print/dbGedruckt.h"
@@ -92,9 +92,6 @@ struct TPrintedEingRec
 class TPrintedEingCtrl
 {
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
-
     void Init(QWidget *aowner, TdbGedruckt *dbGedruckt, bool NeuAendern);
     // True when the user confirmed with OK; the record is then stored.
     bool Execute();
@@ -104,7 +101,7 @@ public:
     bool NeuAendern = false;
 };
 
-class TPrintedEingForm : public TqvForm
+class TPrintedEingForm : public TEingabeForm
 {
     Q_OBJECT
 public:
@@ -112,11 +109,9 @@ public:
 
     void DatenInForm(const TPrintedEingRec &R);
     void DatenAusForm(TPrintedEingRec &R) const;
-    void btnOKClick();
+    void btnOKClick() override;
     void eGDatumChange();
 
-    QLabel *lCaption1 = nullptr;
-    QLabel *lCaption2 = nullptr;
     TqvEdit *eGDatum = nullptr;
     TqvEdit *eCall = nullptr;
     TqvEdit *eQSODatum = nullptr;
@@ -124,10 +119,7 @@ public:
     TqvEdit *eBand = nullptr;
     TqvEdit *eDIDAridida = nullptr;
     TqvEdit *eBemerkung = nullptr;
-    TqvBitBtn *btnAbbrechen = nullptr;
-    TqvBitBtn *btnOK = nullptr;
 
 private:
-    void FormCreate();
     TPrintedEingCtrl *ctrl;
 };

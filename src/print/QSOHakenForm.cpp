@@ -1,6 +1,7 @@
 #include "print/QSOHakenForm.h"
 
 #include "base/oMessages.h"
+#include "ui/qvBitBtn.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,23 @@ void TQSOHakenForm::lalleauswaehlenClick()
 void TQSOHakenForm::lalleabwaehlenClick()
 {
     setzeAlle(false);
+}
+
+TQSOHakenForm::Knoepfe TQSOHakenForm::baueKnoepfe(const char *hilfe, const char *ok,
+                                                  const char *abbruch, const QString &abbruchText)
+{
+    Knoepfe k;
+    k.hilfe = TqvBitBtn::neu(this, QLatin1String(hilfe), TqvBitBtnKind::bkHelp);
+    k.ok = TqvBitBtn::neu(this, QLatin1String(ok), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
+    k.ok->setModalResult(mrNone);
+    k.abbruch = TqvBitBtn::neu(this, QLatin1String(abbruch), TqvBitBtnKind::bkCancel, abbruchText);
+    k.abbruch->setModalResult(mrCancel);
+    return k;
+}
+
+bool TQSOHakenForm::endeteMitOK()
+{
+    return ShowTransparentModal() == mrOk;
 }
 
 void TQSOHakenForm::setzeAlle(bool an)

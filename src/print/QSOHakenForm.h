@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class TqvBitBtn;
 
 class TQSOHakenForm : public TqvForm
 {
@@ -24,7 +25,27 @@ public:
     QLabel *lalleabwaehlen = nullptr;
     QLineEdit *esetzen = nullptr;
 
+    // Shows the form modally with R; true, with R read back, when it ended with OK.
+    template <class Form, class Rec> static bool fuehreAus(Form &form, Rec &R)
+    {
+        form.DatenInForm(R);
+        if (!form.endeteMitOK())
+            return false;
+        form.DatenAusForm(R);
+        return true;
+    }
+
 protected:
+    // Shows the form modally; true when it ended with OK.
+    bool endeteMitOK();
+    // The help, OK and cancel buttons, made in this order. OK has no modal result (its click
+    // handler decides on closing); cancel closes with mrCancel.
+    struct Knoepfe
+    {
+        TqvBitBtn *hilfe, *ok, *abbruch;
+    };
+    Knoepfe baueKnoepfe(const char *hilfe, const char *ok, const char *abbruch,
+                        const QString &abbruchText);
     // Fills the list from lines whose first character '+' ticks them; the rest is shown.
     void zeigeZeilen(const QStringList &zeilen);
     // The ticked lines without their mark.

@@ -1,6 +1,8 @@
 #include "print/SpeicherLadeAusListe.h"
 
 #include "base/oMessages.h"
+#include "print/PrintIntern.h"
+#include "ui/qvBitBtn.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,9 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <stdexcept>
-
-using qdprint::kModalAbbruch;
-using qdprint::kModalOk;
 
 // ---------------------------------------------------------------- controller
 
@@ -29,7 +28,7 @@ bool TSpeicherLadeAusListeTemplateCtrl::Execute()
     R.liste_ts = std::make_unique<QStringList>();
     DoListeFuellen(R);
     form.DatenInForm(R);
-    if (form.ShowTransparentModal(aowner) != kModalOk)
+    if (form.ShowTransparentModal(aowner) != mrOk)
         return false;
     form.DatenAusForm(R);
     try {
@@ -81,9 +80,7 @@ TSpeicherLadeAusListeTemplateForm::TSpeicherLadeAusListeTemplateForm(
     Liste = new QListWidget(this);
     Liste->setObjectName(QStringLiteral("Liste"));
     auto knopf = [this](const QString &text, const char *name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
+        return qdprint::intern::knopf(this, QLatin1String(name), text);
     };
     BitBtnSpeichern = knopf(QStringLiteral("Speichern"), "BitBtnSpeichern");
     BitBtnLaden = knopf(QStringLiteral("Laden"), "BitBtnLaden");
@@ -103,13 +100,13 @@ TSpeicherLadeAusListeTemplateForm::TSpeicherLadeAusListeTemplateForm(
     g->addLayout(knoepfe, 5, 0, 1, 2);
     eName->setFocus();
 
-    connect(BitBtnSpeichern, &QPushButton::clicked, this, [this] { setModalResult(kModalOk); });
+    connect(BitBtnSpeichern, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
     connect(BitBtnLaden, &QPushButton::clicked, this, [this] {
         QListWidgetItem *i = Liste->currentItem();
         if (i && i->isSelected() && !i->text().trimmed().isEmpty())
-            setModalResult(kModalOk);
+            setModalResult(mrOk);
     });
-    connect(BitBtnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(kModalAbbruch); });
+    connect(BitBtnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
     connect(BitBtnLoeschen, &QPushButton::clicked, this, [this] { loeschenKlick(); });
     connect(Liste, &QListWidget::itemClicked, this, [this] { listeKlick(false); });
     connect(Liste, &QListWidget::itemDoubleClicked, this, [this] { listeKlick(true); });
@@ -156,7 +153,7 @@ void TSpeicherLadeAusListeTemplateForm::listeKlick(bool doppelt)
     BitBtnSpeichern->setEnabled(true);
     BitBtnLaden->setEnabled(true);
     if (doppelt)
-        setModalResult(kModalOk);
+        setModalResult(mrOk);
 }
 
 void TSpeicherLadeAusListeTemplateForm::nameGeaendert()

@@ -13,11 +13,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace qdprint {
-constexpr int32_t kModalOk = 1;
-constexpr int32_t kModalAbbruch = 2;
-} // namespace qdprint
-
 struct TSpeicherLadeAusListeTemplateCtrlRec
 {
     std::unique_ptr<QStringList> liste_ts;

@@ -52,9 +52,7 @@ TSuchenQSOForm::TSuchenQSOForm(QWidget *aowner, TSuchenQSOCtrl *ctrl)
     haupt->addLayout(g);
     auto *unten = new QHBoxLayout;
     auto knopf = [this](const QString &name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
+        return qdprint::intern::knopf(this, name, text);
     };
     btnAbbrechen = knopf(QStringLiteral("btnAbbrechen"), QStringLiteral("&Abbrechen"));
     btnOK = knopf(QStringLiteral("btnOK"), QStringLiteral("&OK"));

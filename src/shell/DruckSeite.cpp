@@ -113,8 +113,13 @@ TqvBitBtn *neuerSeitenKnopf(QWidget *leiste, QBoxLayout *zeile, const char *name
     return b;
 }
 
-void seitenTitel(QLabel *l)
+void seitenTitel(QWidget *seite, const char *name, const char *text, QWidget *&panel,
+                 QLabel *&l)
 {
+    panel = new QWidget(seite);
+    panel->setObjectName(QStringLiteral("Panel") + QLatin1String(name));
+    l = new QLabel(Sprachtext(text), panel);
+    l->setObjectName(QStringLiteral("lPanel") + QLatin1String(name));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(26);
     l->setFont(f);
@@ -202,11 +207,7 @@ void TDruckSeite::baue()
     haupt->addWidget(panelDruckrechts, 1);
     QWidget *r = panelDruckrechts;
 
-    PanelDruckOben = new QWidget(r);
-    PanelDruckOben->setObjectName(QStringLiteral("PanelDruckOben"));
-    lPanelDruckOben = new QLabel(Sprachtext("Label drucken oder senden"), PanelDruckOben);
-    lPanelDruckOben->setObjectName(QStringLiteral("lPanelDruckOben"));
-    seitenTitel(lPanelDruckOben);
+    seitenTitel(r, "DruckOben", "Label drucken oder senden", PanelDruckOben, lPanelDruckOben);
 
     // The box of the QSOs to print.
     PanelDatensaetze = new QWidget(r);

@@ -36,7 +36,10 @@ void seitenKnopf(TqvBitBtn *b, TqvBitBtnKind bild);
 // A button of a page's button bar in that look, added to the bar's row.
 TqvBitBtn *neuerSeitenKnopf(QWidget *leiste, QBoxLayout *zeile, const char *name,
                             const char *caption, TqvBitBtnKind bild);
-void seitenTitel(QLabel *l);
+// The title strip of a page: a panel named "Panel<name>" on the page, holding the label
+// "lPanel<name>" with the title text in the title look.
+void seitenTitel(QWidget *seite, const char *name, const char *text, QWidget *&panel,
+                 QLabel *&label);
 
 // Fills the grid rows from the display lines; the column count grows in steps of 20 and never
 // shrinks during one fill.

@@ -41,11 +41,8 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     rechts->SetMusterPrim(ePaintPSeiten);
     panelEigDatenrechts = rechts;
     lay->addWidget(panelEigDatenrechts, 1);
-    PanelEigDatenOben = new QWidget(panelEigDatenrechts);
-    PanelEigDatenOben->setObjectName(QStringLiteral("PanelEigDatenOben"));
-    lPanelEigDatenOben = new QLabel(Sprachtext("Eigene Datendateien"), PanelEigDatenOben);
-    lPanelEigDatenOben->setObjectName(QStringLiteral("lPanelEigDatenOben"));
-    seitenTitel(lPanelEigDatenOben);
+    seitenTitel(panelEigDatenrechts, "EigDatenOben", "Eigene Datendateien", PanelEigDatenOben,
+                lPanelEigDatenOben);
     lpanelEigDatenCaption = new QLabel(panelEigDatenrechts);
     lpanelEigDatenCaption->setObjectName(QStringLiteral("lpanelEigDatenCaption"));
     QFont fett = lpanelEigDatenCaption->font();

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 using namespace qdshellintern;
 
@@ -51,6 +52,33 @@ TqvBitBtn *neuerInfoKnopf(QWidget *eltern, const char *name, const QString &text
     return b;
 }
 
+// The frame of the info windows: name, caption "Info" and scaling; returns the main column.
+QVBoxLayout *infoRahmen(TqvForm *f, const char *name)
+{
+    f->setObjectName(QLatin1String(name));
+    f->setWindowTitle(Sprachtext("Info"));
+    f->Scaled = oWinskal().Skal10(f, false);
+    return new QVBoxLayout(f);
+}
+
+// The button row of the info windows below the main column: the given buttons on the left,
+// "OK" on the right; returns the OK button.
+TqvBitBtn *infoKnopfzeile(TqvForm *f, QVBoxLayout *haupt, const char *okName,
+                          std::initializer_list<TqvBitBtn *> links)
+{
+    auto *knoepfe = new QHBoxLayout;
+    TqvBitBtn *ok = neuerInfoKnopf(f, okName, Sprachtext("OK"), TqvBitBtnKind::bkOK);
+    ok->setText(Sprachtext("OK"));
+    ok->setModalResult(mrOk);
+    ok->setDefault(true);
+    for (TqvBitBtn *b : links)
+        knoepfe->addWidget(b);
+    knoepfe->addStretch();
+    knoepfe->addWidget(ok);
+    haupt->addLayout(knoepfe);
+    return ok;
+}
+
 // Runs a window over the dimmed form and restores the form whatever happens.
 template <class F> void ueberGedimmt(QWidget *form, F lauf)
 {
@@ -80,11 +108,7 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
     : TqvForm(owner, Qt::Dialog), Ctrl(ctrl)
 {
     TqvBitBtn::FormLaden laden;
-    setObjectName(QStringLiteral("InfowinForm"));
-    setWindowTitle(Sprachtext("Info"));
-    Scaled = oWinskal().Skal10(this, false);
-
-    auto *haupt = new QVBoxLayout(this);
+    QVBoxLayout *haupt = infoRahmen(this, "InfowinForm");
     Image1 = neuesInfoLabel(this, "Image1");
     Image1->setPixmap(
         QPixmap::fromImage(TStartWinForm::titelBild(QSize(kTitelBreite, kTitelHoehe))));
@@ -124,18 +148,9 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
     haupt->addWidget(ldatenverzeichnis);
     haupt->addSpacing(8);
 
-    auto *knoepfe = new QHBoxLayout;
     ZAKBtn1 = neuerInfoKnopf(this, "ZAKBtn1", Sprachtext("Rechtliche Hinweise"));
     ZAKBtn2 = neuerInfoKnopf(this, "ZAKBtn2", Sprachtext("Software-Service"));
-    ZAKBtn4 = neuerInfoKnopf(this, "ZAKBtn4", Sprachtext("OK"), TqvBitBtnKind::bkOK);
-    ZAKBtn4->setText(Sprachtext("OK"));
-    ZAKBtn4->setModalResult(mrOk);
-    ZAKBtn4->setDefault(true);
-    knoepfe->addWidget(ZAKBtn1);
-    knoepfe->addWidget(ZAKBtn2);
-    knoepfe->addStretch();
-    knoepfe->addWidget(ZAKBtn4);
-    haupt->addLayout(knoepfe);
+    ZAKBtn4 = infoKnopfzeile(this, haupt, "ZAKBtn4", {ZAKBtn1, ZAKBtn2});
 
     connect(ZAKBtn1, &QAbstractButton::clicked, this, [this] { BitBtn3Click(); });
     connect(ZAKBtn2, &QAbstractButton::clicked, this, [this] { BitBtn4Click(); });
@@ -175,11 +190,7 @@ void TInfowinForm::BitBtn4Click()
 TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
-    setObjectName(QStringLiteral("CopyrightWin"));
-    setWindowTitle(Sprachtext("Info"));
-    Scaled = oWinskal().Skal10(this, false);
-
-    auto *haupt = new QVBoxLayout(this);
+    QVBoxLayout *haupt = infoRahmen(this, "CopyrightWin");
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);
@@ -202,14 +213,7 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     ScrollBox1->setMinimumSize(420, 240);
     haupt->addWidget(ScrollBox1);
 
-    auto *knoepfe = new QHBoxLayout;
-    BitBtn1 = neuerInfoKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
-    BitBtn1->setText(Sprachtext("OK"));
-    BitBtn1->setModalResult(mrOk);
-    BitBtn1->setDefault(true);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtn1);
-    haupt->addLayout(knoepfe);
+    BitBtn1 = infoKnopfzeile(this, haupt, "BitBtn1", {});
 
     oLayoutBasis().FormVx4(this, false, false, false, nullptr);
 }
@@ -219,11 +223,7 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
-    setObjectName(QStringLiteral("FirmaWin"));
-    setWindowTitle(Sprachtext("Info"));
-    Scaled = oWinskal().Skal10(this, false);
-
-    auto *haupt = new QVBoxLayout(this);
+    QVBoxLayout *haupt = infoRahmen(this, "FirmaWin");
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto *seite = new QWidget;
@@ -258,16 +258,8 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     PageControl1->setMinimumSize(420, 220);
     haupt->addWidget(PageControl1);
 
-    auto *knoepfe = new QHBoxLayout;
     BitBtn2 = neuerInfoKnopf(this, "BitBtn2", Sprachtext("weitere Informationen / Bestellungen"));
-    BitBtn1 = neuerInfoKnopf(this, "BitBtn1", Sprachtext("OK"), TqvBitBtnKind::bkOK);
-    BitBtn1->setText(Sprachtext("OK"));
-    BitBtn1->setModalResult(mrOk);
-    BitBtn1->setDefault(true);
-    knoepfe->addWidget(BitBtn2);
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtn1);
-    haupt->addLayout(knoepfe);
+    BitBtn1 = infoKnopfzeile(this, haupt, "BitBtn1", {BitBtn2});
     connect(BitBtn2, &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
 
     oLayoutBasis().FormVx4(this, false, false, false, nullptr);

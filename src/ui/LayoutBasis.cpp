@@ -538,7 +538,7 @@ bool ToLayoutBasis::SchriftDialog(QString &fontname, int32_t &fontsize, TFontSty
                      ? oWinskal().Wert2ScreenFontdialog(fontsize, &dlg)
                      : oWinskal().Wert2ScreenX(fontsize, skalform, true, eFontFaktorUndef);
     dlg.DatenInForm(r);
-    if (dlg.ShowTransparentModal(skalform) != TSchriftDialogForm::mrOk)
+    if (dlg.ShowTransparentModal(skalform) != mrOk)
         return false;
     dlg.DatenAusForm(r);
     fontname = r.fontname;

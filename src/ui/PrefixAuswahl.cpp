@@ -70,7 +70,7 @@ void qdui::installierePrefixAuswahl()
         auto f = std::make_unique<TPrefAuswahl>(P, aCall, aName, aQTH, aDXCC, aDatum);
         if (oPrefix)
             oPrefix->GlobPrefixMenue = true;
-        const bool ok = f->ShowTransparentModal() == TPrefAuswahl::mrOk;
+        const bool ok = f->ShowTransparentModal() == mrOk;
         if (ok && f->ErgebnisPref)
             ergebnis = f->ErgebnisPref->GetRecPrefix();
         return ok;

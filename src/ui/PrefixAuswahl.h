@@ -30,8 +30,6 @@ class TPrefAuswahl : public TqvForm
 {
     Q_OBJECT
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
     static constexpr int kMaxEintraege = 30;
     // Text appended to the remark of an entry that is not valid on the QSO's day.
     static constexpr const char *kGeloescht = "  (deleted)";

@@ -26,8 +26,6 @@ class TSchriftDialogForm : public TqvForm
 {
     Q_OBJECT
 public:
-    static constexpr int32_t mrOk = 1;
-    static constexpr int32_t mrCancel = 2;
     static constexpr int32_t MinGroesse = 1;
     static constexpr int32_t MaxGroesse = 1638;
 

@@ -51,6 +51,8 @@ TEST(EigDatenEcken, CornerAndEdgeGripsFollowTheRules)
         {1, 130, 40, r},
         {2, 210, 40, {100, 40, 120, 50}}, // equal moves: x follows
         {4, 90, 110, {80, 50, 100, 60}},
+        {2, 190, 40, r}, // across the diagonal of the other two corners
+        {4, 90, 90, r},
         {5, 0, 30, {100, 30, 100, 50}},
         {6, 250, 0, {100, 50, 150, 50}},
         {7, 0, 120, {100, 50, 100, 70}},

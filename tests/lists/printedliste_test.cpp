@@ -225,7 +225,7 @@ TEST_F(PrintedListeTest, RowTextHeaderAndCalculatedColumns)
         ASSERT_NE(ds, nullptr);
         for (const char *n : {"Gedruckt", "Call", "QSO-Datum", "Mode", "Band", "DIDAridida"})
             werte << ds->Wert(QLatin1String(n));
-        l.setModalResult(TDatenListeForm::mrCancel);
+        l.setModalResult(mrCancel);
     };
     c.Init(nullptr, false);
     c.Execute();
@@ -268,7 +268,7 @@ TEST_F(PrintedListeTest, DateColumnsAreWideEnoughForWholeDates)
         if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
             l.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                           QStringLiteral("/gedruckte_datensaetze.png"));
-        l.setModalResult(TDatenListeForm::mrCancel);
+        l.setModalResult(mrCancel);
     };
     c.Init(nullptr, false);
     c.Execute();
@@ -382,7 +382,7 @@ TEST_F(PrintedListeTest, AChangedRowShowsItsNewCalculatedColumns)
         ds = l.Brow->GetDataSet();
         werte << ds->Wert(QStringLiteral("Mode")) + QLatin1Char('/') +
                      ds->Wert(QStringLiteral("Gedruckt"));
-        l.setModalResult(TDatenListeForm::mrCancel);
+        l.setModalResult(mrCancel);
     };
     TPrintedListeCtrl c;
     c.Init(nullptr, false);

@@ -252,11 +252,11 @@ TEST_F(VorschlagTest, WindowShowsTheLinesAndOkWithoutTicksAsksFirst)
     EXPECT_EQ(antwort.calls, 1);
     EXPECT_TRUE(fragen.contains(QStringLiteral(
         "Es wurden keine QSOs angehakt für den QSL-Vermerk. Wollen Sie das nachholen?")));
-    EXPECT_NE(form.ModalResult(), TLabelQSLVorschlagslisteCtrl::mrOk);
+    EXPECT_NE(form.ModalResult(), mrOk);
     // No: OK with nothing chosen.
     knopf = QStringLiteral("BitBtnNein");
     form.btnOKClick();
-    EXPECT_EQ(form.ModalResult(), TLabelQSLVorschlagslisteCtrl::mrOk);
+    EXPECT_EQ(form.ModalResult(), mrOk);
     TLabelQSLVorschlagslisteCtrlRec aus;
     form.DatenAusForm(aus);
     EXPECT_TRUE(aus.liste_ts_ergebnis.isEmpty());
@@ -267,6 +267,25 @@ TEST_F(VorschlagTest, WindowShowsTheLinesAndOkWithoutTicksAsksFirst)
     EXPECT_EQ(aus.esetzen_c, QLatin1Char('V'));
     EXPECT_EQ(aus.liste_ts_ergebnis,
               (QStringList{QStringLiteral("1)DL1ABC a[k1]"), QStringLiteral("2)DL1ABC b[k2]")}));
+}
+
+TEST_F(VorschlagTest, TheWindowReadsTheTicksBackOnlyWhenItEndsWithOk)
+{
+    for (const char *knopf : {"btnOK", "btnAbbruch"}) {
+        TLabelQSLVorschlagslisteCtrlRec R;
+        R.esetzen_c = QLatin1Char('J');
+        R.liste_ts_vorschlag = {QStringLiteral("+1)DL1ABC a[k1]"),
+                                QStringLiteral("-2)DL1ABC b[k2]")};
+        ModalAnswer antwort(press(QString::fromLatin1(knopf)));
+        const bool ok = qdprint::QSLVorschlagsFenster()(R, true);
+        EXPECT_EQ(antwort.calls, 1) << knopf;
+        EXPECT_EQ(antwort.classes, QStringList{QStringLiteral("TLabelQSLVorschlagslisteForm")});
+        const bool mitOK = QLatin1String(knopf) == QLatin1String("btnOK");
+        EXPECT_EQ(ok, mitOK) << knopf;
+        EXPECT_EQ(R.liste_ts_ergebnis,
+                  mitOK ? QStringList{QStringLiteral("1)DL1ABC a[k1]")} : QStringList())
+            << knopf;
+    }
 }
 
 TEST_F(VorschlagTest, MoveOffersTheListOnlyBehindTheSwitchAndMovesTheTickedQSOs)

@@ -1,0 +1,61 @@
+#include "ui/EingabeForm.h"
+
+#include "ui/Layout.h"
+#include "ui/Winskal.h"
+#include "ui/qvBitBtn.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QString TEingabeForm::unterzeile(bool neu)
+{
+    return neu ? QStringLiteral("Neuer Eintrag") : QStringLiteral("Eintrag ändern");
+}
+
+TEingabeForm::TEingabeForm(QWidget *owner, Qt::WindowFlags flags, const QString &name,
+                           const QString &titel, const QString &kopf, const QString &unterkopf)
+    : TqvForm(owner, flags)
+{
+    setObjectName(name);
+    setWindowTitle(titel);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    setFont(f);
+    haupt = new QVBoxLayout(this);
+    lCaption1 = new QLabel(kopf, this);
+    lCaption1->setObjectName(QStringLiteral("lCaption1"));
+    QFont fc = f;
+    fc.setBold(true);
+    fc.setPixelSize(16);
+    lCaption1->setFont(fc);
+    lCaption2 = new QLabel(unterkopf, this);
+    lCaption2->setObjectName(QStringLiteral("lCaption2"));
+    haupt->addWidget(lCaption1);
+    haupt->addWidget(lCaption2);
+}
+
+void TEingabeForm::schliesseAb(bool abbrechenZuerst)
+{
+    const auto abbrechen = [this] {
+        btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"),
+                                      TqvBitBtnKind::bkCancel, QStringLiteral("&Abbrechen"));
+        btnAbbrechen->setModalResult(mrCancel);
+    };
+    if (abbrechenZuerst)
+        abbrechen();
+    btnOK =
+        TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, QStringLiteral("&OK"));
+    btnOK->setModalResult(mrNone);
+    if (!abbrechenZuerst)
+        abbrechen();
+    auto *knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(abbrechenZuerst ? btnAbbrechen : btnOK);
+    knoepfe->addWidget(abbrechenZuerst ? btnOK : btnAbbrechen);
+    haupt->addLayout(knoepfe);
+    connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
+    Scaled = oWinskal().Skal10(this, false);
+    oLayout().FormLayout(this, true);
+}
