@@ -24,12 +24,12 @@ TDruckerDaten drucker600()
     d.PageWidthPix = 4800;
     d.PageHeightPix = 6600;
     d.HochQuer = true;
-    d.PaperWidthmm = 210;
-    d.PaperHeightmm = 297;
-    d.PrintableWidthmm = 4800 * 25.4 / 600;
-    d.PrintableHeightmm = 6600 * 25.4 / 600;
-    d.LeftMarginmm = 4;
-    d.TopMarginmm = 3;
+    d.PaperWidthmm = Length::fromMm(210);
+    d.PaperHeightmm = Length::fromMm(297);
+    d.PrintableWidthmm = Length::fromMm(4800 * 25.4 / 600);
+    d.PrintableHeightmm = Length::fromMm(6600 * 25.4 / 600);
+    d.LeftMarginmm = Length::fromMm(4);
+    d.TopMarginmm = Length::fromMm(3);
     return d;
 }
 
@@ -43,10 +43,10 @@ protected:
         label->Clear();
         box.PixelsPerInchx = box.PixelsPerInchY = 96;
         box.aktzoomprozent = 100;
-        box.aLinkerRand = 0.5;
-        box.aHorizAbstand = 7;
-        box.aObererRand = 1;
-        box.aVertAbstand = 4;
+        box.aLinkerRand = Length::fromCm(0.5);
+        box.aHorizAbstand = Length::fromCm(7);
+        box.aObererRand = Length::fromCm(1);
+        box.aVertAbstand = Length::fromCm(4);
     }
     void TearDown() override
     {
@@ -59,8 +59,8 @@ protected:
     TQvDEtik *seite(double breite, double hoehe, int32_t zeile, int32_t spalte)
     {
         auto z = std::make_unique<TQvDEtik>(&box, label.get());
-        z->Widthmm = breite;
-        z->Heightmm = hoehe;
+        z->Widthmm = Length::fromMm(breite);
+        z->Heightmm = Length::fromMm(hoehe);
         z->SetBounds(0, 10, z->GetWidthPix(), z->GetHeightPix());
         z->SetzeLabelPosition(zeile, spalte);
         return box.NeueSeite(std::move(z));
@@ -124,8 +124,8 @@ TEST_F(VorschauZelleTest, ConverterTable)
         seite(100, 50, 1, 1);
         TQvDEtik *z = seite(100, 50, f.horiz ? 1 : 2, f.spalte);
         z->nqd3kompatibel = f.alt;
-        z->qvebreite = 140;
-        z->qvehoehe = 90;
+        z->qvebreite = Length::fromMm(140);
+        z->qvehoehe = Length::fromMm(90);
         EXPECT_EQ(z->ikonvmm2Pix(Length::fromMm(f.e), f.horiz, f.forpaint, f.absolut), f.pixel);
     }
 }
@@ -159,10 +159,10 @@ TEST_F(VorschauZelleTest, PlainPanelConvertsByItsScale)
     z.DPix = 0;
     EXPECT_EQ(z.ikonvPix2mm(25, true, true, true).mm(), 0.0);
     // Off a box the pixel getters answer 0 and the setters keep their field.
-    z.Widthmm = 50;
+    z.Widthmm = Length::fromMm(50);
     z.SetBounds(0, 0, 400, 200);
     z.SetWidthmm();
-    EXPECT_EQ(z.Widthmm, 50);
+    EXPECT_EQ(z.Widthmm.mm(), 50);
     EXPECT_EQ(z.GetWidthPix(), 0);
 }
 
@@ -177,8 +177,8 @@ TEST_F(VorschauZelleTest, MillimetreFieldsAndPixelsOnTheBox)
     z->SetBounds(20 + 48, 5 + 96, 397, 561);
     z->SetLeftmm();
     z->SetTopmm();
-    EXPECT_DOUBLE_EQ(z->Leftmm, 25.4);
-    EXPECT_DOUBLE_EQ(z->Topmm, 50.8);
+    EXPECT_DOUBLE_EQ(z->Leftmm.mm(), 25.4);
+    EXPECT_DOUBLE_EQ(z->Topmm.mm(), 50.8);
     EXPECT_EQ(z->GetleftPix(), 68);
     EXPECT_EQ(z->GetTopPix(), 101);
 }
@@ -252,19 +252,19 @@ namespace {
 TEST_F(VorschauZelleTest, PaperGeometryIsTakenAtConstructionExceptForPictureMail)
 {
     TQvDEtik papier(&box, label.get());
-    EXPECT_DOUBLE_EQ(papier.PaperWidth, 210);
-    EXPECT_DOUBLE_EQ(papier.PaperHeight, 297);
-    EXPECT_DOUBLE_EQ(papier.LeftMargin, 4);
-    EXPECT_DOUBLE_EQ(papier.TopMargin, 3);
-    EXPECT_NEAR(papier.RightMargin, 210 - 203.2 - 4, 1e-9);
-    EXPECT_NEAR(papier.BottomMargin, 297 - 279.4 - 3, 1e-9);
+    EXPECT_DOUBLE_EQ(papier.PaperWidth.mm(), 210);
+    EXPECT_DOUBLE_EQ(papier.PaperHeight.mm(), 297);
+    EXPECT_DOUBLE_EQ(papier.LeftMargin.mm(), 4);
+    EXPECT_DOUBLE_EQ(papier.TopMargin.mm(), 3);
+    EXPECT_NEAR(papier.RightMargin.mm(), 210 - 203.2 - 4, 1e-9);
+    EXPECT_NEAR(papier.BottomMargin.mm(), 297 - 279.4 - 3, 1e-9);
     // Without a known format the label size stays 0.
-    EXPECT_EQ(papier.qvebreite, 0);
+    EXPECT_EQ(papier.qvebreite.mm(), 0);
 
     label->setEMailTyp(3);
     TQvDEtik bild(&box, label.get());
-    EXPECT_EQ(bild.PaperWidth, 0);
-    EXPECT_EQ(bild.LeftMargin, 0);
+    EXPECT_EQ(bild.PaperWidth.mm(), 0);
+    EXPECT_EQ(bild.LeftMargin.mm(), 0);
 }
 
 } // namespace
