@@ -91,8 +91,8 @@ TDruckrandBaender DruckrandBaender(const TQvEtik &o, const TDruckrandLage &l)
     int32_t nx = 0, fx = 0, ny = 0, fy = 0;
     kanten(l.ausricht & 0x0F, l.W, pw, nx, fx);
     kanten((l.ausricht >> 4) & 0x0F, l.H, ph, ny, fy);
-    const int32_t dx = mmPix(Length::fromMm(l.versatzH), l.LX, l.zoom);
-    const int32_t dy = mmPix(Length::fromMm(l.versatzV), l.LY, l.zoom);
+    const int32_t dx = mmPix(l.versatzH, l.LX, l.zoom);
+    const int32_t dy = mmPix(l.versatzV, l.LY, l.zoom);
     TDruckrandBaender b;
     b.links = {nx + dx, dy, nx + lm + dx, l.H + dy};
     b.oben = {dx, ny + dy, l.W + dx, ny + tm + dy};
@@ -223,8 +223,8 @@ void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor u
             BlattGroesseAusFormat(o);
         if (label) {
             l.ausricht = label->ausricht();
-            l.versatzH = label->VersatzH();
-            l.versatzV = label->VersatzV();
+            l.versatzH = Length::fromMm(label->VersatzH());
+            l.versatzV = Length::fromMm(label->VersatzV());
         }
         const TDruckrandBaender bd = DruckrandBaender(o, l);
         const QColor farbe(213, 213, 255);

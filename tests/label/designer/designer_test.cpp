@@ -158,14 +158,14 @@ TEST(Druckrand, Baender)
     EXPECT_LT(b.links.x2, 0);
     // A calibration of +2 mm moves the bands; the left one still reaches the left edge.
     l.ausricht = 0;
-    l.versatzH = 2;
-    l.versatzV = 1;
+    l.versatzH = Length::fromMm(2);
+    l.versatzV = Length::fromMm(1);
     b = DruckrandBaender(o, l);
     EXPECT_EQ(b.links, (TDruckrandBand{0, 0, 15 + 8, 340}));
     EXPECT_EQ(b.oben, (TDruckrandBand{0, 0, 529, 11 + 4}));
     EXPECT_EQ(b.rechts.x1, 794 - 23 + 8);
     // A stock whose left margin equals the printer's: no left band.
-    l.versatzH = l.versatzV = 0;
+    l.versatzH = l.versatzV = Length();
     l.mitEtikette = true;
     o.lrandmm = Length::fromMm(4);
     b = DruckrandBaender(o, l);

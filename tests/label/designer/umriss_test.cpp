@@ -104,7 +104,7 @@ TEST(Umriss, DruckrandBaenderAmBlattUndOhneZoom)
     EXPECT_EQ(b.oben.y2, 48);
     // Half the zoom, half the bands; shifted by a 2.54 mm calibration offset (4.8 px: 5).
     l.zoom = 50;
-    l.versatzH = 2.54;
+    l.versatzH = Length::fromMm(2.54);
     b = DruckrandBaender(o, l);
     EXPECT_EQ(b.links.x2, 48 + 5);
     EXPECT_EQ(b.oben.y2, 24);
