@@ -81,14 +81,6 @@ TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLa
 
 TQvDEtik::~TQvDEtik() = default;
 
-void TQvDEtik::SetBounds(int32_t l, int32_t t, int32_t w, int32_t h)
-{
-    pixLeft_ = l;
-    pixTop_ = t;
-    pixWidth_ = w;
-    pixHeight_ = h;
-}
-
 bool TQvDEtik::bildEMail() const
 {
     return dbLabel_ && istBildEMailTyp(dbLabel_->EMailTyp());
@@ -113,16 +105,14 @@ double TQvDEtik::bildschirmDpi(bool horiz) const
 
 TPapierSeite PapierSeite(const TDruckerDaten &d)
 {
-    TPapierSeite s;
-    s.PaperWidth = d.PaperWidthmm;
-    s.PaperHeight = d.PaperHeightmm;
-    s.PrintableWidth = d.PrintableWidthmm;
-    s.PrintableHeight = d.PrintableHeightmm;
-    s.LeftMargin = d.LeftMarginmm;
-    s.TopMargin = d.TopMarginmm;
-    s.RightMargin = s.PaperWidth - s.PrintableWidth - s.LeftMargin;
-    s.BottomMargin = s.PaperHeight - s.PrintableHeight - s.TopMargin;
-    return s;
+    return {d.PaperWidthmm,
+            d.PaperHeightmm,
+            d.PrintableWidthmm,
+            d.PrintableHeightmm,
+            d.LeftMarginmm,
+            d.TopMarginmm,
+            d.PaperWidthmm - d.PrintableWidthmm - d.LeftMarginmm,
+            d.PaperHeightmm - d.PrintableHeightmm - d.TopMarginmm};
 }
 
 void ZoomPixNachMm(Length &l, double px, double ppi, double zoomprozent)
@@ -139,27 +129,27 @@ int32_t ZoomMmNachPix(Length l, double ppi, double zoomprozent)
 void TQvDEtik::SetTopmm()
 {
     if (box_)
-        ZoomPixNachMm(Topmm, pixTop_ - box_->UntergrundTop, box_->PixelsPerInchY,
+        ZoomPixNachMm(Topmm, PixTop() - box_->UntergrundTop, box_->PixelsPerInchY,
                       box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetLeftmm()
 {
     if (box_)
-        ZoomPixNachMm(Leftmm, pixLeft_ - box_->UntergrundLeft, box_->PixelsPerInchx,
+        ZoomPixNachMm(Leftmm, PixLeft() - box_->UntergrundLeft, box_->PixelsPerInchx,
                       box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetWidthmm()
 {
     if (box_)
-        ZoomPixNachMm(Widthmm, pixWidth_, box_->PixelsPerInchx, box_->aktzoomprozent);
+        ZoomPixNachMm(Widthmm, PixWidth(), box_->PixelsPerInchx, box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetHeightmm()
 {
     if (box_)
-        ZoomPixNachMm(Heightmm, pixHeight_, box_->PixelsPerInchY, box_->aktzoomprozent);
+        ZoomPixNachMm(Heightmm, PixHeight(), box_->PixelsPerInchY, box_->aktzoomprozent);
 }
 
 int32_t TQvDEtik::GetTopPix() const

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <memory>
@@ -86,11 +87,11 @@ public:
     void SetSeite(int32_t s) { seite_ = s; }
 
     // Pixel bounds of the cell (relative to the box).
-    void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h);
-    int32_t PixLeft() const { return pixLeft_; }
-    int32_t PixTop() const { return pixTop_; }
-    int32_t PixWidth() const { return pixWidth_; }
-    int32_t PixHeight() const { return pixHeight_; }
+    void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) { pix_ = QRect(l, t, w, h); }
+    int32_t PixLeft() const { return pix_.left(); }
+    int32_t PixTop() const { return pix_.top(); }
+    int32_t PixWidth() const { return pix_.width(); }
+    int32_t PixHeight() const { return pix_.height(); }
 
     // Millimetre fields from the pixel bounds; only on a preview box.
     void SetTopmm();
@@ -130,7 +131,7 @@ private:
     TqvDruckVorschau *box_;
     TdbProject *dbLabel_;
     int32_t seite_ = 0, aktZeile_ = 0, aktSpalte_ = 0;
-    int32_t pixLeft_ = 0, pixTop_ = 0, pixWidth_ = 0, pixHeight_ = 0;
+    QRect pix_;
 };
 
 struct TDruckVImages
