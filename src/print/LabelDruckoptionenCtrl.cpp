@@ -366,17 +366,17 @@ int32_t TLabelDruckoptionenCtrl::LabelPosPix(uint8_t h, uint8_t v, double value,
 {
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     const int r = horiz ? ps.getAktPrinterLogpixelsX() : ps.getAktPrinterLogpixelsY();
-    double m = 0, p = 0, s = 0;
+    qdlabel::Length m, p, s;
     if (!absolut) {
         m = horiz ? ps.getLeftMarginmm() : ps.getTopMarginmm();
         p = horiz ? ps.getPaperWidthmm() : ps.getPaperHeightmm();
         const uint8_t a = horiz ? h : v;
-        const double groesse = horiz ? abreite : aHoehe;
-        s = a == 1 ? (p - groesse) / 2 : a == 2 ? p - groesse : 0;
+        const auto groesse = qdlabel::Length::fromMm(horiz ? abreite : aHoehe);
+        s = a == 1 ? (p - groesse) / 2 : a == 2 ? p - groesse : qdlabel::Length();
         if (dbLabel)
             value += horiz ? dbLabel->VersatzH() : dbLabel->VersatzV();
     }
-    return qdlabel::Length::fromMm(value + s - m).toDevicePixels(r);
+    return (qdlabel::Length::fromMm(value) + s - m).toDevicePixels(r);
 }
 
 void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
@@ -393,15 +393,17 @@ void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
         return;
     ps.setPageParam(0, 0, 0, 0, 1.2, 21.0, 29.7);
     ps.setlnParam(600, ps.getTextHeight(QStringLiteral("X")));
-    const double lm = ps.getLeftMarginmm(), rm = ps.getRightMarginmm();
-    const double om = ps.getTopMarginmm(), um = ps.getBottomMarginmm();
+    const double lm = ps.getLeftMarginmm().mm(), rm = ps.getRightMarginmm().mm();
+    const double om = ps.getTopMarginmm().mm(), um = ps.getBottomMarginmm().mm();
     const QString raute = QStringLiteral("#");
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierbreite:")) + mmText(ps.getPaperWidthmm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierhöhe:")) + mmText(ps.getPaperHeightmm()));
-    ps.textoutxpixln(0,
-                     Sprachtext(QStringLiteral("Printbreite:")) + mmText(ps.getPrintableWidthmm()));
-    ps.textoutxpixln(0,
-                     Sprachtext(QStringLiteral("Printhöhe:")) + mmText(ps.getPrintableHeightmm()));
+    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierbreite:")) +
+                            mmText(ps.getPaperWidthmm().mm()));
+    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierhöhe:")) +
+                            mmText(ps.getPaperHeightmm().mm()));
+    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Printbreite:")) +
+                            mmText(ps.getPrintableWidthmm().mm()));
+    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Printhöhe:")) +
+                            mmText(ps.getPrintableHeightmm().mm()));
     ps.textoutxpixln(0, Sprachtext(QStringLiteral("Ränder:")) + mmText(lm) + raute + mmText(rm) +
                             raute + mmText(om) + raute + mmText(um));
     ps.textoutxpixln(0, Sprachtext(QStringLiteral("Auflösung:")) +
@@ -440,7 +442,7 @@ void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &
     const int32_t hoch8 = ps.getTextHeight(QStringLiteral("8"));
     const int32_t breit888 = ps.getTextWidth(QStringLiteral("888"));
     const auto zahl = [](int32_t c) { return QStringLiteral("%1").arg(c, 3); };
-    const int32_t bisX = qdbase::rundeGerade(ps.getPrintableWidthmm());
+    const int32_t bisX = qdbase::rundeGerade(ps.getPrintableWidthmm().mm());
     for (int32_t c = 0; c <= bisX; ++c) {
         const int32_t x = qdlabel::Length::fromMm(c + R.eVersatzh_i).toDevicePixels(rx);
         ps.linepix(x, H / 2, x, H / 2 + 20);
@@ -453,7 +455,7 @@ void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &
         else
             ps.textoutxypix(x, H / 2 - hoch8, zahl(c));
     }
-    const int32_t bisY = qdbase::rundeGerade(ps.getPrintableHeightmm());
+    const int32_t bisY = qdbase::rundeGerade(ps.getPrintableHeightmm().mm());
     for (int32_t c = 0; c <= bisY; ++c) {
         const int32_t y = qdlabel::Length::fromMm(c + R.eVersatzv_i).toDevicePixels(ry);
         ps.linepix(W / 2, y, W / 2 + 20, y);

@@ -21,7 +21,7 @@ void ladeLabelVorschau(qdlabel::TQvDEtik &zelle, QWidget *untergrund, TdbProject
         return;
     zelle.SetBounds(g.panel.left(), g.panel.top(), g.panel.width(), g.panel.height());
     zelle.DPix = g.dpix;
-    zelle.Widthmm = g.breite * 10;
-    zelle.Heightmm = g.hoehe * 10;
+    zelle.Widthmm = qdlabel::Length::fromCm(g.breite);
+    zelle.Heightmm = qdlabel::Length::fromCm(g.hoehe);
     LabelBlattFkt().LoadLabel(zelle, nullptr, *label, false, nullptr);
 }

@@ -441,12 +441,12 @@ TEST_F(VollerLaufTest, PreviewShowsFrameAtThreeMillimetresWhateverTheMarginsOfTh
     // A printer whose printable area begins 5 mm from the paper's edges.
     qdlabel::TDruckerDaten d;
     d.LogpixelsX = d.LogpixelsY = 600;
-    d.LeftMarginmm = d.TopMarginmm = 5;
+    d.LeftMarginmm = d.TopMarginmm = qdlabel::Length::fromMm(5);
     d.LeftMarginpix = d.TopMarginpix = 118;
-    d.PaperWidthmm = 210;
-    d.PaperHeightmm = 297;
-    d.PrintableWidthmm = 200;
-    d.PrintableHeightmm = 287;
+    d.PaperWidthmm = qdlabel::Length::fromMm(210);
+    d.PaperHeightmm = qdlabel::Length::fromMm(297);
+    d.PrintableWidthmm = qdlabel::Length::fromMm(200);
+    d.PrintableHeightmm = qdlabel::Length::fromMm(287);
     d.PageWidthPix = 4724;
     d.PageHeightPix = 6780;
     auto drucker = qdlabel::DruckerDaten().scoped([d] { return d; });

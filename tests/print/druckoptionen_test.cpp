@@ -446,7 +446,7 @@ TEST_F(DruckoptionenTest, OffsetShiftsEveryDigitAndBlackAndWhitePrintsNoColour)
     c.abreite = 90;
     c.aHoehe = 140;
     // 210 - 90 = 120 mm to the right of the left margin, counted from the printable area.
-    const double rand = qdprint::oPrintSS().getLeftMarginmm();
+    const double rand = qdprint::oPrintSS().getLeftMarginmm().mm();
     // The paper of 4961 pixels is 210.02 mm wide: one pixel of leeway.
     EXPECT_NEAR(c.LabelPosPix(2, 0, rand, true, false), 120 * 600 / 25.4, 1);
     EXPECT_NEAR(c.LabelPosPix(1, 0, rand, true, false), 60 * 600 / 25.4, 1);

@@ -136,7 +136,7 @@ TEST(PrintSS, ZeroResolutionIsNoPrinter)
     Dienst d(0);
     EXPECT_EQ(d.ps.konvmm2Pix(10, true, false), 0);
     EXPECT_EQ(d.ps.konvPix2mm(100, false), 0.0);
-    EXPECT_EQ(d.ps.getPaperWidthmm(), 0.0);
+    EXPECT_EQ(d.ps.getPaperWidthmm().mm(), 0.0);
 }
 
 TEST(PrintSS, PageSizeZeroReadsAsA4)
@@ -375,10 +375,11 @@ TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
     TPrintSS ps;
     ps.drucker.setPdfDatei(datei);
     ps.drucker.SetPrinterSettings(600, 0, 11, 0, false, 0, 0); // A5
-    EXPECT_NEAR(ps.getPaperWidthmm(), 148, 0.5);
-    EXPECT_NEAR(ps.getPaperHeightmm(), 210, 0.5);
-    EXPECT_GE(ps.getLeftMarginmm(), 0.0);
-    EXPECT_NEAR(ps.getLeftMarginmm() + ps.getPrintableWidthmm() + ps.getRightMarginmm(), 148, 0.5);
+    EXPECT_NEAR(ps.getPaperWidthmm().mm(), 148, 0.5);
+    EXPECT_NEAR(ps.getPaperHeightmm().mm(), 210, 0.5);
+    EXPECT_GE(ps.getLeftMarginmm().mm(), 0.0);
+    EXPECT_NEAR((ps.getLeftMarginmm() + ps.getPrintableWidthmm() + ps.getRightMarginmm()).mm(), 148,
+                0.5);
     ASSERT_TRUE(ps.BegindocPrim(QStringLiteral("Zwei Seiten")));
     ps.printPageNumber(false);
     ps.newpage();

@@ -106,23 +106,23 @@ bool TLabelMaskenEditorCtrl::setWerteAndPaintLabelBlatt(TQvBlatt &blatt)
                           ? oLabelFkt->GetEtikKarteInfo(dbLabel, info, QString(), QString(), 0)
                           : uint8_t(kEtikKarteKeinFormat);
     if (r != kEtikKarteGefunden) {
-        o.Widthmm = 140;
-        o.Heightmm = 90;
+        o.Widthmm = Length::fromMm(140);
+        o.Heightmm = Length::fromMm(90);
         o.Rund = false;
         return r != kEtikKarteFehlt;
     }
-    o.Widthmm = info.Breite * 10;
-    o.Heightmm = info.Hoehe * 10;
-    o.lrandmm = info.lRand * 10;
-    o.trandmm = info.oRand * 10;
+    o.Widthmm = Length::fromCm(info.Breite);
+    o.Heightmm = Length::fromCm(info.Hoehe);
+    o.lrandmm = Length::fromCm(info.lRand);
+    o.trandmm = Length::fromCm(info.oRand);
     o.format = info.FormatBlatt;
     o.anzhoriz = info.AnzSpalten;
     o.anzvert = info.AnzZeilen;
-    o.habstand = info.HAbstand * 10;
-    o.vabstand = info.VAbstand * 10;
+    o.habstand = Length::fromCm(info.HAbstand);
+    o.vabstand = Length::fromCm(info.VAbstand);
     if (info.Herkunft != kHerkunftEtikette && info.Herkunft != kHerkunftEtiketteEig) {
-        o.Widthmm = info.BlattBreite * 10;
-        o.Heightmm = info.BlattHoehe * 10;
+        o.Widthmm = Length::fromCm(info.BlattBreite);
+        o.Heightmm = Length::fromCm(info.BlattHoehe);
     }
     o.Rund = !(info.Herkunft >= kHerkunftKarte && info.Herkunft <= kHerkunftEMail);
     return true;

@@ -488,8 +488,8 @@ bool TMaskenEditorqd4::FormCreate(QString &fehler)
         setGeometry(g.left(), g.top(), g.width(), g.height());
     }
     if (OeffneLeer) {
-        o.Widthmm = 0.1;
-        o.Heightmm = 0.1;
+        o.Widthmm = Length::fromMm(0.1);
+        o.Heightmm = Length::fromMm(0.1);
         o.Rund = false;
     } else if (!formatAufsBlatt(fehler)) {
         return false;

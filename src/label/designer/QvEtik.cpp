@@ -13,10 +13,9 @@ namespace qdlabel {
 
 namespace {
 
-// Millimetres to outline pixels: at the zoom on the sheet, plain inches elsewhere.
-int32_t mmPix(double v, double L, double zoom)
+// A length in outline pixels: at the zoom on the sheet, plain inches elsewhere.
+int32_t mmPix(Length l, double L, double zoom)
 {
-    const Length l = Length::fromMm(v);
     return zoom > 0 ? l.toZoomedPixels(L, zoom) : l.toDevicePixels(L);
 }
 
@@ -48,25 +47,30 @@ bool istEMail(TdbProjectBase *label)
 
 void BlattGroesseAusFormat(TQvEtik &o)
 {
+    // Letter, A4, A5 and B5 upright and across, and 4.25 by 5 inches.
     struct Groesse
     {
-        double b, h;
+        Length b, h;
     };
-    static constexpr Groesse kFormate[] = {{21.59, 27.94}, {27.94, 21.59}, {21, 29.7},
-                                           {29.7, 21},     {14.8, 21},     {21, 14.8},
-                                           {18.2, 25.7},   {25.7, 18.2},   {10.795, 12.7}};
+    constexpr auto cm = [](double b, double h) {
+        return Groesse{Length::fromCm(b), Length::fromCm(h)};
+    };
+    static constexpr Groesse kFormate[] = {cm(21.59, 27.94), cm(27.94, 21.59), cm(21, 29.7),
+                                           cm(29.7, 21),     cm(14.8, 21),     cm(21, 14.8),
+                                           cm(18.2, 25.7),   cm(25.7, 18.2),   cm(10.795, 12.7)};
     if (o.format < std::size(kFormate)) {
-        o.ablattbreite = kFormate[o.format].b * 10;
-        o.ablatthoehe = kFormate[o.format].h * 10;
+        o.ablattbreite = kFormate[o.format].b;
+        o.ablatthoehe = kFormate[o.format].h;
     } else if (o.format == 9) {
+        // Endless paper: the label's width, an A4 page long.
         o.ablattbreite = o.Widthmm;
-        o.ablatthoehe = 297;
+        o.ablatthoehe = Length::fromMm(297);
     } else if (o.format == 10) {
         o.ablattbreite = o.Widthmm;
         o.ablatthoehe = o.Heightmm;
     }
-    o.rrandmm = o.ablattbreite - o.lrandmm - o.anzhoriz * o.habstand;
-    o.brandmm = o.ablatthoehe - o.trandmm - o.anzvert * o.vabstand;
+    o.rrandmm = o.ablattbreite - o.lrandmm - o.habstand * o.anzhoriz;
+    o.brandmm = o.ablatthoehe - o.trandmm - o.vabstand * o.anzvert;
 }
 
 TDruckrandBaender DruckrandBaender(const TQvEtik &o, const TDruckrandLage &l)
@@ -175,7 +179,7 @@ void SetDruckrand(TQvBlatt &b, bool an, TdbProjectBase *label)
     if (!an)
         return;
     if (auto &quelle = DruckerDaten())
-        UebernimmPapier(o, quelle());
+        static_cast<TPapierSeite &>(o) = PapierSeite(quelle());
 }
 
 void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor untergrund,
@@ -219,8 +223,8 @@ void ZeichneLabelBlatt(QPainter &p, TQvBlatt &b, TdbProjectBase *label, QColor u
             BlattGroesseAusFormat(o);
         if (label) {
             l.ausricht = label->ausricht();
-            l.versatzH = label->VersatzH();
-            l.versatzV = label->VersatzV();
+            l.versatzH = Length::fromMm(label->VersatzH());
+            l.versatzV = Length::fromMm(label->VersatzV());
         }
         const TDruckrandBaender bd = DruckrandBaender(o, l);
         const QColor farbe(213, 213, 255);

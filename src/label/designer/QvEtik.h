@@ -1,6 +1,8 @@
 #pragma once
 // The label outline on the designer sheet: its millimetre place and pixel size, the sheet
 // size of its stock, and its painting with print-margin bands, grid and e-mail notes.
+#include "label/druck/Length.h"
+
 #include <QColor>
 #include <cstdint>
 
@@ -32,7 +34,7 @@ struct TDruckrandLage
     double zoom = 100;                 // percent; 0 or less: off the sheet (plain inches)
     bool mitEtikette = false;          // the design names a label stock
     uint8_t ausricht = 0;              // low nibble horizontal, high nibble vertical alignment
-    double versatzH = 0, versatzV = 0; // calibration offsets, mm
+    Length versatzH, versatzV;         // calibration offsets
 };
 
 // The printer's dead margins as they reach into the outline, shifted by the calibration.

@@ -157,7 +157,7 @@ void TQvLineal::Zeichne(QPainter &p, int32_t w, int32_t h, double f)
         double s = 0;
         int32_t ende = 0;
         bool erste = true;
-        for (int32_t k = 1; !(s > o.Heightmm); ++k) {
+        for (int32_t k = 1; !(s > o.Heightmm.mm()); ++k) {
             s += ey;
             const int32_t y = y0 + roundHalfEven(k * einmy);
             if (y > h)
@@ -187,7 +187,7 @@ void TQvLineal::Zeichne(QPainter &p, int32_t w, int32_t h, double f)
             p.drawLine(x0, h - roundHalfEven(18 * f), x0, h);
         double s = 0;
         int32_t ende = 0;
-        for (int32_t k = 1; !(s > o.Widthmm); ++k) {
+        for (int32_t k = 1; !(s > o.Widthmm.mm()); ++k) {
             s += ex;
             const int32_t x = x0 + roundHalfEven(k * einmx);
             if (x + h > w)

@@ -128,21 +128,10 @@ int32_t TPrintSS::konvmm2Pix(double e, bool horiz, bool absolut)
     return Length::fromMm(e + m).toDevicePixels(r);
 }
 
-double TPrintSS::konvPix2mm(int32_t i, bool horiz)
+Length TPrintSS::pixLaenge(int32_t i, bool horiz)
 {
-    const int r = horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY();
-    if (r <= 0)
-        return 0;
-    return Length::fromDevicePixels(i, r).mm();
-}
-
-double TPrintSS::getPaperWidthmm()
-{
-    return konvPix2mm(drucker.geraet()->papierPix().width(), true);
-}
-double TPrintSS::getPaperHeightmm()
-{
-    return konvPix2mm(drucker.geraet()->papierPix().height(), false);
+    return Length::fromDevicePixels(i,
+                                    horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY());
 }
 
 void TPrintSS::setFontParam(const QString &FontName, int32_t FontSize, TFontStyles FontStyle,

@@ -1,6 +1,7 @@
 #pragma once
 // Print service in millimetres: page margins, line model, output on the printer canvas.
 #include "base/ssobject.h"
+#include "label/druck/Length.h"
 #include "label/druck/PrinterSS.h"
 
 #include <QColor>
@@ -107,26 +108,30 @@ public:
 
     // Millimetres to printer pixels, ties to even; 0 when there is no resolution.
     int32_t konvmm2Pix(double e, bool horiz, bool absolut);
-    double konvPix2mm(int32_t i, bool horiz);
+    double konvPix2mm(int32_t i, bool horiz) { return pixLaenge(i, horiz).mm(); }
+    // Printer pixels as a length; 0 when there is no resolution.
+    qdlabel::Length pixLaenge(int32_t i, bool horiz);
     int32_t getLRandPix() { return konvmm2Pix(DruckLRandmm, true, true); }
     int32_t getRRandPix() { return konvmm2Pix(DruckRRandmm, true, true); }
     int32_t getORandPix() { return konvmm2Pix(DruckORandmm, false, true); }
     int32_t getURandPix() { return konvmm2Pix(DruckURandmm, false, true); }
+    QSize getPaperPix() { return drucker.geraet()->papierPix(); }
     int32_t getPageWidthPix() { return drucker.geraet()->seitePix().width(); }
     int32_t getPageHeightPix() { return drucker.geraet()->seitePix().height(); }
     int32_t getPageWidthInnerPix() { return getPageWidthPix() - getRRandPix() - getLRandPix(); }
     int32_t getPageHeightInnerPix() { return getPageHeightPix() - getORandPix() - getURandPix(); }
-    double getPaperWidthmm();
-    double getPaperHeightmm();
-    double getPrintableWidthmm() { return konvPix2mm(getPageWidthPix(), true); }
-    double getPrintableHeightmm() { return konvPix2mm(getPageHeightPix(), false); }
-    double getLeftMarginmm() { return konvPix2mm(getLeftMarginpix(), true); }
-    double getTopMarginmm() { return konvPix2mm(getTopMarginpix(), false); }
-    double getRightMarginmm()
+    // The printer page: paper, printable area and its margins.
+    qdlabel::Length getPaperWidthmm() { return pixLaenge(getPaperPix().width(), true); }
+    qdlabel::Length getPaperHeightmm() { return pixLaenge(getPaperPix().height(), false); }
+    qdlabel::Length getPrintableWidthmm() { return pixLaenge(getPageWidthPix(), true); }
+    qdlabel::Length getPrintableHeightmm() { return pixLaenge(getPageHeightPix(), false); }
+    qdlabel::Length getLeftMarginmm() { return pixLaenge(getLeftMarginpix(), true); }
+    qdlabel::Length getTopMarginmm() { return pixLaenge(getTopMarginpix(), false); }
+    qdlabel::Length getRightMarginmm()
     {
         return getPaperWidthmm() - getPrintableWidthmm() - getLeftMarginmm();
     }
-    double getBottomMarginmm()
+    qdlabel::Length getBottomMarginmm()
     {
         return getPaperHeightmm() - getPrintableHeightmm() - getTopMarginmm();
     }

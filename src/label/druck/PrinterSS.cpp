@@ -1,6 +1,7 @@
 #include "label/druck/PrinterSS.h"
 
 #include "base/BaseHooks.h"
+#include "label/druck/Length.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
@@ -22,11 +23,17 @@
 namespace qdprint {
 
 namespace {
+// Millimetres in the device mode's tenths.
+int16_t zehntelMm(double mm)
+{
+    return static_cast<int16_t>(std::nearbyint(qdlabel::Length::fromMm(mm).tenthMm()));
+}
+
 QImage leereSeite(QSize s, int dpi)
 {
     QImage b(s, QImage::Format_RGB32);
     b.fill(Qt::white);
-    const int dpm = qRound(dpi / 0.0254);
+    const int dpm = qRound(qdlabel::Length::fromMm(1000).toDevicePixelsExact(dpi));
     b.setDotsPerMeterX(dpm);
     b.setDotsPerMeterY(dpm);
     return b;
@@ -653,8 +660,8 @@ bool TPrinterSS::leseModus(Geraetemodus &m)
     const QSizeF mm = ps.size(QPageSize::Millimeter);
     // a user size is paper size 0 with its width and length, as it was written
     g.dmPaperSize = ps.id() == QPageSize::Custom ? 0 : static_cast<int16_t>(ps.windowsId());
-    g.dmPaperWidth = static_cast<int16_t>(std::nearbyint(mm.width() * 10));
-    g.dmPaperLength = static_cast<int16_t>(std::nearbyint(mm.height() * 10));
+    g.dmPaperWidth = zehntelMm(mm.width());
+    g.dmPaperLength = zehntelMm(mm.height());
     // the bin last written reads back as it was when Qt's source still stands for it
     g.dmDefaultSource = paperSourceForBin(schacht_) == p->paperSource()
                             ? schacht_
@@ -693,8 +700,9 @@ void TPrinterSS::schreibe(const Geraetemodus &m)
         ps = QPageSize(QPageSize::id(m.dmPaperSize));
     if ((m.dmPaperSize == 0 || ps.id() == QPageSize::Custom) && m.dmPaperWidth > 0 &&
         m.dmPaperLength > 0)
-        ps =
-            QPageSize(QSizeF(m.dmPaperWidth / 10.0, m.dmPaperLength / 10.0), QPageSize::Millimeter);
+        ps = QPageSize(QSizeF(qdlabel::Length::fromTenthMm(m.dmPaperWidth).mm(),
+                              qdlabel::Length::fromTenthMm(m.dmPaperLength).mm()),
+                       QPageSize::Millimeter);
     if (ps.isValid())
         p->setPageSize(ps);
     p->setPaperSource(paperSourceForBin(m.dmDefaultSource));
@@ -738,7 +746,6 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
     const QString aus = QStringLiteral("TPrinterSS.SetPrinterSettings out (Name:%1)").arg(name);
     const bool dymo = name.contains(QStringLiteral("DYMO"));
     const bool frei = !dymo && Benutzerformat && Breite > 0;
-    const auto zehntel = [](double mm) { return static_cast<int16_t>(std::nearbyint(mm * 10)); };
     Geraetemodus m;
     bool aendern = !leseModus(m);
     if (!aendern) {
@@ -749,8 +756,8 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
             aendern = true;
         else if (m.dmPaperSize != Papersize)
             aendern = true;
-        else if (frei && (m.dmPaperWidth != zehntel(Breite) || m.dmPaperLength != zehntel(Hoehe) ||
-                          m.dmPaperSize != 0))
+        else if (frei && (m.dmPaperWidth != zehntelMm(Breite) ||
+                          m.dmPaperLength != zehntelMm(Hoehe) || m.dmPaperSize != 0))
             aendern = true;
         else if (!dymo && m.dmDefaultSource != Schacht)
             aendern = true;
@@ -773,8 +780,8 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
     n.dmFields |= Geraetemodus::DM_PAPERSIZE;
     if (!dymo) {
         if (frei) {
-            n.dmPaperWidth = zehntel(Breite);
-            n.dmPaperLength = zehntel(Hoehe);
+            n.dmPaperWidth = zehntelMm(Breite);
+            n.dmPaperLength = zehntelMm(Hoehe);
             n.dmPaperSize = 0;
             n.dmFields |= Geraetemodus::DM_PAPERSIZE | Geraetemodus::DM_PAPERLENGTH |
                           Geraetemodus::DM_PAPERWIDTH;

@@ -61,17 +61,15 @@ int32_t TQvBlatt::ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut)
     if (absolut)
         return begrenzePix(e.toDevicePixels(b), true);
     const TQvEtik &o = LabelBlatt;
-    const double M = horiz ? o.LeftMargin : o.TopMargin;
-    const double P = horiz ? o.PaperWidth : o.PaperHeight;
-    const double s = horiz ? o.ablattbreite : o.ablatthoehe;
-    double c = 0;
-    if (horiz)
-        c = AusrHZentriert ? (P - s) / 2 : AusrRechts ? P - s : 0;
-    else
-        c = AusrVZentriert ? (P - s) / 2 : AusrUnten ? P - s : 0;
+    const Length M = horiz ? o.LeftMargin : o.TopMargin;
+    const Length P = horiz ? o.PaperWidth : o.PaperHeight;
+    const Length s = horiz ? o.ablattbreite : o.ablatthoehe;
+    const bool mitte = horiz ? AusrHZentriert : AusrVZentriert;
+    const bool ende = horiz ? AusrRechts : AusrUnten;
+    const Length c = mitte ? (P - s) / 2 : ende ? P - s : Length();
     if (dbLabel)
         e = e + Length::fromMm(horiz ? dbLabel->VersatzH() : dbLabel->VersatzV());
-    return begrenzePix((e + Length::fromMm(c) - Length::fromMm(M)).toDevicePixels(b));
+    return begrenzePix((e + c - M).toDevicePixels(b));
 }
 
 Length TQvBlatt::ikonvPix2mm(int32_t i, bool horiz, bool forpaint, bool absolut)
@@ -125,7 +123,8 @@ void TQvBlatt::FindeGitterPunkt(int32_t x, int32_t y, int32_t &gx, int32_t &gy)
 
 QRectF TQvBlatt::UmrissMm() const
 {
-    return HatLabelBlatt ? QRectF(0, 0, LabelBlatt.Widthmm, LabelBlatt.Heightmm) : QRectF();
+    return HatLabelBlatt ? QRectF(0, 0, LabelBlatt.Widthmm.mm(), LabelBlatt.Heightmm.mm())
+                         : QRectF();
 }
 
 bool TQvBlatt::AktStift(TQvPen &pen, TQvBrush &brush, double &linie) const
@@ -548,12 +547,12 @@ void TQvBlatt::InEigenschaften(EditorPanelState &panel)
     d.eStyle = Penstyle2Nr_(aktpen.style);
     d.eLinie = aktpen.width;
     d.eLinks = d.eOben = 0;
-    d.eBreite = LabelBlatt.Widthmm;
-    d.eHoehe = LabelBlatt.Heightmm;
+    d.eBreite = LabelBlatt.Widthmm.mm();
+    d.eHoehe = LabelBlatt.Heightmm.mm();
     d.eBreiteProz = d.eHoeheProz = 100;
     d.eWinkel = 0;
-    d.eMPx = LabelBlatt.Widthmm / 2;
-    d.eMPy = LabelBlatt.Heightmm / 2;
+    d.eMPx = (LabelBlatt.Widthmm / 2).mm();
+    d.eMPy = (LabelBlatt.Heightmm / 2).mm();
     d.eSpezial1 = d.eSpezial2 = d.eSpezial3 = 0;
     d.Spezial = false;
     d.eSGroesse = aktfont.height;

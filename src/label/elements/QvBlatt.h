@@ -6,6 +6,7 @@
 // marker and drives the drags of elements, the marker and the grips. It paints on any
 // QPainter; the widget that shows it forwards paint and mouse events.
 #include "base/Seam.h"
+#include "label/druck/PapierSeite.h"
 #include "label/elements/QvElementListe.h"
 #include "label/elements/QvShape.h"
 
@@ -45,26 +46,24 @@ struct TPenRec
     double width = 0.1; // mm
 };
 
-// What the sheet reads of the label outline: its pixel origin and size, the label in mm, the
-// page geometry for printing and the grid and cross-hair switches.
-struct TQvEtik
+// What the sheet reads of the label outline: its pixel origin and size, the label, the printer
+// page (TPapierSeite) and the grid and cross-hair switches.
+struct TQvEtik : TPapierSeite
 {
     int32_t Left = 0, Top = 0, Width = 0, Height = 0; // sheet pixels
-    double Widthmm = 0, Heightmm = 0;
-    double LeftMargin = 0, TopMargin = 0;     // printer page margins, mm
-    double PaperWidth = 0, PaperHeight = 0;   // mm
-    double ablattbreite = 0, ablatthoehe = 0; // the label sheet on the paper, mm
+    Length Widthmm, Heightmm;
+    Length ablattbreite, ablatthoehe; // the label sheet on the paper
     bool FGitter = false;
     double Gitterabstand = 0; // mm; 10 or more in tenths
     bool FFadenkreuz = false;
-    // The designer's outline: its place on the underlay, the stock geometry (mm) and the
-    // printer page taken when the print margin is switched on.
-    double Topmm = 0, Leftmm = 0;
-    double lrandmm = 0, trandmm = 0, rrandmm = 0, brandmm = 0;
-    double habstand = 0, vabstand = 0, anzhoriz = 0, anzvert = 0;
+    // The designer's outline: its place on the underlay, the stock geometry and the printer
+    // page taken when the print margin is switched on.
+    Length Topmm, Leftmm;
+    Length lrandmm, trandmm, rrandmm, brandmm;
+    Length habstand, vabstand;
+    double anzhoriz = 0, anzvert = 0;
     uint8_t format = 0;
     bool FDruckrand = false;
-    double PrintableWidth = 0, PrintableHeight = 0, RightMargin = 0, BottomMargin = 0;
     bool Rund = false; // rounded corners (a card) or square ones
 };
 

@@ -40,6 +40,12 @@ bool istBildEMailTyp(uint8_t t)
     return t == kEMailRueckseite || t == kEMailZweiBilder;
 }
 
+// Whole millimetres, cut towards zero.
+Length ganzeMm(Length l)
+{
+    return Length::fromMm(std::trunc(l.mm()));
+}
+
 } // namespace
 
 qdbase::Seam<TDruckerDaten()> &DruckerDaten()
@@ -60,30 +66,20 @@ TQvDEtik::TQvDEtik(TqvDruckVorschau *box, TdbProject *dbLabel) : box_(box), dbLa
 {
     if (!dbLabel_)
         return;
-    double hoehe = 0, breite = 0;
+    double hoehe = 0, breite = 0; // cm
     if (auto &mass = EtikettenMass(); mass && mass(dbLabel_, hoehe, breite)) {
-        qvehoehe = hoehe;
-        qvebreite = breite;
+        qvehoehe = Length::fromCm(hoehe);
+        qvebreite = Length::fromCm(breite);
     }
-    qvehoehe *= 10;
-    qvebreite *= 10;
     if (istBildEMailTyp(dbLabel_->EMailTyp()))
         return;
     auto &quelle = DruckerDaten();
     if (!quelle)
         return;
-    UebernimmPapier(*this, quelle());
+    static_cast<TPapierSeite &>(*this) = PapierSeite(quelle());
 }
 
 TQvDEtik::~TQvDEtik() = default;
-
-void TQvDEtik::SetBounds(int32_t l, int32_t t, int32_t w, int32_t h)
-{
-    pixLeft_ = l;
-    pixTop_ = t;
-    pixWidth_ = w;
-    pixHeight_ = h;
-}
 
 bool TQvDEtik::bildEMail() const
 {
@@ -107,41 +103,53 @@ double TQvDEtik::bildschirmDpi(bool horiz) const
     return (horiz ? box_->PixelsPerInchx : box_->PixelsPerInchY) * box_->aktzoomprozent / 100.0;
 }
 
-void ZoomPixNachMm(double &mm, double px, double ppi, double zoomprozent)
+TPapierSeite PapierSeite(const TDruckerDaten &d)
 {
-    if (ppi * zoomprozent > 0)
-        mm = Length::fromZoomedPixels(px, ppi, zoomprozent).mm();
+    return {d.PaperWidthmm,
+            d.PaperHeightmm,
+            d.PrintableWidthmm,
+            d.PrintableHeightmm,
+            d.LeftMarginmm,
+            d.TopMarginmm,
+            d.PaperWidthmm - d.PrintableWidthmm - d.LeftMarginmm,
+            d.PaperHeightmm - d.PrintableHeightmm - d.TopMarginmm};
 }
 
-int32_t ZoomMmNachPix(double mm, double ppi, double zoomprozent)
+void ZoomPixNachMm(Length &l, double px, double ppi, double zoomprozent)
 {
-    return Length::fromMm(mm).toZoomedPixels(ppi, zoomprozent);
+    if (ppi * zoomprozent > 0)
+        l = Length::fromZoomedPixels(px, ppi, zoomprozent);
+}
+
+int32_t ZoomMmNachPix(Length l, double ppi, double zoomprozent)
+{
+    return l.toZoomedPixels(ppi, zoomprozent);
 }
 
 void TQvDEtik::SetTopmm()
 {
     if (box_)
-        ZoomPixNachMm(Topmm, pixTop_ - box_->UntergrundTop, box_->PixelsPerInchY,
+        ZoomPixNachMm(Topmm, PixTop() - box_->UntergrundTop, box_->PixelsPerInchY,
                       box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetLeftmm()
 {
     if (box_)
-        ZoomPixNachMm(Leftmm, pixLeft_ - box_->UntergrundLeft, box_->PixelsPerInchx,
+        ZoomPixNachMm(Leftmm, PixLeft() - box_->UntergrundLeft, box_->PixelsPerInchx,
                       box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetWidthmm()
 {
     if (box_)
-        ZoomPixNachMm(Widthmm, pixWidth_, box_->PixelsPerInchx, box_->aktzoomprozent);
+        ZoomPixNachMm(Widthmm, PixWidth(), box_->PixelsPerInchx, box_->aktzoomprozent);
 }
 
 void TQvDEtik::SetHeightmm()
 {
     if (box_)
-        ZoomPixNachMm(Heightmm, pixHeight_, box_->PixelsPerInchY, box_->aktzoomprozent);
+        ZoomPixNachMm(Heightmm, PixHeight(), box_->PixelsPerInchY, box_->aktzoomprozent);
 }
 
 int32_t TQvDEtik::GetTopPix() const
@@ -191,23 +199,23 @@ int32_t TQvDEtik::ikonvmm2Pix(Length e, bool horiz, bool forpaint, bool absolut)
     if (!box_)
         return e.toPixelsPerMm(DPix);
     try {
-        return mm2PixPrim(e.mm(), horiz, forpaint, absolut);
+        return mm2PixPrim(e, horiz, forpaint, absolut);
     } catch (...) {
         return 0;
     }
 }
 
-int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
+int32_t TQvDEtik::mm2PixPrim(Length e, bool horiz, bool forpaint, bool absolut)
 {
     double d = 0;
-    double g = 0; // alignment shift, mm
+    Length g;     // alignment shift
     double c = 0; // printer offset, pixels
-    double h = 0; // old-layout margin, mm
+    Length h;     // old-layout margin
     const bool position = !absolut;
     const uint8_t ausricht = dbLabel_ ? dbLabel_->ausricht() : 0;
     const auto versatz = [&] {
         if (dbLabel_)
-            e += horiz ? dbLabel_->VersatzH() : dbLabel_->VersatzV();
+            e = e + Length::fromMm(horiz ? dbLabel_->VersatzH() : dbLabel_->VersatzV());
     };
     if (forpaint) {
         d = bildschirmDpi(horiz);
@@ -220,7 +228,7 @@ int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
         d = horiz ? dr.LogpixelsX : dr.LogpixelsY;
         if (nqd3kompatibel) {
             if (position) {
-                const double P = horiz ? PaperWidth : PaperHeight;
+                const Length P = horiz ? PaperWidth : PaperHeight;
                 h = horiz ? LeftMargin : TopMargin;
                 if (horiz) {
                     if ((ausricht & 0x0F) == kAusrichtMitte)
@@ -244,28 +252,30 @@ int32_t TQvDEtik::mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut)
             const bool ende = niedrig ? wert == kAusrichtRechts : wert == kAusrichtUnten;
             const TQvDEtik *S = box_->BlattList.empty() ? this : box_->BlattList.front().Zelle;
             if ((mitte || ende) && d > 0) {
+                // The page from printer pixels, the sheet from its pixels on the box; the
+                // shift in whole millimetres.
                 const double Q = horiz ? dr.PageWidthPix : dr.PageHeightPix;
                 const double A = horiz ? S->GetWidthPix() : S->GetHeightPix();
                 const double R = niedrig ? box_->PixelsPerInchx : box_->PixelsPerInchY;
-                const double blatt = R > 0 ? A / R * Length::kMmPerInch : 0;
+                const Length blatt = R > 0 ? Length::fromInches(A / R) : Length();
                 if (mitte) {
-                    g = std::trunc(((2 * c + Q) / d * Length::kMmPerInch - blatt) / 2);
+                    g = ganzeMm((Length::fromInches((2 * c + Q) / d) - blatt) / 2);
                     c = std::trunc(c / 2);
                 } else {
-                    g = std::trunc(Q / d * Length::kMmPerInch - blatt);
+                    g = ganzeMm(Length::fromInches(Q / d) - blatt);
                     c = -c;
                 }
             }
             versatz();
         }
     }
-    double f = 0;
+    Length f;
     if (position)
-        f = horiz ? (box_->aLinkerRand + (aktSpalte_ - 1) * box_->aHorizAbstand) * 10
-                  : (box_->aObererRand + (aktZeile_ - 1) * box_->aVertAbstand) * 10;
+        f = horiz ? box_->aLinkerRand + box_->aHorizAbstand * (aktSpalte_ - 1)
+                  : box_->aObererRand + box_->aVertAbstand * (aktZeile_ - 1);
     if (nqd3kompatibel && !forpaint && !bildEMail())
-        return Length::fromMm(e + f + g - h).toDevicePixels(d);
-    return Length::fromMm(e + f + g).toDevicePixels(d) - int32_t(c);
+        return (e + f + g - h).toDevicePixels(d);
+    return (e + f + g).toDevicePixels(d) - int32_t(c);
 }
 
 void TQvDEtik::FuelleErsetzungen(int32_t r, const std::function<QByteArray(int32_t)> &lese)

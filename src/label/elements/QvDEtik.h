@@ -5,11 +5,13 @@
 // sheet); elsewhere with a fixed scale. It also keeps the QSO field values of the records
 // laid out on its page.
 #include "base/Seam.h"
+#include "label/druck/PapierSeite.h"
 #include "label/elements/QvElementListe.h"
 #include "label/elements/QvShape.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <memory>
@@ -29,12 +31,12 @@ struct TDruckerDaten
     int32_t PageWidthPix = 0;
     int32_t PageHeightPix = 0;
     bool HochQuer = true; // portrait
-    double PaperWidthmm = 0;
-    double PaperHeightmm = 0;
-    double PrintableWidthmm = 0;
-    double PrintableHeightmm = 0;
-    double LeftMarginmm = 0;
-    double TopMarginmm = 0;
+    Length PaperWidthmm;
+    Length PaperHeightmm;
+    Length PrintableWidthmm;
+    Length PrintableHeightmm;
+    Length LeftMarginmm;
+    Length TopMarginmm;
 };
 // The current printer's data; reads the print service unless replaced.
 qdbase::Seam<TDruckerDaten()> &DruckerDaten();
@@ -47,28 +49,18 @@ inline constexpr int32_t kErsetzungFelder = 100;
 inline constexpr int32_t kErsetzungSaetze = 10;
 inline constexpr int32_t kBildCacheGroesse = 10;
 
-// Paper size, printable area and margins in mm from the printer's data: left and top as the
-// printer gives them, right and bottom what remains.
-template <class Ziel> void UebernimmPapier(Ziel &z, const TDruckerDaten &d)
-{
-    z.PaperWidth = d.PaperWidthmm;
-    z.PaperHeight = d.PaperHeightmm;
-    z.PrintableWidth = d.PrintableWidthmm;
-    z.PrintableHeight = d.PrintableHeightmm;
-    z.LeftMargin = d.LeftMarginmm;
-    z.TopMargin = d.TopMarginmm;
-    z.RightMargin = z.PaperWidth - z.PrintableWidth - z.LeftMargin;
-    z.BottomMargin = z.PaperHeight - z.PrintableHeight - z.TopMargin;
-}
+// The page from the printer's data: left and top margin as the printer gives them, right and
+// bottom what remains.
+TPapierSeite PapierSeite(const TDruckerDaten &d);
 
-// An outline's millimetres from px sheet pixels at ppi pixels per inch and a zoom in percent,
-// unchanged where ppi times the zoom is 0 or less; and its sheet pixels from millimetres.
-void ZoomPixNachMm(double &mm, double px, double ppi, double zoomprozent);
-int32_t ZoomMmNachPix(double mm, double ppi, double zoomprozent);
+// An outline's length from px sheet pixels at ppi pixels per inch and a zoom in percent,
+// unchanged where ppi times the zoom is 0 or less; and its sheet pixels from the length.
+void ZoomPixNachMm(Length &l, double px, double ppi, double zoomprozent);
+int32_t ZoomMmNachPix(Length l, double ppi, double zoomprozent);
 
 class TqvDruckVorschau;
 
-class TQvDEtik : public TQvContainer
+class TQvDEtik : public TQvContainer, public TPapierSeite
 {
 public:
     // box: the preview box the cell stands on, or none (dialog preview); dbLabel may be none.
@@ -95,11 +87,11 @@ public:
     void SetSeite(int32_t s) { seite_ = s; }
 
     // Pixel bounds of the cell (relative to the box).
-    void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h);
-    int32_t PixLeft() const { return pixLeft_; }
-    int32_t PixTop() const { return pixTop_; }
-    int32_t PixWidth() const { return pixWidth_; }
-    int32_t PixHeight() const { return pixHeight_; }
+    void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) { pix_ = QRect(l, t, w, h); }
+    int32_t PixLeft() const { return pix_.left(); }
+    int32_t PixTop() const { return pix_.top(); }
+    int32_t PixWidth() const { return pix_.width(); }
+    int32_t PixHeight() const { return pix_.height(); }
 
     // Millimetre fields from the pixel bounds; only on a preview box.
     void SetTopmm();
@@ -123,12 +115,10 @@ public:
     // The highest record with a non-empty entry, 0 when none.
     int32_t HoechsterSatz() const;
 
-    double Topmm = 0, Leftmm = 0, Widthmm = 0, Heightmm = 0;
-    double DPix = 0;
+    Length Topmm, Leftmm, Widthmm, Heightmm;
+    double DPix = 0; // pixels per mm off a preview box
     bool nqd3kompatibel = false;
-    double qvehoehe = 0, qvebreite = 0;
-    double PaperWidth = 0, PaperHeight = 0, PrintableWidth = 0, PrintableHeight = 0;
-    double LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
+    Length qvehoehe, qvebreite; // the label's stock or card
     std::array<QByteArray, size_t(kErsetzungFelder *kErsetzungSaetze)> Textersetzungen;
     TQvElementListe Elemente;
 
@@ -136,12 +126,12 @@ private:
     bool bildEMail() const;
     double bildDpi() const;
     double bildschirmDpi(bool horiz) const;
-    int32_t mm2PixPrim(double e, bool horiz, bool forpaint, bool absolut);
+    int32_t mm2PixPrim(Length e, bool horiz, bool forpaint, bool absolut);
 
     TqvDruckVorschau *box_;
     TdbProject *dbLabel_;
     int32_t seite_ = 0, aktZeile_ = 0, aktSpalte_ = 0;
-    int32_t pixLeft_ = 0, pixTop_ = 0, pixWidth_ = 0, pixHeight_ = 0;
+    QRect pix_;
 };
 
 struct TDruckVImages
@@ -183,7 +173,8 @@ public:
     int32_t PixelsPerInchx = 0;
     int32_t PixelsPerInchY = 0;
     int32_t AktSeite = 0;
-    double aLinkerRand = 0, aHorizAbstand = 0, aObererRand = 0, aVertAbstand = 0; // cm
+    // The stock's left and top margin and the steps between its labels.
+    Length aLinkerRand, aHorizAbstand, aObererRand, aVertAbstand;
     std::vector<TBlattEintrag> BlattList;
 
 private:

@@ -219,34 +219,24 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi, bool *ok)
     d.LogpixelsX = d.LogpixelsY = int32_t(std::lround(dpi));
     d.PageWidthPix = w;
     d.PageHeightPix = h;
-    d.PaperWidthmm = d.PrintableWidthmm = geo_.BlattBreite;
-    d.PaperHeightmm = d.PrintableHeightmm = geo_.BlattHoehe;
+    d.PaperWidthmm = d.PrintableWidthmm = qdlabel::Length::fromMm(geo_.BlattBreite);
+    d.PaperHeightmm = d.PrintableHeightmm = qdlabel::Length::fromMm(geo_.BlattHoehe);
     auto guard = qdlabel::DruckerDaten().scoped([d] { return d; });
     // The picture is the whole sheet: no printer margins to take off, as on a borderless page.
     if (n >= 1 && n <= seitenAnzahl()) {
         qdlabel::TQvDEtik *z = box_->BlattList[size_t(n - 1)].Zelle;
-        const auto raender = [](qdlabel::TQvDEtik &nach, const qdlabel::TQvDEtik &von) {
-            nach.PaperWidth = von.PaperWidth;
-            nach.PaperHeight = von.PaperHeight;
-            nach.PrintableWidth = von.PrintableWidth;
-            nach.PrintableHeight = von.PrintableHeight;
-            nach.LeftMargin = von.LeftMargin;
-            nach.TopMargin = von.TopMargin;
-            nach.RightMargin = von.RightMargin;
-            nach.BottomMargin = von.BottomMargin;
-        };
-        qdlabel::TQvDEtik gemerkt(nullptr, nullptr);
-        raender(gemerkt, *z);
-        z->PaperWidth = z->PrintableWidth = geo_.BlattBreite;
-        z->PaperHeight = z->PrintableHeight = geo_.BlattHoehe;
-        z->LeftMargin = z->TopMargin = z->RightMargin = z->BottomMargin = 0;
+        qdlabel::TPapierSeite &seite = *z;
+        const qdlabel::TPapierSeite gemerkt = seite;
+        seite = {};
+        seite.PaperWidth = seite.PrintableWidth = qdlabel::Length::fromMm(geo_.BlattBreite);
+        seite.PaperHeight = seite.PrintableHeight = qdlabel::Length::fromMm(geo_.BlattHoehe);
         {
             QPainter p(&img);
             const bool gemalt = druckeSeite(p, n);
             if (ok)
                 *ok = gemalt;
         }
-        raender(*z, gemerkt);
+        seite = gemerkt;
     }
     return img;
 }
@@ -354,12 +344,12 @@ bool TSeitenRenderer::drucke(QPrinter &printer)
     d.PageWidthPix = seite.width();
     d.PageHeightPix = seite.height();
     d.HochQuer = layout.orientation() == QPageLayout::Portrait;
-    d.PaperWidthmm = papier.width();
-    d.PaperHeightmm = papier.height();
-    d.PrintableWidthmm = druckbar.width();
-    d.PrintableHeightmm = druckbar.height();
-    d.LeftMarginmm = druckbar.left();
-    d.TopMarginmm = druckbar.top();
+    d.PaperWidthmm = qdlabel::Length::fromMm(papier.width());
+    d.PaperHeightmm = qdlabel::Length::fromMm(papier.height());
+    d.PrintableWidthmm = qdlabel::Length::fromMm(druckbar.width());
+    d.PrintableHeightmm = qdlabel::Length::fromMm(druckbar.height());
+    d.LeftMarginmm = qdlabel::Length::fromMm(druckbar.left());
+    d.TopMarginmm = qdlabel::Length::fromMm(druckbar.top());
     auto guard = qdlabel::DruckerDaten().scoped([d] { return d; });
     QPainter p;
     if (!p.begin(&printer)) {
@@ -443,15 +433,15 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0)
 
     box_->PixelsPerInchx = box_->PixelsPerInchY = 96;
     box_->aktzoomprozent = 100;
-    box_->aLinkerRand = info.lRand;
-    box_->aObererRand = info.oRand;
-    box_->aHorizAbstand = info.HAbstand;
-    box_->aVertAbstand = info.VAbstand;
+    box_->aLinkerRand = qdlabel::Length::fromCm(info.lRand);
+    box_->aObererRand = qdlabel::Length::fromCm(info.oRand);
+    box_->aHorizAbstand = qdlabel::Length::fromCm(info.HAbstand);
+    box_->aVertAbstand = qdlabel::Length::fromCm(info.VAbstand);
     for (int32_t s = 1; s <= modell_.Seiten; ++s) {
         auto zelle = std::make_unique<qdlabel::TQvDEtik>(box_.get(), &dbLabel);
         zelle->SetSeite(s);
-        zelle->Widthmm = geo_.BlattBreite;
-        zelle->Heightmm = geo_.BlattHoehe;
+        zelle->Widthmm = qdlabel::Length::fromMm(geo_.BlattBreite);
+        zelle->Heightmm = qdlabel::Length::fromMm(geo_.BlattHoehe);
         zelle->nqd3kompatibel = dbLabel.nqd3kompatibel();
         box_->NeueSeite(std::move(zelle));
         box_->AktSeite = s;

@@ -83,7 +83,7 @@ protected:
     QImage male(int32_t w, double f)
     {
         blatt.LabelBlatt.Left = 0;
-        blatt.LabelBlatt.Widthmm = 500;
+        blatt.LabelBlatt.Widthmm = Length::fromMm(500);
         TQvLineal l(nullptr, false);
         l.Blatt = &blatt;
         QImage bild(w, 20, QImage::Format_RGB32);
@@ -138,12 +138,12 @@ TEST(Lineal, SetVisOhneFadenkreuz)
 TEST(Druckrand, Baender)
 {
     TQvEtik o;
-    o.LeftMargin = 4;
-    o.TopMargin = 3;
-    o.RightMargin = 6;
-    o.BottomMargin = 5;
-    o.PaperWidth = 210;
-    o.PaperHeight = 297;
+    o.LeftMargin = Length::fromMm(4);
+    o.TopMargin = Length::fromMm(3);
+    o.RightMargin = Length::fromMm(6);
+    o.BottomMargin = Length::fromMm(5);
+    o.PaperWidth = Length::fromMm(210);
+    o.PaperHeight = Length::fromMm(297);
     TDruckrandLage l;
     l.W = 529; // 140 mm at 96 dpi
     l.H = 340;
@@ -158,16 +158,16 @@ TEST(Druckrand, Baender)
     EXPECT_LT(b.links.x2, 0);
     // A calibration of +2 mm moves the bands; the left one still reaches the left edge.
     l.ausricht = 0;
-    l.versatzH = 2;
-    l.versatzV = 1;
+    l.versatzH = Length::fromMm(2);
+    l.versatzV = Length::fromMm(1);
     b = DruckrandBaender(o, l);
     EXPECT_EQ(b.links, (TDruckrandBand{0, 0, 15 + 8, 340}));
     EXPECT_EQ(b.oben, (TDruckrandBand{0, 0, 529, 11 + 4}));
     EXPECT_EQ(b.rechts.x1, 794 - 23 + 8);
     // A stock whose left margin equals the printer's: no left band.
-    l.versatzH = l.versatzV = 0;
+    l.versatzH = l.versatzV = Length();
     l.mitEtikette = true;
-    o.lrandmm = 4;
+    o.lrandmm = Length::fromMm(4);
     b = DruckrandBaender(o, l);
     EXPECT_EQ(b.links.x2 - b.links.x1, 0);
 }
@@ -176,23 +176,23 @@ TEST(Druckrand, BlattformatUndRestraender)
 {
     TQvEtik o;
     o.format = 2; // A4
-    o.lrandmm = 8;
-    o.trandmm = 15;
+    o.lrandmm = Length::fromMm(8);
+    o.trandmm = Length::fromMm(15);
     o.anzhoriz = 3;
-    o.habstand = 64;
+    o.habstand = Length::fromMm(64);
     o.anzvert = 8;
-    o.vabstand = 33.9;
+    o.vabstand = Length::fromMm(33.9);
     BlattGroesseAusFormat(o);
-    EXPECT_DOUBLE_EQ(o.ablattbreite, 210);
-    EXPECT_DOUBLE_EQ(o.ablatthoehe, 297);
-    EXPECT_NEAR(o.rrandmm, 210 - 8 - 192, 1e-9);
-    EXPECT_NEAR(o.brandmm, 297 - 15 - 8 * 33.9, 1e-9);
+    EXPECT_DOUBLE_EQ(o.ablattbreite.mm(), 210);
+    EXPECT_DOUBLE_EQ(o.ablatthoehe.mm(), 297);
+    EXPECT_NEAR(o.rrandmm.mm(), 210 - 8 - 192, 1e-9);
+    EXPECT_NEAR(o.brandmm.mm(), 297 - 15 - 8 * 33.9, 1e-9);
     o.format = 10;
-    o.Widthmm = 100;
-    o.Heightmm = 50;
+    o.Widthmm = Length::fromMm(100);
+    o.Heightmm = Length::fromMm(50);
     BlattGroesseAusFormat(o);
-    EXPECT_DOUBLE_EQ(o.ablattbreite, 100);
-    EXPECT_DOUBLE_EQ(o.ablatthoehe, 50);
+    EXPECT_DOUBLE_EQ(o.ablattbreite.mm(), 100);
+    EXPECT_DOUBLE_EQ(o.ablatthoehe.mm(), 50);
 }
 
 // ---------------------------------------------------------------- the editor
@@ -250,21 +250,21 @@ TEST_F(Editor, UmrissJeFormat)
         mitFormat(StandardKarteKey(), QString(), 0);
         ASSERT_TRUE(oeffne(true).QD4Ctrl->Execute(separat));
         TQvEtik *o = ctrl->QD4Ctrl->GetLabelblatt();
-        EXPECT_DOUBLE_EQ(o->Widthmm, 0.1) << separat;
-        EXPECT_DOUBLE_EQ(o->Heightmm, 0.1);
+        EXPECT_DOUBLE_EQ(o->Widthmm.mm(), 0.1) << separat;
+        EXPECT_DOUBLE_EQ(o->Heightmm.mm(), 0.1);
         EXPECT_FALSE(o->Rund);
         // The standard card: 140 x 90 mm from the card table, square corners.
         ASSERT_TRUE(oeffne().QD4Ctrl->Execute(separat));
         o = ctrl->QD4Ctrl->GetLabelblatt();
-        EXPECT_DOUBLE_EQ(o->Widthmm, 140) << separat;
-        EXPECT_DOUBLE_EQ(o->Heightmm, 90);
+        EXPECT_DOUBLE_EQ(o->Widthmm.mm(), 140) << separat;
+        EXPECT_DOUBLE_EQ(o->Heightmm.mm(), 90);
         EXPECT_FALSE(o->Rund);
         // No format at all: 140 x 90 mm, square corners.
         mitFormat(QString(), QString(), 0);
         ASSERT_TRUE(oeffne().QD4Ctrl->Execute(separat));
         o = ctrl->QD4Ctrl->GetLabelblatt();
-        EXPECT_DOUBLE_EQ(o->Widthmm, 140) << separat;
-        EXPECT_DOUBLE_EQ(o->Heightmm, 90);
+        EXPECT_DOUBLE_EQ(o->Widthmm.mm(), 140) << separat;
+        EXPECT_DOUBLE_EQ(o->Heightmm.mm(), 90);
         EXPECT_FALSE(o->Rund);
         // The outline lies centred on the sheet at 100 %.
         const TQvBlatt &b = *ctrl->QD4Ctrl->Blattcontainer();
@@ -505,8 +505,8 @@ TEST_F(ImHauptfenster, EingebettetMitMenue)
     EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
     EXPECT_TRUE(ed->QD4Ctrl->eingebettet());
     TQvEtik *o = ed->QD4Ctrl->GetLabelblatt();
-    EXPECT_DOUBLE_EQ(o->Widthmm, 200);
-    EXPECT_DOUBLE_EQ(o->Heightmm, 100);
+    EXPECT_DOUBLE_EQ(o->Widthmm.mm(), 200);
+    EXPECT_DOUBLE_EQ(o->Heightmm.mm(), 100);
     ASSERT_NE(w->hauptmenue_, nullptr);
     QStringList menues;
     for (QAction *a : w->hauptmenue_->actions())
@@ -528,7 +528,7 @@ TEST_F(ImHauptfenster, MenuepunktBearbeitenUndFormate)
     auto *neu = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
     ASSERT_NE(neu, nullptr);
     EXPECT_TRUE(w->isVisibleP(neu->Hauptpanel()));
-    EXPECT_DOUBLE_EQ(neu->QD4Ctrl->GetLabelblatt()->Widthmm, 200);
+    EXPECT_DOUBLE_EQ(neu->QD4Ctrl->GetLabelblatt()->Widthmm.mm(), 200);
     // A label without format: 140 x 90 mm, square corners.
     w->hideall(true);
     TdbProject *akt = oProjecte->getAktLabel();
@@ -536,7 +536,7 @@ TEST_F(ImHauptfenster, MenuepunktBearbeitenUndFormate)
     THauptWinDienste().OeffneMaskeneditor(*w, false, false);
     neu = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
     ASSERT_NE(neu, nullptr);
-    EXPECT_DOUBLE_EQ(neu->QD4Ctrl->GetLabelblatt()->Widthmm, 140);
+    EXPECT_DOUBLE_EQ(neu->QD4Ctrl->GetLabelblatt()->Widthmm.mm(), 140);
     EXPECT_FALSE(neu->QD4Ctrl->GetLabelblatt()->Rund);
     // A stock that is not in the database: the error, and no editor.
     w->hideall(true);

@@ -535,15 +535,15 @@ TEST_F(Befehle, FormattexteUndUmrissJeFormat)
     EXPECT_TRUE(etikette);
     TQvEtik &o = blatt->LabelBlatt;
     EXPECT_TRUE(ctrl->setWerteAndPaintLabelBlatt(*blatt));
-    EXPECT_NEAR(o.Widthmm, 99.1, 1e-9);
-    EXPECT_NEAR(o.Heightmm, 38.1, 1e-9);
+    EXPECT_NEAR(o.Widthmm.mm(), 99.1, 1e-9);
+    EXPECT_NEAR(o.Heightmm.mm(), 38.1, 1e-9);
     EXPECT_TRUE(o.Rund);
 
     // A stock that is in no table: 140 x 90 mm, square corners, false.
     label->set_Etikette(LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Fehlt")));
     EXPECT_FALSE(ctrl->setWerteAndPaintLabelBlatt(*blatt));
-    EXPECT_DOUBLE_EQ(o.Widthmm, 140);
-    EXPECT_DOUBLE_EQ(o.Heightmm, 90);
+    EXPECT_DOUBLE_EQ(o.Widthmm.mm(), 140);
+    EXPECT_DOUBLE_EQ(o.Heightmm.mm(), 90);
     EXPECT_FALSE(o.Rund);
 
     label->set_Etikette(QString());

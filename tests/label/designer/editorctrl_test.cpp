@@ -449,7 +449,7 @@ TEST_F(EditorCtrl, PanelZeigtDasAktuelleElement)
     r->SetMarkiert(false);
     ctrl->AktElementInEigenschaften();
     EXPECT_EQ(ctrl->GetObjekt(), nullptr);
-    EXPECT_DOUBLE_EQ(ctrl->get_eBreite_(), blatt->LabelBlatt.Widthmm);
+    EXPECT_DOUBLE_EQ(ctrl->get_eBreite_(), blatt->LabelBlatt.Widthmm.mm());
 }
 
 // ---------------------------------------------------------------- keys

@@ -114,7 +114,7 @@ TEST_F(Probedruck, TextLandsAtItsDesignPlaceAndTheMarginFlagIsKept)
         label->SetVersatzV(f.versatzV);
         ASSERT_TRUE(label->Change(eDBChangeStd));
         SetDruckrand(*blatt, f.randAn, label.get());
-        blatt->LabelBlatt.LeftMargin += f.alterRand;
+        blatt->LabelBlatt.LeftMargin = blatt->LabelBlatt.LeftMargin + Length::fromMm(f.alterRand);
         const QString pdf = dir.file(QStringLiteral("probe%1.pdf").arg(n++));
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
         ASSERT_TRUE(ctrl->MaskDruck());
@@ -140,8 +140,8 @@ TEST_F(Probedruck, SheetAlignmentPlacesTheStockOnThePaper)
     ASSERT_TRUE(ctrl->MaskDruck());
     EXPECT_FALSE(blatt->LabelBlatt.FDruckrand);
     // An A5 stock (148 x 210 mm) centred on the paper.
-    const double papierB = qdprint::oPrintSS().getPaperWidthmm();
-    const double papierH = qdprint::oPrintSS().getPaperHeightmm();
+    const double papierB = qdprint::oPrintSS().getPaperWidthmm().mm();
+    const double papierH = qdprint::oPrintSS().getPaperHeightmm().mm();
     ASSERT_GT(papierB, 148);
     ASSERT_GT(papierH, 210);
     const QPointF w = wortPosition(pdf, QStringLiteral("MITTE"));

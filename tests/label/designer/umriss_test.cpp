@@ -59,13 +59,13 @@ TEST(Umriss, MillimeterUndPixelAmBlatt)
     b.LabelBlatt.Top = 20 + 96;
     SetLeftmm(b);
     SetTopmm(b);
-    EXPECT_DOUBLE_EQ(b.LabelBlatt.Leftmm, 25.4);
-    EXPECT_DOUBLE_EQ(b.LabelBlatt.Topmm, 50.8);
+    EXPECT_DOUBLE_EQ(b.LabelBlatt.Leftmm.mm(), 25.4);
+    EXPECT_DOUBLE_EQ(b.LabelBlatt.Topmm.mm(), 50.8);
     EXPECT_EQ(GetLeftPix(b), 78);
     EXPECT_EQ(GetTopPix(b), 116);
 
-    b.LabelBlatt.Widthmm = 140;
-    b.LabelBlatt.Heightmm = 90;
+    b.LabelBlatt.Widthmm = Length::fromMm(140);
+    b.LabelBlatt.Heightmm = Length::fromMm(90);
     b.aktzoomprozent = 100;
     EXPECT_EQ(GetWidthPix(b), 529);  // 529.13
     EXPECT_EQ(GetHeightPix(b), 340); // 340.16
@@ -74,7 +74,7 @@ TEST(Umriss, MillimeterUndPixelAmBlatt)
     b.aktzoomprozent = 0;
     b.LabelBlatt.Left = 500;
     SetLeftmm(b);
-    EXPECT_DOUBLE_EQ(b.LabelBlatt.Leftmm, 25.4);
+    EXPECT_DOUBLE_EQ(b.LabelBlatt.Leftmm.mm(), 25.4);
 }
 
 TEST(Umriss, GitterSchrittInPixeln)
@@ -87,12 +87,12 @@ TEST(Umriss, GitterSchrittInPixeln)
 TEST(Umriss, DruckrandBaenderAmBlattUndOhneZoom)
 {
     TQvEtik o;
-    o.LeftMargin = 25.4;
-    o.TopMargin = 12.7;
-    o.RightMargin = 0;
-    o.BottomMargin = 0;
-    o.PaperWidth = 254;
-    o.PaperHeight = 254;
+    o.LeftMargin = Length::fromMm(25.4);
+    o.TopMargin = Length::fromMm(12.7);
+    o.RightMargin = Length::fromMm(0);
+    o.BottomMargin = Length::fromMm(0);
+    o.PaperWidth = Length::fromMm(254);
+    o.PaperHeight = Length::fromMm(254);
     TDruckrandLage l;
     l.W = 960;
     l.H = 960;
@@ -104,7 +104,7 @@ TEST(Umriss, DruckrandBaenderAmBlattUndOhneZoom)
     EXPECT_EQ(b.oben.y2, 48);
     // Half the zoom, half the bands; shifted by a 2.54 mm calibration offset (4.8 px: 5).
     l.zoom = 50;
-    l.versatzH = 2.54;
+    l.versatzH = Length::fromMm(2.54);
     b = DruckrandBaender(o, l);
     EXPECT_EQ(b.links.x2, 48 + 5);
     EXPECT_EQ(b.oben.y2, 24);

@@ -20,8 +20,8 @@ protected:
     {
         blatt.LabelBlatt.Left = kOX;
         blatt.LabelBlatt.Top = kOY;
-        blatt.LabelBlatt.Widthmm = 100;
-        blatt.LabelBlatt.Heightmm = 60;
+        blatt.LabelBlatt.Widthmm = qdlabel::Length::fromMm(100);
+        blatt.LabelBlatt.Heightmm = qdlabel::Length::fromMm(60);
         blatt.LabelBlatt.Width = 1000;
         blatt.LabelBlatt.Height = 600;
         blatt.Blattuntergrund = {0, 0, 1200, 800};

@@ -61,12 +61,12 @@ TEST_F(BlattTest, PrinterConvertersApplyMarginsAlignmentAndNeverDivideByZero)
     d.LogpixelsX = d.LogpixelsY = 600;
     auto drucker = DruckerDaten().scoped([&d] { return d; });
     TQvEtik &o = blatt.LabelBlatt;
-    o.LeftMargin = 4.23;
-    o.TopMargin = 0;
-    o.PaperWidth = 215.9;
-    o.ablattbreite = 210;
-    o.PaperHeight = 297;
-    o.ablatthoehe = 290;
+    o.LeftMargin = Length::fromMm(4.23);
+    o.TopMargin = Length::fromMm(0);
+    o.PaperWidth = Length::fromMm(215.9);
+    o.ablattbreite = Length::fromMm(210);
+    o.PaperHeight = Length::fromMm(297);
+    o.ablatthoehe = Length::fromMm(290);
     EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(0), true, false, false), -100);
     EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(25.4), true, false, true), 600);
     blatt.AusrHZentriert = true; // 2.95 mm
@@ -95,12 +95,12 @@ TEST_F(BlattTest, ConvertersMatchTheFormerFormulas)
     auto drucker = DruckerDaten().scoped([&d] { return d; });
     auto ppi = BlattBildschirmAufloesung().scoped([] { return 96; });
     TQvEtik &o = blatt.LabelBlatt;
-    o.LeftMargin = 4.23;
-    o.TopMargin = 3.1;
-    o.PaperWidth = 215.9;
-    o.ablattbreite = 210;
-    o.PaperHeight = 297;
-    o.ablatthoehe = 290;
+    o.LeftMargin = Length::fromMm(4.23);
+    o.TopMargin = Length::fromMm(3.1);
+    o.PaperWidth = Length::fromMm(215.9);
+    o.ablattbreite = Length::fromMm(210);
+    o.PaperHeight = Length::fromMm(297);
+    o.ablatthoehe = Length::fromMm(290);
     blatt.AusrHZentriert = true;
     blatt.AusrUnten = true;
     std::mt19937 zufall(4711);
@@ -121,9 +121,9 @@ TEST_F(BlattTest, ConvertersMatchTheFormerFormulas)
         EXPECT_EQ(blatt.ikonvPix2mm(i, horiz, true, absolut).mm(), (i - a) * 25.4 / b);
         // Printer: margins and alignment for positions.
         const double p = horiz ? 600 : 300;
-        const double M = horiz ? o.LeftMargin : o.TopMargin;
+        const double M = (horiz ? o.LeftMargin : o.TopMargin).mm();
         const double c =
-            horiz ? (o.PaperWidth - o.ablattbreite) / 2 : o.PaperHeight - o.ablatthoehe;
+            (horiz ? (o.PaperWidth - o.ablattbreite) / 2 : o.PaperHeight - o.ablatthoehe).mm();
         EXPECT_EQ(blatt.ikonvmm2Pix(Length::fromMm(e), horiz, false, absolut),
                   roundHalfEven((absolut ? e : e + c - M) * p / 25.4));
         EXPECT_EQ(blatt.ikonvPix2mm(i, horiz, false, absolut).mm(), i * 25.4 / p);

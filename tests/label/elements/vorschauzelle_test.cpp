@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 
 namespace vorschauzelle_test {
 
@@ -24,12 +26,12 @@ TDruckerDaten drucker600()
     d.PageWidthPix = 4800;
     d.PageHeightPix = 6600;
     d.HochQuer = true;
-    d.PaperWidthmm = 210;
-    d.PaperHeightmm = 297;
-    d.PrintableWidthmm = 4800 * 25.4 / 600;
-    d.PrintableHeightmm = 6600 * 25.4 / 600;
-    d.LeftMarginmm = 4;
-    d.TopMarginmm = 3;
+    d.PaperWidthmm = Length::fromMm(210);
+    d.PaperHeightmm = Length::fromMm(297);
+    d.PrintableWidthmm = Length::fromMm(4800 * 25.4 / 600);
+    d.PrintableHeightmm = Length::fromMm(6600 * 25.4 / 600);
+    d.LeftMarginmm = Length::fromMm(4);
+    d.TopMarginmm = Length::fromMm(3);
     return d;
 }
 
@@ -43,10 +45,10 @@ protected:
         label->Clear();
         box.PixelsPerInchx = box.PixelsPerInchY = 96;
         box.aktzoomprozent = 100;
-        box.aLinkerRand = 0.5;
-        box.aHorizAbstand = 7;
-        box.aObererRand = 1;
-        box.aVertAbstand = 4;
+        box.aLinkerRand = Length::fromCm(0.5);
+        box.aHorizAbstand = Length::fromCm(7);
+        box.aObererRand = Length::fromCm(1);
+        box.aVertAbstand = Length::fromCm(4);
     }
     void TearDown() override
     {
@@ -59,8 +61,8 @@ protected:
     TQvDEtik *seite(double breite, double hoehe, int32_t zeile, int32_t spalte)
     {
         auto z = std::make_unique<TQvDEtik>(&box, label.get());
-        z->Widthmm = breite;
-        z->Heightmm = hoehe;
+        z->Widthmm = Length::fromMm(breite);
+        z->Heightmm = Length::fromMm(hoehe);
         z->SetBounds(0, 10, z->GetWidthPix(), z->GetHeightPix());
         z->SetzeLabelPosition(zeile, spalte);
         return box.NeueSeite(std::move(z));
@@ -124,8 +126,8 @@ TEST_F(VorschauZelleTest, ConverterTable)
         seite(100, 50, 1, 1);
         TQvDEtik *z = seite(100, 50, f.horiz ? 1 : 2, f.spalte);
         z->nqd3kompatibel = f.alt;
-        z->qvebreite = 140;
-        z->qvehoehe = 90;
+        z->qvebreite = Length::fromMm(140);
+        z->qvehoehe = Length::fromMm(90);
         EXPECT_EQ(z->ikonvmm2Pix(Length::fromMm(f.e), f.horiz, f.forpaint, f.absolut), f.pixel);
     }
 }
@@ -159,10 +161,10 @@ TEST_F(VorschauZelleTest, PlainPanelConvertsByItsScale)
     z.DPix = 0;
     EXPECT_EQ(z.ikonvPix2mm(25, true, true, true).mm(), 0.0);
     // Off a box the pixel getters answer 0 and the setters keep their field.
-    z.Widthmm = 50;
+    z.Widthmm = Length::fromMm(50);
     z.SetBounds(0, 0, 400, 200);
     z.SetWidthmm();
-    EXPECT_EQ(z.Widthmm, 50);
+    EXPECT_EQ(z.Widthmm.mm(), 50);
     EXPECT_EQ(z.GetWidthPix(), 0);
 }
 
@@ -177,8 +179,8 @@ TEST_F(VorschauZelleTest, MillimetreFieldsAndPixelsOnTheBox)
     z->SetBounds(20 + 48, 5 + 96, 397, 561);
     z->SetLeftmm();
     z->SetTopmm();
-    EXPECT_DOUBLE_EQ(z->Leftmm, 25.4);
-    EXPECT_DOUBLE_EQ(z->Topmm, 50.8);
+    EXPECT_DOUBLE_EQ(z->Leftmm.mm(), 25.4);
+    EXPECT_DOUBLE_EQ(z->Topmm.mm(), 50.8);
     EXPECT_EQ(z->GetleftPix(), 68);
     EXPECT_EQ(z->GetTopPix(), 101);
 }
@@ -252,19 +254,137 @@ namespace {
 TEST_F(VorschauZelleTest, PaperGeometryIsTakenAtConstructionExceptForPictureMail)
 {
     TQvDEtik papier(&box, label.get());
-    EXPECT_DOUBLE_EQ(papier.PaperWidth, 210);
-    EXPECT_DOUBLE_EQ(papier.PaperHeight, 297);
-    EXPECT_DOUBLE_EQ(papier.LeftMargin, 4);
-    EXPECT_DOUBLE_EQ(papier.TopMargin, 3);
-    EXPECT_NEAR(papier.RightMargin, 210 - 203.2 - 4, 1e-9);
-    EXPECT_NEAR(papier.BottomMargin, 297 - 279.4 - 3, 1e-9);
+    EXPECT_DOUBLE_EQ(papier.PaperWidth.mm(), 210);
+    EXPECT_DOUBLE_EQ(papier.PaperHeight.mm(), 297);
+    EXPECT_DOUBLE_EQ(papier.LeftMargin.mm(), 4);
+    EXPECT_DOUBLE_EQ(papier.TopMargin.mm(), 3);
+    EXPECT_NEAR(papier.RightMargin.mm(), 210 - 203.2 - 4, 1e-9);
+    EXPECT_NEAR(papier.BottomMargin.mm(), 297 - 279.4 - 3, 1e-9);
     // Without a known format the label size stays 0.
-    EXPECT_EQ(papier.qvebreite, 0);
+    EXPECT_EQ(papier.qvebreite.mm(), 0);
 
     label->setEMailTyp(3);
     TQvDEtik bild(&box, label.get());
-    EXPECT_EQ(bild.PaperWidth, 0);
-    EXPECT_EQ(bild.LeftMargin, 0);
+    EXPECT_EQ(bild.PaperWidth.mm(), 0);
+    EXPECT_EQ(bild.LeftMargin.mm(), 0);
+}
+
+
+// The printer position as it was reckoned in plain millimetre and centimetre doubles.
+struct AlteLage
+{
+    double e;
+    bool horiz, alt;
+    uint8_t ausricht;
+    TDruckerDaten dr;
+    double lRand, hAbstand, oRand, vAbstand; // cm
+    int32_t zeile, spalte;
+    double qvebreite, qvehoehe, paperW, paperH, leftM, topM; // mm
+    int32_t blattPix; // the first cell's pixels across or down at 96 ppi
+    double versatz;   // mm
+    int32_t pixel() const
+    {
+        double ee = e, g = 0, c = 0, h = 0;
+        const double d = horiz ? dr.LogpixelsX : dr.LogpixelsY;
+        if (alt) {
+            const double P = horiz ? paperW : paperH;
+            h = horiz ? leftM : topM;
+            const double q = horiz ? qvebreite : qvehoehe;
+            const uint8_t w = horiz ? (ausricht & 0x0F) : (ausricht & 0xF0);
+            if (w == (horiz ? 0x01 : 0x10))
+                g = (P - q) / 2;
+            else if (w == (horiz ? 0x02 : 0x20))
+                g = P - q;
+            ee += versatz;
+        } else {
+            c = horiz ? dr.LeftMarginpix : dr.TopMarginpix;
+            const bool niedrig = horiz == dr.HochQuer;
+            const uint8_t wert = niedrig ? (ausricht & 0x0F) : (ausricht & 0xF0);
+            const bool mitte = niedrig ? wert == 0x01 : wert == 0x10;
+            const bool ende = niedrig ? wert == 0x02 : wert == 0x20;
+            if ((mitte || ende) && d > 0) {
+                const double Q = horiz ? dr.PageWidthPix : dr.PageHeightPix;
+                const double blatt = double(blattPix) / 96 * 25.4;
+                if (mitte) {
+                    g = std::trunc(((2 * c + Q) / d * 25.4 - blatt) / 2);
+                    c = std::trunc(c / 2);
+                } else {
+                    g = std::trunc(Q / d * 25.4 - blatt);
+                    c = -c;
+                }
+            }
+            ee += versatz;
+        }
+        const double f = horiz ? (lRand + (spalte - 1) * hAbstand) * 10
+                               : (oRand + (zeile - 1) * vAbstand) * 10;
+        if (alt)
+            return Length::fromMm(ee + f + g - h).toDevicePixels(d);
+        return Length::fromMm(ee + f + g).toDevicePixels(d) - int32_t(c);
+    }
+};
+
+TEST_F(VorschauZelleTest, PrinterPositionsMatchTheMillimetreFormula)
+{
+    std::mt19937 zufall(124);
+    const auto zahl = [&](int32_t von, int32_t bis) {
+        return std::uniform_int_distribution<int32_t>(von, bis)(zufall);
+    };
+    const auto mm = [&](double von, double bis, double raster) {
+        return std::round(std::uniform_real_distribution<double>(von, bis)(zufall) / raster) *
+               raster;
+    };
+    const uint8_t ausrichtungen[] = {0x00, 0x01, 0x02, 0x10, 0x20, 0x11, 0x22, 0x12, 0x21};
+    const int32_t aufloesungen[] = {300, 360, 600, 720, 1200};
+    for (int32_t n = 0; n < 400; ++n) {
+        AlteLage a{};
+        a.e = mm(-20, 300, 0.01);
+        a.horiz = zahl(0, 1) == 1;
+        a.alt = zahl(0, 3) == 0;
+        a.ausricht = ausrichtungen[zahl(0, 8)];
+        a.dr = drucker600();
+        a.dr.LogpixelsX = a.dr.LogpixelsY = aufloesungen[zahl(0, 4)];
+        a.dr.LeftMarginpix = zahl(0, 300);
+        a.dr.TopMarginpix = zahl(0, 300);
+        a.dr.PageWidthPix = zahl(1000, 12000);
+        a.dr.PageHeightPix = zahl(1000, 16000);
+        a.dr.HochQuer = zahl(0, 1) == 1;
+        a.paperW = mm(100, 420, 0.1);
+        a.paperH = mm(100, 594, 0.1);
+        a.leftM = mm(0, 10, 0.01);
+        a.topM = mm(0, 10, 0.01);
+        a.dr.PaperWidthmm = Length::fromMm(a.paperW);
+        a.dr.PaperHeightmm = Length::fromMm(a.paperH);
+        a.dr.LeftMarginmm = Length::fromMm(a.leftM);
+        a.dr.TopMarginmm = Length::fromMm(a.topM);
+        a.lRand = mm(0, 3, 0.01);
+        a.hAbstand = mm(1, 15, 0.01);
+        a.oRand = mm(0, 3, 0.01);
+        a.vAbstand = mm(1, 10, 0.01);
+        a.zeile = zahl(1, 8);
+        a.spalte = zahl(1, 4);
+        a.qvebreite = mm(20, 210, 0.1);
+        a.qvehoehe = mm(10, 297, 0.1);
+        const int32_t versatz = zahl(-5, 5);
+        a.versatz = versatz;
+        SCOPED_TRACE(n);
+
+        box.Clear();
+        box.aLinkerRand = Length::fromCm(a.lRand);
+        box.aHorizAbstand = Length::fromCm(a.hAbstand);
+        box.aObererRand = Length::fromCm(a.oRand);
+        box.aVertAbstand = Length::fromCm(a.vAbstand);
+        label->setausricht(a.ausricht);
+        label->SetVersatzH(a.horiz ? versatz : 0);
+        label->SetVersatzV(a.horiz ? 0 : versatz);
+        auto s = DruckerDaten().scoped([d = a.dr] { return d; });
+        TQvDEtik *erste = seite(mm(20, 300, 0.1), mm(20, 300, 0.1), 1, 1);
+        a.blattPix = a.horiz ? erste->GetWidthPix() : erste->GetHeightPix();
+        TQvDEtik *z = seite(100, 50, a.zeile, a.spalte);
+        z->nqd3kompatibel = a.alt;
+        z->qvebreite = Length::fromMm(a.qvebreite);
+        z->qvehoehe = Length::fromMm(a.qvehoehe);
+        EXPECT_EQ(z->ikonvmm2Pix(Length::fromMm(a.e), a.horiz, false, false), a.pixel());
+    }
 }
 
 } // namespace

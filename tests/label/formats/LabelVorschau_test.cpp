@@ -231,8 +231,8 @@ TEST_F(TextAbfrageVorschauTest, CellTakesTheLabelFormatAndShowsTheDesign)
     untergrund.resize(353, 217);
     TQvDEtik zelle(nullptr, label.get());
     LabelVorschauLader()(zelle, &untergrund, label.get());
-    EXPECT_DOUBLE_EQ(zelle.Widthmm, 140);
-    EXPECT_DOUBLE_EQ(zelle.Heightmm, 90);
+    EXPECT_DOUBLE_EQ(zelle.Widthmm.mm(), 140);
+    EXPECT_DOUBLE_EQ(zelle.Heightmm.mm(), 90);
     EXPECT_GT(zelle.DPix, 0);
     EXPECT_LE(zelle.PixWidth(), 353);
     EXPECT_LE(zelle.PixHeight(), 217);

@@ -119,7 +119,7 @@ TEST_F(Erstellen, NewCardFromATemplateWithALogbookOpensTheEditorWithTheDesign)
     TQvBlatt *blatt = ed->Blattcontainer();
     ASSERT_NE(blatt, nullptr);
     EXPECT_EQ(blatt->Elemente.Count(), kartenElemente);
-    EXPECT_DOUBLE_EQ(ed->QD4Ctrl->GetLabelblatt()->Widthmm, 140);
+    EXPECT_DOUBLE_EQ(ed->QD4Ctrl->GetLabelblatt()->Widthmm.mm(), 140);
     w->show();
     // The notice about the inserted template shows its whole text.
     QWidget *hinweis = ed->QD4Ctrl->GetEditor()->panelVorlageHinweis;
