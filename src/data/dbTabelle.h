@@ -38,6 +38,59 @@ template <auto &oDat> void stoppeTabellen()
     qdbase::stoppeDienst(oDat);
 }
 
+namespace qddata {
+// The key bytes of a number: its four bytes in sort order.
+QByteArray keyZahl(int32_t z);
+// The key bytes of a record field: a short string's bytes, a number by keyZahl, a code
+// character as it is.
+template <typename T> QByteArray keyBytes(const T &w)
+{
+    if constexpr (std::is_same_v<T, char>)
+        return QByteArray(1, w);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return keyZahl(w);
+    else
+        return w.bytes();
+}
+template <typename> struct FeldKlasse;
+template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
+{
+    using Typ = Rec;
+};
+// The record type of the field pointer M (small records only: the readers copy the record).
+template <auto M> using FeldRec = typename FeldKlasse<decltype(M)>::Typ;
+// The key bytes of field M of the record at rec.
+template <auto M> QByteArray keyFeld(const uint8_t *rec)
+{
+    static_assert(sizeof(FeldRec<M>) <= 4096, "a large record: keyFeldAn reads the field alone");
+    return keyBytes(satzAus<FeldRec<M>>(rec).*M);
+}
+// The key bytes of the field of type T at offset Ofs of the record at rec.
+template <typename T, size_t Ofs> QByteArray keyFeldAn(const uint8_t *rec)
+{
+    return keyBytes(satzAus<T>(rec, Ofs));
+}
+
+// A part of a key: the key bytes of a field, padded with blanks or cut to laenge (0: as they
+// are).
+struct TKeyTeil
+{
+    QByteArray (*wert)(const uint8_t *rec) = nullptr;
+    int laenge = 0;
+};
+// A key of a table: its length, whether it allows doubles, its SQL columns and its parts.
+struct TKeyDef
+{
+    uint8_t laenge;
+    bool doppelt;
+    const char *sql;
+    TKeyTeil teile[3];
+};
+// The key text of key keyNr (1-based) of the record at rec among keys; empty for another
+// number.
+QByteArray baueKey(const TKeyDef *keys, int anzahl, const uint8_t *rec, int keyNr);
+} // namespace qddata
+
 // The folder of the settings that holds a table's files.
 enum class enumTabOrdner : uint8_t { Daten, Einstellungen, Logbuch };
 
@@ -51,6 +104,24 @@ struct TTabelle
         : name(name_), groesse(int(groesse_)), keyFunc(std::move(keyFunc_)), felder(felder_),
           zuordnen(std::move(zuordnen_)), gruppe(gruppe_)
     {
+    }
+    // The same with the keys and the key builder from a table of keys.
+    template <size_t N>
+    TTabelle(const QString &name_, size_t groesse_, const qddata::TKeyDef (&keys_)[N],
+             const QStringList &felder_, FelderZuordnenProc zuordnen_,
+             enumTreiberTabelleGruppe gruppe_ = eTreiberTabDaten)
+        : TTabelle(name_, groesse_, FuncBuildKey(), felder_, std::move(zuordnen_), gruppe_)
+    {
+        keysAus(keys_);
+    }
+    // The keys and the key builder from a table of keys.
+    template <size_t N> void keysAus(const qddata::TKeyDef (&defs)[N])
+    {
+        for (const qddata::TKeyDef &d : defs)
+            keys.add(d.laenge, d.doppelt, QLatin1String(d.sql));
+        keyFunc = [&defs](const uint8_t *rec, int keyNr) {
+            return qddata::baueKey(defs, int(N), rec, keyNr);
+        };
     }
     // ISAM: the engine numbers key nr from the record's field at offset.
     void autoKey(uint8_t nr, size_t offset)
@@ -112,17 +183,11 @@ template <typename T> QString spaltenText(const T &w)
         return w.str();
 }
 
-template <typename> struct FeldKlasse;
-template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
-{
-    using Typ = Rec;
-};
 // The column text of field M of the record at rec.
 template <auto M> QString feldSpalte(const uint8_t *rec)
 {
-    using Rec = typename FeldKlasse<decltype(M)>::Typ;
-    static_assert(sizeof(Rec) <= 4096, "a large record: feldSpalteAn reads the field alone");
-    return spaltenText(satzAus<Rec>(rec).*M);
+    static_assert(sizeof(FeldRec<M>) <= 4096, "a large record: feldSpalteAn reads the field alone");
+    return spaltenText(satzAus<FeldRec<M>>(rec).*M);
 }
 // The column text of the field of type T at offset Ofs of the record at rec.
 template <typename T, size_t Ofs> QString feldSpalteAn(const uint8_t *rec)
