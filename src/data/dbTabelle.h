@@ -57,13 +57,18 @@ template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
 {
     using Typ = Rec;
 };
-// The record type of the field pointer M (small records only: the readers copy the record).
-template <auto M> using FeldRec = typename FeldKlasse<decltype(M)>::Typ;
+// Field M (a field pointer) of the record at rec; for small records only, as it copies the
+// record (for a large one read the field alone by its type and offset).
+template <auto M> auto feldAus(const uint8_t *rec)
+{
+    using Rec = typename FeldKlasse<decltype(M)>::Typ;
+    static_assert(sizeof(Rec) <= 4096, "a large record: read the field alone");
+    return satzAus<Rec>(rec).*M;
+}
 // The key bytes of field M of the record at rec.
 template <auto M> QByteArray keyFeld(const uint8_t *rec)
 {
-    static_assert(sizeof(FeldRec<M>) <= 4096, "a large record: keyFeldAn reads the field alone");
-    return keyBytes(satzAus<FeldRec<M>>(rec).*M);
+    return keyBytes(feldAus<M>(rec));
 }
 // The key bytes of the field of type T at offset Ofs of the record at rec.
 template <typename T, size_t Ofs> QByteArray keyFeldAn(const uint8_t *rec)
@@ -186,8 +191,7 @@ template <typename T> QString spaltenText(const T &w)
 // The column text of field M of the record at rec.
 template <auto M> QString feldSpalte(const uint8_t *rec)
 {
-    static_assert(sizeof(FeldRec<M>) <= 4096, "a large record: feldSpalteAn reads the field alone");
-    return spaltenText(satzAus<FeldRec<M>>(rec).*M);
+    return spaltenText(feldAus<M>(rec));
 }
 // The column text of the field of type T at offset Ofs of the record at rec.
 template <typename T, size_t Ofs> QString feldSpalteAn(const uint8_t *rec)
@@ -431,6 +435,25 @@ protected:
     // The offset of the auto number an added row gets into the work copy; -1 for none.
     virtual int autoNummerOffset() const { return -1; }
 
+    // f on the work copy of the object's kind; nothing for a kind without records.
+    template <typename F> void mitNeuRec(F &&f)
+    {
+        mitPaar([&f](auto &p) {
+            f(p.neu());
+            return true;
+        });
+    }
+    // The text f reads from the work copy of the object's kind; empty for a kind without
+    // records.
+    template <typename F> QString textAusNeuRec(F &&f) const
+    {
+        QString r;
+        const_cast<TdbTabelleSaetze *>(this)->mitPaar([&](auto &p) {
+            r = f(std::as_const(p.neu()));
+            return true;
+        });
+        return r;
+    }
     // f on the pair of copies of the object's kind; false for a kind without records.
     template <typename F> bool mitPaar(F &&f)
     {

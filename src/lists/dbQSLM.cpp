@@ -97,28 +97,22 @@ QString TdbQSLMBase::schreibHindernis(bool aendern, bool nachFehler)
 
 QString TdbQSLMBase::Rufz() const
 {
-    return Typ == eQSLMListe1 ? neuRecQSLM.RufZ.str() : neuRecQSLMon.RufZ.str();
+    return textAusNeuRec([](const auto &r) { return r.RufZ.str(); });
 }
 
 void TdbQSLMBase::SetRufz(const QString &s)
 {
-    if (Typ == eQSLMListe1)
-        neuRecQSLM.RufZ.setStr(s);
-    else
-        neuRecQSLMon.RufZ.setStr(s);
+    mitNeuRec([&s](auto &r) { r.RufZ.setStr(s); });
 }
 
 QString TdbQSLMBase::Manager() const
 {
-    return Typ == eQSLMListe1 ? neuRecQSLM.Manager.str() : neuRecQSLMon.Manager.str();
+    return textAusNeuRec([](const auto &r) { return r.Manager.str(); });
 }
 
 void TdbQSLMBase::SetManager(const QString &s)
 {
-    if (Typ == eQSLMListe1)
-        neuRecQSLM.Manager.setStr(s);
-    else
-        neuRecQSLMon.Manager.setStr(s);
+    mitNeuRec([&s](auto &r) { r.Manager.setStr(s); });
 }
 
 QString TdbQSLMBase::Hinweis() const

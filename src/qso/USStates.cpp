@@ -53,15 +53,12 @@ QString TdbUSStateCountyBase::getHauptKeyStr()
 
 QString TdbUSStateCountyBase::State() const
 {
-    return Typ == eUSState ? neuRecState.State.str() : neuRecCounty.State.str();
+    return textAusNeuRec([](const auto &r) { return r.State.str(); });
 }
 
 void TdbUSStateCountyBase::SetState(const QString &s)
 {
-    if (Typ == eUSState)
-        neuRecState.State.setStr(s);
-    else
-        neuRecCounty.State.setStr(s);
+    mitNeuRec([&s](auto &r) { r.State.setStr(s); });
 }
 
 QString TdbUSStateCountyBase::Name() const
