@@ -348,7 +348,7 @@ int TdbPrefixBase::satzArt() const
 
 int TdbPrefixBase::autoNummerOffset() const
 {
-    return Typ == ePrefixADIFFarbe ? -1 : int(offsetof(TPrefix, autore));
+    return hatTabelle() ? int(offsetof(TPrefix, autore)) : -1;
 }
 
 QString TdbPrefixBase::schreibHindernis(bool, bool nachFehler)

@@ -276,7 +276,7 @@ protected:
     // The kinds with a table: QDPREFIX, QDPREFIXall and QDPREFIXspec.
     bool hatTabelle() const { return istPrefixArt() || Typ == ePrefixSpecial; }
     int satzArt() const override;
-    // Every kind but the colours numbers its rows.
+    // The kinds with a table number their rows (a TPrefix and a TPrefixEig alike).
     int autoNummerOffset() const override;
     // A write drops the in-memory form of the look-up.
     QString schreibHindernis(bool aendern, bool nachFehler) override;
