@@ -1,7 +1,7 @@
 #pragma once
-// The one table template: a table's description, the generic Open/Close/GetDB of a descriptor
-// with one driver pair per table, and the record class that opens its table on demand and
-// writes its work copy with the usual Change/Add primitives.
+// The one table template: a table's description (keys and columns as tables), the generic
+// Open/Close/GetDB of a descriptor with one driver pair per table, and the record classes that
+// open their table on demand and write the work copy of their kind's record type.
 #include "base/Dienst.h"
 #include "data/dbbase.h"
 
@@ -514,5 +514,7 @@ public:
     Rec &neuRec = this->template neuRecVon<Rec>();
 
 protected:
+    // Every kind holds the one record type.
+    int satzArt() const override { return 0; }
     int autoNummerOffset() const override { return AutoOffset; }
 };
