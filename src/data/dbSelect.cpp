@@ -1,6 +1,5 @@
 #include "data/dbSelect.h"
 
-#include "base/IFDKey.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 
@@ -11,38 +10,21 @@ constexpr int kKeyAutore = 1, kKeyRef = 2;
 
 // ---------------------------------------------------------------- ToDatSelect
 
-const QStringList &felderSelect()
-{
-    static const QStringList f = {QStringLiteral("autore:longint:KEY"),
-                                  QStringLiteral("Ref:longint:KEY"), QStringLiteral("Rec:BLOB:")};
-    return f;
-}
+using qddata::keyFeld;
+constexpr qddata::TKeyDef keysSelect[] = {
+    {5, false, "autore AUTOKEY", {{keyFeld<&TSelect::autore>}}},
+    {5, true, "Ref", {{keyFeld<&TSelect::Ref>}}},
+};
+constexpr qddata::TSpalte spaltenSelect[] = {{"Ref", qddata::feldSpalte<&TSelect::Ref>}};
 
-QByteArray keyFuncSelect(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const TSelect r = satzAus<TSelect>(rec);
-    switch (keyNr) {
-    case kKeyAutore:
-        return IFDLongToKey(r.autore);
-    case kKeyRef:
-        return IFDLongToKey(r.Ref);
-    default:
-        return QByteArray();
-    }
-}
-
-const qddata::TSpalte spaltenSelect[] = {{"Ref", qddata::feldSpalte<&TSelect::Ref>}};
 } // namespace
 
 TTabelle ToDatSelect::tabelle(enumSelect was, enumTreiberTyp TreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TSelect), keyFuncSelect, felderSelect(),
+    TTabelle t(GetDatName(was), sizeof(TSelect), keysSelect,
+               {"autore:longint:KEY", "Ref:longint:KEY", "Rec:BLOB:"},
                qddata::spaltenZuordner(spaltenSelect, int(offsetof(TSelect, autore))),
                eTreiberTabUserDaten);
-    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    t.keys.add(5, true, QStringLiteral("Ref"));
     t.konvert = eTreiberKonvertAutokey;
     t.autoKey(kKeyAutore, offsetof(TSelect, autore));
     // The ISAM file lies in the sixth folder of the settings; the SQLite table in the data

@@ -119,21 +119,3 @@ QString TdbSetupBase::getHauptKeyStr()
 {
     return oStrings().int2link(leseAutore(iBytes()), TreiberTyp == eTreiberIsam);
 }
-
-void TdbSetupBase::setRec(const TSetupVx &r)
-{
-    if (Typ == eSetupVx)
-        iRecSetupVx = neuRecSetupVx = r;
-}
-
-void TdbSetupBase::setRec(const TSetupVxZus &r)
-{
-    if (Typ == eSetupVxZus)
-        iRecSetupVXZus = neuRecSetupVXZus = r;
-}
-
-void TdbSetupBase::setRec(const TSetupQd &r)
-{
-    if (Typ == eSetupQd)
-        iRecSetupQD = neuRecSetupQD = r;
-}

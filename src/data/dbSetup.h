@@ -114,22 +114,25 @@ public:
 
     bool Add(enumDBAddTyp Fast = eDBAddFast) { return TdbTabelleSaetze::Add(Fast); }
 
-    TSetupVx getRecVX() const { return neuRecSetupVx; }
-    TSetupVxZus getRecVXZus() const { return neuRecSetupVXZus; }
-    TSetupQd getRecQD() const { return neuRecSetupQD; }
-    void setRec(const TSetupVx &r);
-    void setRec(const TSetupVxZus &r);
-    void setRec(const TSetupQd &r);
+    TSetupVx getRecVX() const { return neuRecVon<TSetupVx>(); }
+    TSetupVxZus getRecVXZus() const { return neuRecVon<TSetupVxZus>(); }
+    TSetupQd getRecQD() const { return neuRecVon<TSetupQd>(); }
+    // Into both copies when the record is the object's kind.
+    void setRec(const TSetupVx &r) { setzeRec(eSetupVx, r); }
+    void setRec(const TSetupVxZus &r) { setzeRec(eSetupVxZus, r); }
+    void setRec(const TSetupQd &r) { setzeRec(eSetupQd, r); }
 
-    TSetupVx &iRecSetupVx = iRecVon<TSetupVx>();
-    TSetupVx &neuRecSetupVx = neuRecVon<TSetupVx>();
-    TSetupVxZus &iRecSetupVXZus = iRecVon<TSetupVxZus>();
-    TSetupVxZus &neuRecSetupVXZus = neuRecVon<TSetupVxZus>();
     TSetupQd &iRecSetupQD = iRecVon<TSetupQd>();
-    TSetupQd &neuRecSetupQD = neuRecVon<TSetupQd>();
 
 protected:
     int autoNummerOffset() const override { return int(offsetof(TSetupQd, autore)); }
+
+private:
+    template <typename Rec> void setzeRec(enumSetup art, const Rec &r)
+    {
+        if (Typ == art)
+            iRecVon<Rec>() = neuRecVon<Rec>() = r;
+    }
 };
 
 class TdbSetup : public TdbSetupBase

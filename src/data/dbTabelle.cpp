@@ -1,5 +1,6 @@
 #include "data/dbTabelle.h"
 
+#include "base/IFDKey.h"
 #include "base/oStrings.h"
 #include "data/TabellenFehler.h"
 #include "data/oSetups.h"
@@ -61,6 +62,22 @@ bool autoreZuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, s
     const auto a = satzAus<int32_t>(WorkBuffer, offset);
     Felder.SetWert(QStringLiteral("autore"), a ? QString::number(a) : QString());
     return false;
+}
+
+QByteArray keyZahl(int32_t z)
+{
+    return IFDLongToKey(z);
+}
+
+QByteArray baueKey(const TKeyDef *keys, int anzahl, const uint8_t *rec, int keyNr)
+{
+    if (!rec || keyNr < 1 || keyNr > anzahl)
+        return QByteArray();
+    QByteArray r;
+    for (const TKeyTeil &t : keys[keyNr - 1].teile)
+        if (t.wert)
+            r += t.laenge > 0 ? keyTeil(t.wert(rec), t.laenge) : t.wert(rec);
+    return r;
 }
 
 QByteArray keyTeil(const QByteArray &b, int n)

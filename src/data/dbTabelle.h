@@ -1,7 +1,7 @@
 #pragma once
-// The one table template: a table's description, the generic Open/Close/GetDB of a descriptor
-// with one driver pair per table, and the record class that opens its table on demand and
-// writes its work copy with the usual Change/Add primitives.
+// The one table template: a table's description (keys and columns as tables), the generic
+// Open/Close/GetDB of a descriptor with one driver pair per table, and the record classes that
+// open their table on demand and write the work copy of their kind's record type.
 #include "base/Dienst.h"
 #include "data/dbbase.h"
 
@@ -38,6 +38,64 @@ template <auto &oDat> void stoppeTabellen()
     qdbase::stoppeDienst(oDat);
 }
 
+namespace qddata {
+// The key bytes of a number: its four bytes in sort order.
+QByteArray keyZahl(int32_t z);
+// The key bytes of a record field: a short string's bytes, a number by keyZahl, a code
+// character as it is.
+template <typename T> QByteArray keyBytes(const T &w)
+{
+    if constexpr (std::is_same_v<T, char>)
+        return QByteArray(1, w);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return keyZahl(w);
+    else
+        return w.bytes();
+}
+template <typename> struct FeldKlasse;
+template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
+{
+    using Typ = Rec;
+};
+// Field M (a field pointer) of the record at rec; for small records only, as it copies the
+// record (for a large one read the field alone by its type and offset).
+template <auto M> auto feldAus(const uint8_t *rec)
+{
+    using Rec = typename FeldKlasse<decltype(M)>::Typ;
+    static_assert(sizeof(Rec) <= 4096, "a large record: read the field alone");
+    return satzAus<Rec>(rec).*M;
+}
+// The key bytes of field M of the record at rec.
+template <auto M> QByteArray keyFeld(const uint8_t *rec)
+{
+    return keyBytes(feldAus<M>(rec));
+}
+// The key bytes of the field of type T at offset Ofs of the record at rec.
+template <typename T, size_t Ofs> QByteArray keyFeldAn(const uint8_t *rec)
+{
+    return keyBytes(satzAus<T>(rec, Ofs));
+}
+
+// A part of a key: the key bytes of a field, padded with blanks or cut to laenge (0: as they
+// are).
+struct TKeyTeil
+{
+    QByteArray (*wert)(const uint8_t *rec) = nullptr;
+    int laenge = 0;
+};
+// A key of a table: its length, whether it allows doubles, its SQL columns and its parts.
+struct TKeyDef
+{
+    uint8_t laenge;
+    bool doppelt;
+    const char *sql;
+    TKeyTeil teile[3];
+};
+// The key text of key keyNr (1-based) of the record at rec among keys; empty for another
+// number.
+QByteArray baueKey(const TKeyDef *keys, int anzahl, const uint8_t *rec, int keyNr);
+} // namespace qddata
+
 // The folder of the settings that holds a table's files.
 enum class enumTabOrdner : uint8_t { Daten, Einstellungen, Logbuch };
 
@@ -51,6 +109,24 @@ struct TTabelle
         : name(name_), groesse(int(groesse_)), keyFunc(std::move(keyFunc_)), felder(felder_),
           zuordnen(std::move(zuordnen_)), gruppe(gruppe_)
     {
+    }
+    // The same with the keys and the key builder from a table of keys.
+    template <size_t N>
+    TTabelle(const QString &name_, size_t groesse_, const qddata::TKeyDef (&keys_)[N],
+             const QStringList &felder_, FelderZuordnenProc zuordnen_,
+             enumTreiberTabelleGruppe gruppe_ = eTreiberTabDaten)
+        : TTabelle(name_, groesse_, FuncBuildKey(), felder_, std::move(zuordnen_), gruppe_)
+    {
+        keysAus(keys_);
+    }
+    // The keys and the key builder from a table of keys.
+    template <size_t N> void keysAus(const qddata::TKeyDef (&defs)[N])
+    {
+        for (const qddata::TKeyDef &d : defs)
+            keys.add(d.laenge, d.doppelt, QLatin1String(d.sql));
+        keyFunc = [&defs](const uint8_t *rec, int keyNr) {
+            return qddata::baueKey(defs, int(N), rec, keyNr);
+        };
     }
     // ISAM: the engine numbers key nr from the record's field at offset.
     void autoKey(uint8_t nr, size_t offset)
@@ -112,17 +188,10 @@ template <typename T> QString spaltenText(const T &w)
         return w.str();
 }
 
-template <typename> struct FeldKlasse;
-template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
-{
-    using Typ = Rec;
-};
 // The column text of field M of the record at rec.
 template <auto M> QString feldSpalte(const uint8_t *rec)
 {
-    using Rec = typename FeldKlasse<decltype(M)>::Typ;
-    static_assert(sizeof(Rec) <= 4096, "a large record: feldSpalteAn reads the field alone");
-    return spaltenText(satzAus<Rec>(rec).*M);
+    return spaltenText(feldAus<M>(rec));
 }
 // The column text of the field of type T at offset Ofs of the record at rec.
 template <typename T, size_t Ofs> QString feldSpalteAn(const uint8_t *rec)
@@ -366,6 +435,25 @@ protected:
     // The offset of the auto number an added row gets into the work copy; -1 for none.
     virtual int autoNummerOffset() const { return -1; }
 
+    // f on the work copy of the object's kind; nothing for a kind without records.
+    template <typename F> void mitNeuRec(F &&f)
+    {
+        mitPaar([&f](auto &p) {
+            f(p.neu());
+            return true;
+        });
+    }
+    // The text f reads from the work copy of the object's kind; empty for a kind without
+    // records.
+    template <typename F> QString textAusNeuRec(F &&f) const
+    {
+        QString r;
+        const_cast<TdbTabelleSaetze *>(this)->mitPaar([&](auto &p) {
+            r = f(std::as_const(p.neu()));
+            return true;
+        });
+        return r;
+    }
     // f on the pair of copies of the object's kind; false for a kind without records.
     template <typename F> bool mitPaar(F &&f)
     {
@@ -426,5 +514,7 @@ public:
     Rec &neuRec = this->template neuRecVon<Rec>();
 
 protected:
+    // Every kind holds the one record type.
+    int satzArt() const override { return 0; }
     int autoNummerOffset() const override { return AutoOffset; }
 };

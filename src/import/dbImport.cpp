@@ -1,6 +1,5 @@
 #include "import/dbImport.h"
 
-#include "base/IFDKey.h"
 #include "base/oStrings.h"
 
 ToDatImport *oDatImport = nullptr;
@@ -11,48 +10,22 @@ constexpr uint8_t kKeyAutoreKopf = 1;
 constexpr uint8_t kKeyNameKopf = 2;
 constexpr uint8_t kKeyRefHaupt = 2;
 
-const QStringList &felderKopf()
-{
-    static const QStringList f = {QStringLiteral("autore:longint:KEY"),
-                                  QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
-    return f;
-}
-
-const QStringList &felderNeben()
-{
-    static const QStringList f = {QStringLiteral("autore:longint:KEY"),
-                                  QStringLiteral("RefHaupt:longint:KEY"),
-                                  QStringLiteral("Rec:BLOB:")};
-    return f;
-}
-
-QByteArray keyFuncKopf(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    if (keyNr == kKeyAutoreKopf)
-        return IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImport, autore)));
-    if (keyNr == kKeyNameKopf)
-        return oStrings().PadCut(satzAus<qvstring30>(rec, offsetof(TImport, Name)).bytes(),
-                                 kImportKopfNameLaenge, true);
-    return QByteArray();
-}
-
-QByteArray keyFuncNeben(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const QByteArray a = IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImportNeben, autore)));
-    if (keyNr == 1)
-        return a;
-    if (keyNr == kKeyRefHaupt)
-        return IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImportNeben, RefHaupt))) + a;
-    return QByteArray();
-}
+using qddata::keyFeld;
+constexpr qddata::TKeyDef keysKopf[] = {
+    {5, false, "autore AUTOKEY", {{keyFeld<&TImport::autore>}}},
+    {kImportKopfNameLaenge, false, "Name", {{keyFeld<&TImport::Name>, kImportKopfNameLaenge}}},
+};
+constexpr qddata::TKeyDef keysNeben[] = {
+    {5, false, "autore AUTOKEY", {{keyFeld<&TImportNeben::autore>}}},
+    {10,
+     true,
+     "RefHaupt,autore",
+     {{keyFeld<&TImportNeben::RefHaupt>}, {keyFeld<&TImportNeben::autore>}}},
+};
 
 using qddata::feldSpalte;
-const qddata::TSpalte spaltenKopf[] = {{"Name", feldSpalte<&TImport::Name>}};
-const qddata::TSpalte spaltenNeben[] = {{"RefHaupt", feldSpalte<&TImportNeben::RefHaupt>}};
+constexpr qddata::TSpalte spaltenKopf[] = {{"Name", feldSpalte<&TImport::Name>}};
+constexpr qddata::TSpalte spaltenNeben[] = {{"RefHaupt", feldSpalte<&TImportNeben::RefHaupt>}};
 
 } // namespace
 
@@ -60,25 +33,15 @@ const qddata::TSpalte spaltenNeben[] = {{"RefHaupt", feldSpalte<&TImportNeben::R
 
 TTabelle ToDatImport::tabelle(enumImport was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    if (was == eImportNeben) {
-        t.keys.add(10, true, QStringLiteral("RefHaupt,autore"));
-        t.groesse = int(sizeof(TImportNeben));
-        t.keyFunc = keyFuncNeben;
-        t.felder = felderNeben();
-        t.zuordnen = qddata::spaltenZuordner(spaltenNeben, int(offsetof(TImportNeben, autore)));
-        t.autoKeyOffset = int(offsetof(TImportNeben, autore));
-    } else {
-        t.keys.add(kImportKopfNameLaenge, false, QStringLiteral("Name"));
-        t.groesse = int(sizeof(TImport));
-        t.keyFunc = keyFuncKopf;
-        t.felder = felderKopf();
-        t.zuordnen = qddata::spaltenZuordner(spaltenKopf, int(offsetof(TImport, autore)));
-        t.autoKeyNr = kKeyAutoreKopf;
-        t.autoKeyOffset = int(offsetof(TImport, autore));
-    }
+    constexpr int autore = int(offsetof(TImport, autore));
+    TTabelle t = was == eImport
+                     ? TTabelle(GetDatName(was), sizeof(TImport), keysKopf,
+                                {"autore:longint:KEY", "Name:string:KEY", "Rec:BLOB:"},
+                                qddata::spaltenZuordner(spaltenKopf, autore))
+                     : TTabelle(GetDatName(was), sizeof(TImportNeben), keysNeben,
+                                {"autore:longint:KEY", "RefHaupt:longint:KEY", "Rec:BLOB:"},
+                                qddata::spaltenZuordner(spaltenNeben, autore));
+    t.autoKey(kKeyAutoreKopf, autore);
     t.netz = true;
     return t;
 }

@@ -1,6 +1,5 @@
 #include "import/dbImporteinstellung.h"
 
-#include "base/IFDKey.h"
 #include "base/oStrings.h"
 
 ToDatImporteinstellung *oDatImporteinstellung = nullptr;
@@ -12,42 +11,32 @@ constexpr uint8_t kKeyNameImport = 2;
 
 // ---------------------------------------------------------------- ToDatImporteinstellung
 
-const QStringList &felderImporteinstellung()
+// The name in capitals, padded or cut to the key's length.
+QByteArray nameTeil(const uint8_t *rec)
 {
-    static const QStringList f = {QStringLiteral("autore:longint:KEY"),
-                                  QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
-    return f;
+    const auto n = satzAus<qvstring50>(rec, offsetof(TImporteinstellung, name));
+    return qvStringToShort(oStrings().PadCutUpcase(n.str(), kImportNameKeyLaenge, true));
 }
 
-QByteArray keyFuncImporteinstellung(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    switch (keyNr) {
-    case kKeyAutoreImport:
-        return IFDLongToKey(satzAus<int32_t>(rec, offsetof(TImporteinstellung, autore)));
-    case kKeyNameImport: {
-        const auto n = satzAus<qvstring50>(rec, offsetof(TImporteinstellung, name));
-        return qvStringToShort(oStrings().PadCutUpcase(n.str(), kImportNameKeyLaenge, true));
-    }
-    default:
-        return QByteArray();
-    }
-}
+constexpr qddata::TKeyDef keysImporteinstellung[] = {
+    {5,
+     false,
+     "autore AUTOKEY",
+     {{qddata::keyFeldAn<int32_t, offsetof(TImporteinstellung, autore)>}}},
+    {kImportNameKeyLaenge, false, "Name", {{nameTeil}}},
+};
 
-const qddata::TSpalte spaltenImporteinstellung[] = {
+constexpr qddata::TSpalte spaltenImporteinstellung[] = {
     {"Name", qddata::feldSpalteAn<qvstring50, offsetof(TImporteinstellung, name)>}};
 } // namespace
 
 TTabelle ToDatImporteinstellung::tabelle(enumImporteinstellung was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keyFuncImporteinstellung,
-               felderImporteinstellung(),
+    TTabelle t(GetDatName(was), sizeof(TImporteinstellung), keysImporteinstellung,
+               {"autore:longint:KEY", "Name:string:KEY", "Rec:BLOB:"},
                qddata::spaltenZuordner(spaltenImporteinstellung,
                                        int(offsetof(TImporteinstellung, autore))),
                eTreiberTabUserEinstellungen);
-    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    t.keys.add(kImportNameKeyLaenge, false, QStringLiteral("Name"));
     t.ordner = enumTabOrdner::Einstellungen;
     t.netz = true;
     t.autoKey(kKeyAutoreImport, offsetof(TImporteinstellung, autore));

@@ -174,6 +174,9 @@ public:
     TImporteinstellung getRecImporteinstellung() const { return neuRec; }
     void setRecImporteinstellung(const TImporteinstellung &r) { setRec(r); }
 
+protected:
+    int satzArt() const override { return eigeneArt() ? 0 : -1; }
+
 private:
     bool eigeneArt() const { return Typ == eImporteinstellung; }
 };

@@ -1,7 +1,6 @@
 #include "lists/dbEingabe.h"
 
 #include "base/Dienst.h"
-#include "base/IFDKey.h"
 #include "base/oStrings.h"
 #include "projects/dbProjectSpalten.h"
 
@@ -13,41 +12,22 @@ constexpr int kMaxSpalten = 52;
 
 // ---------------------------------------------------------------- ToDatEingabe
 
-const QStringList &felderEingabe()
-{
-    static const QStringList f = {QStringLiteral("autore:longint:KEY"),
-                                  QStringLiteral("Pos:longint:KEY"),
-                                  QStringLiteral("Ref:longint:KEY"), QStringLiteral("Rec:BLOB:")};
-    return f;
-}
-
-QByteArray keyFuncEingabe(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const TEingabeFeld r = satzAus<TEingabeFeld>(rec);
-    switch (keyNr) {
-    case kKeyAutore:
-        return IFDLongToKey(r.autore);
-    case kKeyRefPos:
-        return IFDLongToKey(r.Ref) + IFDLongToKey(r.Pos);
-    default:
-        return QByteArray();
-    }
-}
-
+using qddata::keyFeld;
+constexpr qddata::TKeyDef keysEingabe[] = {
+    {5, false, "autore AUTOKEY", {{keyFeld<&TEingabeFeld::autore>}}},
+    {10, true, "Ref,Pos", {{keyFeld<&TEingabeFeld::Ref>}, {keyFeld<&TEingabeFeld::Pos>}}},
+};
 using qddata::feldSpalte;
-const qddata::TSpalte spaltenEingabe[] = {{"Ref", feldSpalte<&TEingabeFeld::Ref>},
+constexpr qddata::TSpalte spaltenEingabe[] = {{"Ref", feldSpalte<&TEingabeFeld::Ref>},
                                           {"Pos", feldSpalte<&TEingabeFeld::Pos>}};
 } // namespace
 
 TTabelle ToDatEingabe::tabelle(enumEingabe was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keyFuncEingabe, felderEingabe(),
+    TTabelle t(GetDatName(was), sizeof(TEingabeFeld), keysEingabe,
+               {"autore:longint:KEY", "Pos:longint:KEY", "Ref:longint:KEY", "Rec:BLOB:"},
                qddata::spaltenZuordner(spaltenEingabe, int(offsetof(TEingabeFeld, autore))),
                eTreiberTabUserDaten);
-    t.keys.add(5, false, QStringLiteral("autore AUTOKEY"));
-    t.keys.add(10, true, QStringLiteral("Ref,Pos"));
     t.konvert = eTreiberKonvertAutokey;
     t.autoKey(kKeyAutore, offsetof(TEingabeFeld, autore));
     return t;

@@ -6,80 +6,40 @@ ToDatQSLM *oDatQSLM = nullptr;
 
 namespace {
 
-using qddata::keyTeil;
-
 // Unique keys: the first list's key 3 and the second list's key 2, call and manager.
 constexpr int kEindeutig1 = 3, kEindeutig2 = 2;
 
 // ---------------------------------------------------------------- ToDatQSLM
 
-const QStringList &felderQSLM()
-{
-    static const QStringList f = {QStringLiteral("RufZ:string:KEY"),
-                                  QStringLiteral("Manager:string:KEY"),
-                                  QStringLiteral("Rec:BLOB:")};
-    return f;
-}
-
-QByteArray keyFunc1(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const auto r = satzAus<TqvQSLM>(rec);
-    switch (keyNr) {
-    case 1:
-        return keyTeil(r.RufZ.bytes(), 12);
-    case 2:
-        return keyTeil(r.Manager.bytes(), 10) + keyTeil(r.RufZ.bytes(), 6);
-    case 3:
-        return keyTeil(r.RufZ.bytes(), 12) + keyTeil(r.Manager.bytes(), 15);
-    default:
-        return QByteArray();
-    }
-}
-
-QByteArray keyFunc2(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const auto r = satzAus<TqvQSLMON>(rec);
-    switch (keyNr) {
-    case 1:
-        return keyTeil(r.RufZ.bytes(), 12);
-    case 2:
-        return keyTeil(r.RufZ.bytes(), 12) + keyTeil(r.Manager.bytes(), 15);
-    default:
-        return QByteArray();
-    }
-}
+using qddata::keyFeld;
+constexpr qddata::TKeyTeil kRufZ12{keyFeld<&TqvQSLM::RufZ>, 12};
+constexpr qddata::TKeyDef keys1[] = {
+    {12, true, "RufZ", {kRufZ12}},
+    {16, true, "Manager,RufZ", {{keyFeld<&TqvQSLM::Manager>, 10}, {keyFeld<&TqvQSLM::RufZ>, 6}}},
+    {27, false, "RufZ,Manager", {kRufZ12, {keyFeld<&TqvQSLM::Manager>, 15}}},
+};
+constexpr qddata::TKeyTeil kRufZon12{keyFeld<&TqvQSLMON::RufZ>, 12};
+constexpr qddata::TKeyDef keys2[] = {
+    {12, true, "RufZ", {kRufZon12}},
+    {27, false, "RufZ,Manager", {kRufZon12, {keyFeld<&TqvQSLMON::Manager>, 15}}},
+};
 
 using qddata::feldSpalte;
-const qddata::TSpalte spalten1[] = {{"RufZ", feldSpalte<&TqvQSLM::RufZ>},
+constexpr qddata::TSpalte spalten1[] = {{"RufZ", feldSpalte<&TqvQSLM::RufZ>},
                                     {"Manager", feldSpalte<&TqvQSLM::Manager>}};
-const qddata::TSpalte spalten2[] = {{"RufZ", feldSpalte<&TqvQSLMON::RufZ>},
+constexpr qddata::TSpalte spalten2[] = {{"RufZ", feldSpalte<&TqvQSLMON::RufZ>},
                                     {"Manager", feldSpalte<&TqvQSLMON::Manager>}};
 
 } // namespace
 
 TTabelle ToDatQSLM::tabelle(enumQSLM was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    t.keys.add(12, true, QStringLiteral("RufZ"));
-    if (was == eQSLMListe1) {
-        t.keys.add(16, true, QStringLiteral("Manager,RufZ"));
-        t.groesse = int(sizeof(TqvQSLM));
-        t.keyFunc = keyFunc1;
-        t.zuordnen = qddata::spaltenZuordner(spalten1);
-    } else {
-        t.groesse = int(sizeof(TqvQSLMON));
-        t.keyFunc = keyFunc2;
-        t.zuordnen = qddata::spaltenZuordner(spalten2);
-    }
-    t.keys.add(27, false, QStringLiteral("RufZ,Manager"));
-    t.felder = felderQSLM();
-    t.gruppe = eTreiberTabUserDaten;
-    return t;
+    const QStringList felder = {"RufZ:string:KEY", "Manager:string:KEY", "Rec:BLOB:"};
+    if (was == eQSLMListe1)
+        return TTabelle(GetDatName(was), sizeof(TqvQSLM), keys1, felder,
+                        qddata::spaltenZuordner(spalten1), eTreiberTabUserDaten);
+    return TTabelle(GetDatName(was), sizeof(TqvQSLMON), keys2, felder,
+                    qddata::spaltenZuordner(spalten2), eTreiberTabUserDaten);
 }
 
 // ---------------------------------------------------------------- TdbQSLMBase
@@ -137,28 +97,22 @@ QString TdbQSLMBase::schreibHindernis(bool aendern, bool nachFehler)
 
 QString TdbQSLMBase::Rufz() const
 {
-    return Typ == eQSLMListe1 ? neuRecQSLM.RufZ.str() : neuRecQSLMon.RufZ.str();
+    return textAusNeuRec([](const auto &r) { return r.RufZ.str(); });
 }
 
 void TdbQSLMBase::SetRufz(const QString &s)
 {
-    if (Typ == eQSLMListe1)
-        neuRecQSLM.RufZ.setStr(s);
-    else
-        neuRecQSLMon.RufZ.setStr(s);
+    mitNeuRec([&s](auto &r) { r.RufZ.setStr(s); });
 }
 
 QString TdbQSLMBase::Manager() const
 {
-    return Typ == eQSLMListe1 ? neuRecQSLM.Manager.str() : neuRecQSLMon.Manager.str();
+    return textAusNeuRec([](const auto &r) { return r.Manager.str(); });
 }
 
 void TdbQSLMBase::SetManager(const QString &s)
 {
-    if (Typ == eQSLMListe1)
-        neuRecQSLM.Manager.setStr(s);
-    else
-        neuRecQSLMon.Manager.setStr(s);
+    mitNeuRec([&s](auto &r) { r.Manager.setStr(s); });
 }
 
 QString TdbQSLMBase::Hinweis() const

@@ -75,7 +75,9 @@ TPrefix leererPrefix()
 
 // ---------------------------------------------------------------- ToDatPrefix
 
-const QStringList &ToDatPrefix::felderPrefix()
+namespace {
+
+const QStringList &felderPrefix()
 {
     static const QStringList f = {
         "Prefix:string:KEY",  "Menue:string:KEY",     "DXCC:string:KEY",    "WAZ:string:KEY",
@@ -85,7 +87,7 @@ const QStringList &ToDatPrefix::felderPrefix()
     return f;
 }
 
-const QStringList &ToDatPrefix::felderPrefixAll()
+const QStringList &felderPrefixAll()
 {
     static const QStringList f = {"Prefix:string:KEY",  "Menue:string:KEY", "DXCC:string:KEY",
                                   "wiePref:string:KEY", "DXCC2:string:KEY", "autore:longint:KEY",
@@ -93,7 +95,7 @@ const QStringList &ToDatPrefix::felderPrefixAll()
     return f;
 }
 
-const QStringList &ToDatPrefix::felderPrefixSpec()
+const QStringList &felderPrefixSpec()
 {
     static const QStringList f = {
         "Prefix:string:KEY",  "Menue:string:KEY",    "DXCC:string:KEY",
@@ -103,8 +105,6 @@ const QStringList &ToDatPrefix::felderPrefixSpec()
         "sel:ansichar:KEY",   "u:ansichar:KEY",      "Rec:BLOB:"};
     return f;
 }
-
-namespace {
 
 // The keys both layouts share (2 to 7 and 9 to 12) from a record and its padded prefix; an
 // empty text for the others.
@@ -136,9 +136,7 @@ template <class Satz> QByteArray gemeinsamerKey(const Satz &p, const QByteArray 
     }
 }
 
-} // namespace
-
-QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
+QByteArray keyFuncSpec(const uint8_t *rec, int keyNr)
 {
     if (!rec)
         return QByteArray();
@@ -156,6 +154,8 @@ QByteArray ToDatPrefix::keyFuncSpec(const uint8_t *rec, int keyNr)
         return gemeinsamerKey(p, pref, keyNr);
     }
 }
+
+} // namespace
 
 QByteArray ToDatPrefix::keyFunc(const uint8_t *rec, int keyNr, bool allTabelle)
 {
@@ -221,19 +221,19 @@ void zuordnenSatz(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer)
     Felder.SetWert(QStringLiteral("u"), QString::number(uKlasse(p.sel)));
 }
 
-} // namespace
-
-void ToDatPrefix::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                            TSqLiteDriver *)
 {
     zuordnenSatz<TPrefix>(WorkBuffer, Felder, InBuffer);
 }
 
-void ToDatPrefix::zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+void zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                TSqLiteDriver *)
 {
     zuordnenSatz<TPrefixEig>(WorkBuffer, Felder, InBuffer);
 }
+
+} // namespace
 
 TTabelle ToDatPrefix::tabelle(enumPrefix kind, enumTreiberTyp) const
 {
@@ -348,7 +348,7 @@ int TdbPrefixBase::satzArt() const
 
 int TdbPrefixBase::autoNummerOffset() const
 {
-    return Typ == ePrefixADIFFarbe ? -1 : int(offsetof(TPrefix, autore));
+    return hatTabelle() ? int(offsetof(TPrefix, autore)) : -1;
 }
 
 QString TdbPrefixBase::schreibHindernis(bool, bool nachFehler)

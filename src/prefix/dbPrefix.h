@@ -169,17 +169,8 @@ public:
     void Close(enumsetPrefix was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
                enumTreiberTyp TreiberTyp);
 
-    static const QStringList &felderPrefix();
-    static const QStringList &felderPrefixAll();
-    static const QStringList &felderPrefixSpec();
     // ISAM key text of key keyNr of QDPREFIX (allTabelle: of QDPREFIXall) from a record.
     static QByteArray keyFunc(const uint8_t *rec, int keyNr, bool allTabelle);
-    // The same for QDPREFIXspec (a TPrefixEig record).
-    static QByteArray keyFuncSpec(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
-    static void zuordnenSpec(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                             TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumPrefix was, enumTreiberTyp TreiberTyp) const override;
@@ -285,7 +276,7 @@ protected:
     // The kinds with a table: QDPREFIX, QDPREFIXall and QDPREFIXspec.
     bool hatTabelle() const { return istPrefixArt() || Typ == ePrefixSpecial; }
     int satzArt() const override;
-    // Every kind but the colours numbers its rows.
+    // The kinds with a table number their rows (a TPrefix and a TPrefixEig alike).
     int autoNummerOffset() const override;
     // A write drops the in-memory form of the look-up.
     QString schreibHindernis(bool aendern, bool nachFehler) override;

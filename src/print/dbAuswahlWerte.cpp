@@ -12,18 +12,8 @@ TSpeicherQSOOptionenFkt *oSpeicherQSOOptionenFkt = nullptr;
 
 namespace {
 
-const QStringList &felderAuswahlWerte()
-{
-    static const QStringList f = {QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
-    return f;
-}
-
-QByteArray keyFuncAuswahlWerte(const uint8_t *rec, int keyNr)
-{
-    if (!rec || keyNr != 1)
-        return QByteArray();
-    return oStrings().PadCut(satzAus<TAuswahlWerte>(rec).Name.bytes(), 20, true);
-}
+constexpr qddata::TKeyDef keysAuswahlWerte[] = {
+    {20, true, "Name", {{qddata::keyFeld<&TAuswahlWerte::Name>, 20}}}};
 
 void zuordnenAuswahlWerte(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                           TSqLiteDriver *)
@@ -42,9 +32,9 @@ void zuordnenAuswahlWerte(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuf
 
 TTabelle ToDatAuswahlWerte::tabelle(enumAuswahlWerte was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keyFuncAuswahlWerte, felderAuswahlWerte(),
-               zuordnenAuswahlWerte, eTreiberTabUserEinstellungen);
-    t.keys.add(20, true, QStringLiteral("Name"));
+    TTabelle t(GetDatName(was), sizeof(TAuswahlWerte), keysAuswahlWerte,
+               {"Name:string:KEY", "Rec:BLOB:"}, zuordnenAuswahlWerte,
+               eTreiberTabUserEinstellungen);
     t.ordner = enumTabOrdner::Einstellungen;
     return t;
 }

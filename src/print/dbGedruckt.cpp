@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kKeyCallModeBand = 1;
 
-using qddata::keyTeil;
 using qddata::zeichenSpalte;
 
 QByteArray datumKey(int32_t d)
@@ -32,39 +31,30 @@ char codeAus(const QString &s)
 
 // ---------------------------------------------------------------- ToDatGedruckt
 
-const QStringList &felderGedruckt()
+// The key part of a date field: its four bytes, high byte first.
+template <auto M> QByteArray datumTeil(const uint8_t *rec)
 {
-    static const QStringList f = {
-        QStringLiteral("Call:string:KEY"),       QStringLiteral("Modecode:ansichar:KEY"),
-        QStringLiteral("Bandcode:ansichar:KEY"), QStringLiteral("GDatum:longint:KEY"),
-        QStringLiteral("QSODatum:longint:KEY"),  QStringLiteral("Bemerkung:string:KEY"),
-        QStringLiteral("DIDAridida:string:KEY"), QStringLiteral("Rec:BLOB:")};
-    return f;
+    return datumKey(satzAus<TGedruckt>(rec).*M);
 }
 
-QByteArray keyFuncGedruckt(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const TGedruckt r = satzAus<TGedruckt>(rec);
-    switch (keyNr) {
-    case 1:
-        return keyTeil(r.Call.bytes(), 20) + QByteArray(1, r.ModeC) + QByteArray(1, r.Bandcode);
-    case 2:
-        return datumKey(r.QSODatum) + keyTeil(r.Call.bytes(), 20);
-    case 3:
-        return datumKey(r.GDatum) + keyTeil(r.Call.bytes(), 20);
-    case 4:
-        return keyTeil(r.Bemerkung.bytes(), 30);
-    case 5:
-        return keyTeil(r.DIDAridida.bytes(), 20) + datumKey(r.GDatum);
-    default:
-        return QByteArray();
-    }
-}
+using qddata::keyFeld;
+constexpr qddata::TKeyTeil kCall{keyFeld<&TGedruckt::Call>, 20};
+constexpr qddata::TKeyDef keysGedruckt[] = {
+    {22,
+     true,
+     "Call,Modecode,Bandcode",
+     {kCall, {keyFeld<&TGedruckt::ModeC>}, {keyFeld<&TGedruckt::Bandcode>}}},
+    {24, true, "QSODatum,Call", {{datumTeil<&TGedruckt::QSODatum>}, kCall}},
+    {24, true, "GDatum,Call", {{datumTeil<&TGedruckt::GDatum>}, kCall}},
+    {30, true, "Bemerkung", {{keyFeld<&TGedruckt::Bemerkung>, 30}}},
+    {24,
+     true,
+     "DIDAridida,GDatum",
+     {{keyFeld<&TGedruckt::DIDAridida>, 20}, {datumTeil<&TGedruckt::GDatum>}}},
+};
 
 using qddata::feldSpalte;
-const qddata::TSpalte spaltenGedruckt[] = {
+constexpr qddata::TSpalte spaltenGedruckt[] = {
     {"Call", feldSpalte<&TGedruckt::Call>},
     {"Bemerkung", feldSpalte<&TGedruckt::Bemerkung>},
     {"DIDAridida", feldSpalte<&TGedruckt::DIDAridida>},
@@ -77,14 +67,11 @@ const qddata::TSpalte spaltenGedruckt[] = {
 
 TTabelle ToDatGedruckt::tabelle(enumGedruckt was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TGedruckt), keyFuncGedruckt, felderGedruckt(),
-               qddata::spaltenZuordner(spaltenGedruckt), eTreiberTabUserDaten);
-    t.keys.add(22, true, QStringLiteral("Call,Modecode,Bandcode"));
-    t.keys.add(24, true, QStringLiteral("QSODatum,Call"));
-    t.keys.add(24, true, QStringLiteral("GDatum,Call"));
-    t.keys.add(30, true, QStringLiteral("Bemerkung"));
-    t.keys.add(24, true, QStringLiteral("DIDAridida,GDatum"));
-    return t;
+    return TTabelle(GetDatName(was), sizeof(TGedruckt), keysGedruckt,
+                    {"Call:string:KEY", "Modecode:ansichar:KEY", "Bandcode:ansichar:KEY",
+                     "GDatum:longint:KEY", "QSODatum:longint:KEY", "Bemerkung:string:KEY",
+                     "DIDAridida:string:KEY", "Rec:BLOB:"},
+                    qddata::spaltenZuordner(spaltenGedruckt), eTreiberTabUserDaten);
 }
 
 // ---------------------------------------------------------------- TdbGedrucktBase

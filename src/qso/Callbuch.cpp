@@ -293,7 +293,9 @@ QString CallGebDatumKey(const QString &gebDatum)
 
 // ---------------------------------------------------------------- ToDatCall
 
-const QStringList &ToDatCall::felderCallDat()
+namespace {
+
+const QStringList &felderCallDat()
 {
     static const QStringList f = {
         QStringLiteral("Call:string:KEY"),        QStringLiteral("CD_DIG:string:KEY"),
@@ -310,7 +312,7 @@ const QStringList &ToDatCall::felderCallDat()
     return f;
 }
 
-const QStringList &ToDatCall::felderCallbuch()
+const QStringList &felderCallbuch()
 {
     static const QStringList f = {
         QStringLiteral("cbCall:string:KEY"),  QStringLiteral("CB_DIG:string:KEY"),
@@ -326,6 +328,8 @@ const QStringList &ToDatCall::felderCallbuch()
     };
     return f;
 }
+
+} // namespace
 
 QByteArray ToDatCall::keyCallDat(const uint8_t *rec, int keyNr)
 {
@@ -343,7 +347,9 @@ QByteArray ToDatCall::keyCallbuch(const uint8_t *rec, int keyNr)
     return baueKey(keysCallbuch, 18, r, r.cbCALL, CallbuchGetFeld, keyNr);
 }
 
-void ToDatCall::zuordnenCallDat(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+namespace {
+
+void zuordnenCallDat(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                 TSqLiteDriver *)
 {
     CallDat r = ausPuffer<CallDat>(WorkBuffer);
@@ -359,7 +365,7 @@ void ToDatCall::zuordnenCallDat(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool
     Felder.SetWert(QStringLiteral("RecSize"), QString::number(r.CDLaenge + kCallKopfLaenge));
 }
 
-void ToDatCall::zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+void zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
                                  TSqLiteDriver *)
 {
     TCallbuch r = ausPuffer<TCallbuch>(WorkBuffer);
@@ -373,6 +379,8 @@ void ToDatCall::zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, boo
         Felder.SetWert(QLatin1String(s.name), CallbuchGetFeld(s.id, r));
     Felder.SetWert(QStringLiteral("RecSize"), QString::number(r.CBLaenge + kCallKopfLaenge));
 }
+
+} // namespace
 
 TTabelle ToDatCall::tabelle(enumCall was, enumTreiberTyp) const
 {

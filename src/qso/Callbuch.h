@@ -79,15 +79,9 @@ public:
     bool Open(enumsetCall was, std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp,
               TdbProject *dbProjectA99Z2000 = nullptr);
 
-    // Field declarations, key builders and column mappers of the two record types.
-    static const QStringList &felderCallDat();
-    static const QStringList &felderCallbuch();
+    // Key builders of the two record types.
     static QByteArray keyCallDat(const uint8_t *rec, int keyNr);
     static QByteArray keyCallbuch(const uint8_t *rec, int keyNr);
-    static void zuordnenCallDat(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                TSqLiteDriver *);
-    static void zuordnenCallbuch(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                                 TSqLiteDriver *);
 
 protected:
     TTabelle tabelle(enumCall was, enumTreiberTyp TreiberTyp) const override;

@@ -11,53 +11,21 @@ using namespace qdqso::intern;
 
 namespace {
 
-const QStringList &felder(enumUSStateCounty was)
-{
-    static const QStringList state = {QStringLiteral("State:string:KEY"),
-                                      QStringLiteral("Name:string:KEY"),
-                                      QStringLiteral("Rec:BLOB:")};
-    static const QStringList county = {
-        QStringLiteral("State:string:KEY"), QStringLiteral("County:string:KEY"),
-        QStringLiteral("KZ:string:KEY"), QStringLiteral("Rec:BLOB:")};
-    return was == eUSState ? state : county;
-}
-
-QByteArray keyFuncState(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const TStates s = satzAus<TStates>(rec);
-    switch (keyNr) {
-    case 1:
-        return s.State.bytes();
-    case 2:
-        return padCut(s.Name.bytes(), 15);
-    default:
-        return QByteArray();
-    }
-}
-
-QByteArray keyFuncCounty(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const TCounty c = satzAus<TCounty>(rec);
-    switch (keyNr) {
-    case 1:
-        return c.State.bytes() + padCut(c.County.bytes(), 9);
-    case 2:
-        return padCut(c.County.bytes(), 25);
-    case 3:
-        return padCut(c.KZ.bytes(), 6);
-    default:
-        return QByteArray();
-    }
-}
+using qddata::keyFeld;
+constexpr qddata::TKeyDef keysState[] = {
+    {2, false, "State", {{keyFeld<&TStates::State>}}},
+    {15, true, "Name", {{keyFeld<&TStates::Name>, 15}}},
+};
+constexpr qddata::TKeyDef keysCounty[] = {
+    {11, false, "State,County", {{keyFeld<&TCounty::State>}, {keyFeld<&TCounty::County>, 9}}},
+    {25, true, "County", {{keyFeld<&TCounty::County>, 25}}},
+    {6, false, "KZ", {{keyFeld<&TCounty::KZ>, 6}}},
+};
 
 using qddata::feldSpalte;
-const qddata::TSpalte spaltenState[] = {{"State", feldSpalte<&TStates::State>},
+constexpr qddata::TSpalte spaltenState[] = {{"State", feldSpalte<&TStates::State>},
                                         {"Name", feldSpalte<&TStates::Name>}};
-const qddata::TSpalte spaltenCounty[] = {{"State", feldSpalte<&TCounty::State>},
+constexpr qddata::TSpalte spaltenCounty[] = {{"State", feldSpalte<&TCounty::State>},
                                          {"County", feldSpalte<&TCounty::County>},
                                          {"KZ", feldSpalte<&TCounty::KZ>}};
 
@@ -65,24 +33,13 @@ const qddata::TSpalte spaltenCounty[] = {{"State", feldSpalte<&TCounty::State>},
 
 TTabelle ToDatUSStateCounty::tabelle(enumUSStateCounty was, enumTreiberTyp) const
 {
-    TTabelle t;
-    t.name = GetDatName(was);
-    if (was == eUSState) {
-        t.keys.add(2, false, QStringLiteral("State"));
-        t.keys.add(15, true, QStringLiteral("Name"));
-        t.groesse = int(sizeof(TStates));
-        t.keyFunc = keyFuncState;
-        t.zuordnen = qddata::spaltenZuordner(spaltenState);
-    } else {
-        t.keys.add(11, false, QStringLiteral("State,County"));
-        t.keys.add(25, true, QStringLiteral("County"));
-        t.keys.add(6, false, QStringLiteral("KZ"));
-        t.groesse = int(sizeof(TCounty));
-        t.keyFunc = keyFuncCounty;
-        t.zuordnen = qddata::spaltenZuordner(spaltenCounty);
-    }
-    t.felder = felder(was);
-    return t;
+    if (was == eUSState)
+        return TTabelle(GetDatName(was), sizeof(TStates), keysState,
+                        {"State:string:KEY", "Name:string:KEY", "Rec:BLOB:"},
+                        qddata::spaltenZuordner(spaltenState));
+    return TTabelle(GetDatName(was), sizeof(TCounty), keysCounty,
+                    {"State:string:KEY", "County:string:KEY", "KZ:string:KEY", "Rec:BLOB:"},
+                    qddata::spaltenZuordner(spaltenCounty));
 }
 
 // ---------------------------------------------------------------- TdbUSStateCountyBase
@@ -96,15 +53,12 @@ QString TdbUSStateCountyBase::getHauptKeyStr()
 
 QString TdbUSStateCountyBase::State() const
 {
-    return Typ == eUSState ? neuRecState.State.str() : neuRecCounty.State.str();
+    return textAusNeuRec([](const auto &r) { return r.State.str(); });
 }
 
 void TdbUSStateCountyBase::SetState(const QString &s)
 {
-    if (Typ == eUSState)
-        neuRecState.State.setStr(s);
-    else
-        neuRecCounty.State.setStr(s);
+    mitNeuRec([&s](auto &r) { r.State.setStr(s); });
 }
 
 QString TdbUSStateCountyBase::Name() const

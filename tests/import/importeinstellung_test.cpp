@@ -2,6 +2,8 @@
 #include "import/importfixture.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace importeinstellung_test {
 
@@ -150,6 +152,48 @@ TEST_F(ImportTest, OnTheIsamEngineNamesAreFoundWithoutCaseAndHeadsCompletedOnce)
                   QStringList({"ADIF", "OVADEX", "OVADEX3", "OVADEX4", "OVADEX5", "OVADEX6"}))
             << lauf;
         EXPECT_TRUE(k.FindeName(QStringLiteral("OVADEX5")));
+    }
+}
+
+TEST_F(ImportTest, FieldRowsAreNumberedAndFoundUnderTheirHeadOnBothEngines)
+{
+    for (const enumTreiberTyp engine : {eTreiberSQLite, eTreiberIsam}) {
+        const auto zeile = [](int32_t haupt, const char *feld) {
+            TImportNeben n;
+            n.RefHaupt = haupt;
+            n.Feldname.setStr(QString::fromLatin1(feld));
+            n.AnzChar = 7;
+            return n;
+        };
+        TdbImport t(eImportNeben, engine);
+        std::vector<int32_t> nummern;
+        for (const auto &[haupt, feld] : {std::pair{2, "CALL"}, {1, "BAND"}, {2, "MODE"}}) {
+            t.Clear();
+            t.SetRec(zeile(haupt, feld));
+            ASSERT_TRUE(t.Add()) << engine;
+            nummern.push_back(t.autore());
+        }
+        EXPECT_GT(nummern[0], 0) << engine;
+        EXPECT_LT(nummern[0], nummern[1]) << engine;
+        EXPECT_LT(nummern[1], nummern[2]) << engine;
+
+        // the rows of head 2 in number order, none of head 1 among them
+        QStringList felder;
+        for (bool ok = t.SearchHaupt(2, eDBLimitAll, true); ok && t.RefHaupt() == 2;
+             ok = t.Naechste(false, true))
+            felder << t.Feldname();
+        EXPECT_EQ(felder, QStringList({"CALL", "MODE"})) << engine;
+
+        ASSERT_TRUE(t.FindeHauptNr(2, nummern[2])) << engine;
+        TImportNeben n = t.GetRecNeben();
+        n.AnzChar = 12;
+        t.SetRec(n);
+        ASSERT_TRUE(t.Change()) << engine;
+        TdbImport u(eImportNeben, engine);
+        ASSERT_TRUE(u.FindeHauptNr(2, nummern[2])) << engine;
+        EXPECT_EQ(u.AnzChar(), 12) << engine;
+        EXPECT_EQ(u.Feldname(), QStringLiteral("MODE")) << engine;
+        EXPECT_FALSE(u.FindeHauptNr(1, nummern[2])) << engine;
     }
 }
 

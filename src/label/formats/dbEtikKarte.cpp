@@ -54,14 +54,14 @@ template <auto M> QString zahlSpalte(const uint8_t *rec)
 {
     return spaltenZahl(satzAus<TEtiketten>(rec).*M);
 }
-const qddata::TSpalte spaltenEtiketten[] = {
+constexpr qddata::TSpalte spaltenEtiketten[] = {
     {"Gruppe", feldSpalte<&TEtiketten::Gruppe>},
     {"Name", feldSpalte<&TEtiketten::Name>},
     {"Breite", zahlSpalte<&TEtiketten::Breite>},
     {"Hoehe", zahlSpalte<&TEtiketten::Hoehe>},
     {"FormatBlatt", feldSpalte<&TEtiketten::FormatBlatt>},
 };
-const qddata::TSpalte spaltenKarten[] = {{"Gruppe", feldSpalte<&TKarten::Gruppe>},
+constexpr qddata::TSpalte spaltenKarten[] = {{"Gruppe", feldSpalte<&TKarten::Gruppe>},
                                          {"Name", feldSpalte<&TKarten::Name>}};
 
 } // namespace

@@ -163,20 +163,6 @@ protected:
     int satzArt() const override { return istEtikette() ? 0 : istKarte() ? 1 : -1; }
     // A row is written at the full length of its record.
     int schreibLaenge() const override { return satzGroesse(); }
-    // f on the edit record of the object's kind; for neither kind, nothing (an empty text).
-    template <class F> void mitNeuRec(F f)
-    {
-        if (istEtikette())
-            f(neuRecEtiketten);
-        else if (istKarte())
-            f(neuRecKarten);
-    }
-    template <class F> QString textAusNeuRec(F f) const
-    {
-        if (istEtikette())
-            return f(neuRecEtiketten);
-        return istKarte() ? f(neuRecKarten) : QString();
-    }
 };
 
 class TdbEtikKarte : public TdbEtikKarteBase

@@ -9,11 +9,13 @@ namespace {
 
 constexpr int kKeyLaenge = kSymbolGruppeLaenge + kSymbolNameLaenge;
 
-const QStringList &felder()
-{
-    static const QStringList f = {"Gruppe:string:KEY", "Name:string:KEY", "Rec:BLOB:"};
-    return f;
-}
+constexpr qddata::TKeyDef keysSymbol[] = {
+    {kKeyLaenge,
+     false,
+     "Gruppe,Name",
+     {{qddata::keyFeldAn<qvstring10, offsetof(TSymbol, Gruppe)>, kSymbolGruppeLaenge},
+      {qddata::keyFeldAn<qvstring20, offsetof(TSymbol, Name)>, kSymbolNameLaenge}}},
+};
 
 // The stored length of a row: the fixed part and the used part of the block.
 QString recSizeSpalte(const uint8_t *rec)
@@ -23,7 +25,7 @@ QString recSizeSpalte(const uint8_t *rec)
 }
 
 using qddata::feldSpalteAn;
-const qddata::TSpalte spalten[] = {
+constexpr qddata::TSpalte spalten[] = {
     {"Gruppe", feldSpalteAn<qvstring10, offsetof(TSymbol, Gruppe)>},
     {"Name", feldSpalteAn<qvstring20, offsetof(TSymbol, Name)>},
     {"RecSize", recSizeSpalte}};
@@ -34,20 +36,15 @@ const qddata::TSpalte spalten[] = {
 
 QByteArray ToDatSymbol::keyFunc(const uint8_t *rec, int keyNr)
 {
-    if (!rec || keyNr != 1)
-        return QByteArray();
-    return qddata::keyTeil(satzAus<qvstring10>(rec, offsetof(TSymbol, Gruppe)).bytes(),
-                           kSymbolGruppeLaenge) +
-           qddata::keyTeil(satzAus<qvstring20>(rec, offsetof(TSymbol, Name)).bytes(),
-                           kSymbolNameLaenge);
+    return qddata::baueKey(keysSymbol, 1, rec, keyNr);
 }
 
 TTabelle ToDatSymbol::tabelle(enumSymbol was, enumTreiberTyp) const
 {
-    TTabelle t(GetDatName(was), sizeof(TSymbol), keyFunc, felder(),
+    TTabelle t(GetDatName(was), sizeof(TSymbol), keysSymbol,
+               {"Gruppe:string:KEY", "Name:string:KEY", "Rec:BLOB:"},
                qddata::spaltenZuordner(spalten));
     t.kopf = kSymbolFesterTeil;
-    t.keys.add(kKeyLaenge, false, QStringLiteral("Gruppe,Name"));
     t.netz = true;
     return t;
 }
