@@ -127,7 +127,7 @@ QString SucheBilddatei(const QString &bildname)
     return {};
 }
 
-TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     beimladen = true;
     if (AOwner && AOwner->ContainerArt() == TQvContainerArt::VorschauZelle) {
@@ -141,7 +141,7 @@ TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
     beimladen = false;
 }
 
-TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : TQvShape(img, NeuOwner)
+TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : Art(img, NeuOwner)
 {
     AutoSize = img.AutoSize;
     Stretch = img.Stretch;
@@ -170,12 +170,6 @@ std::unique_ptr<TQvImage> TQvImage::CreateDup(const TQvImage &img, bool MitPos, 
     k->SetWinkel(img.FWinkel);
     k->PlatziereKopie(MitPos, x, y);
     return k;
-}
-
-std::unique_ptr<TQvShape> TQvImage::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 Length TQvImage::GetLinks() const
@@ -245,44 +239,26 @@ void TQvImage::vertBounds()
         SetCBounds(Left(), iTop, Width(), iHeight);
 }
 
-void TQvImage::SetLinks(Length x)
+void TQvImage::SetzeKante(Kante k, Length v)
 {
-    setzeAnfangskante(qviLeft, qviWidth, x);
+    const bool w = Waagerecht(k);
+    Length &ausdehnung = w ? qviWidth : qviHeight;
+    if (Vorn(k))
+        setzeAnfangskante(w ? qviLeft : qviTop, ausdehnung, v);
+    else
+        setzeEndkante(w ? GetLinks() : GetOben(), ausdehnung, v);
     AutoSize = false;
     Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, x, true);
-    horizBounds();
-}
-
-void TQvImage::SetOben(Length x)
-{
-    setzeAnfangskante(qviTop, qviHeight, x);
-    AutoSize = false;
-    Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, x, true);
-    vertBounds();
-}
-
-void TQvImage::SetRechts(Length x)
-{
-    setzeEndkante(GetLinks(), qviWidth, x);
-    AutoSize = false;
-    Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, x, false);
-    horizBounds();
-}
-
-void TQvImage::SetUnten(Length x)
-{
-    setzeEndkante(GetOben(), qviHeight, x);
-    AutoSize = false;
-    Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, x, false);
-    vertBounds();
+    if (gedreht) {
+        if (w)
+            folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, v, Vorn(k));
+        else
+            folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, v, Vorn(k));
+    }
+    if (w)
+        horizBounds();
+    else
+        vertBounds();
 }
 
 void TQvImage::SetWinkel(double value)

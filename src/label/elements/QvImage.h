@@ -36,25 +36,20 @@ QString SucheBilddatei(const QString &bildname);
 // True for formats that cannot be decoded here (EMF, WMF): only a frame is shown.
 bool IstNurRahmenFormat(const QString &pfad);
 
-class TQvImage : public TQvShape
+class TQvImage : public TQvElementArt<TQvImage, TQvShape, kTypBild>
 {
 public:
     // Placed with its top-left at pixel (X, Y) of the container.
     TQvImage(TQvContainer *AOwner, int32_t X = 0, int32_t Y = 0);
     static std::unique_ptr<TQvImage> CreateDup(const TQvImage &img, bool MitPos, int32_t x,
                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypBild; }
 
     Length GetLinks() const override;
     Length GetOben() const override;
     Length GetRechts() const override;
     Length GetUnten() const override;
-    void SetLinks(Length x) override;
-    void SetOben(Length x) override;
-    void SetRechts(Length x) override;
-    void SetUnten(Length x) override;
+    // A moved edge stretches the picture; a turned picture's corners follow.
+    void SetzeKante(Kante k, Length v) override;
     void SetWinkel(double value) override;
     void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
     void Spiegeln(bool) override {}
@@ -120,6 +115,7 @@ public:
     double letztwinkel = 0;
 
 private:
+    friend Art;
     TQvImage(const TQvImage &img, TQvContainer *NeuOwner);
     void horizBounds();
     void vertBounds();

@@ -6,26 +6,14 @@
 
 namespace qdlabel {
 
-TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     if (X != kLadePos || Y != kLadePos)
         PlatziereNeu(X, Y, 20, 20);
 }
 
-TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
-}
-
-std::unique_ptr<TqvKKreuz> TqvKKreuz::CreateDup(const TqvKKreuz &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner)
-{
-    return Platziert(new TqvKKreuz(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TqvKKreuz::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TqvKKreuz::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)

@@ -93,28 +93,16 @@ TQvKastenShape::TQvKastenShape(const TQvKastenShape &sh, TQvContainer *NeuOwner)
 {
 }
 
-void TQvKastenShape::SetLinks(Length v)
+void TQvKastenShape::SetzeKante(Kante k, Length v)
 {
-    setzeAnfangskante(qvLeft, qvWidth, v);
-    SetLeftWidth();
-}
-
-void TQvKastenShape::SetOben(Length v)
-{
-    setzeAnfangskante(qvTop, qvHeight, v);
-    SetTopHeight();
-}
-
-void TQvKastenShape::SetRechts(Length v)
-{
-    setzeEndkante(qvLeft, qvWidth, v);
-    SetLeftWidth();
-}
-
-void TQvKastenShape::SetUnten(Length v)
-{
-    setzeEndkante(qvTop, qvHeight, v);
-    SetTopHeight();
+    const bool w = Waagerecht(k);
+    Length &anfang = w ? qvLeft : qvTop;
+    Length &ausdehnung = w ? qvWidth : qvHeight;
+    if (Vorn(k))
+        setzeAnfangskante(anfang, ausdehnung, v);
+    else
+        setzeEndkante(anfang, ausdehnung, v);
+    PasseGrenzenAn(w);
 }
 
 TQvKastenShape::TPixKasten TQvKastenShape::PixelKasten(bool forpaint)

@@ -56,10 +56,7 @@ public:
     Length GetOben() const override { return qvTop; }
     Length GetRechts() const override { return qvLeft + qvWidth; }
     Length GetUnten() const override { return qvTop + qvHeight; }
-    void SetLinks(Length v) override;
-    void SetOben(Length v) override;
-    void SetRechts(Length v) override;
-    void SetUnten(Length v) override;
+    void SetzeKante(Kante k, Length v) override;
 
     Length qvTop;
     Length qvHeight;

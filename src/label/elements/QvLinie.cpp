@@ -7,7 +7,7 @@
 
 namespace qdlabel {
 
-TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     beimladen = true;
     if (X != kLadePos || Y != kLadePos) {
@@ -16,7 +16,7 @@ TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(
     }
 }
 
-TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     startp = sh.startp;
 }
@@ -28,12 +28,6 @@ std::unique_ptr<TQvLinie> TQvLinie::CreateDup(const TQvLinie &sh, bool MitPos, i
     l->SetWinkel(sh.Winkel()); // a line keeps its direction
     l->PlatziereKopie(MitPos, x, y);
     return l;
-}
-
-std::unique_ptr<TQvShape> TQvLinie::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TQvLinie::SetLeftWidth()

@@ -14,16 +14,11 @@ TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe);
 // character height) with the face's own widths; never struck out.
 TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
 
-class TQvRotLab : public TQvKastenShape
+class TQvRotLab : public TQvElementArt<TQvRotLab, TQvKastenShape, kTypRotLab>
 {
 public:
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
     TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TQvRotLab> CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypRotLab; }
 
     // Turning the element turns its text; the element itself keeps no angle.
     void SetWinkel(double x) override;
@@ -59,6 +54,7 @@ public:
     QString Caption;
 
 private:
+    friend Art;
     TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner);
     void ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, int32_t offy,
                         int32_t startx, int32_t starty);
