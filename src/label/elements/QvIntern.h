@@ -1,7 +1,5 @@
 #pragma once
 // Names shared by the source files of the label elements.
-#include "label/elements/QvStream.h"
-
 #include <QChar>
 #include <QString>
 #include <algorithm>
@@ -83,31 +81,5 @@ inline QString ohneRand(const QString &s)
 // the display texts of its print conditions; under the panel's change lock. Only for the
 // element the panel shows, not while it is dragged, and only on the sheet.
 void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klasse);
-
-// The font head of a text record (text, placeholder, text field, text on an ellipse): font
-// colour, height, face name, style (its low four bits) and caption.
-template <class T> void SaveSchriftKopf(const T &e, TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
-{
-    SaveInteger(int32_t(e.FontColor), LBB, AktIndex, Zaehlen);
-    SaveDouble(e.Fontheight, LBB, AktIndex, Zaehlen);
-    SaveString(e.Fontname, LBB, AktIndex, Zaehlen);
-    SaveByte(e.Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
-    SaveString(e.Caption, LBB, AktIndex, Zaehlen);
-}
-
-template <class T>
-bool LoadSchriftKopf(T &e, const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex)
-{
-    int32_t farbe = 0;
-    uint8_t stil = 0;
-    if (!LoadInteger(farbe, LBB, AktIndex, MaxIndex))
-        return false;
-    e.FontColor = uint32_t(farbe);
-    if (!LoadDouble(e.Fontheight, LBB, AktIndex, MaxIndex) ||
-        !LoadString(e.Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
-        return false;
-    e.Fontstyle = stil & 0x0F;
-    return LoadString(e.Caption, LBB, AktIndex, MaxIndex);
-}
 
 } // namespace qdlabel

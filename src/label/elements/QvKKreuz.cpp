@@ -18,17 +18,9 @@ TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : Art(sh, NeuO
 
 void TqvKKreuz::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
-    const bool forpaint = mode != kModusDrucker;
-    const TPixKasten k = PixelKasten(forpaint);
-    SetzeLinienStift(canvas, forpaint, Pen.Style);
-
-    int32_t l = k.x, t = k.y, r = k.x + k.w, b = k.y + k.h;
-    if (mode == kModusBildschirm) {
-        l = 0;
-        t = 0;
-        r = std::min(k.w, Width() - 1);
-        b = std::min(k.h, Height() - 1);
-    }
+    auto [l, t, r, b] = LinienKasten(canvas, mode);
+    if (mode == kModusBildschirm)
+        b = std::min(b, Height() - 1);
     const int32_t my = t + (b - t) / 2;
     const int32_t mx = l + (r - l) / 2;
     canvas.MoveTo(l - startx, my - starty);

@@ -111,4 +111,14 @@ TQvKastenShape::TPixKasten TQvKastenShape::PixelKasten(bool forpaint)
             Konvmm2Pix(qvWidth, true, forpaint, true), Konvmm2Pix(qvHeight, false, forpaint, true)};
 }
 
+TQvKastenShape::TKanten TQvKastenShape::LinienKasten(TQvCanvas &canvas, uint8_t mode)
+{
+    const bool forpaint = mode != kModusDrucker;
+    const TPixKasten k = PixelKasten(forpaint);
+    SetzeLinienStift(canvas, forpaint, Pen.Style);
+    if (mode == kModusBildschirm)
+        return {0, 0, std::min(k.w, Width() - 1), k.h};
+    return {k.x, k.y, k.x + k.w, k.y + k.h};
+}
+
 } // namespace qdlabel

@@ -95,17 +95,12 @@ TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 }
 
 TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner)
-    : Art(sh, NeuOwner), TQvEckpunkte(sh)
+    : Art(sh, NeuOwner), TQvEckpunkte(sh), TQvSchriftKopf(sh)
 {
     beimladen = true;
     // The direction lives in the corners; the angle is only the last turn.
     FWinkel = sh.FWinkel;
-    FontColor = sh.FontColor;
-    Fontheight = sh.Fontheight;
     Fontwidth = sh.Fontwidth;
-    Fontname = sh.Fontname;
-    Caption = sh.Caption;
-    Fontstyle = sh.Fontstyle;
     DialogText = sh.DialogText;
     Zeichenabstand = sh.Zeichenabstand;
     NullDurchStreichen = sh.NullDurchStreichen;
@@ -486,7 +481,7 @@ void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     if (Caption.isEmpty())
         return;
     SaveChar(Typkennung(), LBB, AktIndex, Zaehlen);
-    SaveSchriftKopf(*this, LBB, AktIndex, Zaehlen);
+    SaveSchriftKopf(LBB, AktIndex, Zaehlen);
     SaveBool(DialogText, LBB, AktIndex, Zaehlen);
     for (const Length *v : Koordinaten())
         SaveLaenge(*v, LBB, AktIndex, Zaehlen);
@@ -510,7 +505,7 @@ void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                     TdbProjectBase *dbLabel, TdbQSO *dbQSO)
 {
-    if (!LoadSchriftKopf(*this, LBB, AktIndex, MaxIndex) || !laengeMoeglich(Fontheight) ||
+    if (!LoadSchriftKopf(LBB, AktIndex, MaxIndex) || !laengeMoeglich(Fontheight) ||
         !LoadBool(DialogText, LBB, AktIndex, MaxIndex))
         return false;
     if (!LadeEckpunkte(LBB, AktIndex, MaxIndex))

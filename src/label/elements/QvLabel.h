@@ -48,7 +48,9 @@ private:
 using TextAbfrageFunc = bool(TQvContainer *aowner, QString &aText, TdbProjectBase *dbLabel);
 qdbase::Seam<TextAbfrageFunc> &TextAbfrageDialog();
 
-class TQvLabel : public TQvElementArt<TQvLabel, TQvShape, kTypText>, public TQvEckpunkte
+class TQvLabel : public TQvElementArt<TQvLabel, TQvShape, kTypText>,
+                 public TQvEckpunkte,
+                 public TQvSchriftKopf
 {
 public:
     // The smallest gap the edge moves leave between opposite edges, mm.
@@ -114,23 +116,15 @@ public:
     // The font turn of the writing direction, tenths of a degree.
     int32_t Escapement() const;
 
-    QString Getcaption() const { return Caption; }
-    void Setcaption(const QString &s) { Caption = s; }
-
     double altFBreite = 0;
     bool wardialogtext = false;
     bool NullDurchStreichen = false;
     double Zeichenabstand = 0;
-    TFontStyles Fontstyle = 0;
-    uint32_t FontColor = 0x000000;
-    QString Fontname = QStringLiteral("Arial");
-    double Fontheight = 4.0;
     double Fontwidth = 0;
     bool DialogText = false;
     TMaskenOptionListe opt1Liste, opt2Liste, opt3Liste, opt4Liste;
     QString opt1Text, opt2Text, opt3Text, opt4Text;
     char16_t spezialchar = 0;
-    QString Caption;
 
 protected:
     // Width and height in mm of the caption turned by its angle, measured with the element's

@@ -80,17 +80,7 @@ void TQvLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
 
 void TQvLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
-    const bool forpaint = mode != kModusDrucker;
-    const TPixKasten k = PixelKasten(forpaint);
-    SetzeLinienStift(canvas, forpaint, Pen.Style);
-
-    int32_t l = k.x, t = k.y, r = k.x + k.w, b = k.y + k.h;
-    if (mode == kModusBildschirm) {
-        l = 0;
-        t = 0;
-        r = std::min(k.w, Width() - 1);
-        b = k.h;
-    }
+    auto [l, t, r, b] = LinienKasten(canvas, mode);
     if (startp != 0) {
         canvas.MoveTo(l - startx, b - starty);
         canvas.LineTo(r - startx, t - starty);

@@ -14,7 +14,24 @@ TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe);
 // character height) with the face's own widths; never struck out.
 TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
 
-class TQvRotLab : public TQvElementArt<TQvRotLab, TQvKastenShape, kTypRotLab>
+// The font and caption of a text element, stored as the head of its record: font colour,
+// height, face name, style (its low four bits) and caption.
+struct TQvSchriftKopf
+{
+    QString Getcaption() const { return Caption; }
+    void Setcaption(const QString &s) { Caption = s; }
+    void SaveSchriftKopf(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const;
+    bool LoadSchriftKopf(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
+
+    uint32_t FontColor = 0x000000;
+    double Fontheight = 4.0;
+    QString Fontname = QStringLiteral("Arial");
+    TFontStyles Fontstyle = 0;
+    QString Caption;
+};
+
+class TQvRotLab : public TQvElementArt<TQvRotLab, TQvKastenShape, kTypRotLab>,
+                  public TQvSchriftKopf
 {
 public:
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
@@ -36,13 +53,6 @@ public:
     void SetFontColor(uint32_t c) override { FontColor = c; }
     void AendereFontSize(double faktor);
 
-    QString Getcaption() const { return Caption; }
-    void Setcaption(const QString &s) { Caption = s; }
-
-    uint32_t FontColor = 0x000000;
-    double Fontheight = 4.0;
-    QString Fontname = QStringLiteral("Arial");
-    TFontStyles Fontstyle = 0;
     double Schriftwinkel = 0;
     double EndWinkel = 0;
     bool GroesseChangedP = false;
@@ -51,7 +61,6 @@ public:
     bool TextKopf = false;
     int32_t Lastpaintbreite = 0;
     int32_t Lastpainthoehe = 0;
-    QString Caption;
 
 private:
     friend Art;
