@@ -2,7 +2,7 @@
 // The picture of a design: a picture file shown stretched over a millimetre box that can be
 // turned by any angle. Only the file name is stored; the file is searched for again and
 // decoded at every load. A background picture is shown but never printed or rubber-banded.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 #include <QImage>
 #include <QString>
@@ -36,7 +36,8 @@ QString SucheBilddatei(const QString &bildname);
 // True for formats that cannot be decoded here (EMF, WMF): only a frame is shown.
 bool IstNurRahmenFormat(const QString &pfad);
 
-class TQvImage : public TQvElementArt<TQvImage, TQvShape, kTypBild>
+// A turned picture keeps its corners in TQvEckpunkte; the box is the unturned one.
+class TQvImage : public TQvElementArt<TQvImage, TQvShape, kTypBild>, public TQvEckpunkte
 {
 public:
     // Placed with its top-left at pixel (X, Y) of the container.
@@ -89,13 +90,9 @@ public:
                                                     TdbQSO *dbQSO);
     // Edge angle of a turned picture (radians).
     double Kantenwinkel() const;
-    // The corners' coordinates in their stored order: P1x, P1y, ... P4y.
-    std::array<Length *, 8> koordinaten();
 
     bool gedreht = false;
     bool geaendert = false;
-    Length qviP1x, qviP1y, qviP2x, qviP2y;
-    Length qviP3x, qviP3y, qviP4x, qviP4y;
     Length qviLeft, qviTop, qviWidth, qviHeight;
     bool Transparent = false;
     bool istHGBild = false;
