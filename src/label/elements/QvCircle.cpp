@@ -15,11 +15,7 @@ namespace qdlabel {
 
 TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 0, 0);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 0, 0);
 }
 
 TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)

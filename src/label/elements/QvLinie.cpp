@@ -9,11 +9,7 @@ namespace qdlabel {
 
 TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 0, 0);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 0, 0);
 }
 
 TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)

@@ -19,11 +19,7 @@ double abstand(QPointF p, QPointF q)
 
 TqvRect::TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 0, 0);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 0, 0);
 }
 
 TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner)

@@ -321,6 +321,9 @@ protected:
     // Places a new element at container pixel (X, Y), breite by hoehe pixels large, and starts
     // the drag there.
     void PlatziereNeu(int32_t X, int32_t Y, int32_t breite, int32_t hoehe);
+    // The same for a new element unless (X, Y) is the load position (-1000, -1000); beimladen
+    // stays set for an element built for loading.
+    void PlatziereNeuOderLade(int32_t X, int32_t Y, int32_t breite, int32_t hoehe);
     // The canvas pen of the element's line: its width in pixels (a zero width drawn as one
     // pixel), the given style, the pen mode (inverted while a locked element is marked) and
     // the colour.

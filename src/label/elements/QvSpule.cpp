@@ -13,11 +13,7 @@ namespace qdlabel {
 
 TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 20, 50);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 20, 50);
 }
 
 TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
