@@ -13,33 +13,17 @@
 
 namespace qdlabel {
 
-TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+TqvCircle::TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 0, 0);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 0, 0);
 }
 
-TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TqvCircle::TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     qvcWinkel1 = sh.qvcWinkel1;
     qvcWinkel2 = sh.qvcWinkel2;
     Kreisbogen = sh.Kreisbogen;
     istkreis = sh.istkreis;
-}
-
-std::unique_ptr<TqvCircle> TqvCircle::CreateDup(const TqvCircle &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner)
-{
-    return Platziert(new TqvCircle(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TqvCircle::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TqvCircle::MouseMoveBeiEingabe(int32_t x, int32_t y)
@@ -190,7 +174,7 @@ bool TqvCircle::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex
 
 // Wave
 
-TqvWelle::TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y) : TqvCircle(AOwner, X, Y)
+TqvWelle::TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner, X, Y)
 {
     const bool alt = beimladen;
     beimladen = true;
@@ -201,21 +185,9 @@ TqvWelle::TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y) : TqvCircle(AOwne
     beimladen = alt;
 }
 
-TqvWelle::TqvWelle(const TqvWelle &sh, TQvContainer *NeuOwner) : TqvCircle(sh, NeuOwner)
+TqvWelle::TqvWelle(const TqvWelle &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     AnzWellen = sh.AnzWellen;
-}
-
-std::unique_ptr<TqvWelle> TqvWelle::CreateDup(const TqvWelle &sh, bool MitPos, int32_t x, int32_t y,
-                                              TQvContainer *NeuOwner)
-{
-    return Platziert(new TqvWelle(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TqvWelle::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 namespace {

@@ -5,17 +5,12 @@
 
 namespace qdlabel {
 
-class TqvCircle : public TQvKastenShape
+class TqvCircle : public TQvElementArt<TqvCircle, TQvKastenShape, kTypKreis>
 {
 public:
 
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds one for loading.
     TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TqvCircle> CreateDup(const TqvCircle &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypKreis; }
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
     // The two arc-angle grips, then the base grips.
@@ -37,6 +32,7 @@ public:
     bool istkreis = false;
 
 protected:
+    friend Art;
     TqvCircle(const TqvCircle &sh, TQvContainer *NeuOwner);
     // The pixel position of the ellipse point at angle a of the box (l, t, w, h) in mm.
     QPoint EllipsenPunkt(double a, double l, double t, double w, double h, bool forpaint);
@@ -45,15 +41,10 @@ protected:
     QPoint BogenPunkt(QPoint p, bool relativ, QPoint ursprung) const;
 };
 
-class TqvWelle : public TqvCircle
+class TqvWelle : public TQvElementArt<TqvWelle, TqvCircle, kTypWelle>
 {
 public:
     TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TqvWelle> CreateDup(const TqvWelle &sh, bool MitPos, int32_t x,
-                                               int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypWelle; }
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     // A wave without ellipses writes nothing.
@@ -66,6 +57,7 @@ public:
     int32_t AnzWellen = 5;
 
 private:
+    friend Art;
     TqvWelle(const TqvWelle &sh, TQvContainer *NeuOwner);
 };
 

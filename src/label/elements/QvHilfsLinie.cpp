@@ -5,7 +5,7 @@
 namespace qdlabel {
 
 TQvHilfsLinie::TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t _horiz)
-    : TQvKastenShape(AOwner)
+    : Art(AOwner)
 {
     horiz = _horiz == -1 ? kVertikal : uint8_t(_horiz);
     if ((X != kLadePos || Y != kLadePos) && AufBlatt()) {
@@ -28,16 +28,8 @@ TQvHilfsLinie::TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t
 }
 
 TQvHilfsLinie::TQvHilfsLinie(const TQvHilfsLinie &sh, TQvContainer *NeuOwner)
-    : TQvKastenShape(sh, NeuOwner), horiz(sh.horiz), Cursor(sh.Cursor)
+    : Art(sh, NeuOwner), horiz(sh.horiz), Cursor(sh.Cursor)
 {
-}
-
-std::unique_ptr<TQvShape> TQvHilfsLinie::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                    TQvContainer *NeuOwner) const
-{
-    std::unique_ptr<TQvHilfsLinie> l(new TQvHilfsLinie(*this, NeuOwner));
-    l->PlatziereKopie(MitPos, x, y);
-    return l;
 }
 
 void TQvHilfsLinie::setzeCursor()

@@ -7,7 +7,7 @@ namespace qdlabel {
 
 inline constexpr uint32_t clBlue = 0xFF0000;
 
-class TQvHilfsLinie : public TQvKastenShape
+class TQvHilfsLinie : public TQvElementArt<TQvHilfsLinie, TQvKastenShape, kTypHilfsLinie>
 {
 public:
     static constexpr uint8_t kVertikal = 0;
@@ -15,9 +15,6 @@ public:
 
     // _horiz: 1 horizontal, 0 or -1 vertical; (-1000, -1000) builds one for loading.
     TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t _horiz);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypHilfsLinie; }
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
     void SetLeftWidth() override;
@@ -36,6 +33,7 @@ public:
     Qt::CursorShape Cursor = Qt::SizeHorCursor;
 
 private:
+    friend Art;
     TQvHilfsLinie(const TQvHilfsLinie &sh, TQvContainer *NeuOwner);
     void setzeCursor();
 };

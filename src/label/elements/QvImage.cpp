@@ -127,7 +127,7 @@ QString SucheBilddatei(const QString &bildname)
     return {};
 }
 
-TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     beimladen = true;
     if (AOwner && AOwner->ContainerArt() == TQvContainerArt::VorschauZelle) {
@@ -141,7 +141,8 @@ TQvImage::TQvImage(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
     beimladen = false;
 }
 
-TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : TQvShape(img, NeuOwner)
+TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner)
+    : Art(img, NeuOwner), TQvEckpunkte(img)
 {
     AutoSize = img.AutoSize;
     Stretch = img.Stretch;
@@ -152,8 +153,6 @@ TQvImage::TQvImage(const TQvImage &img, TQvContainer *NeuOwner) : TQvShape(img, 
     qviHeight = img.qviHeight;
     gedreht = img.gedreht;
     geaendert = img.geaendert;
-    qviP1x = img.qviP1x, qviP1y = img.qviP1y, qviP2x = img.qviP2x, qviP2y = img.qviP2y;
-    qviP3x = img.qviP3x, qviP3y = img.qviP3y, qviP4x = img.qviP4x, qviP4y = img.qviP4y;
     // The file and the background flag go with the picture.
     Bildname = img.Bildname;
     AngezeigteDatei = img.AngezeigteDatei;
@@ -172,39 +171,33 @@ std::unique_ptr<TQvImage> TQvImage::CreateDup(const TQvImage &img, bool MitPos, 
     return k;
 }
 
-std::unique_ptr<TQvShape> TQvImage::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
-}
-
 Length TQvImage::GetLinks() const
 {
-    return gedreht ? std::min({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft;
+    return gedreht ? MinX() : qviLeft;
 }
 
 Length TQvImage::GetOben() const
 {
-    return gedreht ? std::min({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop;
+    return gedreht ? MinY() : qviTop;
 }
 
 Length TQvImage::GetRechts() const
 {
-    return gedreht ? std::max({qviP1x, qviP2x, qviP3x, qviP4x}) : qviLeft + qviWidth;
+    return gedreht ? MaxX() : qviLeft + qviWidth;
 }
 
 Length TQvImage::GetUnten() const
 {
-    return gedreht ? std::max({qviP1y, qviP2y, qviP3y, qviP4y}) : qviTop + qviHeight;
+    return gedreht ? MaxY() : qviTop + qviHeight;
 }
 
 namespace {
 
 // Moves the start (true) or far edge of the corners' extent to x, the other side staying.
-void folgeKante(std::initializer_list<Length *> k, Length ziel, bool anfang)
+void folgeKante(const std::array<Length *, 4> &k, Length ziel, bool anfang)
 {
     const double x = ziel.mm();
-    double L = (*k.begin())->mm(), R = L;
+    double L = k[0]->mm(), R = L;
     for (Length *p : k) {
         L = std::min(L, p->mm());
         R = std::max(R, p->mm());
@@ -245,44 +238,26 @@ void TQvImage::vertBounds()
         SetCBounds(Left(), iTop, Width(), iHeight);
 }
 
-void TQvImage::SetLinks(Length x)
+void TQvImage::SetzeKante(Kante k, Length v)
 {
-    setzeAnfangskante(qviLeft, qviWidth, x);
+    const bool w = Waagerecht(k);
+    Length &ausdehnung = w ? qviWidth : qviHeight;
+    if (Vorn(k))
+        setzeAnfangskante(w ? qviLeft : qviTop, ausdehnung, v);
+    else
+        setzeEndkante(w ? GetLinks() : GetOben(), ausdehnung, v);
     AutoSize = false;
     Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, x, true);
-    horizBounds();
-}
-
-void TQvImage::SetOben(Length x)
-{
-    setzeAnfangskante(qviTop, qviHeight, x);
-    AutoSize = false;
-    Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, x, true);
-    vertBounds();
-}
-
-void TQvImage::SetRechts(Length x)
-{
-    setzeEndkante(GetLinks(), qviWidth, x);
-    AutoSize = false;
-    Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1x, &qviP2x, &qviP3x, &qviP4x}, x, false);
-    horizBounds();
-}
-
-void TQvImage::SetUnten(Length x)
-{
-    setzeEndkante(GetOben(), qviHeight, x);
-    AutoSize = false;
-    Stretch = true;
-    if (gedreht)
-        folgeKante({&qviP1y, &qviP2y, &qviP3y, &qviP4y}, x, false);
-    vertBounds();
+    if (gedreht) {
+        if (w)
+            folgeKante(Xs(), v, Vorn(k));
+        else
+            folgeKante(Ys(), v, Vorn(k));
+    }
+    if (w)
+        horizBounds();
+    else
+        vertBounds();
 }
 
 void TQvImage::SetWinkel(double value)
@@ -304,37 +279,22 @@ void TQvImage::DreheEckpunkte()
     if (FWinkel == 0)
         return;
     gedreht = true;
-    if ((qviP1x + qviP1y + qviP2x + qviP2y + qviP3x + qviP3y + qviP4x + qviP4y).mm() == 0) {
-        qviP1x = qviP4x = qviLeft;
-        qviP2x = qviP3x = qviLeft + qviWidth;
-        qviP1y = qviP2y = qviTop;
-        qviP3y = qviP4y = qviTop + qviHeight;
-    }
-    std::array<QPointF, 4> e;
-    const auto k = koordinaten();
-    for (size_t i = 0; i < 4; ++i)
-        e[i] = QPointF(k[2 * i]->mm(), k[2 * i + 1]->mm());
+    if ((qvrP1x + qvrP1y + qvrP2x + qvrP2y + qvrP3x + qvrP3y + qvrP4x + qvrP4y).mm() == 0)
+        SetzeKasten(qviLeft, qviTop, qviLeft + qviWidth, qviTop + qviHeight);
+    std::array<QPointF, 4> e = EckenMm();
     if (DreheUmDiagonalen(e, FWinkel))
-        for (size_t i = 0; i < 4; ++i) {
-            *k[2 * i] = Length::fromMm(e[i].x());
-            *k[2 * i + 1] = Length::fromMm(e[i].y());
-        }
+        SetzeEckenMm(e);
     FWinkel = 0;
-}
-
-std::array<Length *, 8> TQvImage::koordinaten()
-{
-    return {&qviP1x, &qviP1y, &qviP2x, &qviP2y, &qviP3x, &qviP3y, &qviP4x, &qviP4y};
 }
 
 double TQvImage::Kantenwinkel() const
 {
-    const double dx = (qviP2x - qviP1x).mm(), dy = (qviP2y - qviP1y).mm();
+    const double dx = (qvrP2x - qvrP1x).mm(), dy = (qvrP2y - qvrP1y).mm();
     const double r = std::hypot(dx, dy);
     if (r <= 0)
         return 0;
     double a = std::acos(std::clamp(dx / r, -1.0, 1.0));
-    if (qviP1y > qviP2y)
+    if (qvrP1y > qvrP2y)
         a = k2Pi - a;
     return a;
 }
@@ -568,7 +528,7 @@ void TQvImage::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveDouble(FWinkel, LBB, AktIndex, Zaehlen);
     SaveBool(gedreht, LBB, AktIndex, Zaehlen);
     SaveBool(geaendert, LBB, AktIndex, Zaehlen);
-    for (const Length *v : koordinaten())
+    for (const Length *v : Koordinaten())
         SaveLaenge(*v, LBB, AktIndex, Zaehlen);
     SaveBool(Transparent, LBB, AktIndex, Zaehlen);
     SaveInteger(Vorgaenger, LBB, AktIndex, Zaehlen);
@@ -626,7 +586,7 @@ bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
             !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
             return false;
-        for (Length *p : koordinaten()) {
+        for (Length *p : Koordinaten()) {
             double mm = 0;
             if (!LoadDouble(mm, LBB, AktIndex, MaxIndex))
                 return false;

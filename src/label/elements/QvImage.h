@@ -2,7 +2,7 @@
 // The picture of a design: a picture file shown stretched over a millimetre box that can be
 // turned by any angle. Only the file name is stored; the file is searched for again and
 // decoded at every load. A background picture is shown but never printed or rubber-banded.
-#include "label/elements/QvShape.h"
+#include "label/elements/QvKasten.h"
 
 #include <QImage>
 #include <QString>
@@ -36,25 +36,21 @@ QString SucheBilddatei(const QString &bildname);
 // True for formats that cannot be decoded here (EMF, WMF): only a frame is shown.
 bool IstNurRahmenFormat(const QString &pfad);
 
-class TQvImage : public TQvShape
+// A turned picture keeps its corners in TQvEckpunkte; the box is the unturned one.
+class TQvImage : public TQvElementArt<TQvImage, TQvShape, kTypBild>, public TQvEckpunkte
 {
 public:
     // Placed with its top-left at pixel (X, Y) of the container.
     TQvImage(TQvContainer *AOwner, int32_t X = 0, int32_t Y = 0);
     static std::unique_ptr<TQvImage> CreateDup(const TQvImage &img, bool MitPos, int32_t x,
                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypBild; }
 
     Length GetLinks() const override;
     Length GetOben() const override;
     Length GetRechts() const override;
     Length GetUnten() const override;
-    void SetLinks(Length x) override;
-    void SetOben(Length x) override;
-    void SetRechts(Length x) override;
-    void SetUnten(Length x) override;
+    // A moved edge stretches the picture; a turned picture's corners follow.
+    void SetzeKante(Kante k, Length v) override;
     void SetWinkel(double value) override;
     void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
     void Spiegeln(bool) override {}
@@ -94,13 +90,9 @@ public:
                                                     TdbQSO *dbQSO);
     // Edge angle of a turned picture (radians).
     double Kantenwinkel() const;
-    // The corners' coordinates in their stored order: P1x, P1y, ... P4y.
-    std::array<Length *, 8> koordinaten();
 
     bool gedreht = false;
     bool geaendert = false;
-    Length qviP1x, qviP1y, qviP2x, qviP2y;
-    Length qviP3x, qviP3y, qviP4x, qviP4y;
     Length qviLeft, qviTop, qviWidth, qviHeight;
     bool Transparent = false;
     bool istHGBild = false;
@@ -120,6 +112,7 @@ public:
     double letztwinkel = 0;
 
 private:
+    friend Art;
     TQvImage(const TQvImage &img, TQvContainer *NeuOwner);
     void horizBounds();
     void vertBounds();

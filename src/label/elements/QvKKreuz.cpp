@@ -6,41 +6,21 @@
 
 namespace qdlabel {
 
-TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+TqvKKreuz::TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     if (X != kLadePos || Y != kLadePos)
         PlatziereNeu(X, Y, 20, 20);
 }
 
-TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TqvKKreuz::TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
-}
-
-std::unique_ptr<TqvKKreuz> TqvKKreuz::CreateDup(const TqvKKreuz &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner)
-{
-    return Platziert(new TqvKKreuz(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TqvKKreuz::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TqvKKreuz::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
-    const bool forpaint = mode != kModusDrucker;
-    const TPixKasten k = PixelKasten(forpaint);
-    SetzeLinienStift(canvas, forpaint, Pen.Style);
-
-    int32_t l = k.x, t = k.y, r = k.x + k.w, b = k.y + k.h;
-    if (mode == kModusBildschirm) {
-        l = 0;
-        t = 0;
-        r = std::min(k.w, Width() - 1);
-        b = std::min(k.h, Height() - 1);
-    }
+    auto [l, t, r, b] = LinienKasten(canvas, mode);
+    if (mode == kModusBildschirm)
+        b = std::min(b, Height() - 1);
     const int32_t my = t + (b - t) / 2;
     const int32_t mx = l + (r - l) / 2;
     canvas.MoveTo(l - startx, my - starty);

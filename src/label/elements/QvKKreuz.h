@@ -4,18 +4,12 @@
 
 namespace qdlabel {
 
-class TqvKKreuz : public TQvKastenShape
+class TqvKKreuz : public TQvElementArt<TqvKKreuz, TQvKastenShape, kTypKKreuz>
 {
 public:
 
     // Placed at pixel (X, Y) 20 by 20 pixels large; (-1000, -1000) builds one for loading.
     TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y);
-    // The copy does not take the two angles.
-    static std::unique_ptr<TqvKKreuz> CreateDup(const TqvKKreuz &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypKKreuz; }
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
@@ -28,6 +22,8 @@ public:
     double zwinkel = 0; // degrees, kept but not drawn
 
 private:
+    friend Art;
+    // The copy does not take the two angles.
     TqvKKreuz(const TqvKKreuz &sh, TQvContainer *NeuOwner);
 };
 

@@ -93,34 +93,32 @@ TQvKastenShape::TQvKastenShape(const TQvKastenShape &sh, TQvContainer *NeuOwner)
 {
 }
 
-void TQvKastenShape::SetLinks(Length v)
+void TQvKastenShape::SetzeKante(Kante k, Length v)
 {
-    setzeAnfangskante(qvLeft, qvWidth, v);
-    SetLeftWidth();
-}
-
-void TQvKastenShape::SetOben(Length v)
-{
-    setzeAnfangskante(qvTop, qvHeight, v);
-    SetTopHeight();
-}
-
-void TQvKastenShape::SetRechts(Length v)
-{
-    setzeEndkante(qvLeft, qvWidth, v);
-    SetLeftWidth();
-}
-
-void TQvKastenShape::SetUnten(Length v)
-{
-    setzeEndkante(qvTop, qvHeight, v);
-    SetTopHeight();
+    const bool w = Waagerecht(k);
+    Length &anfang = w ? qvLeft : qvTop;
+    Length &ausdehnung = w ? qvWidth : qvHeight;
+    if (Vorn(k))
+        setzeAnfangskante(anfang, ausdehnung, v);
+    else
+        setzeEndkante(anfang, ausdehnung, v);
+    PasseGrenzenAn(w);
 }
 
 TQvKastenShape::TPixKasten TQvKastenShape::PixelKasten(bool forpaint)
 {
     return {Konvmm2Pix(qvLeft, true, forpaint, false), Konvmm2Pix(qvTop, false, forpaint, false),
             Konvmm2Pix(qvWidth, true, forpaint, true), Konvmm2Pix(qvHeight, false, forpaint, true)};
+}
+
+TQvKastenShape::TKanten TQvKastenShape::LinienKasten(TQvCanvas &canvas, uint8_t mode)
+{
+    const bool forpaint = mode != kModusDrucker;
+    const TPixKasten k = PixelKasten(forpaint);
+    SetzeLinienStift(canvas, forpaint, Pen.Style);
+    if (mode == kModusBildschirm)
+        return {0, 0, std::min(k.w, Width() - 1), k.h};
+    return {k.x, k.y, k.x + k.w, k.y + k.h};
 }
 
 } // namespace qdlabel

@@ -56,10 +56,7 @@ public:
     Length GetOben() const override { return qvTop; }
     Length GetRechts() const override { return qvLeft + qvWidth; }
     Length GetUnten() const override { return qvTop + qvHeight; }
-    void SetLinks(Length v) override;
-    void SetOben(Length v) override;
-    void SetRechts(Length v) override;
-    void SetUnten(Length v) override;
+    void SetzeKante(Kante k, Length v) override;
 
     Length qvTop;
     Length qvHeight;
@@ -77,6 +74,13 @@ protected:
         int32_t x = 0, y = 0, w = 0, h = 0;
     };
     TPixKasten PixelKasten(bool forpaint);
+    // The line pen set on canvas and the box's edges for a paint in mode: on the own canvas from
+    // (0, 0) with the right edge kept inside the control, else where the box lies.
+    struct TKanten
+    {
+        int32_t l = 0, t = 0, r = 0, b = 0;
+    };
+    TKanten LinienKasten(TQvCanvas &canvas, uint8_t mode);
 };
 
 } // namespace qdlabel

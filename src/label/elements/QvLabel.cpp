@@ -70,7 +70,7 @@ qdbase::Seam<TextAbfrageFunc> &TextAbfrageDialog()
     return seam;
 }
 
-TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     beimladen = true;
     if (X == kLadePos && Y == kLadePos)
@@ -95,17 +95,12 @@ TQvLabel::TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner
 }
 
 TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner)
-    : TQvShape(sh, NeuOwner), TQvEckpunkte(sh)
+    : Art(sh, NeuOwner), TQvEckpunkte(sh), TQvSchriftKopf(sh)
 {
     beimladen = true;
     // The direction lives in the corners; the angle is only the last turn.
     FWinkel = sh.FWinkel;
-    FontColor = sh.FontColor;
-    Fontheight = sh.Fontheight;
     Fontwidth = sh.Fontwidth;
-    Fontname = sh.Fontname;
-    Caption = sh.Caption;
-    Fontstyle = sh.Fontstyle;
     DialogText = sh.DialogText;
     Zeichenabstand = sh.Zeichenabstand;
     NullDurchStreichen = sh.NullDurchStreichen;
@@ -121,18 +116,6 @@ TQvLabel::TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner)
     beimladen = false;
 }
 
-std::unique_ptr<TQvLabel> TQvLabel::CreateDup(const TQvLabel &sh, bool MitPos, int32_t x, int32_t y,
-                                              TQvContainer *NeuOwner)
-{
-    return Platziert(new TQvLabel(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TQvLabel::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
-}
-
 std::array<TMaskenOptionListe *, 4> TQvLabel::optListen()
 {
     return {&opt1Liste, &opt2Liste, &opt3Liste, &opt4Liste};
@@ -145,28 +128,10 @@ std::array<QString *, 4> TQvLabel::optTexte()
 
 // A box of no width or height takes its new width or height of kEpsilon from where it
 // stands, so that a new element (all corners at 0) spans from the shift itself.
-void TQvLabel::SetLinks(Length x)
+void TQvLabel::SetzeKante(Kante k, Length v)
 {
-    VerschiebeKante(true, true, x, kEpsilon, true);
-    SetLeftWidth();
-}
-
-void TQvLabel::SetOben(Length y)
-{
-    VerschiebeKante(false, true, y, kEpsilon, true);
-    SetTopHeight();
-}
-
-void TQvLabel::SetRechts(Length x)
-{
-    VerschiebeKante(true, false, x, kEpsilon, true);
-    SetLeftWidth();
-}
-
-void TQvLabel::SetUnten(Length y)
-{
-    VerschiebeKante(false, false, y, kEpsilon, true);
-    SetTopHeight();
+    VerschiebeKante(Waagerecht(k), Vorn(k), v, kEpsilon, true);
+    PasseGrenzenAn(Waagerecht(k));
 }
 
 void TQvLabel::SetLeftWidth()
@@ -516,11 +481,7 @@ void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     if (Caption.isEmpty())
         return;
     SaveChar(Typkennung(), LBB, AktIndex, Zaehlen);
-    SaveInteger(int32_t(FontColor), LBB, AktIndex, Zaehlen);
-    SaveDouble(Fontheight, LBB, AktIndex, Zaehlen);
-    SaveString(Fontname, LBB, AktIndex, Zaehlen);
-    SaveByte(Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
-    SaveString(Caption, LBB, AktIndex, Zaehlen);
+    SaveSchriftKopf(LBB, AktIndex, Zaehlen);
     SaveBool(DialogText, LBB, AktIndex, Zaehlen);
     for (const Length *v : Koordinaten())
         SaveLaenge(*v, LBB, AktIndex, Zaehlen);
@@ -544,16 +505,7 @@ void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                     TdbProjectBase *dbLabel, TdbQSO *dbQSO)
 {
-    int32_t i = 0;
-    uint8_t stil = 0;
-    if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
-        return false;
-    FontColor = uint32_t(i);
-    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) || !laengeMoeglich(Fontheight) ||
-        !LoadString(Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
-        return false;
-    Fontstyle = stil & 0x0F;
-    if (!LoadString(Caption, LBB, AktIndex, MaxIndex) ||
+    if (!LoadSchriftKopf(LBB, AktIndex, MaxIndex) || !laengeMoeglich(Fontheight) ||
         !LoadBool(DialogText, LBB, AktIndex, MaxIndex))
         return false;
     if (!LadeEckpunkte(LBB, AktIndex, MaxIndex))

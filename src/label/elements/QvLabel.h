@@ -48,7 +48,9 @@ private:
 using TextAbfrageFunc = bool(TQvContainer *aowner, QString &aText, TdbProjectBase *dbLabel);
 qdbase::Seam<TextAbfrageFunc> &TextAbfrageDialog();
 
-class TQvLabel : public TQvShape, public TQvEckpunkte
+class TQvLabel : public TQvElementArt<TQvLabel, TQvShape, kTypText>,
+                 public TQvEckpunkte,
+                 public TQvSchriftKopf
 {
 public:
     // The smallest gap the edge moves leave between opposite edges, mm.
@@ -59,11 +61,6 @@ public:
     // Placed at pixel (X, Y) of the container with the caret "|" as text; (-1000, -1000)
     // builds an empty element for the loader.
     TQvLabel(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TQvLabel> CreateDup(const TQvLabel &sh, bool MitPos, int32_t x,
-                                               int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypText; }
 
     // The bounding box of the four corners.
     Length GetLinks() const override { return MinX(); }
@@ -72,10 +69,7 @@ public:
     Length GetUnten() const override { return MaxY(); }
     // Edge moves: the corners scale between the moved and the fixed edge, which the moved one
     // never passes.
-    void SetLinks(Length x) override;
-    void SetOben(Length y) override;
-    void SetRechts(Length x) override;
-    void SetUnten(Length y) override;
+    void SetzeKante(Kante k, Length v) override;
     // Turns the corners by x about the box centre (clockwise on the page for x > 0).
     void SetWinkel(double x) override;
     void SetLeftWidth() override;
@@ -122,28 +116,21 @@ public:
     // The font turn of the writing direction, tenths of a degree.
     int32_t Escapement() const;
 
-    QString Getcaption() const { return Caption; }
-    void Setcaption(const QString &s) { Caption = s; }
-
     double altFBreite = 0;
     bool wardialogtext = false;
     bool NullDurchStreichen = false;
     double Zeichenabstand = 0;
-    TFontStyles Fontstyle = 0;
-    uint32_t FontColor = 0x000000;
-    QString Fontname = QStringLiteral("Arial");
-    double Fontheight = 4.0;
     double Fontwidth = 0;
     bool DialogText = false;
     TMaskenOptionListe opt1Liste, opt2Liste, opt3Liste, opt4Liste;
     QString opt1Text, opt2Text, opt3Text, opt4Text;
     char16_t spezialchar = 0;
-    QString Caption;
 
 protected:
     // Width and height in mm of the caption turned by its angle, measured with the element's
     // font (with the letter spacing only when asked and the text is not turned).
     std::pair<double, double> GedrehteAusdehnungMm(bool mitZeichenabstand);
+    friend Art;
     TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner);
 
     struct TEckpunkte

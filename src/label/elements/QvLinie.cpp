@@ -7,16 +7,12 @@
 
 namespace qdlabel {
 
-TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+TQvLinie::TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 0, 0);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 0, 0);
 }
 
-TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TQvLinie::TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     startp = sh.startp;
 }
@@ -28,12 +24,6 @@ std::unique_ptr<TQvLinie> TQvLinie::CreateDup(const TQvLinie &sh, bool MitPos, i
     l->SetWinkel(sh.Winkel()); // a line keeps its direction
     l->PlatziereKopie(MitPos, x, y);
     return l;
-}
-
-std::unique_ptr<TQvShape> TQvLinie::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TQvLinie::SetLeftWidth()
@@ -86,17 +76,7 @@ void TQvLinie::MouseMoveBeiEingabe(int32_t x, int32_t y)
 
 void TQvLinie::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
 {
-    const bool forpaint = mode != kModusDrucker;
-    const TPixKasten k = PixelKasten(forpaint);
-    SetzeLinienStift(canvas, forpaint, Pen.Style);
-
-    int32_t l = k.x, t = k.y, r = k.x + k.w, b = k.y + k.h;
-    if (mode == kModusBildschirm) {
-        l = 0;
-        t = 0;
-        r = std::min(k.w, Width() - 1);
-        b = k.h;
-    }
+    auto [l, t, r, b] = LinienKasten(canvas, mode);
     if (startp != 0) {
         canvas.MoveTo(l - startx, b - starty);
         canvas.LineTo(r - startx, t - starty);

@@ -4,7 +4,7 @@
 
 namespace qdlabel {
 
-class TQvLinie : public TQvKastenShape
+class TQvLinie : public TQvElementArt<TQvLinie, TQvKastenShape, kTypLinie>
 {
 public:
     // Width and height never fall below this.
@@ -13,9 +13,6 @@ public:
     TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y);
     static std::unique_ptr<TQvLinie> CreateDup(const TQvLinie &sh, bool MitPos, int32_t x,
                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypLinie; }
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
     void SetLeftWidth() override;
@@ -34,6 +31,7 @@ public:
     uint8_t startp = 0;
 
 private:
+    friend Art;
     TQvLinie(const TQvLinie &sh, TQvContainer *NeuOwner);
 };
 

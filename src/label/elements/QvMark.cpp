@@ -84,18 +84,18 @@ Length TqvMark::GetUnten() const
 
 // ---- resize
 
-void TqvMark::skaliere(Kante k, Length laenge)
+void TqvMark::SetzeKante(Kante k, Length laenge)
 {
     const double v = laenge.mm();
     if (MarkerList.empty() || !std::isfinite(v))
         return;
-    const bool horiz = k == Kante::Links || k == Kante::Rechts;
+    const bool horiz = Waagerecht(k);
     const double A0 = horiz ? Links().mm() : Oben().mm();   // start edge of the group
     const double Z0 = horiz ? Rechts().mm() : Unten().mm(); // far edge
     const double E = Z0 - A0;
     if (!(E > 0))
         return;
-    const bool anfang = k == Kante::Links || k == Kante::Oben;
+    const bool anfang = Vorn(k);
     double d = v - (anfang ? A0 : Z0);
     // At least 0.1 mm of the group stays when the drag passes the opposite edge.
     if (anfang && d > 0 && d > E)
@@ -114,7 +114,7 @@ void TqvMark::skaliere(Kante k, Length laenge)
             passeTextAn(m);
         }
     } catch (const std::exception &e) {
-        qdbase::SQLMonitor(QStringLiteral("TqvMark.skaliere: ") + QString::fromUtf8(e.what()));
+        qdbase::SQLMonitor(QStringLiteral("TqvMark.SetzeKante: ") + QString::fromUtf8(e.what()));
     }
     if (horiz) {
         iLeft = pix(Links(), true, false);
@@ -132,26 +132,6 @@ void TqvMark::skaliere(Kante k, Length laenge)
     if (blatt_ && blatt_->Panel && blatt_->ME_aktiv)
         InEigenschaften(*blatt_->Panel);
     UpdateEcken();
-}
-
-void TqvMark::SetLinks(Length laenge)
-{
-    skaliere(Kante::Links, laenge);
-}
-
-void TqvMark::SetOben(Length laenge)
-{
-    skaliere(Kante::Oben, laenge);
-}
-
-void TqvMark::SetRechts(Length laenge)
-{
-    skaliere(Kante::Rechts, laenge);
-}
-
-void TqvMark::SetUnten(Length laenge)
-{
-    skaliere(Kante::Unten, laenge);
 }
 
 // ---- move

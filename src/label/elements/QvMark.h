@@ -31,10 +31,7 @@ public:
     Length GetRechts() const override;
     Length GetUnten() const override;
     // Resizes the group about its opposite edge so that the group ends at v (mm).
-    void SetLinks(Length v) override;
-    void SetOben(Length v) override;
-    void SetRechts(Length v) override;
-    void SetUnten(Length v) override;
+    void SetzeKante(Kante k, Length v) override;
 
     // Moves every member by the pixel deltas, without grid snap.
     void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
@@ -81,8 +78,6 @@ public:
     bool BerechneFontSizeSperren = false;
 
 private:
-    enum class Kante { Links, Oben, Rechts, Unten };
-    void skaliere(Kante k, Length v);
     int32_t pix(Length l, bool horiz, bool absolut);
 
     TQvBlatt *blatt_;

@@ -18,7 +18,7 @@ void trace(const char *text)
 }
 } // namespace
 
-TQvPolyLinie::TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvPolyLinie::TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     beimladen = true;
     if (X != kLadePos || Y != kLadePos) {
@@ -33,7 +33,7 @@ TQvPolyLinie::TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShap
 }
 
 TQvPolyLinie::TQvPolyLinie(const TQvPolyLinie &sh, TQvContainer *NeuOwner)
-    : TQvShape(sh, NeuOwner), PANeu(sh.PANeu), IstPolygon(sh.IstPolygon)
+    : Art(sh, NeuOwner), PANeu(sh.PANeu), IstPolygon(sh.IstPolygon)
 {
 }
 
@@ -47,12 +47,6 @@ std::unique_ptr<TQvPolyLinie> TQvPolyLinie::CreateDup(const TQvPolyLinie &sh, bo
         p->AddPoint(0, 0, false);
     }
     return p;
-}
-
-std::unique_ptr<TQvShape> TQvPolyLinie::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                   TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 namespace {
@@ -93,60 +87,24 @@ Length TQvPolyLinie::GetUnten() const
     return aeusserste(PANeu, false, true);
 }
 
-void TQvPolyLinie::SetLinks(Length laenge)
+void TQvPolyLinie::SetzeKante(Kante k, Length laenge)
 {
+    const bool w = Waagerecht(k), vorn = Vorn(k);
     const double v = laenge.mm();
-    double d = v - Links().mm();
+    const double anfang = (w ? Links() : Oben()).mm(), ende = (w ? Rechts() : Unten()).mm();
+    double d = v - (vorn ? anfang : ende);
     if (!PANeu.empty() && d != 0) {
-        const double w = Rechts().mm() - Links().mm(), r = Rechts().mm();
-        if (d > 0 && d >= w && w > 0)
-            d = w - kMinAusdehnung;
-        for (auto &p : PANeu)
-            p.x = Length::fromMm(w > 0 ? p.x.mm() + d * (r - p.x.mm()) / w : v);
+        const double a = ende - anfang;
+        if (vorn && d > 0 && d >= a && a > 0)
+            d = a - kMinAusdehnung;
+        else if (!vorn && d < 0 && a <= -d && a > 0)
+            d = -(a - kMinAusdehnung);
+        for (auto &p : PANeu) {
+            Length &c = w ? p.x : p.y;
+            c = Length::fromMm(a > 0 ? gestreckteKante(c.mm(), d, anfang, ende, a, vorn) : v);
+        }
     }
-    SetLeftWidth();
-}
-
-void TQvPolyLinie::SetRechts(Length laenge)
-{
-    const double v = laenge.mm();
-    double d = v - Rechts().mm();
-    if (!PANeu.empty() && d != 0) {
-        const double w = Rechts().mm() - Links().mm(), l = Links().mm();
-        if (d < 0 && w <= -d && w > 0)
-            d = -(w - kMinAusdehnung);
-        for (auto &p : PANeu)
-            p.x = Length::fromMm(w > 0 ? p.x.mm() + d * (p.x.mm() - l) / w : v);
-    }
-    SetLeftWidth();
-}
-
-void TQvPolyLinie::SetOben(Length laenge)
-{
-    const double v = laenge.mm();
-    double d = v - Oben().mm();
-    if (!PANeu.empty() && d != 0) {
-        const double h = Unten().mm() - Oben().mm(), u = Unten().mm();
-        if (d > 0 && d >= h && h > 0)
-            d = h - kMinAusdehnung;
-        for (auto &p : PANeu)
-            p.y = Length::fromMm(h > 0 ? p.y.mm() + d * (u - p.y.mm()) / h : v);
-    }
-    SetTopHeight();
-}
-
-void TQvPolyLinie::SetUnten(Length laenge)
-{
-    const double v = laenge.mm();
-    double d = v - Unten().mm();
-    if (!PANeu.empty() && d != 0) {
-        const double h = Unten().mm() - Oben().mm(), o = Oben().mm();
-        if (d < 0 && h <= -d && h > 0)
-            d = -(h - kMinAusdehnung);
-        for (auto &p : PANeu)
-            p.y = Length::fromMm(h > 0 ? p.y.mm() + d * (p.y.mm() - o) / h : v);
-    }
-    SetTopHeight();
+    PasseGrenzenAn(w);
 }
 
 void TQvPolyLinie::SetWinkel(double w)

@@ -19,7 +19,7 @@ struct TDPoint
     Length y;
 };
 
-class TQvPolyLinie : public TQvShape
+class TQvPolyLinie : public TQvElementArt<TQvPolyLinie, TQvShape, kTypPolyLinie>
 {
 public:
 
@@ -27,9 +27,6 @@ public:
     TQvPolyLinie(TQvContainer *AOwner, int32_t X, int32_t Y);
     static std::unique_ptr<TQvPolyLinie> CreateDup(const TQvPolyLinie &sh, bool MitPos, int32_t x,
                                                    int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypPolyLinie; }
     // One grip per vertex when phZeigeEcken is set, then the base grips.
     void _InitEcken() override;
 
@@ -37,10 +34,8 @@ public:
     Length GetOben() const override;
     Length GetRechts() const override;
     Length GetUnten() const override;
-    void SetLinks(Length v) override;
-    void SetOben(Length v) override;
-    void SetRechts(Length v) override;
-    void SetUnten(Length v) override;
+    // The vertices stretch between the moved edge and the opposite one.
+    void SetzeKante(Kante k, Length v) override;
     // Turns the vertices about the box centre; the angle is not kept.
     void SetWinkel(double w) override;
 
@@ -70,6 +65,7 @@ public:
     bool phZeigeEcken = false;
 
 private:
+    friend Art;
     TQvPolyLinie(const TQvPolyLinie &sh, TQvContainer *NeuOwner);
     void setzeBounds(bool horizontal, bool vertikal);
 };

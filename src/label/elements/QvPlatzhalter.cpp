@@ -86,13 +86,13 @@ bool IstSpezialFormat(const QString &f)
     return keys.contains(f);
 }
 
-TQvPlatzhalter::TQvPlatzhalter(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvLabel(AOwner, X, Y)
+TQvPlatzhalter::TQvPlatzhalter(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner, X, Y)
 {
     beimladen = false;
 }
 
 TQvPlatzhalter::TQvPlatzhalter(const TQvPlatzhalter &sh, TQvContainer *NeuOwner)
-    : TQvLabel(sh, NeuOwner)
+    : Art(sh, NeuOwner)
 {
     phFormat = sh.phFormat;
     phFormatstring = sh.phFormatstring;
@@ -111,12 +111,6 @@ std::unique_ptr<TQvPlatzhalter> TQvPlatzhalter::CreateDup(const TQvPlatzhalter &
     p->PlatziereKopie(MitPos, x, y);
     p->beimladen = false;
     return p;
-}
-
-std::unique_ptr<TQvShape> TQvPlatzhalter::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                     TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TQvPlatzhalter::SetWinkel(double x)

@@ -43,15 +43,12 @@ QString NaechsteZeile(const QString &rest, int32_t limit, double abstandPix,
 // True for the keys of phFormatstring that name own data, the QSL manager or bureau.
 bool IstSpezialFormat(const QString &f);
 
-class TQvPlatzhalter : public TQvLabel
+class TQvPlatzhalter : public TQvElementArt<TQvPlatzhalter, TQvLabel, kTypPlatzhalter>
 {
 public:
     TQvPlatzhalter(TQvContainer *AOwner, int32_t X, int32_t Y);
     static std::unique_ptr<TQvPlatzhalter> CreateDup(const TQvPlatzhalter &sh, bool MitPos,
                                                      int32_t x, int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypPlatzhalter; }
 
     void SetWinkel(double x) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
@@ -84,6 +81,7 @@ public:
     bool ohneRahmen = false; // not stored
 
 private:
+    friend Art;
     TQvPlatzhalter(const TQvPlatzhalter &sh, TQvContainer *NeuOwner);
     bool PasstZu(int32_t DSNummer) const;
     void FuelleCache(int32_t DSNummer, TdbQSO *dbQSO);

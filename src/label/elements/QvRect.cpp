@@ -17,17 +17,13 @@ double abstand(QPointF p, QPointF q)
 }
 } // namespace
 
-TqvRect::TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TqvRect::TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 0, 0);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 0, 0);
 }
 
 TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner)
-    : TQvShape(sh, NeuOwner), TQvEckpunkte(sh)
+    : Art(sh, NeuOwner), TQvEckpunkte(sh)
 {
     gedreht = sh.gedreht;
     geaendert = sh.geaendert;
@@ -36,42 +32,13 @@ TqvRect::TqvRect(const TqvRect &sh, TQvContainer *NeuOwner)
     isthalbtransparent = sh.isthalbtransparent;
 }
 
-std::unique_ptr<TqvRect> TqvRect::CreateDup(const TqvRect &sh, bool MitPos, int32_t x, int32_t y,
-                                            TQvContainer *NeuOwner)
+void TqvRect::SetzeKante(Kante k, Length v)
 {
-    return Platziert(new TqvRect(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TqvRect::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                              TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
-}
-
-void TqvRect::SetLinks(Length laenge)
-{
-    VerschiebeKante(true, true, laenge, kMinAusdehnung, true);
-    SetLeftWidth();
-}
-
-void TqvRect::SetOben(Length laenge)
-{
-    VerschiebeKante(false, true, laenge, kMinAusdehnung, true);
-    SetTopHeight();
-}
-
-void TqvRect::SetRechts(Length laenge)
-{
-    VerschiebeKante(true, false, laenge, kMinAusdehnung, false);
-    BegrenzeRadius();
-    SetLeftWidth();
-}
-
-void TqvRect::SetUnten(Length laenge)
-{
-    VerschiebeKante(false, false, laenge, kMinAusdehnung, false);
-    BegrenzeRadius();
-    SetTopHeight();
+    // A box of no extent spans from a leading edge only.
+    VerschiebeKante(Waagerecht(k), Vorn(k), v, kMinAusdehnung, Vorn(k));
+    if (!Vorn(k))
+        BegrenzeRadius();
+    PasseGrenzenAn(Waagerecht(k));
 }
 
 void TqvRect::BegrenzeRadius()

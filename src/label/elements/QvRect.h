@@ -7,27 +7,19 @@
 
 namespace qdlabel {
 
-class TqvRect : public TQvShape, public TQvEckpunkte
+class TqvRect : public TQvElementArt<TqvRect, TQvShape, kTypRechteck>, public TQvEckpunkte
 {
 public:
     // An edge move stops this far before the opposite edge.
 
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds one for loading.
     TqvRect(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TqvRect> CreateDup(const TqvRect &sh, bool MitPos, int32_t x, int32_t y,
-                                              TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypRechteck; }
 
     Length GetLinks() const override { return MinX(); }
     Length GetOben() const override { return MinY(); }
     Length GetRechts() const override { return MaxX(); }
     Length GetUnten() const override { return MaxY(); }
-    void SetLinks(Length v) override;
-    void SetOben(Length v) override;
-    void SetRechts(Length v) override;
-    void SetUnten(Length v) override;
+    void SetzeKante(Kante k, Length v) override;
     // Turns the corners about the crossing of the diagonals; the angle is not kept.
     void SetWinkel(double w) override;
 
@@ -52,6 +44,7 @@ public:
     bool isthalbtransparent = false;
 
 private:
+    friend Art;
     TqvRect(const TqvRect &sh, TQvContainer *NeuOwner);
     void setzeBounds();
     void formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty,

@@ -39,7 +39,30 @@ TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height)
     return f;
 }
 
-TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+void TQvSchriftKopf::SaveSchriftKopf(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const
+{
+    SaveInteger(int32_t(FontColor), LBB, AktIndex, Zaehlen);
+    SaveDouble(Fontheight, LBB, AktIndex, Zaehlen);
+    SaveString(Fontname, LBB, AktIndex, Zaehlen);
+    SaveByte(Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
+    SaveString(Caption, LBB, AktIndex, Zaehlen);
+}
+
+bool TQvSchriftKopf::LoadSchriftKopf(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex)
+{
+    int32_t farbe = 0;
+    uint8_t stil = 0;
+    if (!LoadInteger(farbe, LBB, AktIndex, MaxIndex))
+        return false;
+    FontColor = uint32_t(farbe);
+    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) ||
+        !LoadString(Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
+        return false;
+    Fontstyle = stil & 0x0F;
+    return LoadString(Caption, LBB, AktIndex, MaxIndex);
+}
+
+TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     beimladen = true;
     Caption = Sprachtext(QStringLiteral("Text"));
@@ -51,13 +74,10 @@ TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShap
     beimladen = false;
 }
 
-TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner)
+    : Art(sh, NeuOwner), TQvSchriftKopf(sh)
 {
     beimladen = true;
-    FontColor = sh.FontColor;
-    Fontheight = sh.Fontheight;
-    Fontname = sh.Fontname;
-    Fontstyle = sh.Fontstyle;
     Schriftwinkel = sh.Schriftwinkel;
     EndWinkel = sh.EndWinkel;
     GroesseChangedP = sh.GroesseChangedP;
@@ -66,20 +86,7 @@ TQvRotLab::TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner) : TQvKastenSha
     TextKopf = sh.TextKopf;
     Lastpaintbreite = sh.Lastpaintbreite;
     Lastpainthoehe = sh.Lastpainthoehe;
-    Caption = sh.Caption;
     beimladen = false;
-}
-
-std::unique_ptr<TQvRotLab> TQvRotLab::CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner)
-{
-    return Platziert(new TQvRotLab(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TQvRotLab::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TQvRotLab::SetWinkel(double x)
@@ -254,11 +261,7 @@ void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, i
 void TQvRotLab::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
     SaveChar(kTypRotLab, LBB, AktIndex, Zaehlen);
-    SaveInteger(int32_t(FontColor), LBB, AktIndex, Zaehlen);
-    SaveDouble(Fontheight, LBB, AktIndex, Zaehlen);
-    SaveString(Fontname, LBB, AktIndex, Zaehlen);
-    SaveByte(Fontstyle & 0x0F, LBB, AktIndex, Zaehlen);
-    SaveString(Caption, LBB, AktIndex, Zaehlen);
+    SaveSchriftKopf(LBB, AktIndex, Zaehlen);
     SaveDouble(Schriftwinkel, LBB, AktIndex, Zaehlen);
     SaveDouble(Zwischenwinkel, LBB, AktIndex, Zaehlen);
     SaveDouble(EndWinkel, LBB, AktIndex, Zaehlen);
@@ -270,17 +273,8 @@ void TQvRotLab::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 bool TQvRotLab::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
                      TdbProjectBase *dbLabel, TdbQSO *dbQSO)
 {
-    int32_t i = 0;
-    uint8_t stil = 0;
-    if (!LoadInteger(i, LBB, AktIndex, MaxIndex))
-        return false;
-    FontColor = uint32_t(i);
-    if (!LoadDouble(Fontheight, LBB, AktIndex, MaxIndex) ||
-        !LoadString(Fontname, LBB, AktIndex, MaxIndex) || !LoadByte(stil, LBB, AktIndex, MaxIndex))
-        return false;
-    Fontstyle = stil & 0x0F;
     int32_t version = 0;
-    if (!LoadString(Caption, LBB, AktIndex, MaxIndex) ||
+    if (!LoadSchriftKopf(LBB, AktIndex, MaxIndex) ||
         !LoadDouble(Schriftwinkel, LBB, AktIndex, MaxIndex) ||
         !LoadDouble(Zwischenwinkel, LBB, AktIndex, MaxIndex) ||
         !LoadDouble(EndWinkel, LBB, AktIndex, MaxIndex) ||

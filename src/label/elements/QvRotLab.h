@@ -14,16 +14,28 @@ TQvFont SchriftVon(const QString &name, TFontStyles style, uint32_t farbe);
 // character height) with the face's own widths; never struck out.
 TQvFont DrehFontHandle(const TQvFont &font, int32_t angle, int32_t height);
 
-class TQvRotLab : public TQvKastenShape
+// The font and caption of a text element, stored as the head of its record: font colour,
+// height, face name, style (its low four bits) and caption.
+struct TQvSchriftKopf
+{
+    QString Getcaption() const { return Caption; }
+    void Setcaption(const QString &s) { Caption = s; }
+    void SaveSchriftKopf(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const;
+    bool LoadSchriftKopf(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
+
+    uint32_t FontColor = 0x000000;
+    double Fontheight = 4.0;
+    QString Fontname = QStringLiteral("Arial");
+    TFontStyles Fontstyle = 0;
+    QString Caption;
+};
+
+class TQvRotLab : public TQvElementArt<TQvRotLab, TQvKastenShape, kTypRotLab>,
+                  public TQvSchriftKopf
 {
 public:
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds an element for loading.
     TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TQvRotLab> CreateDup(const TQvRotLab &sh, bool MitPos, int32_t x,
-                                                int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypRotLab; }
 
     // Turning the element turns its text; the element itself keeps no angle.
     void SetWinkel(double x) override;
@@ -41,13 +53,6 @@ public:
     void SetFontColor(uint32_t c) override { FontColor = c; }
     void AendereFontSize(double faktor);
 
-    QString Getcaption() const { return Caption; }
-    void Setcaption(const QString &s) { Caption = s; }
-
-    uint32_t FontColor = 0x000000;
-    double Fontheight = 4.0;
-    QString Fontname = QStringLiteral("Arial");
-    TFontStyles Fontstyle = 0;
     double Schriftwinkel = 0;
     double EndWinkel = 0;
     bool GroesseChangedP = false;
@@ -56,9 +61,9 @@ public:
     bool TextKopf = false;
     int32_t Lastpaintbreite = 0;
     int32_t Lastpainthoehe = 0;
-    QString Caption;
 
 private:
+    friend Art;
     TQvRotLab(const TQvRotLab &sh, TQvContainer *NeuOwner);
     void ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, int32_t offy,
                         int32_t startx, int32_t starty);

@@ -548,6 +548,15 @@ void TQvShape::PlatziereKopie(bool MitPos, int32_t x, int32_t y)
         Verschiebe(10, 10, false, true);
 }
 
+void TQvShape::PlatziereNeuOderLade(int32_t X, int32_t Y, int32_t breite, int32_t hoehe)
+{
+    beimladen = true;
+    if (X == kLadePos && Y == kLadePos)
+        return;
+    PlatziereNeu(X, Y, breite, hoehe);
+    beimladen = false;
+}
+
 void TQvShape::PlatziereNeu(int32_t X, int32_t Y, int32_t breite, int32_t hoehe)
 {
     SetLinks(KonvPix2mm(X, true, true, false));

@@ -140,10 +140,12 @@ public:
     virtual Length GetOben() const { return {}; }
     virtual Length GetRechts() const { return {}; }
     virtual Length GetUnten() const { return {}; }
-    virtual void SetLinks(Length) {}
-    virtual void SetOben(Length) {}
-    virtual void SetRechts(Length) {}
-    virtual void SetUnten(Length) {}
+    enum class Kante { Links, Oben, Rechts, Unten };
+    // Each edge move goes to SetzeKante unless a class moves that edge itself.
+    virtual void SetLinks(Length v) { SetzeKante(Kante::Links, v); }
+    virtual void SetOben(Length v) { SetzeKante(Kante::Oben, v); }
+    virtual void SetRechts(Length v) { SetzeKante(Kante::Rechts, v); }
+    virtual void SetUnten(Length v) { SetzeKante(Kante::Unten, v); }
     double Winkel() const { return FWinkel; }
     virtual void SetWinkel(double) {}
 
@@ -270,6 +272,12 @@ public:
     static constexpr double kMinAusdehnung = 0.000001;
 
 protected:
+    // One edge of the box moved to v; nothing here.
+    virtual void SetzeKante(Kante, Length) {}
+    static bool Waagerecht(Kante k) { return k == Kante::Links || k == Kante::Rechts; }
+    static bool Vorn(Kante k) { return k == Kante::Links || k == Kante::Oben; }
+    // The pixel bounds across (waagerecht) or down after an edge move.
+    void PasseGrenzenAn(bool waagerecht) { waagerecht ? SetLeftWidth() : SetTopHeight(); }
     // Moves the start edge (left or top) of a box to v, the far edge staying put.
     template <class T> static void setzeAnfangskante(T &anfang, T &ausdehnung, T v)
     {
@@ -313,6 +321,9 @@ protected:
     // Places a new element at container pixel (X, Y), breite by hoehe pixels large, and starts
     // the drag there.
     void PlatziereNeu(int32_t X, int32_t Y, int32_t breite, int32_t hoehe);
+    // The same for a new element unless (X, Y) is the load position (-1000, -1000); beimladen
+    // stays set for an element built for loading.
+    void PlatziereNeuOderLade(int32_t X, int32_t Y, int32_t breite, int32_t hoehe);
     // The canvas pen of the element's line: its width in pixels (a zero width drawn as one
     // pixel), the given style, the pen mode (inverted while a locked element is marked) and
     // the colour.
@@ -326,6 +337,30 @@ protected:
 private:
     TQvContainer *owner_;
     int32_t bLeft_ = 0, bTop_ = 0, bWidth_ = 0, bHeight_ = 0;
+};
+
+// The copy trio of element class E on base B with type letter Typ. CreateDup builds E's copy
+// with E's copy constructor E(const E &, TQvContainer *) and places it; a class that finishes
+// its copy otherwise declares its own CreateDup, which Dupliziere then calls. E befriends the
+// template (friend Art;) so that it can reach E's copy constructor.
+template <class E, class B, char Typ> class TQvElementArt : public B
+{
+public:
+    static std::unique_ptr<E> CreateDup(const E &sh, bool MitPos, int32_t x, int32_t y,
+                                        TQvContainer *NeuOwner)
+    {
+        return TQvShape::Platziert(new E(sh, NeuOwner), MitPos, x, y);
+    }
+    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
+                                         TQvContainer *NeuOwner) const override
+    {
+        return E::CreateDup(static_cast<const E &>(*this), MitPos, x, y, NeuOwner);
+    }
+    char Typkennung() const override { return Typ; }
+
+protected:
+    using Art = TQvElementArt;
+    using B::B;
 };
 
 } // namespace qdlabel

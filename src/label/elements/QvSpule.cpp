@@ -11,32 +11,16 @@
 
 namespace qdlabel {
 
-TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvKastenShape(AOwner)
+TQvSpule::TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
-    beimladen = true;
-    if (X != kLadePos || Y != kLadePos) {
-        PlatziereNeu(X, Y, 20, 50);
-        beimladen = false;
-    }
+    PlatziereNeuOderLade(X, Y, 20, 50);
 }
 
-TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : TQvKastenShape(sh, NeuOwner)
+TQvSpule::TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     xwinkel = sh.xwinkel;
     zwinkel = sh.zwinkel;
     windungen = sh.windungen;
-}
-
-std::unique_ptr<TQvSpule> TQvSpule::CreateDup(const TQvSpule &sh, bool MitPos, int32_t x, int32_t y,
-                                              TQvContainer *NeuOwner)
-{
-    return Platziert(new TQvSpule(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TQvSpule::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                               TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 void TQvSpule::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)

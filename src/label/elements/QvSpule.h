@@ -4,17 +4,12 @@
 
 namespace qdlabel {
 
-class TQvSpule : public TQvKastenShape
+class TQvSpule : public TQvElementArt<TQvSpule, TQvKastenShape, kTypSpule>
 {
 public:
 
     // Placed at pixel (X, Y) 20 by 50 pixels large; (-1000, -1000) builds one for loading.
     TQvSpule(TQvContainer *AOwner, int32_t X, int32_t Y);
-    static std::unique_ptr<TQvSpule> CreateDup(const TQvSpule &sh, bool MitPos, int32_t x,
-                                               int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypSpule; }
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
@@ -28,6 +23,7 @@ public:
     double windungen = 4;
 
 private:
+    friend Art;
     TQvSpule(const TQvSpule &sh, TQvContainer *NeuOwner);
 };
 

@@ -63,7 +63,7 @@ bool schreibtRecord(TQvShape &el)
 
 } // namespace
 
-TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwner)
+TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
 {
     if (X != kLadePos || Y != kLadePos) {
         StartX = X;
@@ -71,7 +71,7 @@ TQvSymbol::TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y) : TQvShape(AOwn
     }
 }
 
-TQvSymbol::TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner) : TQvShape(sh, NeuOwner)
+TQvSymbol::TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     syname = sh.syname;
     sygruppe = sh.sygruppe;
@@ -79,11 +79,11 @@ TQvSymbol::TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner) : TQvShape(sh,
 
 TQvSymbol::~TQvSymbol() = default;
 
-std::unique_ptr<TQvShape> TQvSymbol::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                TQvContainer *NeuOwner) const
+std::unique_ptr<TQvSymbol> TQvSymbol::CreateDup(const TQvSymbol &sh, bool MitPos, int32_t x,
+                                                int32_t y, TQvContainer *NeuOwner)
 {
-    std::unique_ptr<TQvSymbol> k(new TQvSymbol(*this, NeuOwner));
-    k->UpdateDup(*this, MitPos, x, y, NeuOwner);
+    std::unique_ptr<TQvSymbol> k(new TQvSymbol(sh, NeuOwner));
+    k->UpdateDup(sh, MitPos, x, y, NeuOwner);
     return k;
 }
 
@@ -172,16 +172,16 @@ Length TQvSymbol::GetUnten() const
     return Length::fromMm(r);
 }
 
-void TQvSymbol::setzeKante(Kante k, Length laenge)
+void TQvSymbol::SetzeKante(Kante k, Length laenge)
 {
     const double x = laenge.mm();
     try {
         const double L = GetLinks().mm(), T = GetOben().mm(), R = GetRechts().mm(),
                      B = GetUnten().mm();
-        const bool horiz = k == Kante::Links || k == Kante::Rechts;
+        const bool horiz = Waagerecht(k);
         const double ausdehnung = horiz ? R - L : B - T;
         const double anfang = horiz ? L : T, ende = horiz ? R : B;
-        const bool amAnfang = k == Kante::Links || k == Kante::Oben;
+        const bool amAnfang = Vorn(k);
         double d = x - (amAnfang ? anfang : ende);
         if (amAnfang && d > 0 && d > ausdehnung)
             d = ausdehnung - kMinSymbolAusdehnung;
@@ -202,32 +202,9 @@ void TQvSymbol::setzeKante(Kante k, Length laenge)
                     text->BerechneFontSize();
             }
         }
-        if (horiz)
-            SetLeftWidth();
-        else
-            SetTopHeight();
+        PasseGrenzenAn(horiz);
     } catch (...) {
     }
-}
-
-void TQvSymbol::SetLinks(Length laenge)
-{
-    setzeKante(Kante::Links, laenge);
-}
-
-void TQvSymbol::SetOben(Length laenge)
-{
-    setzeKante(Kante::Oben, laenge);
-}
-
-void TQvSymbol::SetRechts(Length laenge)
-{
-    setzeKante(Kante::Rechts, laenge);
-}
-
-void TQvSymbol::SetUnten(Length laenge)
-{
-    setzeKante(Kante::Unten, laenge);
 }
 
 void TQvSymbol::SetWinkel(double value)

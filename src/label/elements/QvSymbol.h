@@ -9,24 +9,22 @@
 
 namespace qdlabel {
 
-class TQvSymbol : public TQvShape
+class TQvSymbol : public TQvElementArt<TQvSymbol, TQvShape, kTypSymbol>
 {
 public:
     // X, Y: pixels, both -1000 for none.
     TQvSymbol(TQvContainer *AOwner, int32_t X, int32_t Y);
     ~TQvSymbol() override;
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypSymbol; }
+    // A copy with copies of sh's members (see UpdateDup).
+    static std::unique_ptr<TQvSymbol> CreateDup(const TQvSymbol &sh, bool MitPos, int32_t x,
+                                                int32_t y, TQvContainer *NeuOwner);
 
     Length GetLinks() const override;
     Length GetOben() const override;
     Length GetRechts() const override;
     Length GetUnten() const override;
-    void SetLinks(Length x) override;
-    void SetOben(Length x) override;
-    void SetRechts(Length x) override;
-    void SetUnten(Length x) override;
+    // Stretches the members between the moved edge and the opposite one.
+    void SetzeKante(Kante k, Length x) override;
     void SetWinkel(double value) override;
     void MouseMoveBeiEingabe(int32_t, int32_t) override {}
     bool PointInShape(int32_t x, int32_t y) override;
@@ -86,11 +84,10 @@ public:
     bool BerechneFontSizeSperren = false;
 
 private:
+    friend Art;
     TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner);
     // Members that write a record, the ones that make up the stored symbol.
     std::vector<TQvShape *> gespeicherte() const;
-    enum class Kante { Links, Oben, Rechts, Unten };
-    void setzeKante(Kante k, Length x);
 
     std::vector<std::unique_ptr<TQvShape>> SymbolList;
 };

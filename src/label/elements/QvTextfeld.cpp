@@ -73,24 +73,12 @@ QStringList BrichZeilen(const QString &absatz, int32_t limit,
     return zeilen;
 }
 
-TqvTextfeld::TqvTextfeld(const TqvTextfeld &sh, TQvContainer *NeuOwner) : TQvLabel(sh, NeuOwner)
+TqvTextfeld::TqvTextfeld(const TqvTextfeld &sh, TQvContainer *NeuOwner) : Art(sh, NeuOwner)
 {
     beimladen = true;
     tfFormat = sh.tfFormat;
     tfZAbstand = sh.tfZAbstand;
     beimladen = false;
-}
-
-std::unique_ptr<TqvTextfeld> TqvTextfeld::CreateDup(const TqvTextfeld &sh, bool MitPos, int32_t x,
-                                                    int32_t y, TQvContainer *NeuOwner)
-{
-    return Platziert(new TqvTextfeld(sh, NeuOwner), MitPos, x, y);
-}
-
-std::unique_ptr<TQvShape> TqvTextfeld::Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                                  TQvContainer *NeuOwner) const
-{
-    return CreateDup(*this, MitPos, x, y, NeuOwner);
 }
 
 int32_t TqvTextfeld::Ausrichtung() const

@@ -20,17 +20,12 @@ inline constexpr int32_t kTfRechts = 2;
 QStringList BrichZeilen(const QString &absatz, int32_t limit,
                         const std::function<int32_t(const QString &)> &breite);
 
-class TqvTextfeld : public TQvLabel
+class TqvTextfeld : public TQvElementArt<TqvTextfeld, TQvLabel, kTypTextfeld>
 {
 public:
     // The text field panel instead of the one-line text, with its box size.
     void EnableEingabe(EditorPanelState &panel) override;
-    using TQvLabel::TQvLabel;
-    static std::unique_ptr<TqvTextfeld> CreateDup(const TqvTextfeld &sh, bool MitPos, int32_t x,
-                                                  int32_t y, TQvContainer *NeuOwner);
-    std::unique_ptr<TQvShape> Dupliziere(bool MitPos, int32_t x, int32_t y,
-                                         TQvContainer *NeuOwner) const override;
-    char Typkennung() const override { return kTypTextfeld; }
+    using Art::Art;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
@@ -47,6 +42,7 @@ public:
     int32_t tfFormat = 0;
 
 private:
+    friend Art;
     TqvTextfeld(const TqvTextfeld &sh, TQvContainer *NeuOwner);
     int32_t Ausrichtung() const;
 };

@@ -149,9 +149,9 @@ TEST(Bild, Version18RoundTripKeepsEveryField)
         EXPECT_DOUBLE_EQ(a, e);
     EXPECT_TRUE(z.gedreht);
     EXPECT_TRUE(z.geaendert);
-    EXPECT_DOUBLE_EQ(z.qviP1x.mm(), b->qviP1x.mm());
-    EXPECT_DOUBLE_EQ(z.qviP3y.mm(), b->qviP3y.mm());
-    EXPECT_DOUBLE_EQ(z.qviP4x.mm(), b->qviP4x.mm());
+    EXPECT_DOUBLE_EQ(z.qvrP1x.mm(), b->qvrP1x.mm());
+    EXPECT_DOUBLE_EQ(z.qvrP3y.mm(), b->qvrP3y.mm());
+    EXPECT_DOUBLE_EQ(z.qvrP4x.mm(), b->qvrP4x.mm());
     EXPECT_FALSE(z.Transparent);
     EXPECT_EQ(z.Vorgaenger, 3);
     EXPECT_TRUE(z.istHGBild);
@@ -219,8 +219,8 @@ TEST(Bild, QuarterTurnMovesTheCorners)
     auto b = bildMitKasten(&c, 10, 10, 50, 30);
     b->SetWinkel(std::numbers::pi / 2);
     const double erwartet[8] = {40, 0, 40, 40, 20, 40, 20, 0};
-    const double ist[8] = {b->qviP1x.mm(), b->qviP1y.mm(), b->qviP2x.mm(), b->qviP2y.mm(),
-                           b->qviP3x.mm(), b->qviP3y.mm(), b->qviP4x.mm(), b->qviP4y.mm()};
+    const double ist[8] = {b->qvrP1x.mm(), b->qvrP1y.mm(), b->qvrP2x.mm(), b->qvrP2y.mm(),
+                           b->qvrP3x.mm(), b->qvrP3y.mm(), b->qvrP4x.mm(), b->qvrP4y.mm()};
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR(ist[i], erwartet[i], 1e-9) << i;
     EXPECT_NEAR(b->Links().mm(), 20, 1e-9);
@@ -231,8 +231,8 @@ TEST(Bild, QuarterTurnMovesTheCorners)
     EXPECT_TRUE(b->Transparent);
     // A second quarter turn adds up to a half turn.
     b->SetWinkel(std::numbers::pi / 2);
-    EXPECT_NEAR(b->qviP1x.mm(), 50, 1e-9);
-    EXPECT_NEAR(b->qviP1y.mm(), 30, 1e-9);
+    EXPECT_NEAR(b->qvrP1x.mm(), 50, 1e-9);
+    EXPECT_NEAR(b->qvrP1y.mm(), 30, 1e-9);
 }
 
 TEST(Bild, RightEdgeLeftOfLeftKeepsATinyBox)
@@ -640,8 +640,8 @@ TEST(Bild, PanelAngleTurnsByItsAmountEachTimeAndGoesBackToZero)
         EXPECT_DOUBLE_EQ(panel.Daten.eWinkel, 0);
     }
     // Half a turn about the centre (30, 20): P1 goes to the old bottom-right corner.
-    EXPECT_NEAR(b->qviP1x.mm(), 50, 1e-9);
-    EXPECT_NEAR(b->qviP1y.mm(), 30, 1e-9);
+    EXPECT_NEAR(b->qvrP1x.mm(), 50, 1e-9);
+    EXPECT_NEAR(b->qvrP1y.mm(), 30, 1e-9);
     EXPECT_TRUE(b->Transparent);
     EXPECT_TRUE(b->istHGBild);
     EXPECT_EQ(b->lblDSNummer, 2);
