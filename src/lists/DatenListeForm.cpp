@@ -279,13 +279,7 @@ void TDatenListeForm::FormCreate()
 
 TqvForm *TDatenListeForm::GetSkalForm()
 {
-    QWidget *o = parentWidget();
-    if (auto *f = qobject_cast<TqvForm *>(o))
-        return f;
-    if (o)
-        if (auto *f2 = qobject_cast<TqvForm *>(o->parentWidget()))
-            return f2;
-    return this;
+    return EigentuemerForm();
 }
 
 void TDatenListeForm::befehl(void (TDatenListeCtrl::*f)())

@@ -3,6 +3,7 @@
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/sqlitedb.h"
+#include "prefix/PrefixDaten.h"
 #include "prefix/PrefixIntern.h"
 
 #include <QFile>

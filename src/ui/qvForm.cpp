@@ -532,3 +532,14 @@ void TqvForm::resizeEvent(QResizeEvent *e)
     if (RechtsCtrl_)
         RechtsCtrl_->Resize(width(), height(), false);
 }
+
+TqvForm *TqvForm::EigentuemerForm()
+{
+    QWidget *o = parentWidget();
+    if (auto *f = qobject_cast<TqvForm *>(o))
+        return f;
+    if (o)
+        if (auto *f2 = qobject_cast<TqvForm *>(o->parentWidget()))
+            return f2;
+    return this;
+}

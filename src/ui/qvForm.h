@@ -85,6 +85,8 @@ public:
     virtual void DoFormAfterMonitorDpiChanged(QObject *Sender, int32_t OldDPI, int32_t NewDPI) {}
     virtual void DoFormBeforeMonitorDpiChanged(QObject *Sender, int32_t OldDPI, int32_t NewDPI) {}
     virtual TqvForm *GetSkalForm() { return this; }
+    // The form this one sits in, or the one that sits in; this without either.
+    TqvForm *EigentuemerForm();
     virtual void DoFormInitRechtsCtrl() {}
     virtual void DoFormSpeichereRechtsCtrl(bool onclose_oder_neuaufbau) {}
     // Design value (96 dpi) to screen pixels; 0 when the conversion fails.

@@ -39,9 +39,6 @@ using designer::zahlWert;
 
 namespace eigenschaften {
 
-constexpr int32_t kModalOK = 1;
-constexpr int32_t kModalAbbruch = 2;
-
 constexpr auto &zahl = designer::zahlFeld;
 constexpr auto &text = designer::panelLabel;
 
@@ -292,7 +289,7 @@ void TLabelMaskenEigenschaftenForm::verbinde()
 {
     connect(btnZuweisen, &QPushButton::clicked, this, [this] { btnZuweisenClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(kModalAbbruch); });
+    connect(btnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
     connect(BitBtn1, &QPushButton::clicked, this, [] {
         qdprogramm::trace(QStringLiteral("TLabelMaskenEigenschaftenForm.Hilfe"));
         TqvBitBtn::HilfeOeffnen(0);
@@ -403,7 +400,7 @@ void TLabelMaskenEigenschaftenForm::btnZuweisenClick()
 void TLabelMaskenEigenschaftenForm::btnOKClick()
 {
     btnZuweisenClick();
-    setModalResult(kModalOK);
+    setModalResult(mrOk);
 }
 
 void TLabelMaskenEigenschaftenForm::btnFarbeClick(bool voll)
@@ -671,7 +668,7 @@ bool TLabelMaskenEigenschaftenCtrl::Execute()
             MECtrl->InitVisu();
             MECtrl->AktElementInEigenschaften();
         }
-        ok = LabelMaskenEigenschaftenForm->ShowTransparentModal() == kModalOK;
+        ok = LabelMaskenEigenschaftenForm->ShowTransparentModal() == mrOk;
         if (ok && MECtrl)
             MECtrl->EigenschaftenAnAktElementZuweisen();
     } catch (const std::exception &e) {

@@ -132,7 +132,7 @@ void TLabelMaskenEditorCtrl::LabelOeffnen(TQvBlatt &)
     const QString g = dbLabel->Gruppe(), n = dbLabel->Name();
     QString key = LabelKey(g, n);
     if (LabelListeDialog()(eLabelListeTypHolen, key, false) && findeLabel(*dbLabel, key)) {
-        QD4Ctrl->LabelNeuLaden();
+        Layout().LabelNeuLaden();
         return;
     }
     dbLabel->FindeGruppeName(g, n, 0);
@@ -146,7 +146,7 @@ void TLabelMaskenEditorCtrl::NeuesLabel()
     const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
     QString key = LabelKey(g, n);
     if (LabelListeDialog()(eLabelListeTypNeu, key, false) && findeLabel(*dbLabel, key)) {
-        QD4Ctrl->LabelNeuLaden();
+        Layout().LabelNeuLaden();
         return;
     }
     dbLabel->FindeGruppeName(g, n, 0);
@@ -168,7 +168,7 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
         if (mitLL)
             dbLabel->setLL(*ll);
         dbLabel->Change(eDBChangeStd, QStringLiteral("SpeichernUnter"));
-        QD4Ctrl->LabelNeuLaden();
+        Layout().LabelNeuLaden();
         return;
     }
     dbLabel->FindeGruppeName(g, n, 0);

@@ -7,8 +7,6 @@ namespace qdlabel {
 class TQvLinie : public TQvElementArt<TQvLinie, TQvKastenShape, kTypLinie>
 {
 public:
-    // Width and height never fall below this.
-
     // Placed at pixel (X, Y) of the container; (-1000, -1000) builds a line for loading.
     TQvLinie(TQvContainer *AOwner, int32_t X, int32_t Y);
     static std::unique_ptr<TQvLinie> CreateDup(const TQvLinie &sh, bool MitPos, int32_t x,

@@ -262,13 +262,7 @@ void TLabelKartenEingFormVX4::InitMitDaten(const QString &uebKarte_, const QStri
 
 TqvForm *TLabelKartenEingFormVX4::GetSkalForm()
 {
-    QWidget *o = parentWidget();
-    if (auto *f = qobject_cast<TqvForm *>(o))
-        return f;
-    if (o)
-        if (auto *f2 = qobject_cast<TqvForm *>(o->parentWidget()))
-            return f2;
-    return this;
+    return EigentuemerForm();
 }
 
 void TLabelKartenEingFormVX4::DatenAusForm(TLabelKartenEingRec &R) const

@@ -323,6 +323,32 @@ TEST_F(Klassisch, RechteckWirdAufgezogenUndDasWerkzeugEndet)
     EXPECT_EQ(ed->lGeandert->text(), QStringLiteral("Geändert"));
 }
 
+// Opening another label from the menu loads it into the classic window too.
+TEST_F(Klassisch, OeffnenLaedtDasGewaehlteLabelInsFenster)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        ASSERT_NO_FATAL_FAILURE(speichereRechteck());
+    }
+    auto zweite = neuesLabel(QStringLiteral("Test"), QStringLiteral("Zweite"));
+    zweite->set_Karte(qdlabel::StandardKarteKey());
+    ASSERT_TRUE(zweite->Change(eDBChangeStd));
+    ASSERT_TRUE(label->FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Zweite"), 0));
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    ASSERT_EQ(b->Elemente.Count(), 0);
+
+    auto dialog = LabelListeDialog().scoped([](enumLabelListeTyp, QString &key, bool) {
+        key = LabelKey(QStringLiteral("Test"), QStringLiteral("Karte"));
+        return true;
+    });
+    c->LabelOeffnen(*b);
+    EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
+    EXPECT_EQ(b->Elemente.Count(), 1);
+    EXPECT_TRUE(ed->windowTitle().contains(QStringLiteral("Karte")));
+}
+
 TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
 {
     auto c = klassisch();
