@@ -1405,9 +1405,12 @@ namespace qddata {
 
 void applyFolderSettings()
 {
-    if (!oSetups)
-        return;
-    const ToSetupDirs &d = *oSetups->getDirs();
+    if (oSetups)
+        setzeOrdner(sqliteDriverListe(), *oSetups->getDirs());
+}
+
+void setzeOrdner(ToSQLiteDriverListe &liste, const ToSetupDirs &d)
+{
     ToSQLiteDriverListe::Ordner o;
     o.DirTemp = d.DirTemp;
     o.DirDaten = d.DirDaten;
@@ -1416,7 +1419,7 @@ void applyFolderSettings()
     o.DirDiplom = d.DirDiplom;
     o.DirStatistik = d.DirStatistik;
     o.DirUpdate = d.DirUpdate;
-    sqliteDriverListe().setOrdner(o);
+    liste.setOrdner(o);
 }
 
 void startDBFkt()

@@ -272,9 +272,14 @@ private:
 // The database starter; nullptr before startDBFkt and after stopDBFkt.
 extern ToDBFkt *oDBFkt;
 
+struct ToSetupDirs;
+class ToSQLiteDriverListe;
+
 namespace qddata {
 // Hands the folder section of the settings to the connection list.
 void applyFolderSettings();
+// Hands the folders d to the connection list liste.
+void setzeOrdner(ToSQLiteDriverListe &liste, const ToSetupDirs &d);
 void startDBFkt();
 void stopDBFkt();
 } // namespace qddata

@@ -1,6 +1,7 @@
 #include "support/SupportPruefung.h"
 
 #include "data/SQLiteDriverListe.h"
+#include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "support/SupportIntern.h"
 
@@ -53,15 +54,7 @@ QString PruefDateiPfad(enumTreiberTabelleGruppe slot, const QString &datenDir,
         return QString();
     // The table layer's folder of the slot, from this run's folder settings.
     ToSQLiteDriverListe liste;
-    ToSQLiteDriverListe::Ordner o;
-    o.DirTemp = dirs.DirTemp;
-    o.DirDaten = dirs.DirDaten;
-    o.DirLogbuch = dirs.DirLogbuch;
-    o.DirEinstellungen = dirs.DirEinstellungen;
-    o.DirDiplom = dirs.DirDiplom;
-    o.DirStatistik = dirs.DirStatistik;
-    o.DirUpdate = dirs.DirUpdate;
-    liste.setOrdner(o);
+    qddata::setzeOrdner(liste, dirs);
     const QString teil = intern::ordnerText(liste.GetDateiPfad(slot));
     const QString ordner = QDir::isAbsolutePath(teil) ? teil : intern::ordnerText(datenDir) + teil;
     return ordner + ToSQLiteDriverListe::GetDateiName(slot);
