@@ -89,8 +89,11 @@ TMaskenEditorqd4::Init(QWidget *owner, bool leer, TLabelMaskenEditorQD4Ctrl *ctr
 {
     qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.Init in"));
     std::unique_ptr<TMaskenEditorqd4> f(new TMaskenEditorqd4(owner, leer, ctrl));
-    if (!f->FormCreate(fehler))
+    if (!f->FormCreate(fehler)) {
+        // A window that never opened keeps the stored view settings as they are.
+        f->geschlossen_ = true;
         f.reset();
+    }
     qdprogramm::trace(QStringLiteral("TMaskenEditorqd4.Init out"));
     return f;
 }

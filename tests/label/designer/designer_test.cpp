@@ -276,11 +276,22 @@ TEST_F(Editor, UmrissJeFormat)
 
 TEST_F(Editor, FehlenderBestandOeffnetNicht)
 {
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.meLineal = 0;
+    lab.meGitter = 0xFF;
+    lab.meGitterW = 7;
+    oSetups->setLabels(lab);
     mitFormat(QString(), LabelKey(QStringLiteral("Nirgends"), QStringLiteral("Fehlt")), 0);
     EXPECT_FALSE(oeffne().QD4Ctrl->Execute(false));
     EXPECT_FALSE(ctrl->ME_aktiv());
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral("Etikette oder Karte nicht in Datenbank!")));
+    // A window that never opened leaves the stored view settings alone.
+    ctrl.reset();
+    const ToSetupLabels &danach = *oSetups->getLabels();
+    EXPECT_EQ(danach.meLineal, 0);
+    EXPECT_EQ(danach.meGitter, 0xFF);
+    EXPECT_DOUBLE_EQ(danach.meGitterW, 7);
 }
 
 TEST_F(Editor, EinstellungenBeimOeffnenUndSchliessen)
