@@ -240,6 +240,8 @@ public:
 private:
     bool indexeNachKopie = false; // InitTable leaves the indexes to the table's rebuild
     bool schritt(int index, bool vorwaerts);
+    // A step that hands back the reference and key of the record it reaches.
+    bool schluesselSchritt(int Keynr, bool vorwaerts, int &Ref, QString &KS);
     QString einfuegenAusAlt(const QString &ausser1, const QString &ausser2,
                             const QString &ausser3) const;
     using WherePart = qdsqltext::WherePart;
@@ -324,7 +326,8 @@ private:
                      const QString &SQLZusatz);
     void SetzeWhereParameter();
     int schreibLaenge(int worklen) const;
-    // Brings the record's columns up to date and answers the length to write.
+    // Brings the record's columns up to date and answers the length to write; -1 without a
+    // connection or when the record's fields cannot be completed.
     int felderZumSchreiben(int worklen);
     QString keySpalten(int index) const;
     // The columns of a key for CREATE INDEX; eindeutig: empty and NULL parts compare equal.

@@ -627,20 +627,17 @@ bool TSqLiteDriver::schritt(int index, bool vorwaerts)
 
 bool TSqLiteDriver::NextKey(int Keynr, int &Ref, QString &KS)
 {
-    if (!verbindungOffen())
-        return false;
-    if (!Naechste(Keynr))
-        return false;
-    Ref = slot().aktid;
-    KS = BuildKeyWithNumber(Keynr);
-    return true;
+    return schluesselSchritt(Keynr, true, Ref, KS);
 }
 
 bool TSqLiteDriver::PrevKey(int Keynr, int &Ref, QString &KS)
 {
-    if (!verbindungOffen())
-        return false;
-    if (!Vorige(Keynr))
+    return schluesselSchritt(Keynr, false, Ref, KS);
+}
+
+bool TSqLiteDriver::schluesselSchritt(int Keynr, bool vorwaerts, int &Ref, QString &KS)
+{
+    if (!verbindungOffen() || !schritt(Keynr, vorwaerts))
         return false;
     Ref = slot().aktid;
     KS = BuildKeyWithNumber(Keynr);

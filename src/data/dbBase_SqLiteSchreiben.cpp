@@ -46,6 +46,9 @@ int TSqLiteDriver::schreibLaenge(int worklen) const
 
 int TSqLiteDriver::felderZumSchreiben(int worklen)
 {
+    // A write needs the whole record read last, also where it was read lean.
+    if (!verbunden() || !ergaenzeFelder())
+        return -1;
     // The record's columns first: without a write length the used length is its "RecSize".
     finalizePRec();
     return schreibLaenge(worklen);
@@ -65,16 +68,15 @@ Value TSqLiteDriver::feldWert(const TSqLiteFeld &f, int L) const
 
 bool TSqLiteDriver::Add(int worklen, bool Fast)
 {
-    // A write needs the whole record read last, also where it was read lean.
-    if (!verbunden() || !ergaenzeFelder())
-        return false;
     QElapsedTimer t;
     t.start();
+    const int L = felderZumSchreiben(worklen);
+    if (L < 0)
+        return false;
+    msadd1 += t.elapsed();
     Slot &s = slot();
     bool ok = false;
     bool fertig = false;
-    const int L = felderZumSchreiben(worklen);
-    msadd1 += t.elapsed();
     gesichert(
         [&] {
             QVector<QPair<int, Value>> werte; // field position (0-based), value
@@ -167,14 +169,14 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
 
 bool TSqLiteDriver::Change(int worklen, bool Fast)
 {
-    if (!verbunden() || !ergaenzeFelder())
-        return false;
     QElapsedTimer t;
     t.start();
+    const int L = felderZumSchreiben(worklen);
+    if (L < 0)
+        return false;
     Slot &s = slot();
     bool ok = false;
     bool fertig = false;
-    const int L = felderZumSchreiben(worklen);
     bool ohneId = false;
     gesichert(
         [&] {

@@ -64,6 +64,19 @@ template <class F> bool isamSchluessel(const TdbTreiber *t, int &Ref, QString &K
     return r;
 }
 
+// A key step on the table's driver: the engine's over the caller's reference and key text, or
+// SQLite's.
+template <class I, class S>
+bool schluesselBeiTreiber(const TdbTreiber *t, int &Ref, QString &KS, I &&isam, S &&sqlite)
+{
+    bool r = false;
+    if (t->IsamTreiber)
+        r = isamSchluessel(t, Ref, KS, isam);
+    if (t->SqLiteTreiber)
+        r = sqlite();
+    return r;
+}
+
 // One operation on the table's driver: the engine's inside its guard, or SQLite's.
 template <class I, class S> bool beiTreiber(const TdbTreiber *t, I &&isam, S &&sqlite)
 {
@@ -307,38 +320,23 @@ bool TdbTreiber::trCheckTreiberTyp(enumTreiberTyp TreiberTyp) const
 
 bool TdbTreiber::trNextKey(int Keynr, int &Ref, QString &KS)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSchluessel(this, Ref, KS, [&](int32_t &ref, QByteArray &k) {
-            IsamTreiber->IFDNextKey(Keynr, ref, k);
-        });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->NextKey(Keynr, Ref, KS);
-    return r;
+    return schluesselBeiTreiber(
+        this, Ref, KS, [&](int32_t &ref, QByteArray &k) { IsamTreiber->IFDNextKey(Keynr, ref, k); },
+        [&] { return SqLiteTreiber->NextKey(Keynr, Ref, KS); });
 }
 
 bool TdbTreiber::trPrevKey(int Keynr, int &Ref, QString &KS)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSchluessel(this, Ref, KS, [&](int32_t &ref, QByteArray &k) {
-            IsamTreiber->IFDPrevKey(Keynr, ref, k);
-        });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->PrevKey(Keynr, Ref, KS);
-    return r;
+    return schluesselBeiTreiber(
+        this, Ref, KS, [&](int32_t &ref, QByteArray &k) { IsamTreiber->IFDPrevKey(Keynr, ref, k); },
+        [&] { return SqLiteTreiber->PrevKey(Keynr, Ref, KS); });
 }
 
 bool TdbTreiber::trFindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
 {
-    bool r = false;
-    if (IsamTreiber)
-        r = isamSchluessel(this, Ref, KS, [&](int32_t &ref, QByteArray &k) {
-            IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD);
-        });
-    if (SqLiteTreiber)
-        r = SqLiteTreiber->FindKeyAndRef(Keynr, Ref, KS, NFSD);
-    return r;
+    return schluesselBeiTreiber(
+        this, Ref, KS, [&](int32_t &ref, QByteArray &k) { IsamTreiber->IFDFindKeyandRef(Keynr, ref, k, NFSD); },
+        [&] { return SqLiteTreiber->FindKeyAndRef(Keynr, Ref, KS, NFSD); });
 }
 
 int TdbTreiber::trGetWorkRefNr()

@@ -390,32 +390,30 @@ void IFDriverLow::CopyTempToSecBuffer()
 
 void IFDriverLow::RestoreWorkBuffer()
 {
-    const uint16_t n = VarRec ? SaveLen : DatSLen;
+    copyRecord(WorkBuffer, WorkLen, WorkRefNr, SaveBuffer, SaveLen, SaveRefNr);
+}
+
+bool IFDriverLow::sameRecord(const uint8_t *a, uint16_t aLen, const uint8_t *b,
+                             uint16_t bLen) const
+{
     if (VarRec)
-        WorkLen = SaveLen;
-    WorkRefNr = SaveRefNr;
-    std::memcpy(WorkBuffer, SaveBuffer, n);
+        return aLen == bLen && ProcCompBuffers(a, b, aLen);
+    return ProcCompBuffers(a, b, DatSLen);
 }
 
 bool IFDriverLow::CompareWorkSave() const
 {
-    if (VarRec)
-        return WorkLen == SaveLen && ProcCompBuffers(WorkBuffer, SaveBuffer, WorkLen);
-    return ProcCompBuffers(WorkBuffer, SaveBuffer, DatSLen);
+    return sameRecord(WorkBuffer, WorkLen, SaveBuffer, SaveLen);
 }
 
 bool IFDriverLow::CompareSaveTemp() const
 {
-    if (VarRec)
-        return TempLen == SaveLen && ProcCompBuffers(SaveBuffer, TempBuffer, TempLen);
-    return ProcCompBuffers(SaveBuffer, TempBuffer, DatSLen);
+    return sameRecord(SaveBuffer, SaveLen, TempBuffer, TempLen);
 }
 
 bool IFDriverLow::CompareWorkTemp() const
 {
-    if (VarRec)
-        return TempLen == WorkLen && ProcCompBuffers(WorkBuffer, TempBuffer, TempLen);
-    return ProcCompBuffers(WorkBuffer, TempBuffer, DatSLen);
+    return sameRecord(WorkBuffer, WorkLen, TempBuffer, TempLen);
 }
 
 void IFDriverLow::PushErrorSelfM1IE00(int32_t SubNr)

@@ -135,6 +135,8 @@ public:
 
 private:
     void freeBuffers();
+    // Two record buffers hold the same record (of the same length where records vary).
+    bool sameRecord(const uint8_t *a, uint16_t aLen, const uint8_t *b, uint16_t bLen) const;
     bool registered_ = false;
 };
 

@@ -22,6 +22,26 @@ namespace {
 
 int32_t startedBuffers = 0;
 
+// Writes the work buffer as a new record (add, ref receives its number) or over record ref; a
+// variable-length record needs its write length.
+void writeWorkRecord(IFbiDriver &d, bool add, int32_t &ref)
+{
+    if (!d.VarRec) {
+        if (add)
+            IsamAddRec(d.FileBlockPtr, ref, d.WorkBuffer);
+        else
+            IsamPutRec(d.FileBlockPtr, ref, d.WorkBuffer);
+    } else if (d.WriteWorkLen > 0) {
+        if (add)
+            VarRecAdd(d.FileBlockPtr, ref, d.WorkBuffer, d.WriteWorkLen);
+        else
+            VarRecPut(d.FileBlockPtr, ref, d.WorkBuffer, d.WriteWorkLen);
+        d.WorkLen = d.WriteWorkLen;
+    } else {
+        isamFail(ErrVarRecWithoutLength);
+    }
+}
+
 } // namespace
 
 // ---- Module routines -------------------------------------------------------------------------
@@ -169,16 +189,7 @@ int32_t IFbiDriver::biGetRec(int32_t RefNr)
 int32_t IFbiDriver::biAddRec()
 {
     int32_t ref = -1;
-    const int32_t cls = retry([&] {
-        if (!VarRec) {
-            IsamAddRec(FileBlockPtr, ref, WorkBuffer);
-        } else if (WriteWorkLen > 0) {
-            VarRecAdd(FileBlockPtr, ref, WorkBuffer, WriteWorkLen);
-            WorkLen = WriteWorkLen;
-        } else {
-            isamFail(ErrVarRecWithoutLength);
-        }
-    });
+    const int32_t cls = retry([&] { writeWorkRecord(*this, true, ref); });
     WorkRefNr = cls > 0 ? -1 : ref;
     ResetUserWorkLen();
     return cls;
@@ -186,16 +197,7 @@ int32_t IFbiDriver::biAddRec()
 
 int32_t IFbiDriver::biPutRec()
 {
-    const int32_t cls = retry([this] {
-        if (!VarRec) {
-            IsamPutRec(FileBlockPtr, WorkRefNr, WorkBuffer);
-        } else if (WriteWorkLen > 0) {
-            VarRecPut(FileBlockPtr, WorkRefNr, WorkBuffer, WriteWorkLen);
-            WorkLen = WriteWorkLen;
-        } else {
-            isamFail(ErrVarRecWithoutLength);
-        }
-    });
+    const int32_t cls = retry([this] { writeWorkRecord(*this, false, WorkRefNr); });
     ResetUserWorkLen();
     return cls;
 }
@@ -352,29 +354,28 @@ int32_t IFbiDriver::CheckIFDriver() const
 
 void IFbiDriver::CopyTempBuffer()
 {
-    const uint16_t n = VarRec ? TempLen : DatSLen;
     if (MitMem) {
         WorkLen = TempLen;
-        WorkRefNr = SaveRefNr = TempRefNr;
-        if (VarRec)
-            SaveLen = TempLen;
-        std::memcpy(SaveBuffer, WorkBuffer, n);
+        WorkRefNr = TempRefNr;
+        SaveWorkBuffer();
         return;
     }
-    if (VarRec)
-        WorkLen = SaveLen = TempLen;
-    WorkRefNr = SaveRefNr = TempRefNr;
-    std::memcpy(WorkBuffer, TempBuffer, n);
-    std::memcpy(SaveBuffer, TempBuffer, n);
+    copyRecord(WorkBuffer, WorkLen, WorkRefNr, TempBuffer, TempLen, TempRefNr);
+    copyRecord(SaveBuffer, SaveLen, SaveRefNr, TempBuffer, TempLen, TempRefNr);
 }
 
 void IFbiDriver::SaveWorkBuffer()
 {
-    const uint16_t n = VarRec ? WorkLen : DatSLen;
+    copyRecord(SaveBuffer, SaveLen, SaveRefNr, WorkBuffer, WorkLen, WorkRefNr);
+}
+
+void IFbiDriver::copyRecord(uint8_t *to, uint16_t &toLen, int32_t &toRef, const uint8_t *from,
+                            uint16_t fromLen, int32_t fromRef)
+{
     if (VarRec)
-        SaveLen = WorkLen;
-    SaveRefNr = WorkRefNr;
-    std::memcpy(SaveBuffer, WorkBuffer, n);
+        toLen = fromLen;
+    toRef = fromRef;
+    std::memcpy(to, from, VarRec ? fromLen : DatSLen);
 }
 
 void IFbiDriver::ResetUserWorkLen()

@@ -197,6 +197,9 @@ protected:
     template <typename Op> int32_t retry(Op op);
     // The same with the counter at Retries - Retries div 8 (lock requests and the open).
     template <typename Op> int32_t retryShort(Op op);
+    // Copies one record buffer with its reference (and its length where records vary).
+    void copyRecord(uint8_t *to, uint16_t &toLen, int32_t &toRef, const uint8_t *from,
+                    uint16_t fromLen, int32_t fromRef);
 
     std::unique_ptr<uint8_t[]> ownWork_, ownTemp_, ownSave_;
 };

@@ -2,6 +2,7 @@
 
 #include "isam/IsamData.h"
 #include "isam/IsamIndex.h"
+#include "isam/IsamIntern.h"
 #include "isam/IsamNet.h"
 #include "isam/IsamStatus.h"
 
@@ -239,12 +240,7 @@ bool IsamCheckReady()
 
 bool IsamPeekCheckReady()
 {
-    IsamStatusImage saved;
-    IsamSaveStatus(saved);
-    const bool ok = IsamCheckReady();
-    if (ok)
-        IsamRestoreStatus(saved);
-    return ok;
+    return intern::peek(IsamCheckReady);
 }
 
 int IsamErrorClassOf(int32_t n)

@@ -330,6 +330,18 @@ int fdOf(const IsamFile &f)
     return int(f.handle);
 }
 
+// The file's length on disk; one beyond 32 bits fails as call tooLong.
+bool sizeOnDisk(const IsamFile &f, int16_t tooLong, int32_t &size)
+{
+    struct stat st;
+    if (::fstat(fdOf(f), &st) != 0)
+        return ioErrno(DosSeekEnd, errno);
+    if (st.st_size > INT32_MAX)
+        return ioError(tooLong, WinInvalidParameter);
+    size = int32_t(st.st_size);
+    return true;
+}
+
 // The checks before every read or write: an open file, no planned test fault, and in lock
 // mode 2 no other open file holding a lock on the range.
 bool ioAllowed(IsamFile &f, IsamIoKind kind, int32_t length, int32_t &winError)
@@ -795,12 +807,8 @@ bool IsamFileSize(IsamFile &file, int32_t &size)
         file.position = size;
         return true;
     }
-    struct stat st;
-    if (::fstat(fdOf(file), &st) != 0)
-        return ioErrno(DosSeekEnd, errno);
-    if (st.st_size > INT32_MAX)
-        return ioError(DosSeekEnd, WinInvalidParameter);
-    size = int32_t(st.st_size);
+    if (!sizeOnDisk(file, DosSeekEnd, size))
+        return false;
     file.position = size;
     return true;
 }
@@ -966,21 +974,19 @@ bool IsamMapFile(IsamFile &file)
         return ioError(DosRead, WinInvalidHandle);
     if (file.view)
         return true;
-    struct stat st;
-    if (::fstat(fdOf(file), &st) != 0)
-        return ioErrno(DosSeekEnd, errno);
-    if (st.st_size > INT32_MAX)
-        return ioError(DosRead, WinInvalidParameter);
+    int32_t size = 0;
+    if (!sizeOnDisk(file, DosRead, size))
+        return false;
     void *m = nullptr;
-    if (st.st_size > 0) {
-        m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fdOf(file), 0);
+    if (size > 0) {
+        m = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fdOf(file), 0);
         if (m == MAP_FAILED)
             return ioErrno(DosRead, errno);
     }
     static const uint8_t empty = 0;
     file.mapping = m;
     file.view = m ? static_cast<const uint8_t *>(m) : &empty;
-    file.mappedSize = int32_t(st.st_size);
+    file.mappedSize = size;
     file.memoryPosition = 0;
     return true;
 }

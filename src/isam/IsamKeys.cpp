@@ -425,6 +425,26 @@ struct Level
     int index; // hi: the item after which to insert, or the child descended into
 };
 
+// Walks from the root toward (key, ref), adding each page with the child taken to lv. Found
+// leaves p on the page that holds the item, last in lv with the item's index.
+Search descendTo(FileBlock &b, int k, const uint8_t *key, int32_t ref, Level *lv, int &depth,
+                 PageBuffer *&p)
+{
+    const HeaderState &h = b.header(k);
+    int32_t page = h.root;
+    while (page != 0) {
+        if (!fetchLevel(b, k, page, depth, p))
+            return Search::Failed;
+        int hi = 0, mid = 0;
+        const bool found = searchPage(*p, h, key, ref, hi, mid);
+        lv[depth++] = {page, found ? mid : hi};
+        if (found)
+            return Search::Found;
+        page = childAt(*p, hi);
+    }
+    return Search::NotFound;
+}
+
 // Inserts `pending` into a full page P (child s of Q) together with its sibling S.
 void redistribute(PageBuffer &p, int pos, const PageItem &pending, PageBuffer &q, int s,
                   PageBuffer &sib, bool right)
@@ -482,16 +502,14 @@ bool addKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
 
     Level lv[IsamPathDepth];
     int depth = 0;
-    int32_t page = h.root;
-    while (page != 0) {
-        PageBuffer *p = nullptr;
-        if (!fetchLevel(b, k, page, depth, p))
-            return false;
-        int hi = 0, mid = 0;
-        if (searchPage(*p, h, key, ref, hi, mid))
-            return isamFailed(ErrDuplicateKey);
-        lv[depth++] = {page, hi};
-        page = childAt(*p, hi);
+    PageBuffer *leaf = nullptr;
+    switch (descendTo(b, k, key, ref, lv, depth, leaf)) {
+    case Search::Failed:
+        return false;
+    case Search::Found:
+        return isamFailed(ErrDuplicateKey);
+    case Search::NotFound:
+        break;
     }
 
     PageItem pending;
@@ -668,36 +686,27 @@ bool deleteKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
 
     Level lv[2 * IsamPathDepth];
     int depth = 0;
-    int foundLevel = -1, foundIdx = 0;
-    int32_t page = h.root;
-    while (page != 0) {
-        PageBuffer *p = nullptr;
-        if (!fetchLevel(b, k, page, depth, p))
-            return false;
-        int hi = 0, mid = 0;
-        if (searchPage(*p, h, key, ref, hi, mid)) {
-            foundLevel = depth;
-            foundIdx = mid;
-            if (p->leftChild == 0) {
-                lv[depth++] = {page, mid};
-                break;
-            }
-            // The greatest entry of the subtree left of the item takes its place.
-            lv[depth++] = {page, mid - 1};
-            page = childAt(*p, mid - 1);
-            while (page != 0) {
-                if (!fetchLevel(b, k, page, depth, p))
-                    return false;
-                lv[depth++] = {page, p->count};
-                page = childAt(*p, p->count);
-            }
-            break;
-        }
-        lv[depth++] = {page, hi};
-        page = childAt(*p, hi);
-    }
-    if (foundLevel < 0)
+    PageBuffer *p = nullptr;
+    switch (descendTo(b, k, key, ref, lv, depth, p)) {
+    case Search::Failed:
+        return false;
+    case Search::NotFound:
         return isamFailed(ErrDeleteKeyNotFound);
+    case Search::Found:
+        break;
+    }
+    const int foundLevel = depth - 1, foundIdx = lv[foundLevel].index;
+    if (p->leftChild != 0) {
+        // The greatest entry of the subtree left of the item takes its place.
+        lv[foundLevel].index = foundIdx - 1;
+        int32_t page = childAt(*p, foundIdx - 1);
+        while (page != 0) {
+            if (!fetchLevel(b, k, page, depth, p))
+                return false;
+            lv[depth++] = {page, p->count};
+            page = childAt(*p, p->count);
+        }
+    }
 
     PageBuffer *leaf = nullptr;
     if (!fetch(b, k, lv[depth - 1].page, leaf) || !journalPage(b, *leaf))
