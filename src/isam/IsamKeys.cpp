@@ -425,24 +425,25 @@ struct Level
     int index; // hi: the item after which to insert, or the child descended into
 };
 
-// Walks from the root toward (key, ref), adding each page with the child taken to lv. Found
-// leaves p on the page that holds the item, last in lv with the item's index.
-Search descendTo(FileBlock &b, int k, const uint8_t *key, int32_t ref, Level *lv, int &depth,
-                 PageBuffer *&p)
+// Walks from the root toward (key, ref), adding each page with the child taken to lv; fails with
+// err unless the item's presence is `present`. A present item leaves p on the page that holds
+// it, last in lv with the item's index.
+bool descendTo(FileBlock &b, int k, const uint8_t *key, int32_t ref, bool present, int32_t err,
+               Level *lv, int &depth, PageBuffer *&p)
 {
     const HeaderState &h = b.header(k);
     int32_t page = h.root;
     while (page != 0) {
         if (!fetchLevel(b, k, page, depth, p))
-            return Search::Failed;
+            return false;
         int hi = 0, mid = 0;
         const bool found = searchPage(*p, h, key, ref, hi, mid);
         lv[depth++] = {page, found ? mid : hi};
         if (found)
-            return Search::Found;
+            return present || isamFailed(err);
         page = childAt(*p, hi);
     }
-    return Search::NotFound;
+    return !present || isamFailed(err);
 }
 
 // Inserts `pending` into a full page P (child s of Q) together with its sibling S.
@@ -503,14 +504,8 @@ bool addKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
     Level lv[IsamPathDepth];
     int depth = 0;
     PageBuffer *leaf = nullptr;
-    switch (descendTo(b, k, key, ref, lv, depth, leaf)) {
-    case Search::Failed:
+    if (!descendTo(b, k, key, ref, false, ErrDuplicateKey, lv, depth, leaf))
         return false;
-    case Search::Found:
-        return isamFailed(ErrDuplicateKey);
-    case Search::NotFound:
-        break;
-    }
 
     PageItem pending;
     pending.refNr = ref;
@@ -687,14 +682,8 @@ bool deleteKey(FileBlock &b, int k, int32_t ref, const uint8_t *key)
     Level lv[2 * IsamPathDepth];
     int depth = 0;
     PageBuffer *p = nullptr;
-    switch (descendTo(b, k, key, ref, lv, depth, p)) {
-    case Search::Failed:
+    if (!descendTo(b, k, key, ref, true, ErrDeleteKeyNotFound, lv, depth, p))
         return false;
-    case Search::NotFound:
-        return isamFailed(ErrDeleteKeyNotFound);
-    case Search::Found:
-        break;
-    }
     const int foundLevel = depth - 1, foundIdx = lv[foundLevel].index;
     if (p->leftChild != 0) {
         // The greatest entry of the subtree left of the item takes its place.
