@@ -1,5 +1,6 @@
 #include "data/oVerzeichnisse.h"
 
+#include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/Programm.h"
 #include "base/ProtSS.h"
@@ -200,25 +201,14 @@ QString dateiImOrdner(const QString &ordner, const QString &name)
     return Ordner(ordner).datei(name);
 }
 
-namespace {
-std::unique_ptr<ToVerzeichnisse> &instanz()
-{
-    static std::unique_ptr<ToVerzeichnisse> i;
-    return i;
-}
-} // namespace
-
 void startVerzeichnisse()
 {
-    if (!instanz())
-        instanz() = std::make_unique<ToVerzeichnisse>();
-    oVerzeichnisse = instanz().get();
+    qdbase::starteDienst(oVerzeichnisse);
 }
 
 void stopVerzeichnisse()
 {
-    oVerzeichnisse = nullptr;
-    instanz().reset();
+    qdbase::stoppeDienst(oVerzeichnisse);
 }
 
 } // namespace qddata
