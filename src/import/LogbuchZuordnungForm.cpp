@@ -4,6 +4,7 @@
 #include "import/LogbuchZuordnung.h"
 #include "ui/Layout.h"
 #include "ui/ScreenSS.h"
+#include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
@@ -56,10 +57,7 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
     kopf->setPalette(kp);
     auto *kl = new QVBoxLayout(kopf);
     QLabel *titel = text(kopf, "lTitel", Sprachtext(QStringLiteral("Logbuch zuordnen")));
-    QFont tf = titel->font();
-    tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
-    titel->setFont(tf);
+    qvKopfSchrift(titel);
     kl->addWidget(titel);
     kl->addWidget(text(kopf, "lUntertitel", Sprachtext(QStringLiteral("Zuordnung"))));
     haupt->addWidget(kopf);

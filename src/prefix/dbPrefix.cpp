@@ -57,6 +57,34 @@ TPrefixEig eigAusBytes(const uint8_t *rec)
 
 using qddata::keyTeil;
 
+// A shared field's value as its accessor gives it, and the field with a new value; a short
+// string keeps the bytes after its length.
+template <int N> QString feldWert(const qvstring<N> &f)
+{
+    return f.str();
+}
+QChar feldWert(char c)
+{
+    return oStrings().qvAnsichar2Char(c);
+}
+int32_t feldWert(int32_t i)
+{
+    return i;
+}
+template <int N> qvstring<N> gespeichert(qvstring<N> f, const QString &s)
+{
+    f.setStr(s);
+    return f;
+}
+char gespeichert(char, QChar c)
+{
+    return oStrings().Char2qvAnsichar(c);
+}
+int32_t gespeichert(int32_t, int32_t i)
+{
+    return i;
+}
+
 // The "u" class of a record: 2 for "*", 1 for "J" and above, else 0.
 int uKlasse(char sel)
 {
@@ -472,29 +500,37 @@ void TdbPrefixBase::SetDXCC(const QString &s)
         aendere([&](TPrefix &p) { p.DXCC.setStr(s); });
 }
 
-// Text fields that the prefix and the own/special kinds share.
-#define QD_PREFIX_TEXTFELD(Get, Set, Feld)                                                         \
-    QString TdbPrefixBase::Get() const                                                             \
+// Fields that the prefix and the own/special kinds share: empty (0) for the other kinds.
+#define QD_PREFIX_FELD(Typ, Param, Get, Set, Feld)                                                 \
+    Typ TdbPrefixBase::Get() const                                                                 \
     {                                                                                              \
-        return (istPrefixArt() || istEigArt()) ? alsPrefix().Feld.str() : QString();               \
+        return (istPrefixArt() || istEigArt()) ? feldWert(alsPrefix().Feld) : Typ();               \
     }                                                                                              \
-    void TdbPrefixBase::Set(const QString &s)                                                      \
+    void TdbPrefixBase::Set(Param w)                                                               \
     {                                                                                              \
-        aendere([&](TPrefix &p) { p.Feld.setStr(s); });                                            \
+        aendere([&](TPrefix &p) { p.Feld = gespeichert(p.Feld, w); });                             \
     }
 
-QD_PREFIX_TEXTFELD(DXCC2, SetDXCC2, DXCC2)
-QD_PREFIX_TEXTFELD(DXCC3, SetDXCC3, DXCC3)
-QD_PREFIX_TEXTFELD(wiePref, SetwiePref, wiePref)
-QD_PREFIX_TEXTFELD(Menue, SetMenue, Menue)
-QD_PREFIX_TEXTFELD(WAZ, SetWAZ, WAZ)
-QD_PREFIX_TEXTFELD(ITU, SetITU, ITU)
-QD_PREFIX_TEXTFELD(Continent, SetContinent, Continent)
-QD_PREFIX_TEXTFELD(Country, SetCountry, Country)
-QD_PREFIX_TEXTFELD(Loc, SetLoc, LOC)
-QD_PREFIX_TEXTFELD(WAE, SetWAE, WAE)
-QD_PREFIX_TEXTFELD(Bemerk, SetBemerk, Bemerk)
-#undef QD_PREFIX_TEXTFELD
+QD_PREFIX_FELD(QString, const QString &, DXCC2, SetDXCC2, DXCC2)
+QD_PREFIX_FELD(QString, const QString &, DXCC3, SetDXCC3, DXCC3)
+QD_PREFIX_FELD(QString, const QString &, wiePref, SetwiePref, wiePref)
+QD_PREFIX_FELD(QString, const QString &, Menue, SetMenue, Menue)
+QD_PREFIX_FELD(QString, const QString &, WAZ, SetWAZ, WAZ)
+QD_PREFIX_FELD(QString, const QString &, ITU, SetITU, ITU)
+QD_PREFIX_FELD(QString, const QString &, Continent, SetContinent, Continent)
+QD_PREFIX_FELD(QString, const QString &, Country, SetCountry, Country)
+QD_PREFIX_FELD(QString, const QString &, Loc, SetLoc, LOC)
+QD_PREFIX_FELD(QString, const QString &, WAE, SetWAE, WAE)
+QD_PREFIX_FELD(QString, const QString &, Bemerk, SetBemerk, Bemerk)
+QD_PREFIX_FELD(QChar, QChar, VonChar, SetVonChar, VonChar)
+QD_PREFIX_FELD(QChar, QChar, IstPref, SetIstPref, istPref)
+QD_PREFIX_FELD(QChar, QChar, Sel, SetSel, sel)
+QD_PREFIX_FELD(int32_t, int32_t, seit, SetSeit, seit)
+QD_PREFIX_FELD(int32_t, int32_t, bis, SetBis, bis)
+QD_PREFIX_FELD(int32_t, int32_t, DXCC2bis, SetDXCC2Bis, DXCC2bis)
+QD_PREFIX_FELD(int32_t, int32_t, DXCC3bis, SetDXCC3Bis, DXCC3bis)
+QD_PREFIX_FELD(int32_t, int32_t, autore, setAutore, autore)
+#undef QD_PREFIX_FELD
 
 QString TdbPrefixBase::QSLBureau() const
 {
@@ -507,22 +543,6 @@ void TdbPrefixBase::SetQSLBureau(const QString &s)
         neuRecPrefix.QSLBureau.setStr(s);
 }
 
-#define QD_PREFIX_ZEICHENFELD(Get, Set, Feld)                                                      \
-    QChar TdbPrefixBase::Get() const                                                               \
-    {                                                                                              \
-        return (istPrefixArt() || istEigArt()) ? oStrings().qvAnsichar2Char(alsPrefix().Feld)      \
-                                               : QChar();                                          \
-    }                                                                                              \
-    void TdbPrefixBase::Set(QChar c)                                                               \
-    {                                                                                              \
-        aendere([&](TPrefix &p) { p.Feld = oStrings().Char2qvAnsichar(c); });                      \
-    }
-
-QD_PREFIX_ZEICHENFELD(VonChar, SetVonChar, VonChar)
-QD_PREFIX_ZEICHENFELD(IstPref, SetIstPref, istPref)
-QD_PREFIX_ZEICHENFELD(Sel, SetSel, sel)
-#undef QD_PREFIX_ZEICHENFELD
-
 bool TdbPrefixBase::InOff() const
 {
     return (istPrefixArt() || istEigArt()) && alsPrefix().inoff != 0;
@@ -532,23 +552,6 @@ void TdbPrefixBase::SetInOff(bool b)
 {
     aendere([&](TPrefix &p) { p.inoff = b ? 255 : 0; });
 }
-
-#define QD_PREFIX_ZAHLFELD(Get, Set, Feld)                                                         \
-    int32_t TdbPrefixBase::Get() const                                                             \
-    {                                                                                              \
-        return (istPrefixArt() || istEigArt()) ? alsPrefix().Feld : 0;                             \
-    }                                                                                              \
-    void TdbPrefixBase::Set(int32_t i)                                                             \
-    {                                                                                              \
-        aendere([&](TPrefix &p) { p.Feld = i; });                                                  \
-    }
-
-QD_PREFIX_ZAHLFELD(seit, SetSeit, seit)
-QD_PREFIX_ZAHLFELD(bis, SetBis, bis)
-QD_PREFIX_ZAHLFELD(DXCC2bis, SetDXCC2Bis, DXCC2bis)
-QD_PREFIX_ZAHLFELD(DXCC3bis, SetDXCC3Bis, DXCC3bis)
-QD_PREFIX_ZAHLFELD(autore, setAutore, autore)
-#undef QD_PREFIX_ZAHLFELD
 
 int32_t TdbPrefixBase::ADIFNr() const
 {

@@ -35,6 +35,23 @@ constexpr uint8_t kDateiTypTrennLang14 = 14;
 constexpr uint8_t kDateiTypTrennLang15 = 15;
 constexpr uint8_t kDateiTypTrennLang16 = 16;
 
+// A foreign log laid out in columns (dBase, separated or fixed lines).
+constexpr bool istSpaltenTyp(uint8_t typ)
+{
+    switch (typ) {
+    case kDateiTypDBase:
+    case kDateiTypTrenn:
+    case kDateiTypFest:
+    case kDateiTypTrennLang:
+    case kDateiTypTrennLang14:
+    case kDateiTypTrennLang15:
+    case kDateiTypTrennLang16:
+        return true;
+    default:
+        return false;
+    }
+}
+
 inline const QString kLogbuchprogrammAlt = QStringLiteral("OVADEX");
 
 } // namespace qdqso

@@ -270,23 +270,14 @@ QByteArray BuildKeyQSO(const TQSOTabellenKontext &kontext, const TLogbuchQd &rec
         const uint8_t *sch = kontext.art == 0 ? LL._LBSchluessel : LL._QSOSchluessel;
         if (k < 2 || k - 2 >= 52)
             return QByteArray();
-        switch (projekt.DateiTyp()) {
-        case kDateiTypDBase:
-        case kDateiTypTrenn:
-        case kDateiTypFest:
-        case kDateiTypTrennLang:
-        case kDateiTypTrennLang14:
-        case kDateiTypTrennLang15:
-        case kDateiTypTrennLang16: {
+        if (istSpaltenTyp(projekt.DateiTyp())) {
             const int c = sch[k - 2];
             const QString t = c >= 1 ? LbRohFeld(projekt, *rec, c, false).toUpper() : QString();
             return padCut(t, fremdKeyLen(LL, c));
         }
-        case kDateiTypEigene:
+        if (projekt.DateiTyp() == kDateiTypEigene)
             return padCut(feld(kontext.keyGlobCNr[size_t(k)]), kEigenKeyLen);
-        default:
-            return QByteArray();
-        }
+        return QByteArray();
     }
     const int32_t tag = tagVon(feld(1));
     if (k >= 2 && k <= 4) {
@@ -373,8 +364,8 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
         return d.size() == 10 && d.at(2) == QLatin1Char('.') && d.at(5) == QLatin1Char('.');
     };
 
-    switch (projekt.DateiTyp()) {
-    case kDateiTypStandard: {
+    const uint8_t typ = projekt.DateiTyp();
+    if (typ == kDateiTypStandard) {
         for (size_t k = 0; k < kontext.sortSpalten.size(); ++k) {
             const int g = kontext.sortSpalten[k].second;
             QString w = feld(g);
@@ -404,15 +395,7 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
             }
             setze(pos.g[83], esc);
         }
-        break;
-    }
-    case kDateiTypDBase:
-    case kDateiTypTrenn:
-    case kDateiTypFest:
-    case kDateiTypTrennLang:
-    case kDateiTypTrennLang14:
-    case kDateiTypTrennLang15:
-    case kDateiTypTrennLang16: {
+    } else if (istSpaltenTyp(typ)) {
         // Several global columns may name the same stored column (mode and mode code): the
         // last of them gives its value, so only that one is formatted.
         std::array<std::pair<int, int>, qdprojects::kDBBlockSpalten> spalten; // g, position
@@ -430,9 +413,7 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
                 w = w.mid(6, 4) + QLatin1Char('.') + w.mid(3, 2) + QLatin1Char('.') + w.left(2);
             Felder.SetWert(i, w);
         }
-        break;
-    }
-    case kDateiTypEigene: {
+    } else if (typ == kDateiTypEigene) {
         int summe = 0;
         for (int i = 1; i <= projekt.LL.LBIndexe && i <= kEigeneStringsMax; ++i) {
             QString w = LbGetFormat(projekt, satz, i, false);
@@ -443,10 +424,6 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
         }
         if (laenge == 0)
             benutzt = qMin(summe, kLBGroesse);
-        break;
-    }
-    default:
-        break;
     }
     setze(pos.recSize, QString::number(benutzt + kQSOKopf));
     setze(pos.autore, QString::number(autore));

@@ -481,20 +481,15 @@ void TLabelEtikettenEingFormVx4::SetMarke(const QString &gruppe, const QString &
     const auto uebersetze = [](const QString &s) {
         return oLabelFkt ? oLabelFkt->UebersetzeEtiketten(s) : s;
     };
-    for (int i = 0; i < eMarken->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *marke = eMarken->topLevelItem(i);
-        if (uebersetze(marke->text(0)) != gruppe)
-            continue;
-        for (int j = 0; j < marke->childCount(); ++j) {
-            QTreeWidgetItem *k = marke->child(j);
-            if (uebersetze(k->text(0)) == name) {
-                marke->setExpanded(true);
-                eMarken->setCurrentItem(k);
-                eMarken->scrollToItem(k);
-                return;
-            }
-        }
-    }
+    QTreeWidgetItem *k =
+        qdlabel::findeEintrag(eMarken, [&](const QString &marke, const QString &eintrag) {
+            return uebersetze(marke) == gruppe && uebersetze(eintrag) == name;
+        });
+    if (!k)
+        return;
+    k->parent()->setExpanded(true);
+    eMarken->setCurrentItem(k);
+    eMarken->scrollToItem(k);
 }
 
 void TLabelEtikettenEingFormVx4::eMarkenChange(QTreeWidgetItem *node)

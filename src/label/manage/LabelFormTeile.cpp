@@ -92,6 +92,17 @@ QTreeWidget *baumOhneKopf(QWidget *parent, const char *name, int spalten)
     return t;
 }
 
+QTreeWidgetItem *findeEintrag(const QTreeWidget *baum, const TEintragTest &passt)
+{
+    for (int i = 0; i < baum->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *g = baum->topLevelItem(i);
+        for (int k = 0; k < g->childCount(); ++k)
+            if (passt(g->text(0), g->child(k)->text(0)))
+                return g->child(k);
+    }
+    return nullptr;
+}
+
 QVBoxLayout *stapel(QWidget *w, int links, int oben, int rechts, int unten)
 {
     auto *l = new QVBoxLayout(w);

@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 class QWidget;
 class TqvBitBtn;
@@ -48,6 +49,11 @@ void alsSchliessen(TqvBitBtn *abbruch, TqvBitBtn *uebernehmen, int32_t modalResu
 // The tree of groups and their entries named name: spalten columns, no header, not edited in
 // place.
 QTreeWidget *baumOhneKopf(QWidget *parent, const char *name, int spalten = 1);
+
+using TEintragTest = std::function<bool(const QString &gruppe, const QString &eintrag)>;
+// The first entry of such a tree for which passt(its group's text, its text) holds; nullptr
+// when none does.
+QTreeWidgetItem *findeEintrag(const QTreeWidget *baum, const TEintragTest &passt);
 
 // A column without spacing, with the given margins, on w (none: for a parent layout).
 QVBoxLayout *stapel(QWidget *w, int links = 0, int oben = 0, int rechts = 0, int unten = 0);

@@ -315,17 +315,14 @@ void TLabelKartenEingFormVX4::SetMarke(const QString &Gruppe, const QString &Nam
 {
     if (Gruppe.isEmpty())
         return;
-    for (int i = 0; i < eMarken->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *g = eMarken->topLevelItem(i);
-        for (int k = 0; k < g->childCount(); ++k) {
-            QTreeWidgetItem *n = g->child(k);
-            if (kartenform::uebersetzt(n->text(0)) == Name && g->text(0) == Gruppe) {
-                eMarken->setCurrentItem(n);
-                eMarken->scrollToItem(n);
-                return;
-            }
-        }
-    }
+    QTreeWidgetItem *n =
+        qdlabel::findeEintrag(eMarken, [&](const QString &gruppe, const QString &eintrag) {
+            return kartenform::uebersetzt(eintrag) == Name && gruppe == Gruppe;
+        });
+    if (!n)
+        return;
+    eMarken->setCurrentItem(n);
+    eMarken->scrollToItem(n);
 }
 
 void TLabelKartenEingFormVX4::eMarkenChange(QTreeWidgetItem *node)

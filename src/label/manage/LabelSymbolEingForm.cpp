@@ -519,18 +519,14 @@ void TLabelSymbolEingFormVX4::SetMarke(const QString &g, const QString &n)
 {
     if (g.isEmpty() || n.isEmpty())
         return;
-    for (int i = 0; i < Symbole->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *gruppe = Symbole->topLevelItem(i);
-        if (gruppe->text(0) != g)
-            continue;
-        for (int k = 0; k < gruppe->childCount(); ++k) {
-            if (gruppe->child(k)->text(0) == n) {
-                gruppe->setExpanded(true);
-                Symbole->setCurrentItem(gruppe->child(k));
-                return;
-            }
-        }
-    }
+    QTreeWidgetItem *k =
+        qdlabel::findeEintrag(Symbole, [&](const QString &gruppe, const QString &eintrag) {
+            return gruppe == g && eintrag == n;
+        });
+    if (!k)
+        return;
+    k->parent()->setExpanded(true);
+    Symbole->setCurrentItem(k);
 }
 
 void TLabelSymbolEingFormVX4::btnendevx3Click()

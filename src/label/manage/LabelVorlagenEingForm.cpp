@@ -355,19 +355,12 @@ void TLabelVorlagenEingFormVX4::SetMarke(const QString &gruppe, const QString &n
     if (gruppe.isEmpty())
         return;
     const QString n = VorlageOhneEndBlanks(name);
-    for (int i = 0; i < eMarken->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *g = eMarken->topLevelItem(i);
-        if (g->text(0) != gruppe)
-            continue;
-        for (int k = 0; k < g->childCount(); ++k) {
-            QTreeWidgetItem *c = g->child(k);
-            if (VorlageOhneEndBlanks(VorlagenUebersetzt(c->text(0).left(kVorlagenNamenBreite))) ==
-                n) {
-                eMarken->setCurrentItem(c);
-                return;
-            }
-        }
-    }
+    if (QTreeWidgetItem *c =
+            qdlabel::findeEintrag(eMarken, [&](const QString &g, const QString &eintrag) {
+                return g == gruppe && VorlageOhneEndBlanks(VorlagenUebersetzt(
+                                          eintrag.left(kVorlagenNamenBreite))) == n;
+            }))
+        eMarken->setCurrentItem(c);
 }
 
 void TLabelVorlagenEingFormVX4::ZeichneVorschau()
