@@ -233,8 +233,8 @@ private:
                  uint16_t ModifyCurDSRow, bool &Changed);
     int completeRows(TKBrowserOwner &Owner, bool &Changed, uint16_t StartDSRow, uint16_t EndDSRow);
     template <typename Nimm>
-    int zeilenLauf(TKBrowserOwner &Owner, RowRec &RR, int c, int &n, int bis, int lesenBis, bool vor,
-                   Nimm nimm);
+    int zeilenLauf(TKBrowserOwner &Owner, RowRec &RR, int c, int &n, int bis, int lesenBis,
+                   bool vor, Nimm nimm);
 
     KBrowserTreiber &UsedDriver;
     uint16_t FCurDSRow = 1;

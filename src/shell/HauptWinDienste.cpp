@@ -74,9 +74,8 @@ std::unique_ptr<TdbTreiber> &dummy()
 
 QString tabellenName(enumHauptTabelle t)
 {
-    static constexpr const char *kNamen[] = {"Label",    "LabelModul",     "QSLM",
-                                             "Prefix",   "Gedruckt",       "Eingabedateien",
-                                             "Eingabe",  "QSOEingabe"};
+    static constexpr const char *kNamen[] = {"Label",    "LabelModul",     "QSLM",    "Prefix",
+                                             "Gedruckt", "Eingabedateien", "Eingabe", "QSOEingabe"};
     static_assert(std::size(kNamen) == size_t(enumHauptTabelle::QSOEingabe) + 1);
     const auto i = size_t(t);
     return i < std::size(kNamen) ? QString::fromLatin1(kNamen[i]) : QString();
