@@ -397,6 +397,27 @@ int TKBrowser::BRFindKeyAndRef(TKBrowserOwner &Owner, RowRec &RR, int NFSD)
     return KBrNichts;
 }
 
+// A run of rows from RR: while n <= bis, the key is in range and c is KBrOk, nimm(RR, n) takes
+// row n, and the next key (forward with vor, else back) is read while n < lesenBis. n ends one
+// past the last row taken; the result is the last read's code, above KBrNichts on an error.
+template <typename Nimm>
+int TKBrowser::zeilenLauf(TKBrowserOwner &Owner, RowRec &RR, int c, int &n, int bis, int lesenBis,
+                          bool vor, Nimm nimm)
+{
+    n = 1;
+    while (n <= bis && KeyInRange(RR.IKS) && c == KBrOk) {
+        nimm(RR, n);
+        clearBuild(RR);
+        ++n;
+        if (n <= lesenBis) {
+            c = vor ? BRNextKey(Owner, RR) : BRPrevKey(Owner, RR);
+            if (c > KBrNichts)
+                return c;
+        }
+    }
+    return c;
+}
+
 // ---- Pages -----------------------------------------------------------------------------------
 
 int TKBrowser::BuildFirstPage(TKBrowserOwner &Owner, bool &Changed)
@@ -412,19 +433,13 @@ int TKBrowser::BuildFirstPage(TKBrowserOwner &Owner, bool &Changed)
             return c;
         if (!KeyInRange(RR.IKS))
             return KBrNichts;
-        uint16_t i = 1;
-        while (i <= FNrOfDSRows && KeyInRange(RR.IKS) && c == KBrOk) {
-            storeRow(RR, BSA[i]);
-            clearBuild(RR);
-            ++i;
-            if (i <= FNrOfDSRows) {
-                c = BRNextKey(Owner, RR);
-                if (c > KBrNichts)
-                    return c;
-            }
-        }
+        int i = 0;
+        c = zeilenLauf(Owner, RR, c, i, FNrOfDSRows, FNrOfDSRows, true,
+                       [this](RowRec &r, int n) { storeRow(r, BSA[size_t(n)]); });
+        if (c > KBrNichts)
+            return c;
         if (i <= FNrOfDSRows)
-            EmptyBrowScreen(i, true);
+            EmptyBrowScreen(uint16_t(i), true);
         return CompleteThisPage(Owner, Changed, 1, FNrOfDSRows);
     });
 }
@@ -488,29 +503,17 @@ int TKBrowser::nextPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Moved, boo
     c = BRNextKey(Owner, RR);
     if (c > KBrNichts)
         return c;
-    int i = 1;
-    while (i <= Nr && KeyInRange(RR.IKS) && c == KBrOk) {
-        appendAtBottom(RR, Zusaetzlich);
-        clearBuild(RR);
-        ++i;
-        if (i <= Nr + Zusaetzlich) {
-            c = BRNextKey(Owner, RR);
-            if (c > KBrNichts)
-                return c;
-        }
-    }
-    int j = 1;
+    int i = 0;
+    c = zeilenLauf(Owner, RR, c, i, Nr, Nr + Zusaetzlich, true,
+                   [&](RowRec &r, int) { appendAtBottom(r, Zusaetzlich); });
+    if (c > KBrNichts)
+        return c;
+    int j = 0;
     const uint16_t d = LastDSRow();
-    while (j <= Zusaetzlich && KeyInRange(RR.IKS) && c == KBrOk) {
-        storeRowAt(uint16_t(d + j), RR);
-        clearBuild(RR);
-        ++j;
-        if (j <= Zusaetzlich) {
-            c = BRNextKey(Owner, RR);
-            if (c > KBrNichts)
-                return c;
-        }
-    }
+    c = zeilenLauf(Owner, RR, c, j, Zusaetzlich, Zusaetzlich, true,
+                   [&](RowRec &r, int n) { storeRowAt(uint16_t(d + n), r); });
+    if (c > KBrNichts)
+        return c;
     Moved = uint16_t((i - 1) + (j - 1));
     if (ModifyCurDSRow >= 1 && Moved == 0)
         SetCurDSRow(LastDSRow());
@@ -553,17 +556,10 @@ int TKBrowser::prevPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Moved, boo
         c = BRPrevKey(Owner, RR);
     if (c > KBrNichts)
         return c;
-    int i = 1;
-    while (i <= Nr && KeyInRange(RR.IKS) && c == KBrOk) {
-        insertAtTop(RR);
-        clearBuild(RR);
-        ++i;
-        if (i <= Nr) {
-            c = BRPrevKey(Owner, RR);
-            if (c > KBrNichts)
-                return c;
-        }
-    }
+    int i = 0;
+    c = zeilenLauf(Owner, RR, c, i, Nr, Nr, false, [this](RowRec &r, int) { insertAtTop(r); });
+    if (c > KBrNichts)
+        return c;
     Moved = uint16_t(i - 1);
     if (ModifyCurDSRow >= 1 && Moved == 0)
         SetCurDSRow(1);

@@ -232,6 +232,9 @@ private:
     int prevPage(TKBrowserOwner &Owner, uint16_t Nr, uint16_t &Moved, bool CompletePage,
                  uint16_t ModifyCurDSRow, bool &Changed);
     int completeRows(TKBrowserOwner &Owner, bool &Changed, uint16_t StartDSRow, uint16_t EndDSRow);
+    template <typename Nimm>
+    int zeilenLauf(TKBrowserOwner &Owner, RowRec &RR, int c, int &n, int bis, int lesenBis,
+                   bool vor, Nimm nimm);
 
     KBrowserTreiber &UsedDriver;
     uint16_t FCurDSRow = 1;

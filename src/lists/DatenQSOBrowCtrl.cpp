@@ -62,20 +62,14 @@ int16_t breiteAus(const char *tabelle, int i)
 // The caption substitutions of the list columns.
 QString ersetzeCaption(const QString &c, bool landname)
 {
-    if (c == QLatin1String("QSLs"))
-        return QStringLiteral("Qs");
-    if (c == QLatin1String("QSLr"))
-        return QStringLiteral("Qr");
-    if (c == QLatin1String("Nummer"))
-        return QStringLiteral("Nr.");
-    if (c == QLatin1String("DXCC") && landname)
-        return QStringLiteral("DXCC / Land");
-    if (c == QLatin1String("Call"))
-        return QStringLiteral("Call.");
-    if (c == QLatin1String("Freq1"))
-        return QStringLiteral("Freq1.");
-    if (c == QLatin1String("Freq2"))
-        return QStringLiteral("Freq2.");
+    static constexpr const char *kErsatz[][2] = {{"QSLs", "Qs"},      {"QSLr", "Qr"},
+                                                 {"Nummer", "Nr."},   {"Call", "Call."},
+                                                 {"Freq1", "Freq1."}, {"Freq2", "Freq2."}};
+    if (c == QLatin1String("DXCC"))
+        return landname ? QStringLiteral("DXCC / Land") : c;
+    for (const auto &e : kErsatz)
+        if (c == QLatin1String(e[0]))
+            return QString::fromLatin1(e[1]);
     return c;
 }
 

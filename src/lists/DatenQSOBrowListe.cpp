@@ -104,28 +104,18 @@ ListeFeldBreite listeFeldBreite(int g, int id, int d)
 
 QString listeWertFeld(int g, const QString &feldname, bool landname)
 {
-    switch (g) {
-    case 18:
-        return QStringLiteral("Freq1.");
-    case 2:
-        return QStringLiteral("Call.");
-    case 3:
+    if (g == 3)
         return landname ? QStringLiteral("DXCC / Land") : feldname;
-    case 6:
-        return QStringLiteral("Locator.");
-    case 7:
-        return QStringLiteral("DOK.");
-    case 29:
-        return QStringLiteral("Remarks.");
-    case 41:
-        return QStringLiteral("Freq2.");
-    case 59:
-        return QStringLiteral("Nr.");
-    case 69:
-        return QStringLiteral("LDK.");
-    default:
-        return feldname;
-    }
+    static constexpr struct
+    {
+        int feld;
+        const char *text;
+    } kWerte[] = {{18, "Freq1."},   {2, "Call."},   {6, "Locator."}, {7, "DOK."},
+                  {29, "Remarks."}, {41, "Freq2."}, {59, "Nr."},     {69, "LDK."}};
+    for (const auto &w : kWerte)
+        if (w.feld == g)
+            return QString::fromLatin1(w.text);
+    return feldname;
 }
 
 bool listeFett(const QString &key, int aktKey, int g, bool callfett)

@@ -357,6 +357,87 @@ void schriftfeldFuellen(QWidget *w, const QString &v, TqvForm *ownerform)
     w->update();
 }
 
+// How a control takes its element's value: the first kind that fits, in this order.
+enum class Bindart {
+    Keine,
+    Edit,
+    Combo,
+    Checkbox,
+    Radio,
+    CheckListe,
+    GridCheck,
+    QuellListe,
+    Liste,
+    Editgrid,
+    Gruppen,
+    Radiogruppe,
+    Schalter,
+    Memo,
+    Suche,
+    Bild,
+    VirtBild,
+    ControlList,
+    Fensteraufteilung,
+    Farbfeld,
+    Schriftfeld,
+};
+
+template <class T> bool ist(const QWidget *w)
+{
+    return qobject_cast<const T *>(w) != nullptr;
+}
+
+Bindart bindart(const QWidget *w, const TRechtsCtrlRec &r)
+{
+    const enumRechtsCtrlFeldTyp t = r.Feldtyp;
+    if (ist<QLineEdit>(w) && istEditArt(t))
+        return Bindart::Edit;
+    if (ist<QComboBox>(w) && istComboArt(t))
+        return Bindart::Combo;
+    if (ist<QCheckBox>(w) &&
+        (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox || istSchalterRolle(r)))
+        return Bindart::Checkbox;
+    if (ist<QRadioButton>(w) && t == eRechtsCtrlRadiobutton)
+        return Bindart::Radio;
+    if (ist<TqvCheckListBox>(w))
+        return Bindart::CheckListe;
+    if (ist<TGridCheckPanel>(w))
+        return Bindart::GridCheck;
+    if (ist<QListWidget>(w) && (t == eRechtsCtrlDoppelListBox || t == eRechtsCtrlLabelListBox))
+        return Bindart::QuellListe;
+    if (ist<QListWidget>(w) && t == eRechtsCtrlListBox)
+        return Bindart::Liste;
+    if (ist<QTableWidget>(w) && t == eRechtsCtrlEditgrid)
+        return Bindart::Editgrid;
+    if (ist<TCategoryPanelGroup>(w) && t == eRechtsCtrlDoppelListBox)
+        return Bindart::Gruppen;
+    if (ist<TRadioGroup>(w) && istRadiogruppe(t))
+        return Bindart::Radiogruppe;
+    if (ist<TToggleSwitch>(w) &&
+        (t == eRechtsCtrlSwitch || t == eRechtsCtrlLabelSwitch || istSchalterRolle(r)))
+        return Bindart::Schalter;
+    if (ist<QPlainTextEdit>(w) && t == eRechtsCtrlMemo)
+        return Bindart::Memo;
+    if (ist<TqvSuchPanel>(w) && t == eRechtsCtrlSucheEdit)
+        return Bindart::Suche;
+    if (ist<TImage>(w) && t == eRechtsCtrlImage)
+        return Bindart::Bild;
+    if (ist<TVirtualImage>(w) && t == eRechtsCtrlVirtImage)
+        return Bindart::VirtBild;
+    if (ist<TControlList>(w) && t == eRechtsCtrlControlList)
+        return Bindart::ControlList;
+    if (ist<TFensteraufteilungPanel>(w) && t == eRechtsCtrlQSOFensteraufteilung)
+        return Bindart::Fensteraufteilung;
+    if (ist<TqvPaintPanel>(w)) {
+        const QString text = panelText(w);
+        if (text == QLatin1String("Farbfeld") && t == eRechtsCtrlFarbfeld)
+            return Bindart::Farbfeld;
+        if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld)
+            return Bindart::Schriftfeld;
+    }
+    return Bindart::Keine;
+}
+
 } // namespace
 
 QList<QWidget *> TRechtsBindung::bindungsControls(int32_t bereich) const
@@ -378,12 +459,15 @@ QList<QWidget *> TRechtsBindung::bindungsControls(int32_t bereich) const
 void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
-    if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
+    switch (bindart(w, r)) {
+    case Bindart::Edit: {
+        auto *ed = static_cast<QLineEdit *>(w);
         if (istTextTyp(r.vartype) && r.varpointer)
             ed->setText(textVon(r));
         return;
     }
-    if (auto *c = qobject_cast<QComboBox *>(w); c && istComboArt(t)) {
+    case Bindart::Combo: {
+        auto *c = static_cast<QComboBox *>(w);
         c->clear();
         c->addItems(kommaText(r.Zusatz));
         int32_t v = 0;
@@ -391,17 +475,19 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
             c->setCurrentIndex(v);
         return;
     }
-    if (auto *cb = qobject_cast<QCheckBox *>(w);
-        cb && (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox || istSchalterRolle(r))) {
+    case Bindart::Checkbox: {
+        auto *cb = static_cast<QCheckBox *>(w);
         checkboxFuellen(cb, r);
         return;
     }
-    if (auto *rb = qobject_cast<QRadioButton *>(w); rb && t == eRechtsCtrlRadiobutton) {
+    case Bindart::Radio: {
+        auto *rb = static_cast<QRadioButton *>(w);
         if (bool *b = boolVar(r))
             rb->setChecked(*b);
         return;
     }
-    if (auto *cl = qobject_cast<TqvCheckListBox *>(w)) {
+    case Bindart::CheckListe: {
+        auto *cl = static_cast<TqvCheckListBox *>(w);
         QSignalBlocker still(cl);
         if (t == eRechtsCtrlChecklistBox || t == eRechtsCtrlChecklistGrid) {
             const QString *v = stringVar(r);
@@ -440,12 +526,13 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (auto *gp = qobject_cast<TGridCheckPanel *>(w)) {
+    case Bindart::GridCheck: {
+        auto *gp = static_cast<TGridCheckPanel *>(w);
         gridCheckPanelFuellen(gp, r);
         return;
     }
-    if (auto *l = qobject_cast<QListWidget *>(w);
-        l && (t == eRechtsCtrlDoppelListBox || t == eRechtsCtrlLabelListBox)) {
+    case Bindart::QuellListe: {
+        auto *l = static_cast<QListWidget *>(w);
         const QString *v = stringVar(r);
         // The lists of a grouped source are filled by their group.
         if (!v || qobject_cast<TCategoryPanel *>(l->parentWidget()))
@@ -453,16 +540,19 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         listeFuellen(l, kommaText(hatDropHandler(l) ? *v : r.Caption));
         return;
     }
-    if (auto *l = qobject_cast<QListWidget *>(w); l && t == eRechtsCtrlListBox) {
+    case Bindart::Liste: {
+        auto *l = static_cast<QListWidget *>(w);
         if (const QString *v = stringVar(r))
             l->setCurrentRow(int(listenItems(l).indexOf(*v)));
         return;
     }
-    if (auto *g = qobject_cast<QTableWidget *>(w); g && t == eRechtsCtrlEditgrid) {
+    case Bindart::Editgrid: {
+        auto *g = static_cast<QTableWidget *>(w);
         editgridFuellen(g, r);
         return;
     }
-    if (auto *g = qobject_cast<TCategoryPanelGroup *>(w); g && t == eRechtsCtrlDoppelListBox) {
+    case Bindart::Gruppen: {
+        auto *g = static_cast<TCategoryPanelGroup *>(w);
         if (!stringVar(r))
             return;
         const QVector<QStringList> gruppen = quellGruppen(r.Caption);
@@ -477,7 +567,8 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (auto *g = qobject_cast<TRadioGroup *>(w); g && istRadiogruppe(t)) {
+    case Bindart::Radiogruppe: {
+        auto *g = static_cast<TRadioGroup *>(w);
         g->setTitle(r.Caption);
         const int p = r.Zusatz.indexOf(QLatin1String("##"));
         g->SetItems(kommaText(p >= 0 ? r.Zusatz.left(p) : r.Zusatz));
@@ -486,13 +577,14 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
             g->SetItemIndex(v);
         return;
     }
-    if (auto *sw = qobject_cast<TToggleSwitch *>(w);
-        sw && (t == eRechtsCtrlSwitch || t == eRechtsCtrlLabelSwitch || istSchalterRolle(r))) {
+    case Bindart::Schalter: {
+        auto *sw = static_cast<TToggleSwitch *>(w);
         if (bool *b = boolVar(r))
             sw->setChecked(*b);
         return;
     }
-    if (auto *m = qobject_cast<QPlainTextEdit *>(w); m && t == eRechtsCtrlMemo) {
+    case Bindart::Memo: {
+        auto *m = static_cast<QPlainTextEdit *>(w);
         if (!r.Caption.isEmpty() && QFileInfo(r.Caption).isFile())
             if (QString *v = stringVar(r))
                 *v = dateiZeilen(r.Caption).join(QLatin1Char('\n'));
@@ -500,12 +592,14 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
             m->setPlainText(textVon(r));
         return;
     }
-    if (auto *such = qobject_cast<TqvSuchPanel *>(w); such && t == eRechtsCtrlSucheEdit) {
+    case Bindart::Suche: {
+        auto *such = static_cast<TqvSuchPanel *>(w);
         if (istTextTyp(r.vartype) && r.varpointer)
             such->SetEingabe(textVon(r));
         return;
     }
-    if (auto *b = qobject_cast<TImage *>(w); b && t == eRechtsCtrlImage) {
+    case Bindart::Bild: {
+        auto *b = static_cast<TImage *>(w);
         if (!r.visible)
             return;
         if (r.OnChange)
@@ -515,11 +609,13 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         b->update();
         return;
     }
-    if (auto *v = qobject_cast<TVirtualImage *>(w); v && t == eRechtsCtrlVirtImage) {
+    case Bindart::VirtBild: {
+        auto *v = static_cast<TVirtualImage *>(w);
         v->SetImageName(r.Caption);
         return;
     }
-    if (auto *cl = qobject_cast<TControlList *>(w); cl && t == eRechtsCtrlControlList) {
+    case Bindart::ControlList: {
+        auto *cl = static_cast<TControlList *>(w);
         bool ok = false;
         const int32_t n = r.Zusatz.trimmed().toInt(&ok);
         const QString *v = stringVar(r);
@@ -530,8 +626,8 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         cl->update();
         return;
     }
-    if (auto *fp = qobject_cast<TFensteraufteilungPanel *>(w);
-        fp && t == eRechtsCtrlQSOFensteraufteilung) {
+    case Bindart::Fensteraufteilung: {
+        auto *fp = static_cast<TFensteraufteilungPanel *>(w);
         QWidget *innen = ersteKindWidget(ersteKindWidget(fp));
         if (!innen)
             return;
@@ -546,21 +642,22 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (qobject_cast<TqvPaintPanel *>(w)) {
-        const QString text = panelText(w);
-        if (text == QLatin1String("Farbfeld") && t == eRechtsCtrlFarbfeld) {
-            if (r.varpointer && r.vartype == eRechtsCtrlColor) {
-                const uint32_t c = *static_cast<const uint32_t *>(r.varpointer);
-                w->setProperty("Color", c);
-                QPalette p = w->palette();
-                p.setColor(QPalette::Window, ToGrafik::ZuQColor(c));
-                w->setPalette(p);
-                w->update();
-            }
-        } else if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld) {
-            if (const QString *v = stringVar(r))
-                schriftfeldFuellen(w, *v, p.ownerform);
+    case Bindart::Farbfeld:
+        if (r.varpointer && r.vartype == eRechtsCtrlColor) {
+            const uint32_t c = *static_cast<const uint32_t *>(r.varpointer);
+            w->setProperty("Color", c);
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, ToGrafik::ZuQColor(c));
+            w->setPalette(p);
+            w->update();
         }
+        return;
+    case Bindart::Schriftfeld:
+        if (const QString *v = stringVar(r))
+            schriftfeldFuellen(w, *v, p.ownerform);
+        return;
+    default:
+        return;
     }
 }
 
@@ -603,25 +700,30 @@ void TRechtsBindung::DatenInForm(void *varpointer)
 void TRechtsBindung::lese(QWidget *w, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
-    if (auto *ed = qobject_cast<QLineEdit *>(w); ed && istEditArt(t)) {
+    switch (bindart(w, r)) {
+    case Bindart::Edit: {
+        auto *ed = static_cast<QLineEdit *>(w);
         setzeText(r, ed->text());
         return;
     }
-    if (auto *c = qobject_cast<QComboBox *>(w); c && istComboArt(t)) {
+    case Bindart::Combo: {
+        auto *c = static_cast<QComboBox *>(w);
         ganzzahlSchreiben(r, c->currentIndex());
         return;
     }
-    if (auto *cb = qobject_cast<QCheckBox *>(w);
-        cb && (t == eRechtsCtrlCheckbox || t == eRechtsCtrlLabelCheckbox || istSchalterRolle(r))) {
+    case Bindart::Checkbox: {
+        auto *cb = static_cast<QCheckBox *>(w);
         checkboxLesen(cb, r);
         return;
     }
-    if (auto *rb = qobject_cast<QRadioButton *>(w); rb && t == eRechtsCtrlRadiobutton) {
+    case Bindart::Radio: {
+        auto *rb = static_cast<QRadioButton *>(w);
         if (bool *b = boolVar(r))
             *b = rb->isChecked();
         return;
     }
-    if (auto *cl = qobject_cast<TqvCheckListBox *>(w)) {
+    case Bindart::CheckListe: {
+        auto *cl = static_cast<TqvCheckListBox *>(w);
         QString *v = stringVar(r);
         if (!v)
             return;
@@ -649,7 +751,8 @@ void TRechtsBindung::lese(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (auto *gp = qobject_cast<TGridCheckPanel *>(w)) {
+    case Bindart::GridCheck: {
+        auto *gp = static_cast<TGridCheckPanel *>(w);
         if (t == eRechtsCtrlChecklistGrid) {
             if (QString *v = stringVar(r)) {
                 QString neu;
@@ -669,13 +772,14 @@ void TRechtsBindung::lese(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (auto *l = qobject_cast<QListWidget *>(w);
-        l && (t == eRechtsCtrlDoppelListBox || t == eRechtsCtrlLabelListBox)) {
+    case Bindart::QuellListe: {
+        auto *l = static_cast<QListWidget *>(w);
         if (QString *v = stringVar(r); v && hatDropHandler(l))
             *v = kommaTextAus(listenItems(l));
         return;
     }
-    if (auto *l = qobject_cast<QListWidget *>(w); l && t == eRechtsCtrlListBox) {
+    case Bindart::Liste: {
+        auto *l = static_cast<QListWidget *>(w);
         if (QString *v = stringVar(r)) {
             v->clear();
             if (const QListWidgetItem *it = l->currentItem(); it && it->isSelected())
@@ -683,7 +787,8 @@ void TRechtsBindung::lese(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (auto *g = qobject_cast<QTableWidget *>(w); g && t == eRechtsCtrlEditgrid) {
+    case Bindart::Editgrid: {
+        auto *g = static_cast<QTableWidget *>(w);
         const qsizetype n = kommaText(r.Caption).size();
         const GridLage lage = gridLage(g, n);
         g->setRowCount(lage.zeilen);
@@ -695,49 +800,52 @@ void TRechtsBindung::lese(QWidget *w, TRechtsCtrlRec &r)
         }
         return;
     }
-    if (auto *g = qobject_cast<TRadioGroup *>(w); g && istRadiogruppe(t)) {
+    case Bindart::Radiogruppe: {
+        auto *g = static_cast<TRadioGroup *>(w);
         ganzzahlSchreiben(r, g->ItemIndex());
         return;
     }
-    if (auto *sw = qobject_cast<TToggleSwitch *>(w);
-        sw && (t == eRechtsCtrlSwitch || t == eRechtsCtrlLabelSwitch || istSchalterRolle(r))) {
+    case Bindart::Schalter: {
+        auto *sw = static_cast<TToggleSwitch *>(w);
         if (bool *b = boolVar(r))
             *b = sw->isChecked();
         return;
     }
-    if (auto *m = qobject_cast<QPlainTextEdit *>(w); m && t == eRechtsCtrlMemo) {
+    case Bindart::Memo: {
+        auto *m = static_cast<QPlainTextEdit *>(w);
         setzeText(r, m->toPlainText());
         if (!r.Caption.isEmpty())
             schreibeDateiZeilen(r.Caption, m->toPlainText());
         return;
     }
-    if (auto *such = qobject_cast<TqvSuchPanel *>(w); such && t == eRechtsCtrlSucheEdit) {
+    case Bindart::Suche: {
+        auto *such = static_cast<TqvSuchPanel *>(w);
         setzeText(r, such->GetEingabe());
         return;
     }
-    if (qobject_cast<TqvPaintPanel *>(w)) {
-        const QString text = panelText(w);
-        if (text == QLatin1String("Farbfeld") && t == eRechtsCtrlFarbfeld) {
-            if (r.varpointer && r.vartype == eRechtsCtrlColor)
-                *static_cast<uint32_t *>(r.varpointer) = w->property("Color").toUInt();
-        } else if (text == QLatin1String("Beispieltext") && t == eRechtsCtrlSchriftfeld) {
-            if (QString *v = stringVar(r)) {
-                const QFont f = w->font();
-                const int32_t groesse =
-                    p.ownerform ? p.ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
-                              : f.pointSize();
-                QString stil;
-                if (f.italic())
-                    stil += QLatin1Char('i');
-                if (f.bold())
-                    stil += QLatin1Char('b');
-                if (f.underline())
-                    stil += QLatin1Char('u');
-                *v = f.family() + QLatin1Char(';') + QString::number(groesse) + QLatin1Char(';') +
-                     stil + QLatin1Char(';') +
-                     QString::number(w->property("Schriftfarbe").toUInt());
-            }
+    case Bindart::Farbfeld:
+        if (r.varpointer && r.vartype == eRechtsCtrlColor)
+            *static_cast<uint32_t *>(r.varpointer) = w->property("Color").toUInt();
+        return;
+    case Bindart::Schriftfeld:
+        if (QString *v = stringVar(r)) {
+            const QFont f = w->font();
+            const int32_t groesse =
+                p.ownerform ? p.ownerform->Screen2WertX(f.pointSize(), true, eFontFaktorFont)
+                            : f.pointSize();
+            QString stil;
+            if (f.italic())
+                stil += QLatin1Char('i');
+            if (f.bold())
+                stil += QLatin1Char('b');
+            if (f.underline())
+                stil += QLatin1Char('u');
+            *v = f.family() + QLatin1Char(';') + QString::number(groesse) + QLatin1Char(';') +
+                 stil + QLatin1Char(';') + QString::number(w->property("Schriftfarbe").toUInt());
         }
+        return;
+    default:
+        return;
     }
 }
 

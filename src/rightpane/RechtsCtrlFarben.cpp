@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace qdrechts::intern;
 
 namespace qdrechts {
@@ -30,6 +32,22 @@ qdbase::Seam<bool()> &LayoutErlaubt()
 } // namespace qdrechts
 
 namespace {
+
+// The colour of the pane's colour set for a marked (hervor) or plain button; none for a pane
+// without a colour set.
+std::optional<uint32_t> satzFarbe(enumFarbNr farbnr, const ToSetupLayout &L, bool hervor)
+{
+    switch (farbnr) {
+    case eFarbNrAllg:
+        return hervor ? ToGrafik::GetSchattenHSL(L.ColorQSL[0], 1.2) : L.ColorQSL[0];
+    case eFarbNrQSO:
+        return L.ColorQSO[hervor ? 1 : 0];
+    case eFarbNrQSL:
+        return L.ColorQSL[hervor ? 1 : 0];
+    default:
+        return std::nullopt;
+    }
+}
 
 void setzeFarbe(QWidget *w, uint32_t farbe)
 {
@@ -116,19 +134,8 @@ void TRechtsCtrlInterface::Einfaerben()
     aktiv->BrushSolid = true;
     const ToSetupLayout &L = layout();
     const bool n = nacht();
-    switch (farbnr) {
-    case eFarbNrAllg:
-        aktiv->BrushColor = n ? ToGrafik::GetSchattenHSL(L.ColorQSL[0], 1.2) : L.ColorQSL[0];
-        break;
-    case eFarbNrQSO:
-        aktiv->BrushColor = n ? L.ColorQSO[1] : L.ColorQSO[0];
-        break;
-    case eFarbNrQSL:
-        aktiv->BrushColor = n ? L.ColorQSL[1] : L.ColorQSL[0];
-        break;
-    default:
-        break;
-    }
+    if (const auto c = satzFarbe(farbnr, L, n))
+        aktiv->BrushColor = *c;
     aktiv->update();
 
     if (QWidget *z = Form_PanelRechtsEinAusZusatz) {
@@ -232,20 +239,7 @@ void TRechtsCtrlInterface::ImgEinAusMouseLeave(QObject *)
 void TRechtsCtrlInterface::BtnZusatzMouseEnter(QObject *sender)
 {
     const ToSetupLayout &L = layout();
-    uint32_t c = 0;
-    switch (farbnr) {
-    case eFarbNrAllg:
-        c = ToGrafik::GetSchattenHSL(L.ColorQSL[0], 1.2);
-        break;
-    case eFarbNrQSO:
-        c = L.ColorQSO[1];
-        break;
-    case eFarbNrQSL:
-        c = L.ColorQSL[1];
-        break;
-    default:
-        break;
-    }
+    uint32_t c = satzFarbe(farbnr, L, true).value_or(0);
     if (nacht())
         c = 0x705755;
     QWidget *z = Form_PanelRechtsEinAusZusatz;
@@ -264,20 +258,9 @@ void TRechtsCtrlInterface::BtnZusatzMouseEnter(QObject *sender)
 void TRechtsCtrlInterface::BtnZusatzMouseLeave(QObject *sender)
 {
     const ToSetupLayout &L = layout();
-    uint32_t c = 0;
-    switch (farbnr) {
-    case eFarbNrAllg:
-        c = nacht() ? farbe(0x02F5F5F5, "Button", "Hintergrund") : L.HintergrundStd_gc;
-        break;
-    case eFarbNrQSO:
-        c = L.ColorQSO[0];
-        break;
-    case eFarbNrQSL:
-        c = L.ColorQSL[0];
-        break;
-    default:
-        break;
-    }
+    const uint32_t c = farbnr != eFarbNrAllg ? satzFarbe(farbnr, L, false).value_or(0)
+                       : nacht()             ? farbe(0x02F5F5F5, "Button", "Hintergrund")
+                                             : L.HintergrundStd_gc;
     auto *w = qobject_cast<QWidget *>(sender);
     if (c != 0 && Form_PanelRechtsEinAusZusatz) {
         QWidget *z = Form_PanelRechtsEinAusZusatz;

@@ -195,13 +195,11 @@ void TDruckSeite::baue()
     auto *haupt = new QHBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
-    panellistviewuntergrund = new QWidget(this);
-    panellistviewuntergrund->setObjectName(QStringLiteral("panellistviewuntergrund"));
+    panellistviewuntergrund = benannt<QWidget>("panellistviewuntergrund", this);
     auto *lvl = new QVBoxLayout(panellistviewuntergrund);
     lvl->setContentsMargins(0, 0, 0, 0);
     haupt->addWidget(panellistviewuntergrund);
-    panelDruckrechts = new TqvPaintPanel(this);
-    panelDruckrechts->setObjectName(QStringLiteral("panelDruckrechts"));
+    panelDruckrechts = benannt<TqvPaintPanel>("panelDruckrechts", this);
     panelDruckrechts->SetMusterPrim(ePaintPSeiten);
     panelDruckrechts->installEventFilter(this);
     haupt->addWidget(panelDruckrechts, 1);
@@ -210,29 +208,26 @@ void TDruckSeite::baue()
     seitenTitel(r, "DruckOben", "Label drucken oder senden", PanelDruckOben, lPanelDruckOben);
 
     // The box of the QSOs to print.
-    PanelDatensaetze = new QWidget(r);
-    PanelDatensaetze->setObjectName(QStringLiteral("PanelDatensaetze"));
+    PanelDatensaetze = benannt<QWidget>("PanelDatensaetze", r);
     PanelDatensaetze->setAutoFillBackground(true);
     setzeFarbe(PanelDatensaetze, QPalette::Window, 0x00FFFFFF);
     PanelDatensaetze->installEventFilter(this);
     auto *dl = new QVBoxLayout(PanelDatensaetze);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->setSpacing(2);
-    panelauszudruckenueberschrift = new QLabel(Sprachtext("auszudruckende QSOs"), PanelDatensaetze);
-    panelauszudruckenueberschrift->setObjectName(QStringLiteral("panelauszudruckenueberschrift"));
+    panelauszudruckenueberschrift = benannt<QLabel>(
+        "panelauszudruckenueberschrift", Sprachtext("auszudruckende QSOs"), PanelDatensaetze);
     panelauszudruckenueberschrift->setAutoFillBackground(true);
     panelauszudruckenueberschrift->setContentsMargins(8, 4, 8, 4);
     dl->addWidget(panelauszudruckenueberschrift);
-    lanzqsovx4 = new QLabel(Sprachtext("Auszudruckende Datensätze:"), PanelDatensaetze);
-    lanzqsovx4->setObjectName(QStringLiteral("lanzqsovx4"));
-    lAktLogbuchvx4 = new QLabel(PanelDatensaetze);
-    lAktLogbuchvx4->setObjectName(QStringLiteral("lAktLogbuchvx4"));
+    lanzqsovx4 =
+        benannt<QLabel>("lanzqsovx4", Sprachtext("Auszudruckende Datensätze:"), PanelDatensaetze);
+    lAktLogbuchvx4 = benannt<QLabel>("lAktLogbuchvx4", PanelDatensaetze);
     for (QLabel *l : {lanzqsovx4, lAktLogbuchvx4}) {
         l->setContentsMargins(8, 0, 8, 0);
         dl->addWidget(l);
     }
-    qsogrid = new QTableWidget(PanelDatensaetze);
-    qsogrid->setObjectName(QStringLiteral("qsogrid"));
+    qsogrid = benannt<QTableWidget>("qsogrid", PanelDatensaetze);
     qsogrid->horizontalHeader()->hide();
     qsogrid->verticalHeader()->hide();
     qsogrid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -241,28 +236,23 @@ void TDruckSeite::baue()
     qsogrid->setItemDelegate(new TZellenZeichner(qsogrid));
     qsogrid->installEventFilter(this);
     dl->addWidget(qsogrid, 1);
-    panelNichtsausgewaehlt = new QLabel(Sprachtext("Keine QSOs ausgewählt."), PanelDatensaetze);
-    panelNichtsausgewaehlt->setObjectName(QStringLiteral("panelNichtsausgewaehlt"));
+    panelNichtsausgewaehlt = benannt<QLabel>(
+        "panelNichtsausgewaehlt", Sprachtext("Keine QSOs ausgewählt."), PanelDatensaetze);
     panelNichtsausgewaehlt->setAlignment(Qt::AlignCenter);
     panelNichtsausgewaehlt->hide();
-    btnhinzufuegen = new TqvBitBtn(r);
-    btnhinzufuegen->setObjectName(QStringLiteral("btnhinzufuegen"));
+    btnhinzufuegen = benannt<TqvBitBtn>("btnhinzufuegen", r);
     btnhinzufuegen->setText(Sprachtext("QSOs zum Druck auswählen"));
     seitenKnopf(btnhinzufuegen, TqvBitBtnKind::bkSuche);
 
     // The print settings.
-    PanelDruckAngaben = new QWidget(r);
-    PanelDruckAngaben->setObjectName(QStringLiteral("PanelDruckAngaben"));
-    GroupBox1 = new QGroupBox(Sprachtext("  Druckangaben  "), PanelDruckAngaben);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    paneldruckangabeninnen = new QWidget(GroupBox1);
-    paneldruckangabeninnen->setObjectName(QStringLiteral("paneldruckangabeninnen"));
+    PanelDruckAngaben = benannt<QWidget>("PanelDruckAngaben", r);
+    GroupBox1 = benannt<QGroupBox>("GroupBox1", Sprachtext("  Druckangaben  "), PanelDruckAngaben);
+    paneldruckangabeninnen = benannt<QWidget>("paneldruckangabeninnen", GroupBox1);
     paneldruckangabeninnen->installEventFilter(this);
     QWidget *in = paneldruckangabeninnen;
-    labelspaltezeile = new QLabel(Sprachtext("Druck ab Spalte/Zeile:"), in);
-    labelspaltezeile->setObjectName(QStringLiteral("labelspaltezeile"));
-    labelspaltezeile2 = new QLabel(QStringLiteral("/"), in);
-    labelspaltezeile2->setObjectName(QStringLiteral("labelspaltezeile2"));
+    labelspaltezeile =
+        benannt<QLabel>("labelspaltezeile", Sprachtext("Druck ab Spalte/Zeile:"), in);
+    labelspaltezeile2 = benannt<QLabel>("labelspaltezeile2", QStringLiteral("/"), in);
     auto zahl = [in](const char *name, int bis) {
         auto *e = new QSpinBox(in);
         e->setObjectName(QLatin1String(name));
@@ -274,54 +264,40 @@ void TDruckSeite::baue()
     eSpalte->setToolTip(Sprachtext("erste Spalte des Ausdruckes bei Etikettenblättern"));
     eZeile = zahl("eZeile", 255);
     eZeile->setToolTip(Sprachtext("erste Zeile des Ausdruckes bei Etikettenblättern"));
-    lanzausdrucke = new QLabel(Sprachtext("Anzahl der Ausdrucke:"), in);
-    lanzausdrucke->setObjectName(QStringLiteral("lanzausdrucke"));
+    lanzausdrucke = benannt<QLabel>("lanzausdrucke", Sprachtext("Anzahl der Ausdrucke:"), in);
     eAnzahl = zahl("eAnzahl", 9999);
-    eHintereinander = new QCheckBox(Sprachtext("hintereinander"), in);
-    eHintereinander->setObjectName(QStringLiteral("eHintereinander"));
+    eHintereinander = benannt<QCheckBox>("eHintereinander", Sprachtext("hintereinander"), in);
     eHintereinander->setEnabled(false);
-    lSortierung_ = new QLabel(Sprachtext("Sortierung:"), in);
-    lSortierung_->setObjectName(QStringLiteral("lSortierung_"));
-    eSortierung = new QComboBox(in);
-    eSortierung->setObjectName(QStringLiteral("eSortierung"));
+    lSortierung_ = benannt<QLabel>("lSortierung_", Sprachtext("Sortierung:"), in);
+    eSortierung = benannt<QComboBox>("eSortierung", in);
     eSortierung->setToolTip(Sprachtext("Sortierung der auszudruckenden Daten"));
-    csortierungesc = new QCheckBox(Sprachtext("Sortierung umkehren (Z -> A)"), in);
-    csortierungesc->setObjectName(QStringLiteral("csortierungesc"));
-    lDruckername_ = new QLabel(Sprachtext("Drucker:"), in);
-    lDruckername_->setObjectName(QStringLiteral("lDruckername_"));
+    csortierungesc =
+        benannt<QCheckBox>("csortierungesc", Sprachtext("Sortierung umkehren (Z -> A)"), in);
+    lDruckername_ = benannt<QLabel>("lDruckername_", Sprachtext("Drucker:"), in);
     for (QWidget *c : std::initializer_list<QWidget *>{
              labelspaltezeile, labelspaltezeile2, eSpalte, eZeile, lanzausdrucke, eAnzahl,
              eHintereinander, lSortierung_, eSortierung, csortierungesc, lDruckername_})
         c->adjustSize();
 
     // The label preview.
-    panelLabelvorschau = new QWidget(r);
-    panelLabelvorschau->setObjectName(QStringLiteral("panelLabelvorschau"));
-    labelueberschrift = new QWidget(panelLabelvorschau);
-    labelueberschrift->setObjectName(QStringLiteral("labelueberschrift"));
+    panelLabelvorschau = benannt<QWidget>("panelLabelvorschau", r);
+    labelueberschrift = benannt<QWidget>("labelueberschrift", panelLabelvorschau);
     labelueberschrift->installEventFilter(this);
-    lAktLabel = new QLabel(labelueberschrift);
-    lAktLabel->setObjectName(QStringLiteral("lAktLabel"));
+    lAktLabel = benannt<QLabel>("lAktLabel", labelueberschrift);
     lAktLabel->setAutoFillBackground(true);
-    shapelabelueberschrift = new QFrame(r);
-    shapelabelueberschrift->setObjectName(QStringLiteral("shapelabelueberschrift"));
+    shapelabelueberschrift = benannt<QFrame>("shapelabelueberschrift", r);
     shapelabelueberschrift->setAutoFillBackground(true);
-    labelrahmen = new QFrame(panelLabelvorschau);
-    labelrahmen->setObjectName(QStringLiteral("labelrahmen"));
+    labelrahmen = benannt<QFrame>("labelrahmen", panelLabelvorschau);
     labelrahmen->setFrameShape(QFrame::Box);
-    LabelUntergrund = new QWidget(panelLabelvorschau);
-    LabelUntergrund->setObjectName(QStringLiteral("LabelUntergrund"));
-    labelimage = new QLabel(panelLabelvorschau);
-    labelimage->setObjectName(QStringLiteral("labelimage"));
+    LabelUntergrund = benannt<QWidget>("LabelUntergrund", panelLabelvorschau);
+    labelimage = benannt<QLabel>("labelimage", panelLabelvorschau);
     labelimage->setAutoFillBackground(true);
     setzeFarbe(labelimage, QPalette::Window, 0x00FFFFFF);
 
     // The button bar.
-    paneldruckschalterUntergrund = new TqvPaintPanel(r);
-    paneldruckschalterUntergrund->setObjectName(QStringLiteral("paneldruckschalterUntergrund"));
+    paneldruckschalterUntergrund = benannt<TqvPaintPanel>("paneldruckschalterUntergrund", r);
     paneldruckschalterUntergrund->SetMusterPrim(ePaintPSeitenHell);
-    panelDruckSchalter = new TqvPaintPanel(paneldruckschalterUntergrund);
-    panelDruckSchalter->setObjectName(QStringLiteral("panelDruckSchalter"));
+    panelDruckSchalter = benannt<TqvPaintPanel>("panelDruckSchalter", paneldruckschalterUntergrund);
     panelDruckSchalter->SetMusterPrim(ePaintPSeitenHell);
     auto *bl = new QHBoxLayout(panelDruckSchalter);
     bl->setContentsMargins(8, 6, 8, 6);

@@ -11,6 +11,7 @@
 #include "shell/HauptWin.h"
 #include "shell/DruckSeite.h"
 #include "shell/LabelListeSeite.h"
+#include "shell/ShellIntern.h"
 #include "ui/LayoutBasis.h"
 #include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
@@ -29,22 +30,21 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    panellistviewuntergrundqddaten = new QWidget(this);
-    panellistviewuntergrundqddaten->setObjectName(QStringLiteral("panellistviewuntergrundqddaten"));
+    panellistviewuntergrundqddaten =
+        qdshellintern::benannt<QWidget>("panellistviewuntergrundqddaten", this);
     auto *links = new QVBoxLayout(panellistviewuntergrundqddaten);
     links->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(panellistviewuntergrundqddaten);
 
     // The right part is laid out by hand (see panelEigDatenResize).
-    auto *rechts = new TqvPaintPanel(this);
-    rechts->setObjectName(QStringLiteral("panelEigDatenrechts"));
+    auto *rechts = qdshellintern::benannt<TqvPaintPanel>("panelEigDatenrechts", this);
     rechts->SetMusterPrim(ePaintPSeiten);
     panelEigDatenrechts = rechts;
     lay->addWidget(panelEigDatenrechts, 1);
     seitenTitel(panelEigDatenrechts, "EigDatenOben", "Eigene Datendateien", PanelEigDatenOben,
                 lPanelEigDatenOben);
-    lpanelEigDatenCaption = new QLabel(panelEigDatenrechts);
-    lpanelEigDatenCaption->setObjectName(QStringLiteral("lpanelEigDatenCaption"));
+    lpanelEigDatenCaption =
+        qdshellintern::benannt<QLabel>("lpanelEigDatenCaption", panelEigDatenrechts);
     QFont fett = lpanelEigDatenCaption->font();
     fett.setBold(true);
     if (fett.pointSizeF() > 0)
@@ -53,8 +53,7 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
         fett.setPixelSize(fett.pixelSize() * 13 / 10);
     lpanelEigDatenCaption->setFont(fett);
 
-    browEigDaten = new TqvBrow(panelEigDatenrechts);
-    browEigDaten->setObjectName(QStringLiteral("browEigDaten"));
+    browEigDaten = qdshellintern::benannt<TqvBrow>("browEigDaten", panelEigDatenrechts);
     // The grid is opaque on the page, as the print page's list is.
     {
         QPalette p = browEigDaten->palette();
@@ -77,8 +76,8 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     panelEigDatenschalterUntergrund->setObjectName(
         QStringLiteral("panelEigDatenschalterUntergrund"));
     panelEigDatenschalterUntergrund->SetMusterPrim(ePaintPSeitenHell);
-    panelEigDatenSchalter = new QWidget(panelEigDatenschalterUntergrund);
-    panelEigDatenSchalter->setObjectName(QStringLiteral("panelEigDatenSchalter"));
+    panelEigDatenSchalter =
+        qdshellintern::benannt<QWidget>("panelEigDatenSchalter", panelEigDatenschalterUntergrund);
     auto *knoepfe = new QHBoxLayout(panelEigDatenSchalter);
     knoepfe->setContentsMargins(0, 0, 0, 0);
     auto knopf = [this, knoepfe](const char *name, const char *caption, TqvBitBtnKind bild) {

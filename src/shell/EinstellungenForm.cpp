@@ -212,17 +212,24 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
-    const char *seiten[][2] = {
-        {"allgemein", "allgemein"}, {"druck", "Farben, politisch"}, {"persoenlich", "Farben, DL"}};
-    QWidget *w[3];
-    for (int i = 0; i < 3; ++i) {
-        w[i] = new QWidget;
-        w[i]->setObjectName(QLatin1String(seiten[i][0]));
-        pages->addTab(w[i], QString::fromUtf8(seiten[i][1]));
+    // Each page: its heading, what its builder adds, and the stretch below.
+    const struct
+    {
+        const char *name, *tab, *titel;
+        void (TFormEinstellung::*bau)(QWidget *, QVBoxLayout *);
+    } seiten[] = {
+        {"allgemein", "allgemein", "allgemeine Einstellungen", &TFormEinstellung::baueAllgemein},
+        {"druck", "Farben, politisch", "Druckeinstellungen", &TFormEinstellung::baueDruck},
+        {"persoenlich", "Farben, DL", "persönliche Daten", &TFormEinstellung::bauePersoenlich}};
+    for (const auto &s : seiten) {
+        auto *w = new QWidget;
+        w->setObjectName(QLatin1String(s.name));
+        pages->addTab(w, QString::fromUtf8(s.tab));
+        auto *l = new QVBoxLayout(w);
+        l->addWidget(ueberschrift(w, s.titel));
+        (this->*s.bau)(w, l);
+        l->addStretch();
     }
-    baueAllgemein(w[0]);
-    baueDruck(w[1]);
-    bauePersoenlich(w[2]);
     mitte->addWidget(pages, 1);
     connect(pages, &QTabWidget::currentChanged, this, [this] { pagesChange(); });
 
@@ -248,10 +255,8 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     FormCreate();
 }
 
-void TFormEinstellung::baueAllgemein(QWidget *seite)
+void TFormEinstellung::baueAllgemein(QWidget *seite, QVBoxLayout *l)
 {
-    auto *l = new QVBoxLayout(seite);
-    l->addWidget(ueberschrift(seite, "allgemeine Einstellungen"));
     checkundo = neueBox(seite, "checkundo", Sprachtext("Undofunktion im Maskeneditor aktivieren"));
     l->addWidget(checkundo);
     QLabel *undo = hinweis(seite, "Zwischenspeicherung nach jedem Bearbeitungsschritt, um  "
@@ -315,13 +320,10 @@ void TFormEinstellung::baueAllgemein(QWidget *seite)
     farben->setColumnStretch(2, 1);
     connect(btnstandard, &QAbstractButton::clicked, this, [this] { btnstandardClick(); });
     l->addLayout(farben);
-    l->addStretch();
 }
 
-void TFormEinstellung::baueDruck(QWidget *seite)
+void TFormEinstellung::baueDruck(QWidget *seite, QVBoxLayout *l)
 {
-    auto *l = new QVBoxLayout(seite);
-    l->addWidget(ueberschrift(seite, "Druckeinstellungen"));
     l->addWidget(hinweis(seite, "Sollten Ihre Ausdrucke immer um den gleichen Betrag verschoben "
                                 "sein, so können Sie hier einen Versatz angeben, der die "
                                 "Verschiebung beseitigt und den Ausdruck punktgenau plaziert. "));
@@ -373,13 +375,10 @@ void TFormEinstellung::baueDruck(QWidget *seite)
     e90grad = neueBox(seite, "e90grad", Sprachtext("Druck um 90 Grad drehen"));
     l->addWidget(e90grad);
     connect(e90grad, &QCheckBox::clicked, this, [this] { e90gradClick(); });
-    l->addStretch();
 }
 
-void TFormEinstellung::bauePersoenlich(QWidget *seite)
+void TFormEinstellung::bauePersoenlich(QWidget *seite, QVBoxLayout *l)
 {
-    auto *l = new QVBoxLayout(seite);
-    l->addWidget(ueberschrift(seite, "persönliche Daten"));
     l->addWidget(hinweis(seite, "Vorgefertigte Vorlagen enthalten Platzhalter für die folgenden "
                                 "Angaben. Beim Ausdruck werden statt der Platzhalter diese "
                                 "Angaben gedruckt. "));
@@ -407,7 +406,6 @@ void TFormEinstellung::bauePersoenlich(QWidget *seite)
     g->setColumnMinimumWidth(3, 150);
     l->addLayout(g);
     l->addWidget(hinweis(seite, "* Rufzeichen und Name sollten mindestens eingetragen sein."));
-    l->addStretch();
 }
 
 // ---------------------------------------------------------------- creation

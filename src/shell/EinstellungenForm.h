@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 class TqvBitBtn;
 
 // A panel that shows one colour.
@@ -108,9 +109,9 @@ protected:
 
 private:
     void FormCreate();
-    void baueAllgemein(QWidget *seite);
-    void baueDruck(QWidget *seite);
-    void bauePersoenlich(QWidget *seite);
+    void baueAllgemein(QWidget *seite, QVBoxLayout *l);
+    void baueDruck(QWidget *seite, QVBoxLayout *l);
+    void bauePersoenlich(QWidget *seite, QVBoxLayout *l);
     void waehleFarbe(TFarbPanel *panel);
     void zeigeLayoutFarben();
     // The swatches' colours; the input notes on showing do not see them.

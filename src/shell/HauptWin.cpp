@@ -126,20 +126,16 @@ void THauptWin::baueFenster()
     layout->setSpacing(0);
 
     // Left strip with the main tool bar, its splitter, and the right-hand panel with the pages.
-    SplitterhauptLinks = new QSplitter(Qt::Horizontal, this);
-    SplitterhauptLinks->setObjectName(QStringLiteral("SplitterhauptLinks"));
+    SplitterhauptLinks = benannt<QSplitter>("SplitterhauptLinks", Qt::Horizontal, this);
     SplitterhauptLinks->setChildrenCollapsible(false);
     SplitterhauptLinks->setHandleWidth(3);
-    panelhauptlinks_ = new TqvPaintPanel(SplitterhauptLinks);
-    panelhauptlinks_->setObjectName(QStringLiteral("panelhauptlinks_"));
+    panelhauptlinks_ = benannt<TqvPaintPanel>("panelhauptlinks_", SplitterhauptLinks);
     panelhauptlinks_->setMinimumWidth(1);
-    panelschalterlinks_ = new QWidget(panelhauptlinks_);
-    panelschalterlinks_->setObjectName(QStringLiteral("panelschalterlinks_"));
-    paneltoolbarhauptuntergrund_ = new QWidget(panelschalterlinks_);
-    paneltoolbarhauptuntergrund_->setObjectName(QStringLiteral("paneltoolbarhauptuntergrund_"));
+    panelschalterlinks_ = benannt<QWidget>("panelschalterlinks_", panelhauptlinks_);
+    paneltoolbarhauptuntergrund_ =
+        benannt<QWidget>("paneltoolbarhauptuntergrund_", panelschalterlinks_);
     paneltoolbarhauptuntergrund_->setAutoFillBackground(true);
-    ToolBarHaupt_ = new QToolBar(paneltoolbarhauptuntergrund_);
-    ToolBarHaupt_->setObjectName(QStringLiteral("ToolBarHaupt_"));
+    ToolBarHaupt_ = benannt<QToolBar>("ToolBarHaupt_", paneltoolbarhauptuntergrund_);
     ToolBarHaupt_->setOrientation(Qt::Vertical);
     ToolBarHaupt_->setMovable(false);
     ToolBarHaupt_->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -155,23 +151,18 @@ void THauptWin::baueFenster()
     btnHauptEtiketten_ = knopf("btnHauptEtiketten_", "Etiketten");
     btnHauptEmail_ = knopf("btnHauptEmail_", "Email");
 
-    panelhauptrechts = new TqvPaintPanel(SplitterhauptLinks);
-    panelhauptrechts->setObjectName(QStringLiteral("panelhauptrechts"));
+    panelhauptrechts = benannt<TqvPaintPanel>("panelhauptrechts", SplitterhauptLinks);
     auto *rl = new QVBoxLayout(panelhauptrechts);
     rl->setContentsMargins(0, 0, 0, 0);
-    container = new QStackedWidget(panelhauptrechts);
-    container->setObjectName(QStringLiteral("container"));
+    container = benannt<QStackedWidget>("container", panelhauptrechts);
     rl->addWidget(container);
-    tabaktuell = new QWidget(container);
-    tabaktuell->setObjectName(QStringLiteral("tabaktuell"));
+    tabaktuell = benannt<QWidget>("tabaktuell", container);
     container->addWidget(tabaktuell);
-    tabbilder = new QWidget(container);
-    tabbilder->setObjectName(QStringLiteral("tabbilder"));
+    tabbilder = benannt<QWidget>("tabbilder", container);
     container->addWidget(tabbilder);
     auto *tl = new QVBoxLayout(tabaktuell);
     tl->setContentsMargins(0, 0, 0, 0);
-    pUntergrund = new TqvPaintPanel(tabaktuell);
-    pUntergrund->setObjectName(QStringLiteral("pUntergrund"));
+    pUntergrund = benannt<TqvPaintPanel>("pUntergrund", tabaktuell);
     tl->addWidget(pUntergrund);
     new QVBoxLayout(pUntergrund);
     pUntergrund->layout()->setContentsMargins(0, 0, 0, 0);
@@ -179,24 +170,20 @@ void THauptWin::baueFenster()
     SplitterhauptLinks->setStretchFactor(1, 1);
     layout->addWidget(SplitterhauptLinks, 1);
 
-    StatusPanel = new QWidget(this);
-    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    StatusPanel = benannt<QWidget>("StatusPanel", this);
     StatusPanel->setAutoFillBackground(true);
     auto *sl = new QHBoxLayout(StatusPanel);
     sl->setContentsMargins(6, 2, 6, 2);
-    lhersteller = new QLabel(Sprachtext("QARDISTO – QSL-Karten und Etiketten"), StatusPanel);
-    lhersteller->setObjectName(QStringLiteral("lhersteller"));
-    Label2 = new QLabel(QStringLiteral("www.qardisto.de"), StatusPanel);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    lhersteller = benannt<QLabel>("lhersteller", Sprachtext("QARDISTO – QSL-Karten und Etiketten"),
+                                  StatusPanel);
+    Label2 = benannt<QLabel>("Label2", QStringLiteral("www.qardisto.de"), StatusPanel);
     for (QLabel *l : {lhersteller, Label2}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
     }
-    eFortschrittlabel = new QLabel(StatusPanel);
-    eFortschrittlabel->setObjectName(QStringLiteral("eFortschrittlabel"));
+    eFortschrittlabel = benannt<QLabel>("eFortschrittlabel", StatusPanel);
     eFortschrittlabel->hide();
-    eFortschritt = new QProgressBar(StatusPanel);
-    eFortschritt->setObjectName(QStringLiteral("eFortschritt"));
+    eFortschritt = benannt<QProgressBar>("eFortschritt", StatusPanel);
     eFortschritt->setTextVisible(false);
     eFortschritt->setRange(0, 10000);
     eFortschritt->setMaximumHeight(12);
@@ -207,8 +194,7 @@ void THauptWin::baueFenster()
     lneueversion->hide();
     lneueversion->setCursor(Qt::PointingHandCursor);
     lneueversion->installEventFilter(this);
-    lsqlmonitor = new QLabel(Sprachtext("SQL-Monitor"), StatusPanel);
-    lsqlmonitor->setObjectName(QStringLiteral("lsqlmonitor"));
+    lsqlmonitor = benannt<QLabel>("lsqlmonitor", Sprachtext("SQL-Monitor"), StatusPanel);
     lsqlmonitor->hide();
     lsqlmonitor->installEventFilter(this);
     sl->addWidget(lhersteller);
@@ -751,8 +737,7 @@ void THauptWin::ShowStartbildschirm()
         pUntergrund->update();
     }
     if (!startseite) {
-        auto *s = new TStartSeite(tabbilder);
-        s->setObjectName(QStringLiteral("startseite"));
+        auto *s = benannt<TStartSeite>("startseite", tabbilder);
         connect(s, &TStartSeite::erstellen, this,
                 [this] { LabelErstellen(enumLabelErstellen::Neu, false); });
         connect(s, &TStartSeite::bearbeiten, this,

@@ -302,8 +302,7 @@ void THauptWin::menueExtrasSupportcenterClick()
 
 void THauptWin::bauePopupZusatz()
 {
-    PopupZusatz = new QMenu(this);
-    PopupZusatz->setObjectName(QStringLiteral("PopupZusatz"));
+    PopupZusatz = benannt<QMenu>("PopupZusatz", this);
     const TModalBefehl eintraege[] = {
         {"MenueLabelLabelListeClick", "LabelListe"},
         {"miZusatzExportClick", "Exportieren"},

@@ -60,6 +60,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -73,25 +74,11 @@ std::unique_ptr<TdbTreiber> &dummy()
 
 QString tabellenName(enumHauptTabelle t)
 {
-    switch (t) {
-    case enumHauptTabelle::Label:
-        return QStringLiteral("Label");
-    case enumHauptTabelle::LabelModul:
-        return QStringLiteral("LabelModul");
-    case enumHauptTabelle::QSLM:
-        return QStringLiteral("QSLM");
-    case enumHauptTabelle::Prefix:
-        return QStringLiteral("Prefix");
-    case enumHauptTabelle::Gedruckt:
-        return QStringLiteral("Gedruckt");
-    case enumHauptTabelle::Eingabedateien:
-        return QStringLiteral("Eingabedateien");
-    case enumHauptTabelle::Eingabe:
-        return QStringLiteral("Eingabe");
-    case enumHauptTabelle::QSOEingabe:
-        return QStringLiteral("QSOEingabe");
-    }
-    return QString();
+    static constexpr const char *kNamen[] = {"Label",    "LabelModul",     "QSLM",    "Prefix",
+                                             "Gedruckt", "Eingabedateien", "Eingabe", "QSOEingabe"};
+    static_assert(std::size(kNamen) == size_t(enumHauptTabelle::QSOEingabe) + 1);
+    const auto i = size_t(t);
+    return i < std::size(kNamen) ? QString::fromLatin1(kNamen[i]) : QString();
 }
 
 void THauptWinDienste::FindeDatenordner(const QString &startVerzeichnis)

@@ -5,6 +5,7 @@
 #include "shell/HauptWin.h"
 #include "base/ProgrammFkt.h"
 #include "shell/StartSeite.h"
+#include "shell/ShellIntern.h"
 #include "data/oSetups.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
@@ -362,8 +363,7 @@ void THauptWin::InitHauptMenue()
     const int menueSchrift = QApplication::font("QMenu").pointSize();
     if (!oLayoutBasis().UseThemes() && qdui::FontSize() <= menueSchrift + 1) {
         // The classic main menu.
-        hauptmenue_ = new QMenuBar(this);
-        hauptmenue_->setObjectName(QStringLiteral("hauptmenue_"));
+        hauptmenue_ = qdshellintern::benannt<QMenuBar>("hauptmenue_", this);
         hauptmenue_->setProperty(qdui::OwnerDrawEigenschaft, ownerDraw);
         baueMenueLeiste(hauptmenue_, struktur.get(), false);
         for (QAction *a : hauptmenue_->actions())
@@ -375,8 +375,7 @@ void THauptWin::InitHauptMenue()
         oLayoutBasis().styleweg(hauptmenue_);
     } else {
         // The action menu bar, in the layout font.
-        hauptmenuebar = new QMenuBar(this);
-        hauptmenuebar->setObjectName(QStringLiteral("hauptmenuebar"));
+        hauptmenuebar = qdshellintern::benannt<QMenuBar>("hauptmenuebar", this);
         QFont f = hauptmenuebar->font();
         if (!qdui::FontName().isEmpty())
             f.setFamily(qdui::FontName());

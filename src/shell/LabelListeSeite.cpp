@@ -118,13 +118,11 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    auto *oben = new QWidget(this);
-    oben->setObjectName(QStringLiteral("panellistviewoben"));
+    auto *oben = benannt<QWidget>("panellistviewoben", this);
     auto *obenLay = new QVBoxLayout(oben);
     obenLay->setContentsMargins(0, 0, 0, 0);
     obenLay->setSpacing(0);
-    ToolBarListview = new QToolBar(oben);
-    ToolBarListview->setObjectName(QStringLiteral("ToolBarListview"));
+    ToolBarListview = benannt<QToolBar>("ToolBarListview", oben);
     ToolBarListview->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto knopf = [this](const char *name, const char *caption) {
         auto *b = new QToolButton(ToolBarListview);
@@ -144,15 +142,13 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     connect(tbListviewEmail, &QToolButton::clicked, this,
             [this] { resettblistview(false, false, true); });
     obenLay->addWidget(ToolBarListview);
-    panelFarbeKategorie = new QLabel(oben);
-    panelFarbeKategorie->setObjectName(QStringLiteral("panelFarbeKategorie"));
+    panelFarbeKategorie = benannt<QLabel>("panelFarbeKategorie", oben);
     panelFarbeKategorie->setAlignment(Qt::AlignCenter);
     panelFarbeKategorie->setAutoFillBackground(true);
     obenLay->addWidget(panelFarbeKategorie);
     lay->addWidget(oben);
 
-    ListViewLabel = new QListWidget(this);
-    ListViewLabel->setObjectName(QStringLiteral("ListViewLabel"));
+    ListViewLabel = benannt<QListWidget>("ListViewLabel", this);
     ListViewLabel->setViewMode(QListView::IconMode);
     ListViewLabel->setFlow(QListView::LeftToRight);
     ListViewLabel->setWrapping(true);
@@ -174,8 +170,7 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
             [this](QListWidgetItem *) { MenueLabelExtrasServerClick(); });
     lay->addWidget(ListViewLabel, 1);
 
-    popuplistview = new QMenu(this);
-    popuplistview->setObjectName(QStringLiteral("popuplistview"));
+    popuplistview = benannt<QMenu>("popuplistview", this);
     popuplistview->addAction(Sprachtext("Info"), this, [this] { menueLabelInfoClick(); });
     popuplistview->addSeparator();
     popuplistview->addAction(Sprachtext("Bearbeiten"), this,
@@ -190,14 +185,12 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     });
 
     // The footer stays at height 0; its controls are reached through the window.
-    panelfusslabelliste = new QWidget(this);
-    panelfusslabelliste->setObjectName(QStringLiteral("panelfusslabelliste"));
+    panelfusslabelliste = benannt<QWidget>("panelfusslabelliste", this);
     auto *fuss = new QHBoxLayout(panelfusslabelliste);
     fuss->setContentsMargins(0, 0, 0, 0);
-    lservermode = new QLabel(panelfusslabelliste);
-    lservermode->setObjectName(QStringLiteral("lservermode"));
-    btnservermode = new QPushButton(Sprachtext("Servermode"), panelfusslabelliste);
-    btnservermode->setObjectName(QStringLiteral("btnservermode"));
+    lservermode = benannt<QLabel>("lservermode", panelfusslabelliste);
+    btnservermode =
+        benannt<QPushButton>("btnservermode", Sprachtext("Servermode"), panelfusslabelliste);
     btnservermode->setEnabled(false);
     connect(btnservermode, &QPushButton::clicked, this, [this] { MenueLabelExtrasServerClick(); });
     fuss->addWidget(lservermode);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QWindow;
 
@@ -14,6 +15,14 @@ namespace qdshellintern {
 inline const QString kRelease = QStringLiteral("Rel. 64.0");
 
 using qdprogramm::trace;
+
+// A new object of type W built from args, with its object name set.
+template <class W, class... A> W *benannt(const char *name, A &&...args)
+{
+    auto *w = new W(std::forward<A>(args)...);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
 
 // Calls tat once, when the window is first on the screen (its first exposure), and stops
 // watching the window then.

@@ -66,8 +66,7 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    ImageQD6de = new QLabel(this);
-    ImageQD6de->setObjectName(QStringLiteral("ImageQD6de"));
+    ImageQD6de = benannt<QLabel>("ImageQD6de", this);
     ImageQD6de->setGeometry(0, 0, kBreite, kHoehe);
     ImageQD6de->setScaledContents(true);
     // Without a thread to be had the picture is drawn when it is first taken.
@@ -75,13 +74,11 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     m_titel->bild = std::async(std::launch::async | std::launch::deferred,
                                [] { return titelBild(QSize(kBreite, kHoehe)); });
 
-    TitleBarPanel1 = new QWidget(this);
-    TitleBarPanel1->setObjectName(QStringLiteral("TitleBarPanel1"));
+    TitleBarPanel1 = benannt<QWidget>("TitleBarPanel1", this);
     TitleBarPanel1->setGeometry(0, 0, kBreite, 22);
     TitleBarPanel1->hide();
 
-    Zeile1 = new QLabel(this);
-    Zeile1->setObjectName(QStringLiteral("Zeile1"));
+    Zeile1 = benannt<QLabel>("Zeile1", this);
     Zeile1->setGeometry(22, 258, kBreite - 44, 16);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(12);
@@ -93,20 +90,16 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     Zeile1->setPalette(zp);
     Zeile1->setAutoFillBackground(false);
 
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("progress"));
+    progress = benannt<QProgressBar>("progress", this);
     progress->setGeometry(22, 276, 448, 6);
     progress->setTextVisible(false);
     progress->hide();
 
-    TimerEnde = new QTimer(this);
-    TimerEnde->setObjectName(QStringLiteral("TimerEnde"));
+    TimerEnde = benannt<QTimer>("TimerEnde", this);
     TimerEnde->setInterval(2000);
-    TimerTestEnde = new QTimer(this);
-    TimerTestEnde->setObjectName(QStringLiteral("TimerTestEnde"));
+    TimerTestEnde = benannt<QTimer>("TimerTestEnde", this);
     TimerTestEnde->setInterval(1);
-    AnimationTimer = new QTimer(this);
-    AnimationTimer->setObjectName(QStringLiteral("AnimationTimer"));
+    AnimationTimer = benannt<QTimer>("AnimationTimer", this);
     AnimationTimer->setInterval(130);
     connect(TimerEnde, &QTimer::timeout, this, [this] {
         if (!Ctrl || Ctrl->closeverlangt)

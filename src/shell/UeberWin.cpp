@@ -191,8 +191,7 @@ TCopyrightWin::TCopyrightWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
     QVBoxLayout *haupt = infoRahmen(this, "CopyrightWin");
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1 = benannt<QScrollArea>("ScrollBox1", this);
     ScrollBox1->setWidgetResizable(true);
     Label1 = neuesInfoLabel(ScrollBox1, "Label1");
     Label1->setWordWrap(true);
@@ -224,8 +223,7 @@ TFirmaWin::TFirmaWin(QWidget *owner) : TqvForm(owner, Qt::Dialog)
 {
     TqvBitBtn::FormLaden laden;
     QVBoxLayout *haupt = infoRahmen(this, "FirmaWin");
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = benannt<QTabWidget>("PageControl1", this);
     auto *seite = new QWidget;
     seite->setObjectName(QStringLiteral("TabSheet1"));
     auto *s = new QVBoxLayout(seite);

@@ -267,6 +267,25 @@ TEST(QSOListeGemalt, BoldForTheChosenKeyAndForCallsWhenSet)
             << f.key << " " << f.akt << " " << f.g;
 }
 
+TEST(QSOListeGemalt, ValueFieldsByColumn)
+{
+    const struct
+    {
+        int g;
+        bool landname;
+        const char *feld;
+    } faelle[] = {
+        {18, false, "Freq1."}, {2, false, "Call."},     {6, false, "Locator."},
+        {7, false, "DOK."},    {29, false, "Remarks."}, {41, false, "Freq2."},
+        {59, false, "Nr."},    {69, false, "LDK."},     {3, true, "DXCC / Land"},
+        {3, false, "FELD"},    {19, true, "FELD"},      {0, false, "FELD"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(qdlists::listeWertFeld(f.g, QStringLiteral("FELD"), f.landname),
+                  QString::fromUtf8(f.feld))
+            << f.g << " " << f.landname;
+}
+
 TEST_F(ListeTest, WidthsApplyOnceAndCellsGetTheComputedTexts)
 {
     std::array<TBrowDBListeFelderRec, 100> felder{};
