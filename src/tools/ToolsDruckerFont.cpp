@@ -87,15 +87,16 @@ bool TToolsDruckDialogCtrl::Execute()
 
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     TToolsDruckDialogCtrlRec r;
-    auto rand = [](int32_t arg, double &dienst, bool &en) {
+    // The margins come and go in whole millimetres.
+    auto rand = [](int32_t arg, qdlabel::Length &dienst, bool &en) {
         en = arg > 0;
         if (en)
-            dienst = arg;
+            dienst = qdlabel::Length::fromMm(arg);
     };
-    rand(linksr, ps.DruckLRandmm, r.elinks_en);
-    rand(rechtsr, ps.DruckRRandmm, r.erechts_en);
-    rand(obrand, ps.DruckORandmm, r.eoben_en);
-    rand(untrand, ps.DruckURandmm, r.eunten_en);
+    rand(linksr, ps.DruckLRand, r.elinks_en);
+    rand(rechtsr, ps.DruckRRand, r.erechts_en);
+    rand(obrand, ps.DruckORand, r.eoben_en);
+    rand(untrand, ps.DruckURand, r.eunten_en);
     ps.DruckQuer = oquer;
     if (!afname.isEmpty())
         ps.DruckFName = afname;
@@ -107,10 +108,10 @@ bool TToolsDruckDialogCtrl::Execute()
         ps.DruckFColor = ToGrafik::ZuQColor(afcolor);
     ps.DruckFStyle = afstyle;
     r.ldrucker_s = ps.getAktPrinterName();
-    r.elinks_i = int32_t(std::lround(ps.DruckLRandmm));
-    r.erechts_i = int32_t(std::lround(ps.DruckRRandmm));
-    r.eoben_i = int32_t(std::lround(ps.DruckORandmm));
-    r.eunten_i = int32_t(std::lround(ps.DruckURandmm));
+    r.elinks_i = int32_t(std::lround(ps.DruckLRand.mm()));
+    r.erechts_i = int32_t(std::lround(ps.DruckRRand.mm()));
+    r.eoben_i = int32_t(std::lround(ps.DruckORand.mm()));
+    r.eunten_i = int32_t(std::lround(ps.DruckURand.mm()));
     r.lschrift_s = SchriftText();
 
     Form->DatenInForm(r);
@@ -118,14 +119,14 @@ bool TToolsDruckDialogCtrl::Execute()
     if (mr == 1) {
         Form->DatenAusForm(r);
         // A greyed field shows the kept margin rounded: it keeps its exact value.
-        auto zurueck = [](bool en, int32_t v, double &dienst) {
+        auto zurueck = [](bool en, int32_t v, qdlabel::Length &dienst) {
             if (en)
-                dienst = v;
+                dienst = qdlabel::Length::fromMm(v);
         };
-        zurueck(r.elinks_en, r.elinks_i, ps.DruckLRandmm);
-        zurueck(r.erechts_en, r.erechts_i, ps.DruckRRandmm);
-        zurueck(r.eoben_en, r.eoben_i, ps.DruckORandmm);
-        zurueck(r.eunten_en, r.eunten_i, ps.DruckURandmm);
+        zurueck(r.elinks_en, r.elinks_i, ps.DruckLRand);
+        zurueck(r.erechts_en, r.erechts_i, ps.DruckRRand);
+        zurueck(r.eoben_en, r.eoben_i, ps.DruckORand);
+        zurueck(r.eunten_en, r.eunten_i, ps.DruckURand);
     }
     if (!qdui::preloadschecked)
         Form.reset();
