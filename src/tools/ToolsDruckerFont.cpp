@@ -5,7 +5,6 @@
 #include "tools/ToolsIntern.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
-#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QDir>
@@ -166,13 +165,9 @@ bool TToolsDruckDialogCtrl::SchriftDialog(TToolsDruckDialogCtrlRec &r)
 TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidget *owner)
     : TqvForm(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctrl(ctrl)
 {
-    setObjectName(QStringLiteral("ToolsDruckDialogForm"));
-    setWindowTitle(Sprachtext(QStringLiteral("Druckabfrage")));
-    auto *lay = new QVBoxLayout(this);
-
-    auto *kopf = new QLabel(Sprachtext(QStringLiteral("Druckeinstellungen")), this);
-    qvKopfSchrift(kopf);
-    lay->addWidget(kopf);
+    QVBoxLayout *lay = qdtools::dialogSpalte(this, "ToolsDruckDialogForm",
+                                             Sprachtext(QStringLiteral("Druckabfrage")),
+                                             Sprachtext(QStringLiteral("Druckeinstellungen")));
     lay->addWidget(new QLabel(Sprachtext(QStringLiteral("Drucker und Druckoptionen")), this));
 
     // A line of a current choice and its button "ändern...".

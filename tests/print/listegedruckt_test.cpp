@@ -12,6 +12,7 @@
 #include "qso/dbqso_fixture.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -190,6 +191,46 @@ TEST_F(ListeGedrucktTest, UntickingTwoOfFiveMarksThreeAndKeepsTwo)
     EXPECT_EQ(qslSent(keys[1]), QStringLiteral("J"));
     // The characters are kept as the next proposal.
     EXPECT_EQ(oSetups->getQSL()->sQSLversendenDruck, QStringLiteral("J,A"));
+}
+
+TEST_F(ListeGedrucktTest, WithoutAKeyTheListFollowsTheLabelsStoredSortKey)
+{
+    // Calls run against the dates.
+    TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    for (const auto &[call, datum] :
+         {std::pair{"DL3AB", "01.03.2024"}, std::pair{"DL1AB", "02.03.2024"},
+          std::pair{"DL2AB", "03.03.2024"}}) {
+        log.Clear();
+        log.LbSet(2, QString::fromLatin1(call));
+        log.LbSet(1, QString::fromLatin1(datum));
+        log.LbSet(44, QStringLiteral("1200"));
+        ASSERT_TRUE(log.Add(eDBAddStd, false));
+    }
+    TdbQSO liste(projekt.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+    liste.VorbereitungCopyAddSQL(&log);
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
+        ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
+    liste.NachbereitungCopyAddSQL(&log);
+
+    const QStringList nachDatum{QStringLiteral("DL3AB"), QStringLiteral("DL1AB"),
+                                QStringLiteral("DL2AB")};
+    const QStringList nachCall{QStringLiteral("DL1AB"), QStringLiteral("DL2AB"),
+                               QStringLiteral("DL3AB")};
+    for (const auto &[schluessel, erwartet] :
+         {std::pair{0, nachDatum}, std::pair{1, nachDatum}, std::pair{2, nachCall}}) {
+        SCOPED_TRACE(schluessel);
+        TLLogbuch LL;
+        projekt->getLL_(LL);
+        LL.QSOAktSchluessel = uint8_t(schluessel);
+        projekt->setLL(LL);
+        QStringList ts;
+        fkt.ErstelleListe(projekt.get(), ts, eKAll, nullptr, false);
+        QStringList calls;
+        static const QRegularExpression call(QStringLiteral("DL\\dAB"));
+        for (const QString &z : ts)
+            calls << call.match(z).captured();
+        EXPECT_EQ(calls, erwartet);
+    }
 }
 
 TEST_F(ListeGedrucktTest, AlreadyPrintedQsoGetsNoSecondRowAndMissingQsoStays)

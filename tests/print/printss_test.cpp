@@ -227,33 +227,27 @@ TEST(PrintSS, ListPageMarginsAndLinesMatchTheMillimetreFormula)
 
 TEST(PrintSS, ListPageLinesLandOnTheirPixels)
 {
-    for (const auto &[dx, dy] : {std::pair{300, 300}, std::pair{360, 720}, std::pair{600, 600}}) {
-        SCOPED_TRACE(testing::Message() << dx << "x" << dy);
-        ZweiAufloesungen g(dx, dy, QSize(2000, 2400));
-        TPrintSS ps;
-        ps.drucker.setGeraet(&g);
-        ps.setPageParamPrim(Length::fromMm(12.7), Length::fromMm(7.45), Length::fromMm(3.33),
-                            Length::fromMm(15.05), 1.2);
-        ASSERT_TRUE(ps.BegindocPrim(QString()));
-        ps.setPenParam(Qt::black, 1, Qt::SolidLine);
-        // A rule across the line at 17.35 mm from 4.23 to 40.01 mm, and one down at 50.8 mm.
-        ps.linemm(Length::fromMm(4.23), Length::fromMm(17.35), Length::fromMm(40.01),
-                  Length::fromMm(17.35));
-        ps.Enddoc();
-        const QRect quer = tinte(g.seiten[0]);
-        EXPECT_EQ(quer.top(), altPix(17.35 + 7.45, dy));
-        EXPECT_EQ(quer.left(), altPix(4.23 + 12.7, dx));
-        EXPECT_EQ(quer.right(), altPix(40.01 + 12.7, dx));
-
-        ASSERT_TRUE(ps.BegindocPrim(QString()));
-        ps.linemm(Length::fromMm(50.8), Length::fromMm(1), Length::fromMm(50.8),
-                  Length::fromMm(30));
-        ps.Enddoc();
-        const QRect senkrecht = tinte(g.seiten[0]);
-        EXPECT_EQ(senkrecht.left(), altPix(50.8 + 12.7, dx));
-        EXPECT_EQ(senkrecht.top(), altPix(1 + 7.45, dy));
-        EXPECT_EQ(senkrecht.bottom(), altPix(30 + 7.45, dy));
-    }
+    const double l = 12.7, o = 7.45;
+    // Rules in mm from the margins: across, down and a single point.
+    const double linien[][4] = {{4.23, 17.35, 40.01, 17.35}, {50.8, 1, 50.8, 30}, {0, 0, 0, 0}};
+    for (const auto &[dx, dy] : {std::pair{300, 300}, std::pair{360, 720}, std::pair{600, 600}})
+        for (const auto &li : linien) {
+            SCOPED_TRACE(testing::Message() << dx << "x" << dy << " from " << li[0] << " " << li[1]
+                                            << " to " << li[2] << " " << li[3]);
+            ZweiAufloesungen g(dx, dy, QSize(2000, 2400));
+            TPrintSS ps;
+            ps.drucker.setGeraet(&g);
+            ps.setPageParamPrim(Length::fromMm(l), Length::fromMm(o), Length::fromMm(3.33),
+                                Length::fromMm(15.05), 1.2);
+            ASSERT_TRUE(ps.BegindocPrim(QString()));
+            ps.setPenParam(Qt::black, 1, Qt::SolidLine);
+            ps.linemm(Length::fromMm(li[0]), Length::fromMm(li[1]), Length::fromMm(li[2]),
+                      Length::fromMm(li[3]));
+            ps.Enddoc();
+            EXPECT_EQ(tinte(g.seiten[0]),
+                      QRect(QPoint(altPix(li[0] + l, dx), altPix(li[1] + o, dy)),
+                            QPoint(altPix(li[2] + l, dx), altPix(li[3] + o, dy))));
+        }
 }
 
 TEST(PrintSS, PageBreakOnlyWhenTheLineGoesPastTheBottomMargin)
