@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -399,17 +400,18 @@ void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
     const qdlabel::Length lm = ps.getLeftMarginmm(), rm = ps.getRightMarginmm();
     const qdlabel::Length om = ps.getTopMarginmm(), um = ps.getBottomMarginmm();
     const QString raute = QStringLiteral("#");
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierbreite:")) + mmText(ps.getPaperWidthmm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierhöhe:")) + mmText(ps.getPaperHeightmm()));
-    ps.textoutxpixln(0,
-                     Sprachtext(QStringLiteral("Printbreite:")) + mmText(ps.getPrintableWidthmm()));
-    ps.textoutxpixln(0,
-                     Sprachtext(QStringLiteral("Printhöhe:")) + mmText(ps.getPrintableHeightmm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Ränder:")) + mmText(lm) + raute + mmText(rm) +
-                            raute + mmText(om) + raute + mmText(um));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Auflösung:")) +
-                            QString::number(ps.getAktPrinterLogpixelsX()) + raute +
-                            QString::number(ps.getAktPrinterLogpixelsY()));
+    const std::pair<QString, QString> infos[] = {
+        {QStringLiteral("Papierbreite:"), mmText(ps.getPaperWidthmm())},
+        {QStringLiteral("Papierhöhe:"), mmText(ps.getPaperHeightmm())},
+        {QStringLiteral("Printbreite:"), mmText(ps.getPrintableWidthmm())},
+        {QStringLiteral("Printhöhe:"), mmText(ps.getPrintableHeightmm())},
+        {QStringLiteral("Ränder:"),
+         mmText(lm) + raute + mmText(rm) + raute + mmText(om) + raute + mmText(um)},
+        {QStringLiteral("Auflösung:"), QString::number(ps.getAktPrinterLogpixelsX()) + raute +
+                                           QString::number(ps.getAktPrinterLogpixelsY())},
+    };
+    for (const auto &[text, wert] : infos)
+        ps.textoutxpixln(0, Sprachtext(text) + wert);
     ps.setFontParam(ps.DruckFName, ps.DruckFSize, fsBold, Qt::black);
     ps.setPenParam(Qt::black, 3, Qt::SolidLine);
     ps.setBrushParam(Qt::black, Qt::NoBrush);

@@ -47,14 +47,25 @@ protected:
         qdprint::stopDatGedruckt();
     }
 
-    // n QSOs in the logbook, all moved into the print list; answers their keys.
+    // n QSOs DL1AB, DL2AB, ... of 01.03.2024 on, as below.
     QStringList druckliste(int n)
     {
+        QList<std::pair<QString, QString>> qsos;
+        for (int i = 0; i < n; ++i)
+            qsos.append(
+                {QStringLiteral("DL%1AB").arg(i + 1), QStringLiteral("0%1.03.2024").arg(i + 1)});
+        return druckliste(qsos);
+    }
+
+    // QSOs of these calls and dates in the logbook, all moved into the print list; answers
+    // their keys.
+    QStringList druckliste(const QList<std::pair<QString, QString>> &qsos)
+    {
         TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
-        for (int i = 0; i < n; ++i) {
+        for (const auto &[call, datum] : qsos) {
             log.Clear();
-            log.LbSet(2, QStringLiteral("DL%1AB").arg(i + 1));
-            log.LbSet(1, QStringLiteral("0%1.03.2024").arg(i + 1));
+            log.LbSet(2, call);
+            log.LbSet(1, datum);
             log.LbSet(44, QStringLiteral("1200"));
             log.LbSet(13, QStringLiteral("J"));
             log.LbSet(14, QStringLiteral("c"));
@@ -196,22 +207,9 @@ TEST_F(ListeGedrucktTest, UntickingTwoOfFiveMarksThreeAndKeepsTwo)
 TEST_F(ListeGedrucktTest, WithoutAKeyTheListFollowsTheLabelsStoredSortKey)
 {
     // Calls run against the dates.
-    TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
-    for (const auto &[call, datum] :
-         {std::pair{"DL3AB", "01.03.2024"}, std::pair{"DL1AB", "02.03.2024"},
-          std::pair{"DL2AB", "03.03.2024"}}) {
-        log.Clear();
-        log.LbSet(2, QString::fromLatin1(call));
-        log.LbSet(1, QString::fromLatin1(datum));
-        log.LbSet(44, QStringLiteral("1200"));
-        ASSERT_TRUE(log.Add(eDBAddStd, false));
-    }
-    TdbQSO liste(projekt.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
-    liste.VorbereitungCopyAddSQL(&log);
-    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
-        ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
-    liste.NachbereitungCopyAddSQL(&log);
-
+    druckliste({{QStringLiteral("DL3AB"), QStringLiteral("01.03.2024")},
+                {QStringLiteral("DL1AB"), QStringLiteral("02.03.2024")},
+                {QStringLiteral("DL2AB"), QStringLiteral("03.03.2024")}});
     const QStringList nachDatum{QStringLiteral("DL3AB"), QStringLiteral("DL1AB"),
                                 QStringLiteral("DL2AB")};
     const QStringList nachCall{QStringLiteral("DL1AB"), QStringLiteral("DL2AB"),

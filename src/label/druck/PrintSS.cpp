@@ -223,32 +223,35 @@ void TPrintSS::textoutxmmln(Length x, const QString &s, Length breite)
     newln();
 }
 
-void TPrintSS::linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+QPainter *TPrintSS::mitStift()
 {
     QPainter *p = getCanvas();
+    if (p)
+        p->setPen(pen_);
+    return p;
+}
+
+void TPrintSS::linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    QPainter *p = mitStift();
     if (!p)
         return;
-    p->setPen(pen_);
     const int32_t l = getLRandPix(), o = getORandPix();
     p->drawLine(x1 + l, y1 + o, x2 + l, y2 + o);
 }
 
 void TPrintSS::linemm(Length x1, Length y1, Length x2, Length y2)
 {
-    QPainter *p = getCanvas();
-    if (!p)
-        return;
-    p->setPen(pen_);
-    p->drawLine(konvmm2Pix(x1, true, false), konvmm2Pix(y1, false, false),
-                konvmm2Pix(x2, true, false), konvmm2Pix(y2, false, false));
+    if (QPainter *p = mitStift())
+        p->drawLine(konvmm2Pix(x1, true, false), konvmm2Pix(y1, false, false),
+                    konvmm2Pix(x2, true, false), konvmm2Pix(y2, false, false));
 }
 
 void TPrintSS::rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    QPainter *p = getCanvas();
+    QPainter *p = mitStift();
     if (!p)
         return;
-    p->setPen(pen_);
     p->setBrush(brush_);
     const int32_t l = getLRandPix(), o = getORandPix();
     p->drawRect(QRect(QPoint(x1 + l, y1 + o), QPoint(x2 + l - 1, y2 + o - 1)));
@@ -339,18 +342,25 @@ void TPrintSS::SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, in
     qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettings_ out"));
 }
 
-int32_t TPrintSS::Screen2PrinterX(int32_t screenx, int screenDpi)
+namespace {
+
+int32_t bildschirmZuDrucker(int32_t v, int screenDpi, int druckerDpi)
 {
     if (screenDpi <= 0)
         return 0;
-    return rundeGerade(double(int64_t(screenx) * getAktPrinterLogpixelsX()) / screenDpi);
+    return rundeGerade(double(int64_t(v) * druckerDpi) / screenDpi);
+}
+
+} // namespace
+
+int32_t TPrintSS::Screen2PrinterX(int32_t screenx, int screenDpi)
+{
+    return bildschirmZuDrucker(screenx, screenDpi, getAktPrinterLogpixelsX());
 }
 
 int32_t TPrintSS::Screen2PrinterY(int32_t screeny, int screenDpi)
 {
-    if (screenDpi <= 0)
-        return 0;
-    return rundeGerade(double(int64_t(screeny) * getAktPrinterLogpixelsY()) / screenDpi);
+    return bildschirmZuDrucker(screeny, screenDpi, getAktPrinterLogpixelsY());
 }
 
 TPrintSS &oPrintSS()

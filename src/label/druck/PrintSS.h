@@ -177,6 +177,9 @@ public:
     void printPageNumber(bool obenunten);
 
 private:
+    // The canvas with the pen set; nullptr outside a print job.
+    QPainter *mitStift();
+
     QPen pen_;
     QBrush brush_;
 };
