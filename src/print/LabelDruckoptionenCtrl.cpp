@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -43,9 +44,9 @@ ColorRef alsColorRef(const QColor &c)
 }
 
 // A number of the test print's information lines: width 5, one decimal, decimal comma.
-QString mmText(double v)
+QString mmText(qdlabel::Length v)
 {
-    return QStringLiteral("%1").arg(v, 5, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QStringLiteral("%1").arg(v.mm(), 5, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -361,22 +362,23 @@ void TLabelDruckoptionenCtrl::WechselOrientierung(bool &hochquer)
                            Sprachtext(QStringLiteral("Orientierung wurde gewechselt")));
 }
 
-int32_t TLabelDruckoptionenCtrl::LabelPosPix(uint8_t h, uint8_t v, double value, bool horiz,
-                                             bool absolut)
+int32_t TLabelDruckoptionenCtrl::LabelPosPix(uint8_t h, uint8_t v, qdlabel::Length value,
+                                             bool horiz, bool absolut)
 {
+    using qdlabel::Length;
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     const int r = horiz ? ps.getAktPrinterLogpixelsX() : ps.getAktPrinterLogpixelsY();
-    qdlabel::Length m, p, s;
+    Length m, p, s;
     if (!absolut) {
         m = horiz ? ps.getLeftMarginmm() : ps.getTopMarginmm();
         p = horiz ? ps.getPaperWidthmm() : ps.getPaperHeightmm();
         const uint8_t a = horiz ? h : v;
-        const auto groesse = qdlabel::Length::fromMm(horiz ? abreite : aHoehe);
-        s = a == 1 ? (p - groesse) / 2 : a == 2 ? p - groesse : qdlabel::Length();
+        const Length groesse = horiz ? abreite : aHoehe;
+        s = a == 1 ? (p - groesse) / 2 : a == 2 ? p - groesse : Length();
         if (dbLabel)
-            value += horiz ? dbLabel->VersatzH() : dbLabel->VersatzV();
+            value = value + Length::fromMm(horiz ? dbLabel->VersatzH() : dbLabel->VersatzV());
     }
-    return (qdlabel::Length::fromMm(value) + s - m).toDevicePixels(r);
+    return (value + s - m).toDevicePixels(r);
 }
 
 void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
@@ -386,29 +388,30 @@ void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
     TEtikKarteInfo info{};
     if (oLabelFkt->GetEtikKarteInfo(dbLabel, info, QString(), QString(), 0) != kEtikKarteGefunden)
         return;
-    aHoehe = info.Hoehe * 10;
-    abreite = info.Breite * 10;
+    aHoehe = qdlabel::Length::fromCm(info.Hoehe);
+    abreite = qdlabel::Length::fromCm(info.Breite);
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     if (!ps.BegindocPrim(QString()))
         return;
-    ps.setPageParam(0, 0, 0, 0, 1.2, 21.0, 29.7);
+    const qdlabel::Length null;
+    ps.setPageParam(null, null, null, null, 1.2, qdlabel::Length::fromCm(21),
+                    qdlabel::Length::fromCm(29.7));
     ps.setlnParam(600, ps.getTextHeight(QStringLiteral("X")));
-    const double lm = ps.getLeftMarginmm().mm(), rm = ps.getRightMarginmm().mm();
-    const double om = ps.getTopMarginmm().mm(), um = ps.getBottomMarginmm().mm();
+    const qdlabel::Length lm = ps.getLeftMarginmm(), rm = ps.getRightMarginmm();
+    const qdlabel::Length om = ps.getTopMarginmm(), um = ps.getBottomMarginmm();
     const QString raute = QStringLiteral("#");
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierbreite:")) +
-                            mmText(ps.getPaperWidthmm().mm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Papierhöhe:")) +
-                            mmText(ps.getPaperHeightmm().mm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Printbreite:")) +
-                            mmText(ps.getPrintableWidthmm().mm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Printhöhe:")) +
-                            mmText(ps.getPrintableHeightmm().mm()));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Ränder:")) + mmText(lm) + raute + mmText(rm) +
-                            raute + mmText(om) + raute + mmText(um));
-    ps.textoutxpixln(0, Sprachtext(QStringLiteral("Auflösung:")) +
-                            QString::number(ps.getAktPrinterLogpixelsX()) + raute +
-                            QString::number(ps.getAktPrinterLogpixelsY()));
+    const std::pair<QString, QString> infos[] = {
+        {QStringLiteral("Papierbreite:"), mmText(ps.getPaperWidthmm())},
+        {QStringLiteral("Papierhöhe:"), mmText(ps.getPaperHeightmm())},
+        {QStringLiteral("Printbreite:"), mmText(ps.getPrintableWidthmm())},
+        {QStringLiteral("Printhöhe:"), mmText(ps.getPrintableHeightmm())},
+        {QStringLiteral("Ränder:"),
+         mmText(lm) + raute + mmText(rm) + raute + mmText(om) + raute + mmText(um)},
+        {QStringLiteral("Auflösung:"), QString::number(ps.getAktPrinterLogpixelsX()) + raute +
+                                           QString::number(ps.getAktPrinterLogpixelsY())},
+    };
+    for (const auto &[text, wert] : infos)
+        ps.textoutxpixln(0, Sprachtext(text) + wert);
     ps.setFontParam(ps.DruckFName, ps.DruckFSize, fsBold, Qt::black);
     ps.setPenParam(Qt::black, 3, Qt::SolidLine);
     ps.setBrushParam(Qt::black, Qt::NoBrush);

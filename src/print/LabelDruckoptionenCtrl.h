@@ -3,6 +3,7 @@
 // offsets, user paper size, confirmations and, for e-mail labels, the picture and mail
 // settings; with the calibration test prints of the dialog.
 #include "base/Seam.h"
+#include "label/druck/Length.h"
 
 #include <QColor>
 #include <QString>
@@ -106,8 +107,8 @@ public:
     // Turns the current printer's orientation; hochquer receives the new one (true: portrait).
     void WechselOrientierung(bool &hochquer);
     void TestDruck2(bool schwarzWeiss);
-    // A position in mm on a card placed on the paper with alignment (h, v), in printer pixels.
-    int32_t LabelPosPix(uint8_t h, uint8_t v, double value, bool horiz, bool absolut);
+    // A position on a card placed on the paper with alignment (h, v), in printer pixels.
+    int32_t LabelPosPix(uint8_t h, uint8_t v, qdlabel::Length value, bool horiz, bool absolut);
     // The ruler page of the classic form.
     void DruckeTestseite(const TLabelDruckoptionenCtrlRec &R);
 
@@ -118,7 +119,8 @@ public:
 
     TdbProject *dbLabel = nullptr;
     bool initwerte = false;
-    double aHoehe = 0, abreite = 0;
+    // The card of the test print.
+    qdlabel::Length aHoehe, abreite;
     int32_t druckDSVon = 0, druckDSBis = 0;
     bool druckalle = false;
     // Printer copies (read from the printer, written by the dialog).

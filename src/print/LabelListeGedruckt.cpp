@@ -4,6 +4,7 @@
 #include "data/SetupQd.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
+#include "label/formats/SeitenRenderer.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
@@ -31,21 +32,10 @@ char bandModeCode(const QString &s)
     return s.isEmpty() ? '\0' : s.at(0).toLatin1();
 }
 
-enumSchluessel gespeicherteSortierung(int s, uint8_t dateiTyp)
+// The stored sort key counts from 1; 0 stands for the date.
+enumSchluessel gespeicherteSortierung(uint8_t s, uint8_t dateiTyp)
 {
-    const bool familie = dateiTyp == qdprojects::kDateiTypStandard;
-    switch (s == 0 ? 1 : s) {
-    case 1:
-        return eKDatum;
-    case 2:
-        return eKCall;
-    case 3:
-        return familie ? eKDOK : eKDXCC;
-    case 4:
-        return familie ? eKDXCC : eKAll;
-    default:
-        return eKAll;
-    }
+    return qdprint::SortierungAusIndex(s == 0 ? 0 : s - 1, dateiTyp);
 }
 
 // Holds back the table layer's messages during a run: its failure is told in one message.

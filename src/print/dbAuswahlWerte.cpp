@@ -60,32 +60,39 @@ bool TSpeicherQSOOptionenFkt::SpeichereAuswahlwerte(const QString &name, const Q
     if (name.trimmed().isEmpty())
         return false;
     TdbAuswahlWerte t(eAuswahlWerte, eTreiberSQLite);
-    bool ok;
-    if (t.FindeName(name)) {
-        t.setBemerkung(bemerkung);
-        t.setAuswahlValues(werte);
-        ok = t.Change(eDBChangeStd);
-    } else {
+    const bool neu = !t.FindeName(name);
+    if (neu) {
         t.Clear();
         t.setName(name);
-        t.setBemerkung(bemerkung);
-        t.setAuswahlValues(werte);
-        ok = t.Add(eDBAddStd);
     }
+    t.setBemerkung(bemerkung);
+    t.setAuswahlValues(werte);
+    const bool ok = neu ? t.Add(eDBAddStd) : t.Change(eDBChangeStd);
     if (!ok && fehler)
         *fehler = t.letzterFehler;
     return ok;
 }
 
-bool TSpeicherQSOOptionenFkt::LadeAuswahlwerte(const QString &name, TRecAuswahlValues &werte)
+namespace {
+
+// Runs schritt on the saved selection of this name; false for an empty name, when there is none
+// or when the step fails.
+template <class F> bool mitAuswahl(const QString &name, F schritt)
 {
     if (name.trimmed().isEmpty())
         return false;
     TdbAuswahlWerte t(eAuswahlWerte, eTreiberSQLite);
-    if (!t.FindeName(name))
-        return false;
-    werte = t.getAuswahlValues();
-    return true;
+    return t.FindeName(name) && schritt(t);
+}
+
+} // namespace
+
+bool TSpeicherQSOOptionenFkt::LadeAuswahlwerte(const QString &name, TRecAuswahlValues &werte)
+{
+    return mitAuswahl(name, [&](TdbAuswahlWerte &t) {
+        werte = t.getAuswahlValues();
+        return true;
+    });
 }
 
 void TSpeicherQSOOptionenFkt::GetListeAuswahlwerte(QStringList &liste)
@@ -99,21 +106,15 @@ void TSpeicherQSOOptionenFkt::GetListeAuswahlwerte(QStringList &liste)
 bool TSpeicherQSOOptionenFkt::GetAuswahlNameBemerkung(const QString &name, QString &bemerkung)
 {
     bemerkung.clear();
-    if (name.trimmed().isEmpty())
-        return false;
-    TdbAuswahlWerte t(eAuswahlWerte, eTreiberSQLite);
-    if (!t.FindeName(name))
-        return false;
-    bemerkung = t.Bemerkung();
-    return true;
+    return mitAuswahl(name, [&](TdbAuswahlWerte &t) {
+        bemerkung = t.Bemerkung();
+        return true;
+    });
 }
 
 bool TSpeicherQSOOptionenFkt::LoescheAuswahlwerte(const QString &name)
 {
-    if (name.trimmed().isEmpty())
-        return false;
-    TdbAuswahlWerte t(eAuswahlWerte, eTreiberSQLite);
-    return t.FindeName(name) && t.Loesche();
+    return mitAuswahl(name, [](TdbAuswahlWerte &t) { return t.Loesche(); });
 }
 
 namespace qdprint {

@@ -5,7 +5,6 @@
 #include "tools/ToolsIntern.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
-#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QDir>
@@ -87,15 +86,16 @@ bool TToolsDruckDialogCtrl::Execute()
 
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     TToolsDruckDialogCtrlRec r;
-    auto rand = [](int32_t arg, double &dienst, bool &en) {
+    // The margins come and go in whole millimetres.
+    auto rand = [](int32_t arg, qdlabel::Length &dienst, bool &en) {
         en = arg > 0;
         if (en)
-            dienst = arg;
+            dienst = qdlabel::Length::fromMm(arg);
     };
-    rand(linksr, ps.DruckLRandmm, r.elinks_en);
-    rand(rechtsr, ps.DruckRRandmm, r.erechts_en);
-    rand(obrand, ps.DruckORandmm, r.eoben_en);
-    rand(untrand, ps.DruckURandmm, r.eunten_en);
+    rand(linksr, ps.DruckLRand, r.elinks_en);
+    rand(rechtsr, ps.DruckRRand, r.erechts_en);
+    rand(obrand, ps.DruckORand, r.eoben_en);
+    rand(untrand, ps.DruckURand, r.eunten_en);
     ps.DruckQuer = oquer;
     if (!afname.isEmpty())
         ps.DruckFName = afname;
@@ -107,10 +107,10 @@ bool TToolsDruckDialogCtrl::Execute()
         ps.DruckFColor = ToGrafik::ZuQColor(afcolor);
     ps.DruckFStyle = afstyle;
     r.ldrucker_s = ps.getAktPrinterName();
-    r.elinks_i = int32_t(std::lround(ps.DruckLRandmm));
-    r.erechts_i = int32_t(std::lround(ps.DruckRRandmm));
-    r.eoben_i = int32_t(std::lround(ps.DruckORandmm));
-    r.eunten_i = int32_t(std::lround(ps.DruckURandmm));
+    r.elinks_i = int32_t(std::lround(ps.DruckLRand.mm()));
+    r.erechts_i = int32_t(std::lround(ps.DruckRRand.mm()));
+    r.eoben_i = int32_t(std::lround(ps.DruckORand.mm()));
+    r.eunten_i = int32_t(std::lround(ps.DruckURand.mm()));
     r.lschrift_s = SchriftText();
 
     Form->DatenInForm(r);
@@ -118,14 +118,14 @@ bool TToolsDruckDialogCtrl::Execute()
     if (mr == 1) {
         Form->DatenAusForm(r);
         // A greyed field shows the kept margin rounded: it keeps its exact value.
-        auto zurueck = [](bool en, int32_t v, double &dienst) {
+        auto zurueck = [](bool en, int32_t v, qdlabel::Length &dienst) {
             if (en)
-                dienst = v;
+                dienst = qdlabel::Length::fromMm(v);
         };
-        zurueck(r.elinks_en, r.elinks_i, ps.DruckLRandmm);
-        zurueck(r.erechts_en, r.erechts_i, ps.DruckRRandmm);
-        zurueck(r.eoben_en, r.eoben_i, ps.DruckORandmm);
-        zurueck(r.eunten_en, r.eunten_i, ps.DruckURandmm);
+        zurueck(r.elinks_en, r.elinks_i, ps.DruckLRand);
+        zurueck(r.erechts_en, r.erechts_i, ps.DruckRRand);
+        zurueck(r.eoben_en, r.eoben_i, ps.DruckORand);
+        zurueck(r.eunten_en, r.eunten_i, ps.DruckURand);
     }
     if (!qdui::preloadschecked)
         Form.reset();
@@ -165,13 +165,9 @@ bool TToolsDruckDialogCtrl::SchriftDialog(TToolsDruckDialogCtrlRec &r)
 TToolsDruckDialogForm::TToolsDruckDialogForm(TToolsDruckDialogCtrl &ctrl, QWidget *owner)
     : TqvForm(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctrl(ctrl)
 {
-    setObjectName(QStringLiteral("ToolsDruckDialogForm"));
-    setWindowTitle(Sprachtext(QStringLiteral("Druckabfrage")));
-    auto *lay = new QVBoxLayout(this);
-
-    auto *kopf = new QLabel(Sprachtext(QStringLiteral("Druckeinstellungen")), this);
-    qvKopfSchrift(kopf);
-    lay->addWidget(kopf);
+    QVBoxLayout *lay = qdtools::dialogSpalte(this, "ToolsDruckDialogForm",
+                                             Sprachtext(QStringLiteral("Druckabfrage")),
+                                             Sprachtext(QStringLiteral("Druckeinstellungen")));
     lay->addWidget(new QLabel(Sprachtext(QStringLiteral("Drucker und Druckoptionen")), this));
 
     // A line of a current choice and its button "ändern...".

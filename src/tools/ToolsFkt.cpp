@@ -14,10 +14,12 @@
 #include "tools/ToolsMemo.h"
 #include "tools/ToolsZeileEing.h"
 #include "ui/LayoutBasis.h"
+#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QSaveFile>
 #include <QStringList>
 #include <exception>
@@ -32,6 +34,18 @@ int32_t aktuelleSetupId()
 QString eigenesCall(bool dateiSicher)
 {
     return oSetups ? oSetups->GetGlobCall(false, dateiSicher) : QString();
+}
+
+QVBoxLayout *dialogSpalte(QWidget *form, const char *name, const QString &titel,
+                          const QString &kopf)
+{
+    form->setObjectName(QString::fromLatin1(name));
+    form->setWindowTitle(titel);
+    auto *lay = new QVBoxLayout(form);
+    auto *k = new QLabel(kopf, form);
+    qvKopfSchrift(k);
+    lay->addWidget(k);
+    return lay;
 }
 
 void okAbbrechen(QWidget *form, QBoxLayout *bar, TqvBitBtn *&ok, const char *okName,

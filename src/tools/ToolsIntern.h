@@ -4,10 +4,15 @@
 #include <QStringList>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QWidget;
 class TqvBitBtn;
 
 namespace qdtools {
+
+// Names and titles a tool dialog and answers its column, headed by kopf in bold.
+QVBoxLayout *dialogSpalte(QWidget *form, const char *name, const QString &titel,
+                          const QString &kopf);
 
 // Adds the default button (result 1, objectName okName) and "Abbrechen" (result 2) to a
 // dialog's button row.

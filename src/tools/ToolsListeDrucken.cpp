@@ -15,7 +15,6 @@
 #include "tools/ToolsFkt.h"
 #include "tools/ToolsIntern.h"
 #include "ui/LayoutBasis.h"
-#include "ui/TextLabel.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvDatum.h"
 #include "ui/qvEdit.h"
@@ -532,13 +531,9 @@ void TToolsListeDruckCtrl::DruckDialog()
 TToolsListeDruckForm::TToolsListeDruckForm(TToolsListeDruckCtrl &ctrl, QWidget *owner)
     : TqvForm(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctrl(ctrl)
 {
-    setObjectName(QStringLiteral("ToolsListeDruckForm"));
-    setWindowTitle(Sprachtext(QStringLiteral("Drucken")));
-    auto *lay = new QVBoxLayout(this);
-
-    auto *kopf = new QLabel(Sprachtext(QStringLiteral("Druckeinstellungen")), this);
-    qvKopfSchrift(kopf);
-    lay->addWidget(kopf);
+    QVBoxLayout *lay =
+        qdtools::dialogSpalte(this, "ToolsListeDruckForm", Sprachtext(QStringLiteral("Drucken")),
+                              Sprachtext(QStringLiteral("Druckeinstellungen")));
 
     lDruckBereich = new QLabel(Sprachtext(QStringLiteral("Druckbereich")), this);
     lDruckBereich->setObjectName(QStringLiteral("lDruckBereich"));

@@ -377,16 +377,19 @@ TEST_F(DruckoptionenTest, SecondTestPrintPlacesTheAlignmentDigitsOnA4)
     drucker.setPageMargins(QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
     qdprint::QPrinterGeraet geraet(drucker);
     qdprint::oPrintSS().drucker.setGeraet(&geraet);
-    qdprint::oPrintSS().setPageParam(20, 25, 20, 20, 1.2, 21, 29.7);
+    using qdlabel::Length;
+    qdprint::oPrintSS().setPageParam(Length::fromMm(20), Length::fromMm(25), Length::fromMm(20),
+                                     Length::fromMm(20), 1.2, Length::fromCm(21),
+                                     Length::fromCm(29.7));
 
     TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
     c.TestDruck2(false);
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_DOUBLE_EQ(c.abreite, 90);
-    EXPECT_DOUBLE_EQ(c.aHoehe, 140);
+    EXPECT_DOUBLE_EQ(c.abreite.mm(), 90);
+    EXPECT_DOUBLE_EQ(c.aHoehe.mm(), 140);
     // The test print leaves the service's margins at 0.
-    EXPECT_EQ(qdprint::oPrintSS().DruckLRandmm, 0);
-    EXPECT_EQ(qdprint::oPrintSS().DruckORandmm, 0);
+    EXPECT_EQ(qdprint::oPrintSS().DruckLRand.mm(), 0);
+    EXPECT_EQ(qdprint::oPrintSS().DruckORand.mm(), 0);
 
     // The leftmost and topmost copy of each digit is its top-left corner.
     std::map<QString, QPointF> ecke;
@@ -443,10 +446,10 @@ TEST_F(DruckoptionenTest, OffsetShiftsEveryDigitAndBlackAndWhitePrintsNoColour)
     auto geraet = a4Bild();
     qdprint::oPrintSS().drucker.setGeraet(geraet.get());
     TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
-    c.abreite = 90;
-    c.aHoehe = 140;
+    c.abreite = qdlabel::Length::fromMm(90);
+    c.aHoehe = qdlabel::Length::fromMm(140);
     // 210 - 90 = 120 mm to the right of the left margin, counted from the printable area.
-    const double rand = qdprint::oPrintSS().getLeftMarginmm().mm();
+    const qdlabel::Length rand = qdprint::oPrintSS().getLeftMarginmm();
     // The paper of 4961 pixels is 210.02 mm wide: one pixel of leeway.
     EXPECT_NEAR(c.LabelPosPix(2, 0, rand, true, false), 120 * 600 / 25.4, 1);
     EXPECT_NEAR(c.LabelPosPix(1, 0, rand, true, false), 60 * 600 / 25.4, 1);
@@ -454,7 +457,8 @@ TEST_F(DruckoptionenTest, OffsetShiftsEveryDigitAndBlackAndWhitePrintsNoColour)
     const int32_t rechts = c.LabelPosPix(2, 0, rand, true, false);
     label->SetVersatzH(-3);
     EXPECT_EQ(c.LabelPosPix(2, 0, rand, true, false), rechts - qdbase::rundeGerade(3 * 600 / 25.4));
-    EXPECT_EQ(c.LabelPosPix(2, 0, 4, true, true), qdbase::rundeGerade(4 * 600 / 25.4));
+    EXPECT_EQ(c.LabelPosPix(2, 0, qdlabel::Length::fromMm(4), true, true),
+              qdbase::rundeGerade(4 * 600 / 25.4));
     label->SetVersatzH(0);
 
     c.TestDruck2(false);
@@ -475,7 +479,9 @@ TEST_F(DruckoptionenTest, FirstTestPrintDrawsNineLinesAndOrientationTurns)
 {
     auto geraet = a4Bild(QSize(200, 6600));
     qdprint::oPrintSS().drucker.setGeraet(geraet.get());
-    qdprint::oPrintSS().setPageParam(0, 10, 0, 0, 1.2, 21, 29.7);
+    const qdlabel::Length null;
+    qdprint::oPrintSS().setPageParam(null, qdlabel::Length::fromMm(10), null, null, 1.2,
+                                     qdlabel::Length::fromCm(21), qdlabel::Length::fromCm(29.7));
     const int32_t oben = qdprint::oPrintSS().getORandPix();
     TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
     c.TestDruck1();

@@ -12,6 +12,7 @@
 #include "qso/dbqso_fixture.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -46,14 +47,25 @@ protected:
         qdprint::stopDatGedruckt();
     }
 
-    // n QSOs in the logbook, all moved into the print list; answers their keys.
+    // n QSOs DL1AB, DL2AB, ... of 01.03.2024 on, as below.
     QStringList druckliste(int n)
     {
+        QList<std::pair<QString, QString>> qsos;
+        for (int i = 0; i < n; ++i)
+            qsos.append(
+                {QStringLiteral("DL%1AB").arg(i + 1), QStringLiteral("0%1.03.2024").arg(i + 1)});
+        return druckliste(qsos);
+    }
+
+    // QSOs of these calls and dates in the logbook, all moved into the print list; answers
+    // their keys.
+    QStringList druckliste(const QList<std::pair<QString, QString>> &qsos)
+    {
         TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
-        for (int i = 0; i < n; ++i) {
+        for (const auto &[call, datum] : qsos) {
             log.Clear();
-            log.LbSet(2, QStringLiteral("DL%1AB").arg(i + 1));
-            log.LbSet(1, QStringLiteral("0%1.03.2024").arg(i + 1));
+            log.LbSet(2, call);
+            log.LbSet(1, datum);
             log.LbSet(44, QStringLiteral("1200"));
             log.LbSet(13, QStringLiteral("J"));
             log.LbSet(14, QStringLiteral("c"));
@@ -190,6 +202,33 @@ TEST_F(ListeGedrucktTest, UntickingTwoOfFiveMarksThreeAndKeepsTwo)
     EXPECT_EQ(qslSent(keys[1]), QStringLiteral("J"));
     // The characters are kept as the next proposal.
     EXPECT_EQ(oSetups->getQSL()->sQSLversendenDruck, QStringLiteral("J,A"));
+}
+
+TEST_F(ListeGedrucktTest, WithoutAKeyTheListFollowsTheLabelsStoredSortKey)
+{
+    // Calls run against the dates.
+    druckliste({{QStringLiteral("DL3AB"), QStringLiteral("01.03.2024")},
+                {QStringLiteral("DL1AB"), QStringLiteral("02.03.2024")},
+                {QStringLiteral("DL2AB"), QStringLiteral("03.03.2024")}});
+    const QStringList nachDatum{QStringLiteral("DL3AB"), QStringLiteral("DL1AB"),
+                                QStringLiteral("DL2AB")};
+    const QStringList nachCall{QStringLiteral("DL1AB"), QStringLiteral("DL2AB"),
+                               QStringLiteral("DL3AB")};
+    for (const auto &[schluessel, erwartet] :
+         {std::pair{0, nachDatum}, std::pair{1, nachDatum}, std::pair{2, nachCall}}) {
+        SCOPED_TRACE(schluessel);
+        TLLogbuch LL;
+        projekt->getLL_(LL);
+        LL.QSOAktSchluessel = uint8_t(schluessel);
+        projekt->setLL(LL);
+        QStringList ts;
+        fkt.ErstelleListe(projekt.get(), ts, eKAll, nullptr, false);
+        QStringList calls;
+        static const QRegularExpression call(QStringLiteral("DL\\dAB"));
+        for (const QString &z : ts)
+            calls << call.match(z).captured();
+        EXPECT_EQ(calls, erwartet);
+    }
 }
 
 TEST_F(ListeGedrucktTest, AlreadyPrintedQsoGetsNoSecondRowAndMissingQsoStays)

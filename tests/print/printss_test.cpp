@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/ProtSS.h"
+#include "base/Runden.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
 #include "support/modal_runner.h"
@@ -27,6 +28,7 @@
 namespace printss_test {
 
 using namespace qdprint;
+using qdlabel::Length;
 
 namespace {
 
@@ -115,40 +117,137 @@ TEST(PrintSS, MillimetresToPixelsAtCommonResolutions)
     };
     for (const auto &f : faelle) {
         Dienst d(f.dpi);
-        EXPECT_EQ(d.ps.konvmm2Pix(f.mm, true, f.absolut), f.pix) << f.dpi << " " << f.mm;
+        EXPECT_EQ(d.ps.konvmm2Pix(Length::fromMm(f.mm), true, f.absolut), f.pix)
+            << f.dpi << " " << f.mm;
     }
     // Vertical positions take the top margin of 25 mm.
     Dienst d(600);
-    EXPECT_EQ(d.ps.konvmm2Pix(0, false, false), 591);
+    EXPECT_EQ(d.ps.konvmm2Pix(Length(), false, false), 591);
     EXPECT_EQ(d.ps.getORandPix(), 591);
-    EXPECT_DOUBLE_EQ(d.ps.konvPix2mm(600, true), 25.4);
+    EXPECT_DOUBLE_EQ(d.ps.konvPix2mm(600, true).mm(), 25.4);
 }
 
 TEST(PrintSS, HalfPixelsGoToTheEvenNeighbour)
 {
     Dienst d(600);
-    EXPECT_EQ(d.ps.konvmm2Pix(2.5 * 25.4 / 600, true, true), 2);
-    EXPECT_EQ(d.ps.konvmm2Pix(3.5 * 25.4 / 600, true, true), 4);
+    EXPECT_EQ(d.ps.konvmm2Pix(Length::fromMm(2.5 * 25.4 / 600), true, true), 2);
+    EXPECT_EQ(d.ps.konvmm2Pix(Length::fromMm(3.5 * 25.4 / 600), true, true), 4);
 }
 
 TEST(PrintSS, ZeroResolutionIsNoPrinter)
 {
     Dienst d(0);
-    EXPECT_EQ(d.ps.konvmm2Pix(10, true, false), 0);
-    EXPECT_EQ(d.ps.konvPix2mm(100, false), 0.0);
+    EXPECT_EQ(d.ps.konvmm2Pix(Length::fromMm(10), true, false), 0);
+    EXPECT_EQ(d.ps.konvPix2mm(100, false).mm(), 0.0);
     EXPECT_EQ(d.ps.getPaperWidthmm().mm(), 0.0);
 }
 
 TEST(PrintSS, PageSizeZeroReadsAsA4)
 {
     Dienst d(300);
-    d.ps.setPageWidthcm(0);
-    d.ps.setPageHeightcm(0);
-    EXPECT_EQ(d.ps.getPageWidthcm(), 21.0);
-    EXPECT_EQ(d.ps.getPageHeightcm(), 29.7);
-    d.ps.setPageParam(1, 2, 3, 4, 1, 10, 15);
-    EXPECT_EQ(d.ps.getPageWidthcm(), 10.0);
-    EXPECT_EQ(d.ps.DruckURandmm, 4.0);
+    d.ps.setPageWidth(Length());
+    d.ps.setPageHeight(Length());
+    EXPECT_EQ(d.ps.getPageWidth().cm(), 21.0);
+    EXPECT_EQ(d.ps.getPageHeight().cm(), 29.7);
+    d.ps.setPageParam(Length::fromMm(1), Length::fromMm(2), Length::fromMm(3), Length::fromMm(4), 1,
+                      Length::fromCm(10), Length::fromCm(15));
+    EXPECT_EQ(d.ps.getPageWidth().cm(), 10.0);
+    EXPECT_EQ(d.ps.getPageHeight().cm(), 15.0);
+    EXPECT_EQ(d.ps.DruckLRand.mm(), 1.0);
+    EXPECT_EQ(d.ps.DruckORand.mm(), 2.0);
+    EXPECT_EQ(d.ps.DruckRRand.mm(), 3.0);
+    EXPECT_EQ(d.ps.DruckURand.mm(), 4.0);
+}
+
+namespace {
+
+// A picture device with its own vertical resolution.
+struct ZweiAufloesungen : BildGeraet
+{
+    ZweiAufloesungen(int x, int y, QSize seite) : BildGeraet(x, seite, QPoint(), seite), y_(y) {}
+    int dpiY() const override { return y_; }
+    int y_;
+};
+
+// Millimetres to printer pixels as the list page reckoned them in plain doubles.
+int32_t altPix(double mm, int dpi)
+{
+    return dpi > 0 ? qdbase::rundeGerade(mm * dpi / 25.4) : 0;
+}
+
+} // namespace
+
+TEST(PrintSS, ListPageMarginsAndLinesMatchTheMillimetreFormula)
+{
+    const int aufloesungen[][2] = {{300, 300}, {360, 720},   {600, 600}, {720, 360},
+                                   {96, 96},   {1200, 1200}, {0, 0}};
+    // Left, top, right, bottom in mm.
+    const double raender[][4] = {{20, 25, 20, 20},
+                                 {10, 10, 10, 10},
+                                 {0, 0, 0, 0},
+                                 {12.7, 7.45, 3.33, 15.05},
+                                 {0.05, 33.3, 19.99, 4.2}};
+    const double lagen[] = {0, 0.5, 2.54, 4.23, 17.35, 100.01, 250.4};
+    const QSize seite(2400, 3300);
+    for (const auto &a : aufloesungen)
+        for (const auto &r : raender) {
+            const int dx = a[0], dy = a[1];
+            SCOPED_TRACE(testing::Message() << dx << "x" << dy << " dpi, margins " << r[0] << " "
+                                            << r[1] << " " << r[2] << " " << r[3]);
+            ZweiAufloesungen g(dx, dy, seite);
+            TPrintSS ps;
+            ps.drucker.setGeraet(&g);
+            ps.setPageParamPrim(Length::fromMm(r[0]), Length::fromMm(r[1]), Length::fromMm(r[2]),
+                                Length::fromMm(r[3]), 1.2);
+            EXPECT_EQ(ps.getLRandPix(), altPix(r[0], dx));
+            EXPECT_EQ(ps.getORandPix(), altPix(r[1], dy));
+            EXPECT_EQ(ps.getRRandPix(), altPix(r[2], dx));
+            EXPECT_EQ(ps.getURandPix(), altPix(r[3], dy));
+            EXPECT_EQ(ps.getPageWidthInnerPix(),
+                      seite.width() - altPix(r[2], dx) - altPix(r[0], dx));
+            EXPECT_EQ(ps.getPageHeightInnerPix(),
+                      seite.height() - altPix(r[1], dy) - altPix(r[3], dy));
+            for (const double mm : lagen) {
+                // Positions count from the margins, lengths do not.
+                EXPECT_EQ(ps.konvmm2Pix(Length::fromMm(mm), true, false), altPix(mm + r[0], dx));
+                EXPECT_EQ(ps.konvmm2Pix(Length::fromMm(mm), false, false), altPix(mm + r[1], dy));
+                EXPECT_EQ(ps.konvmm2Pix(Length::fromMm(mm), true, true), altPix(mm, dx));
+                const double schritt = mm / 3 + 4.2;
+                ps.setlnParammm(Length::fromMm(mm), Length::fromMm(schritt), false, Length());
+                EXPECT_EQ(ps.getAktYPix(), altPix(mm, dy));
+                EXPECT_EQ(ps.aktzeilenhoehe, altPix(schritt, dy));
+                ps.incAktYmm(Length::fromMm(schritt));
+                EXPECT_EQ(ps.getAktYPix(), altPix(mm, dy) + altPix(schritt, dy));
+                ps.setAktYmm(Length::fromMm(mm));
+                EXPECT_EQ(ps.getAktYPix(), altPix(mm, dy));
+                EXPECT_EQ(ps.getAktYmm().mm(), dy > 0 ? altPix(mm, dy) * 25.4 / dy : 0.0);
+            }
+        }
+}
+
+TEST(PrintSS, ListPageLinesLandOnTheirPixels)
+{
+    const double l = 12.7, o = 7.45;
+    // Rules in mm from the margins: across, down and a single point.
+    const double linien[][4] = {{4.23, 17.35, 40.01, 17.35}, {50.8, 1, 50.8, 30}, {0, 0, 0, 0}};
+    for (const auto &[dx, dy] : {std::pair{300, 300}, std::pair{360, 720}, std::pair{600, 600}})
+        for (const auto &li : linien) {
+            SCOPED_TRACE(testing::Message() << dx << "x" << dy << " from " << li[0] << " " << li[1]
+                                            << " to " << li[2] << " " << li[3]);
+            ZweiAufloesungen g(dx, dy, QSize(2000, 2400));
+            TPrintSS ps;
+            ps.drucker.setGeraet(&g);
+            ps.setPageParamPrim(Length::fromMm(l), Length::fromMm(o), Length::fromMm(3.33),
+                                Length::fromMm(15.05), 1.2);
+            ASSERT_TRUE(ps.BegindocPrim(QString()));
+            ps.setPenParam(Qt::black, 1, Qt::SolidLine);
+            ps.linemm(Length::fromMm(li[0]), Length::fromMm(li[1]), Length::fromMm(li[2]),
+                      Length::fromMm(li[3]));
+            ps.Enddoc();
+            EXPECT_EQ(tinte(g.seiten[0]),
+                      QRect(QPoint(altPix(li[0] + l, dx), altPix(li[1] + o, dy)),
+                            QPoint(altPix(li[2] + l, dx), altPix(li[3] + o, dy))));
+        }
 }
 
 TEST(PrintSS, PageBreakOnlyWhenTheLineGoesPastTheBottomMargin)
@@ -179,8 +278,8 @@ TEST(PrintSS, WrappedBlockAdvancesByItsHeightOnce)
     d.ps.setlnParam(0, 10);
     d.ps.zeilenhoeheflexibel = true;
     const QString s = QStringLiteral("eins zwei drei");
-    const double breite = d.ps.konvPix2mm(d.ps.getTextWidth(QStringLiteral("zwei ")), true);
-    d.ps.textoutxmm(0, s, breite);
+    const Length breite = d.ps.konvPix2mm(d.ps.getTextWidth(QStringLiteral("zwei ")), true);
+    d.ps.textoutxmm(Length(), s, breite);
     const int b = d.ps.getTextHeight(QStringLiteral("X"));
     EXPECT_EQ(d.ps.flexzeilenhoehe, 3 * b);
     d.ps.newln();
@@ -238,8 +337,8 @@ TEST(PrintSS, TwoPageJobPutsThePageNumberInsideTheBottomRightMargin)
     ASSERT_EQ(d.geraet.seiten.size(), 2u);
     EXPECT_EQ(d.geraet.titel, QStringLiteral("Zwei Seiten"));
 
-    const int rechts =
-        d.ps.getLRandPix() + d.ps.getPageWidthInnerPix() - d.ps.konvmm2Pix(0.5, true, true);
+    const int rechts = d.ps.getLRandPix() + d.ps.getPageWidthInnerPix() -
+                       d.ps.konvmm2Pix(Length::fromMm(0.5), true, true);
     const int unten = d.ps.getORandPix() + d.ps.getPageHeightInnerPix();
     const QRect r1 = tinte(d.geraet.seiten[0]);
     ASSERT_FALSE(r1.isEmpty());
@@ -335,7 +434,7 @@ TEST(PrinterSS, SettingsRestoreTheStartStateAndIdenticalOnesKeepThePrinter)
     p.SetPrinterSettingsPrim(start);
     EXPECT_EQ(p.zurueckgesetzt(), 0);
 
-    p.SetPrinterSettings(600, 0, 11, 0, false, 0, 0); // A5
+    p.SetPrinterSettings(600, 0, 11, 0, false, {}, {}); // A5
     Geraetemodus geaendert;
     ASSERT_TRUE(p.GetPrinterSettings(geaendert));
     EXPECT_EQ(geaendert.dmPaperSize, 11);
@@ -352,14 +451,14 @@ TEST(PrinterSS, SettingsRestoreTheStartStateAndIdenticalOnesKeepThePrinter)
 
     // The same values again change nothing.
     const int vorher = p.zurueckgesetzt();
-    p.SetPrinterSettings(600, 0, 11, 0, false, 0, 0);
+    p.SetPrinterSettings(600, 0, 11, 0, false, {}, {});
     const int nachEinmal = p.zurueckgesetzt();
-    p.SetPrinterSettings(600, 0, 11, 0, false, 0, 0);
+    p.SetPrinterSettings(600, 0, 11, 0, false, {}, {});
     EXPECT_EQ(nachEinmal, vorher + 1);
     EXPECT_EQ(p.zurueckgesetzt(), nachEinmal);
 
     // A user paper size in mm.
-    p.SetPrinterSettings(300, 0, 0, 0, true, 140, 90);
+    p.SetPrinterSettings(300, 0, 0, 0, true, Length::fromMm(140), Length::fromMm(90));
     Geraetemodus frei;
     ASSERT_TRUE(p.GetPrinterSettings(frei));
     EXPECT_EQ(frei.dmPaperWidth, 1400);
@@ -374,7 +473,7 @@ TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
     const QString datei = dir.filePath(QStringLiteral("zwei.pdf"));
     TPrintSS ps;
     ps.drucker.setPdfDatei(datei);
-    ps.drucker.SetPrinterSettings(600, 0, 11, 0, false, 0, 0); // A5
+    ps.drucker.SetPrinterSettings(600, 0, 11, 0, false, {}, {}); // A5
     EXPECT_NEAR(ps.getPaperWidthmm().mm(), 148, 0.5);
     EXPECT_NEAR(ps.getPaperHeightmm().mm(), 210, 0.5);
     EXPECT_GE(ps.getLeftMarginmm().mm(), 0.0);
@@ -406,7 +505,7 @@ TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
     const double pt = 72.0 / ps.getAktPrinterLogpixelsX();
     const QPoint versatz(ps.getLeftMarginpix(), ps.getTopMarginpix());
     const double rechts = (versatz.x() + ps.getLRandPix() + ps.getPageWidthInnerPix() -
-                           ps.konvmm2Pix(0.5, true, true)) *
+                           ps.konvmm2Pix(Length::fromMm(0.5), true, true)) *
                           pt;
     const double unten = (versatz.y() + ps.getORandPix() + ps.getPageHeightInnerPix()) * pt;
     const double hoehe = ps.getTextHeight(QStringLiteral("S")) * pt;
@@ -441,7 +540,7 @@ TEST(PrintSS, ScreenPixelsAndSettingsThroughTheService)
 
     auto liste = druckerNamen.scoped([] { return QStringList(); });
     TPrintSS ps;
-    ps.SetPrinterSettings_(300, 0, 9, 0, false, 0, 0); // A4
+    ps.SetPrinterSettings_(300, 0, 9, 0, false, {}, {}); // A4
     ASSERT_TRUE(ps.GetPrinterSettings_(q, y, p, s));
     EXPECT_EQ(q, 300);
     EXPECT_EQ(y, 300);
@@ -541,8 +640,8 @@ TEST(PrintSS, PrinterSettingsAreFramedByTraceLines)
     QStringList spur;
     qdbase::setSQLMonitorSink([&](const QString &s) { spur << s; });
     TPrintSS ps;
-    ps.SetPrinterSettings_(300, 0, 0, 0, true, 140, 90);
-    ps.SetPrinterSettings_(300, 0, 0, 0, true, 140, 90);
+    ps.SetPrinterSettings_(300, 0, 0, 0, true, Length::fromMm(140), Length::fromMm(90));
+    ps.SetPrinterSettings_(300, 0, 0, 0, true, Length::fromMm(140), Length::fromMm(90));
     int32_t q = 0, y = 0, p = 0, s = 0;
     ps.GetPrinterSettings_(q, y, p, s);
     qdbase::setSQLMonitorSink({});
@@ -570,20 +669,20 @@ TEST(PrinterSS, DymoPrintersKeepSizeAndBinAndQualityLevelsKeepTheResolution)
     TPrinterSS p;
     p.setNr(0);
     p.setPdfDatei(dir.filePath(QStringLiteral("d.pdf")));
-    p.SetPrinterSettings(600, 0, 9, 0, false, 0, 0); // A4
+    p.SetPrinterSettings(600, 0, 9, 0, false, {}, {}); // A4
     Geraetemodus a4;
     ASSERT_TRUE(p.GetPrinterSettings(a4));
     ASSERT_EQ(a4.dmPaperSize, 9);
     EXPECT_EQ(a4.dmYResolution, 600);
 
-    p.SetPrinterSettings(600, 0, 9, 0, true, 140, 90);
+    p.SetPrinterSettings(600, 0, 9, 0, true, Length::fromMm(140), Length::fromMm(90));
     Geraetemodus m;
     ASSERT_TRUE(p.GetPrinterSettings(m));
     EXPECT_EQ(m.dmPaperSize, 9);
     EXPECT_EQ(m.dmPaperWidth, a4.dmPaperWidth);
 
     // A driver quality level leaves the vertical resolution as it was.
-    p.SetPrinterSettings(-4, 0, 9, 0, false, 0, 0);
+    p.SetPrinterSettings(-4, 0, 9, 0, false, {}, {});
     ASSERT_TRUE(p.GetPrinterSettings(m));
     EXPECT_EQ(m.dmPaperSize, 9);
     EXPECT_GT(m.dmYResolution, 0);
@@ -592,7 +691,8 @@ TEST(PrinterSS, DymoPrintersKeepSizeAndBinAndQualityLevelsKeepTheResolution)
 TEST(PrintSS, ClippedTextAndFilledRectangles)
 {
     Dienst d(300);
-    d.ps.setPageParamPrim(10, 10, 10, 10, 1);
+    d.ps.setPageParamPrim(Length::fromMm(10), Length::fromMm(10), Length::fromMm(10),
+                          Length::fromMm(10), 1);
     ASSERT_TRUE(d.ps.BegindocPrim(QString()));
     d.ps.setlnParam(20, 0);
     const int l = d.ps.getLRandPix(), o = d.ps.getORandPix();
@@ -633,13 +733,13 @@ TEST(PrinterSS, BinNumbersMapToQtPaperSourcesAndReadBackUnchanged)
     p.setPdfDatei(dir.filePath(QStringLiteral("d.pdf")));
     for (const auto &f : faelle) {
         EXPECT_EQ(paperSourceForBin(f.bin), f.quelle) << f.bin;
-        p.SetPrinterSettings(300, 0, 9, f.bin, false, 0, 0);
+        p.SetPrinterSettings(300, 0, 9, f.bin, false, {}, {});
         Geraetemodus m;
         ASSERT_TRUE(p.GetPrinterSettings(m));
         EXPECT_EQ(m.dmDefaultSource, f.bin);
         // The same bin again keeps the printer.
         const int vorher = p.zurueckgesetzt();
-        p.SetPrinterSettings(300, 0, 9, f.bin, false, 0, 0);
+        p.SetPrinterSettings(300, 0, 9, f.bin, false, {}, {});
         EXPECT_EQ(p.zurueckgesetzt(), vorher) << f.bin;
     }
     EXPECT_EQ(binForPaperSource(QPrinter::Manual), schacht::Manuell);
@@ -739,18 +839,18 @@ TEST(PrintSS, RichTextFillsTheRectangleAndAnswersWhereItStopped)
     const QRect t2 = tinte(b.copy(0, 1000, 1200, h * 20));
     ASSERT_FALSE(t2.isEmpty());
     EXPECT_GE(t2.left(), 100);
-    const int mm20 = d.ps.konvmm2Pix(20, true, true) - 20;
-    const int mm200 = d.ps.konvmm2Pix(200, false, true) - 20;
+    const int mm20 = d.ps.konvmm2Pix(Length::fromMm(20), true, true) - 20;
+    const int mm200 = d.ps.konvmm2Pix(Length::fromMm(200), false, true) - 20;
     const QRect t3 = tinte(b.copy(0, 2200, 1300, 600));
     ASSERT_FALSE(t3.isEmpty());
     EXPECT_GE(t3.left(), mm20);
     EXPECT_GE(t3.top() + 2200, mm200);
     EXPECT_LE(t3.bottom() + 2200, mm200 + h * 4);
-    const int mm120 = d.ps.konvmm2Pix(120, true, true) - 20;
+    const int mm120 = d.ps.konvmm2Pix(Length::fromMm(120), true, true) - 20;
     const QRect t4 = tinte(b.copy(1300, 0, 1100, 3400));
     ASSERT_FALSE(t4.isEmpty());
     EXPECT_GE(t4.left() + 1300, mm120);
-    EXPECT_GE(t4.top(), d.ps.konvmm2Pix(160, false, true) - 20);
+    EXPECT_GE(t4.top(), d.ps.konvmm2Pix(Length::fromMm(160), false, true) - 20);
 }
 
 TEST(PrintSS, ZeroResolutionPrintsNoRichText)

@@ -610,7 +610,7 @@ TEST_F(ListenDruck, TheDialogShowsTheNoticeOrTheRangeAndPrintsOnItsButton)
 TEST_F(ListenDruck, SettingsOpenThePrinterDialogAndCancelClosesWithoutPrinting)
 {
     baue(5);
-    oPrintSS().DruckLRandmm = 40;
+    oPrintSS().DruckLRand = qdlabel::Length::fromMm(40);
     bool druckDialog = false;
     ModalAnswer a([&](TqvForm &form) {
         if (auto *d = dynamic_cast<TToolsDruckDialogForm *>(&form)) {
@@ -630,7 +630,7 @@ TEST_F(ListenDruck, SettingsOpenThePrinterDialogAndCancelClosesWithoutPrinting)
     EXPECT_EQ(a.calls, 2);
     EXPECT_TRUE(druckDialog);
     EXPECT_FALSE(a.leftOpen);
-    EXPECT_DOUBLE_EQ(oPrintSS().DruckLRandmm, 10);
+    EXPECT_DOUBLE_EQ(oPrintSS().DruckLRand.mm(), 10);
     EXPECT_EQ(oPrintSS().DruckFSize, 9);
     EXPECT_EQ(aufnahme.begonnen, 0);
 }
@@ -669,7 +669,7 @@ protected:
 
 TEST_F(DruckDialog, AZeroMarginKeepsTheServiceMarginGreyedAndTheFontLabelNamesTheStyle)
 {
-    oPrintSS().DruckURandmm = 33; // the facade resets it to 20 first
+    oPrintSS().DruckURand = qdlabel::Length::fromMm(33); // the facade resets it to 20 first
     ModalAnswer a([](TqvForm &form) {
         auto &d = dynamic_cast<TToolsDruckDialogForm &>(form);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Druckabfrage"));
@@ -687,9 +687,9 @@ TEST_F(DruckDialog, AZeroMarginKeepsTheServiceMarginGreyedAndTheFontLabelNamesTh
     EXPECT_TRUE(
         oToolsFkt().DoDruckDialog(1, 10, 10, 10, 0, false, QString(), 0, 0, fsBold | fsItalic));
     EXPECT_EQ(a.calls, 1);
-    EXPECT_DOUBLE_EQ(oPrintSS().DruckLRandmm, 15);
-    EXPECT_DOUBLE_EQ(oPrintSS().DruckRRandmm, 10);
-    EXPECT_DOUBLE_EQ(oPrintSS().DruckURandmm, 20);
+    EXPECT_DOUBLE_EQ(oPrintSS().DruckLRand.mm(), 15);
+    EXPECT_DOUBLE_EQ(oPrintSS().DruckRRand.mm(), 10);
+    EXPECT_DOUBLE_EQ(oPrintSS().DruckURand.mm(), 20);
     EXPECT_EQ(oPrintSS().DruckFColor, QColor(Qt::black)); // afcolor 0 keeps the colour
     EXPECT_TRUE(oPrintSS().drucker.font.bold());
     EXPECT_TRUE(oPrintSS().drucker.font.italic());

@@ -22,10 +22,10 @@ TPrintSS::TPrintSS()
 
 void TPrintSS::resetPageParam(bool start)
 {
-    DruckLRandmm = 20;
-    DruckRRandmm = 20;
-    DruckORandmm = 25;
-    DruckURandmm = 20;
+    DruckLRand = Length::fromMm(20);
+    DruckRRand = Length::fromMm(20);
+    DruckORand = Length::fromMm(25);
+    DruckURand = Length::fromMm(20);
     DruckFName = QStringLiteral("Arial");
     DruckFSize = 10;
     DruckFColor = Qt::black;
@@ -36,37 +36,51 @@ void TPrintSS::resetPageParam(bool start)
         getTextHeight(QStringLiteral("X"));
 }
 
-void TPrintSS::setPageParam(double lrand, double orand, double rrand, double urand,
-                            double zeilenabstand, double breite, double hoehe)
+void TPrintSS::setPageParam(Length lrand, Length orand, Length rrand, Length urand,
+                            double zeilenabstand, Length breite, Length hoehe)
 {
     setPageParamPrim(lrand, orand, rrand, urand, zeilenabstand);
-    setPageWidthcm(breite);
-    setPageHeightcm(hoehe);
+    setPageWidth(breite);
+    setPageHeight(hoehe);
 }
 
-void TPrintSS::setPageParamPrim(double lrand, double orand, double rrand, double urand, double)
+void TPrintSS::setPageParamPrim(Length lrand, Length orand, Length rrand, Length urand, double)
 {
-    DruckLRandmm = lrand;
-    DruckORandmm = orand;
-    DruckRRandmm = rrand;
-    DruckURandmm = urand;
+    DruckLRand = lrand;
+    DruckORand = orand;
+    DruckRRand = rrand;
+    DruckURand = urand;
 }
 
-void TPrintSS::setPageWidthcm(double d)
+namespace {
+
+// A4 stands in for a page size of 0.
+Length a4Breite(Length l)
 {
-    pagewidthcm = d == 0 ? 21 : d;
+    return l == Length() ? Length::fromCm(21) : l;
 }
-void TPrintSS::setPageHeightcm(double d)
+Length a4Hoehe(Length l)
 {
-    pageheightcm = d == 0 ? 29.7 : d;
+    return l == Length() ? Length::fromCm(29.7) : l;
 }
-double TPrintSS::getPageWidthcm() const
+
+} // namespace
+
+void TPrintSS::setPageWidth(Length l)
 {
-    return pagewidthcm == 0 ? 21 : pagewidthcm;
+    pagewidth = a4Breite(l);
 }
-double TPrintSS::getPageHeightcm() const
+void TPrintSS::setPageHeight(Length l)
 {
-    return pageheightcm == 0 ? 29.7 : pageheightcm;
+    pageheight = a4Hoehe(l);
+}
+Length TPrintSS::getPageWidth() const
+{
+    return a4Breite(pagewidth);
+}
+Length TPrintSS::getPageHeight() const
+{
+    return a4Hoehe(pageheight);
 }
 
 int32_t TPrintSS::getZeilenhoehe(double zeilenabstand)
@@ -80,7 +94,7 @@ void TPrintSS::setlnParam(int32_t start, int32_t step)
     aktzeilenhoehe = step;
 }
 
-void TPrintSS::setlnParammm(double start, double step, bool flexibel, double zeilenabstand)
+void TPrintSS::setlnParammm(Length start, Length step, bool flexibel, Length zeilenabstand)
 {
     aktypix = konvmm2Pix(start, false, true);
     aktzeilenhoehe = konvmm2Pix(step, false, true);
@@ -88,17 +102,17 @@ void TPrintSS::setlnParammm(double start, double step, bool flexibel, double zei
     flexzeilenabstand = zeilenabstand;
 }
 
-double TPrintSS::getAktYmm()
+Length TPrintSS::getAktYmm()
 {
     return konvPix2mm(aktypix, false);
 }
-void TPrintSS::setAktYmm(double mm)
+void TPrintSS::setAktYmm(Length y)
 {
-    aktypix = konvmm2Pix(mm, false, true);
+    aktypix = konvmm2Pix(y, false, true);
 }
-void TPrintSS::incAktYmm(double mm)
+void TPrintSS::incAktYmm(Length d)
 {
-    aktypix += konvmm2Pix(mm, false, true);
+    aktypix += konvmm2Pix(d, false, true);
 }
 
 void TPrintSS::newln()
@@ -119,16 +133,14 @@ bool TPrintSS::TestNeueSeite(int32_t AnzZeilen, bool NewPage)
     return true;
 }
 
-int32_t TPrintSS::konvmm2Pix(double e, bool horiz, bool absolut)
+int32_t TPrintSS::konvmm2Pix(Length e, bool horiz, bool absolut)
 {
     const int r = horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY();
-    if (r <= 0)
-        return 0;
-    const double m = absolut ? 0 : (horiz ? DruckLRandmm : DruckORandmm);
-    return Length::fromMm(e + m).toDevicePixels(r);
+    const Length m = absolut ? Length() : (horiz ? DruckLRand : DruckORand);
+    return (e + m).toDevicePixels(r);
 }
 
-Length TPrintSS::pixLaenge(int32_t i, bool horiz)
+Length TPrintSS::konvPix2mm(int32_t i, bool horiz)
 {
     return Length::fromDevicePixels(i,
                                     horiz ? getAktPrinterLogpixelsX() : getAktPrinterLogpixelsY());
@@ -185,16 +197,16 @@ void TPrintSS::Fillrectpix(const QRect &r)
         p->fillRect(r, brush_);
 }
 
-void TPrintSS::textoutxymm(double x, double y, const QString &s)
+void TPrintSS::textoutxymm(Length x, Length y, const QString &s)
 {
     drucker.textout(konvmm2Pix(x, true, false), konvmm2Pix(y, false, false), s);
 }
 
-void TPrintSS::textoutxmm(double x, const QString &s, double breite)
+void TPrintSS::textoutxmm(Length x, const QString &s, Length breite)
 {
     const int32_t px = getLRandPix() + konvmm2Pix(x, true, true);
     const int32_t py = getORandPix() + aktypix + aktzeilenhoehe;
-    if (breite <= 0) {
+    if (breite <= Length()) {
         drucker.textout(px, py, s);
         return;
     }
@@ -205,38 +217,41 @@ void TPrintSS::textoutxmm(double x, const QString &s, double breite)
         flexzeilenhoehe = h;
 }
 
-void TPrintSS::textoutxmmln(double x, const QString &s, double breite)
+void TPrintSS::textoutxmmln(Length x, const QString &s, Length breite)
 {
     textoutxmm(x, s, breite);
     newln();
 }
 
-void TPrintSS::linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+QPainter *TPrintSS::mitStift()
 {
     QPainter *p = getCanvas();
+    if (p)
+        p->setPen(pen_);
+    return p;
+}
+
+void TPrintSS::linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    QPainter *p = mitStift();
     if (!p)
         return;
-    p->setPen(pen_);
     const int32_t l = getLRandPix(), o = getORandPix();
     p->drawLine(x1 + l, y1 + o, x2 + l, y2 + o);
 }
 
-void TPrintSS::linemm(double x1, double y1, double x2, double y2)
+void TPrintSS::linemm(Length x1, Length y1, Length x2, Length y2)
 {
-    QPainter *p = getCanvas();
-    if (!p)
-        return;
-    p->setPen(pen_);
-    p->drawLine(konvmm2Pix(x1, true, false), konvmm2Pix(y1, false, false),
-                konvmm2Pix(x2, true, false), konvmm2Pix(y2, false, false));
+    if (QPainter *p = mitStift())
+        p->drawLine(konvmm2Pix(x1, true, false), konvmm2Pix(y1, false, false),
+                    konvmm2Pix(x2, true, false), konvmm2Pix(y2, false, false));
 }
 
 void TPrintSS::rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    QPainter *p = getCanvas();
+    QPainter *p = mitStift();
     if (!p)
         return;
-    p->setPen(pen_);
     p->setBrush(brush_);
     const int32_t l = getLRandPix(), o = getORandPix();
     p->drawRect(QRect(QPoint(x1 + l, y1 + o), QPoint(x2 + l - 1, y2 + o - 1)));
@@ -275,7 +290,8 @@ void TPrintSS::printPageNumber(bool obenunten)
     const QString text = QStringLiteral(" ") + Sprachtext(QStringLiteral("Seite")) +
                          QStringLiteral(" :") + QString::number(getPageNumber());
     const int32_t y = obenunten ? 0 : getPageHeightInnerPix() - getTextHeight(QStringLiteral("S"));
-    const int32_t x = getPageWidthInnerPix() - getTextWidth(text) - konvmm2Pix(0.5, true, true);
+    const int32_t x =
+        getPageWidthInnerPix() - getTextWidth(text) - konvmm2Pix(Length::fromMm(0.5), true, true);
     textoutxypix(x, y, text);
 }
 
@@ -317,8 +333,8 @@ bool TPrintSS::GetPrinterSettings_(int32_t &PrintQuality, int32_t &YResolution, 
 }
 
 void TPrintSS::SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
-                                   int16_t Schacht, bool Benutzerformat, double Breite,
-                                   double Hoehe)
+                                   int16_t Schacht, bool Benutzerformat, Length Breite,
+                                   Length Hoehe)
 {
     qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettings_ in"));
     drucker.SetPrinterSettings(PrintQuality, YResolution, Papersize, Schacht, Benutzerformat,
@@ -326,18 +342,25 @@ void TPrintSS::SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, in
     qdbase::SQLMonitor(QStringLiteral("TPrintSS.SetPrinterSettings_ out"));
 }
 
-int32_t TPrintSS::Screen2PrinterX(int32_t screenx, int screenDpi)
+namespace {
+
+int32_t bildschirmZuDrucker(int32_t v, int screenDpi, int druckerDpi)
 {
     if (screenDpi <= 0)
         return 0;
-    return rundeGerade(double(int64_t(screenx) * getAktPrinterLogpixelsX()) / screenDpi);
+    return rundeGerade(double(int64_t(v) * druckerDpi) / screenDpi);
+}
+
+} // namespace
+
+int32_t TPrintSS::Screen2PrinterX(int32_t screenx, int screenDpi)
+{
+    return bildschirmZuDrucker(screenx, screenDpi, getAktPrinterLogpixelsX());
 }
 
 int32_t TPrintSS::Screen2PrinterY(int32_t screeny, int screenDpi)
 {
-    if (screenDpi <= 0)
-        return 0;
-    return rundeGerade(double(int64_t(screeny) * getAktPrinterLogpixelsY()) / screenDpi);
+    return bildschirmZuDrucker(screeny, screenDpi, getAktPrinterLogpixelsY());
 }
 
 TPrintSS &oPrintSS()

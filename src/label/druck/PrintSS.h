@@ -20,21 +20,22 @@ public:
     TPrintSS();
 
     TPrinterSS drucker;
-    double DruckLRandmm = 20;
-    double DruckRRandmm = 20;
-    double DruckORandmm = 25;
-    double DruckURandmm = 20;
+    // Page margins of the list print, from the paper's printable area.
+    qdlabel::Length DruckLRand = qdlabel::Length::fromMm(20);
+    qdlabel::Length DruckRRand = qdlabel::Length::fromMm(20);
+    qdlabel::Length DruckORand = qdlabel::Length::fromMm(25);
+    qdlabel::Length DruckURand = qdlabel::Length::fromMm(20);
     QString DruckFName;
     int32_t DruckFSize = 10;
     QColor DruckFColor;
     TFontStyles DruckFStyle;
     bool DruckQuer = false;
-    double pagewidthcm = 0;
-    double pageheightcm = 0;
+    qdlabel::Length pagewidth;
+    qdlabel::Length pageheight;
     int32_t aktypix = 0;
     int32_t aktzeilenhoehe = 0;
     int32_t flexzeilenhoehe = 0;
-    double flexzeilenabstand = 0;
+    qdlabel::Length flexzeilenabstand;
     bool zeilenhoeheflexibel = false;
     std::function<void()> onPrintKopf;
 
@@ -72,7 +73,8 @@ public:
     bool GetPrinterSettings_(int32_t &PrintQuality, int32_t &YResolution, int32_t &Papersize,
                              int32_t &Schacht);
     void SetPrinterSettings_(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
-                             int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe);
+                             int16_t Schacht, bool Benutzerformat, qdlabel::Length Breite,
+                             qdlabel::Length Hoehe);
     // Screen pixels at the given pixels per inch to printer pixels, ties to even.
     int32_t Screen2PrinterX(int32_t screenx, int screenDpi);
     int32_t Screen2PrinterY(int32_t screeny, int screenDpi);
@@ -87,46 +89,51 @@ public:
     int getPageNumber() const { return drucker.getPageNumber(); }
     QPainter *getCanvas() { return drucker.getCanvas(); }
 
-    void setPageParam(double lrand, double orand, double rrand, double urand, double zeilenabstand,
-                      double pagewidthcm, double pageheightcm);
-    void setPageParamPrim(double lrand, double orand, double rrand, double urand,
-                          double zeilenabstand);
-    void setPageWidthcm(double d);
-    void setPageHeightcm(double d);
-    double getPageWidthcm() const;
-    double getPageHeightcm() const;
+    // Margins, line spacing factor (unused) and page size; a size of 0 is A4's.
+    void setPageParam(qdlabel::Length lrand, qdlabel::Length orand, qdlabel::Length rrand,
+                      qdlabel::Length urand, double zeilenabstand, qdlabel::Length breite,
+                      qdlabel::Length hoehe);
+    void setPageParamPrim(qdlabel::Length lrand, qdlabel::Length orand, qdlabel::Length rrand,
+                          qdlabel::Length urand, double zeilenabstand);
+    void setPageWidth(qdlabel::Length l);
+    void setPageHeight(qdlabel::Length l);
+    qdlabel::Length getPageWidth() const;
+    qdlabel::Length getPageHeight() const;
     int32_t getZeilenhoehe(double zeilenabstand);
     void setlnParam(int32_t start, int32_t step);
-    void setlnParammm(double start, double step, bool flexibel, double zeilenabstand);
+    // Line position and step; a flexible line grows to a wrapped block, its lines
+    // zeilenabstand apart.
+    void setlnParammm(qdlabel::Length start, qdlabel::Length step, bool flexibel,
+                      qdlabel::Length zeilenabstand);
     int32_t getAktYPix() const { return aktypix; }
     void incAktYPix(int32_t p) { aktypix += p; }
-    double getAktYmm();
-    void setAktYmm(double mm);
-    void incAktYmm(double mm);
+    qdlabel::Length getAktYmm();
+    void setAktYmm(qdlabel::Length y);
+    void incAktYmm(qdlabel::Length d);
     void newln();
     bool TestNeueSeite(int32_t AnzZeilen, bool NewPage);
 
-    // Millimetres to printer pixels, ties to even; 0 when there is no resolution.
-    int32_t konvmm2Pix(double e, bool horiz, bool absolut);
-    double konvPix2mm(int32_t i, bool horiz) { return pixLaenge(i, horiz).mm(); }
+    // A length (absolut) or a position from the margins to printer pixels, ties to even; 0
+    // when there is no resolution.
+    int32_t konvmm2Pix(qdlabel::Length e, bool horiz, bool absolut);
     // Printer pixels as a length; 0 when there is no resolution.
-    qdlabel::Length pixLaenge(int32_t i, bool horiz);
-    int32_t getLRandPix() { return konvmm2Pix(DruckLRandmm, true, true); }
-    int32_t getRRandPix() { return konvmm2Pix(DruckRRandmm, true, true); }
-    int32_t getORandPix() { return konvmm2Pix(DruckORandmm, false, true); }
-    int32_t getURandPix() { return konvmm2Pix(DruckURandmm, false, true); }
+    qdlabel::Length konvPix2mm(int32_t i, bool horiz);
+    int32_t getLRandPix() { return konvmm2Pix(DruckLRand, true, true); }
+    int32_t getRRandPix() { return konvmm2Pix(DruckRRand, true, true); }
+    int32_t getORandPix() { return konvmm2Pix(DruckORand, false, true); }
+    int32_t getURandPix() { return konvmm2Pix(DruckURand, false, true); }
     QSize getPaperPix() { return drucker.geraet()->papierPix(); }
     int32_t getPageWidthPix() { return drucker.geraet()->seitePix().width(); }
     int32_t getPageHeightPix() { return drucker.geraet()->seitePix().height(); }
     int32_t getPageWidthInnerPix() { return getPageWidthPix() - getRRandPix() - getLRandPix(); }
     int32_t getPageHeightInnerPix() { return getPageHeightPix() - getORandPix() - getURandPix(); }
     // The printer page: paper, printable area and its margins.
-    qdlabel::Length getPaperWidthmm() { return pixLaenge(getPaperPix().width(), true); }
-    qdlabel::Length getPaperHeightmm() { return pixLaenge(getPaperPix().height(), false); }
-    qdlabel::Length getPrintableWidthmm() { return pixLaenge(getPageWidthPix(), true); }
-    qdlabel::Length getPrintableHeightmm() { return pixLaenge(getPageHeightPix(), false); }
-    qdlabel::Length getLeftMarginmm() { return pixLaenge(getLeftMarginpix(), true); }
-    qdlabel::Length getTopMarginmm() { return pixLaenge(getTopMarginpix(), false); }
+    qdlabel::Length getPaperWidthmm() { return konvPix2mm(getPaperPix().width(), true); }
+    qdlabel::Length getPaperHeightmm() { return konvPix2mm(getPaperPix().height(), false); }
+    qdlabel::Length getPrintableWidthmm() { return konvPix2mm(getPageWidthPix(), true); }
+    qdlabel::Length getPrintableHeightmm() { return konvPix2mm(getPageHeightPix(), false); }
+    qdlabel::Length getLeftMarginmm() { return konvPix2mm(getLeftMarginpix(), true); }
+    qdlabel::Length getTopMarginmm() { return konvPix2mm(getTopMarginpix(), false); }
     qdlabel::Length getRightMarginmm()
     {
         return getPaperWidthmm() - getPrintableWidthmm() - getLeftMarginmm();
@@ -139,8 +146,11 @@ public:
     int32_t getTopMarginpix() { return drucker.geraet()->versatzPix().y(); }
     int32_t getTextHeight(const QString &s) { return drucker.textheight(s); }
     int32_t getTextWidth(const QString &s) { return drucker.textwidth(s); }
-    double getTextHeightmm(const QString &s) { return konvPix2mm(getTextHeight(s), false); }
-    double getTextWidthmm(const QString &s) { return konvPix2mm(getTextWidth(s), true); }
+    qdlabel::Length getTextHeightmm(const QString &s)
+    {
+        return konvPix2mm(getTextHeight(s), false);
+    }
+    qdlabel::Length getTextWidthmm(const QString &s) { return konvPix2mm(getTextWidth(s), true); }
 
     // An empty name takes DruckFName, a size of 0 DruckFSize.
     void setFontParam(const QString &FontName, int32_t FontSize, TFontStyles FontStyle,
@@ -154,11 +164,12 @@ public:
     // Text clipped to tr; tr and the point are shifted by the margins and the line position.
     void textrectxpix(const QRect &tr, int32_t x, int32_t y, const QString &s);
     void Fillrectpix(const QRect &r);
-    void textoutxymm(double x, double y, const QString &s);
-    void textoutxmm(double x, const QString &s, double breite);
-    void textoutxmmln(double x, const QString &s, double breite);
+    void textoutxymm(qdlabel::Length x, qdlabel::Length y, const QString &s);
+    // Text at x on the current line; a width above 0 wraps it into that width.
+    void textoutxmm(qdlabel::Length x, const QString &s, qdlabel::Length breite);
+    void textoutxmmln(qdlabel::Length x, const QString &s, qdlabel::Length breite);
     void linepix(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void linemm(double x1, double y1, double x2, double y2);
+    void linemm(qdlabel::Length x1, qdlabel::Length y1, qdlabel::Length x2, qdlabel::Length y2);
     void rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void Drawxypix(int32_t x, int32_t y, const QImage &tb);
     void StretchDrawpix(const QRect &T, const QImage &tb);
@@ -166,6 +177,9 @@ public:
     void printPageNumber(bool obenunten);
 
 private:
+    // The canvas with the pen set; nullptr outside a print job.
+    QPainter *mitStift();
+
     QPen pen_;
     QBrush brush_;
 };

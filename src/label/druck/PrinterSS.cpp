@@ -23,10 +23,10 @@
 namespace qdprint {
 
 namespace {
-// Millimetres in the device mode's tenths.
-int16_t zehntelMm(double mm)
+// A length in the device mode's tenths of a millimetre.
+int16_t zehntelMm(qdlabel::Length l)
 {
-    return static_cast<int16_t>(std::nearbyint(qdlabel::Length::fromMm(mm).tenthMm()));
+    return static_cast<int16_t>(std::nearbyint(l.tenthMm()));
 }
 
 QImage leereSeite(QSize s, int dpi)
@@ -660,8 +660,8 @@ bool TPrinterSS::leseModus(Geraetemodus &m)
     const QSizeF mm = ps.size(QPageSize::Millimeter);
     // a user size is paper size 0 with its width and length, as it was written
     g.dmPaperSize = ps.id() == QPageSize::Custom ? 0 : static_cast<int16_t>(ps.windowsId());
-    g.dmPaperWidth = zehntelMm(mm.width());
-    g.dmPaperLength = zehntelMm(mm.height());
+    g.dmPaperWidth = zehntelMm(qdlabel::Length::fromMm(mm.width()));
+    g.dmPaperLength = zehntelMm(qdlabel::Length::fromMm(mm.height()));
     // the bin last written reads back as it was when Qt's source still stands for it
     g.dmDefaultSource = paperSourceForBin(schacht_) == p->paperSource()
                             ? schacht_
@@ -724,14 +724,14 @@ void TPrinterSS::SetPrinterSettingsPrim(const Geraetemodus &m)
 }
 
 void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
-                                    int16_t Schacht, bool Benutzerformat, double Breite,
-                                    double Hoehe)
+                                    int16_t Schacht, bool Benutzerformat, qdlabel::Length Breite,
+                                    qdlabel::Length Hoehe)
 {
     if (!qprinter())
         return;
     const QString name = getName().toUpper();
-    const auto mm = [](double v) {
-        return QStringLiteral("%1").arg(v, 6, 'f', 2).replace(u'.', u',');
+    const auto mm = [](qdlabel::Length v) {
+        return QStringLiteral("%1").arg(v.mm(), 6, 'f', 2).replace(u'.', u',');
     };
     qdbase::SQLMonitor(QStringLiteral("TPrinterSS.SetPrinterSettings in (Name:%1,PrintQuality:%2,"
                                       "YResolution:%3,Papersize:%4,Schacht:%5,Benutzerformat:%6,"
@@ -745,7 +745,7 @@ void TPrinterSS::SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, i
                            .arg(mm(Breite), mm(Hoehe)));
     const QString aus = QStringLiteral("TPrinterSS.SetPrinterSettings out (Name:%1)").arg(name);
     const bool dymo = name.contains(QStringLiteral("DYMO"));
-    const bool frei = !dymo && Benutzerformat && Breite > 0;
+    const bool frei = !dymo && Benutzerformat && Breite > qdlabel::Length();
     Geraetemodus m;
     bool aendern = !leseModus(m);
     if (!aendern) {

@@ -1,6 +1,7 @@
 #pragma once
 // Printer layer: the device that the print service draws on, the printer list and choice.
 #include "base/Seam.h"
+#include "label/druck/Length.h"
 
 #include <QColor>
 #include <QFlags>
@@ -265,8 +266,10 @@ public:
     bool GetPrinterSettings(Geraetemodus &m);
     // Applies a saved device mode; an identical one leaves the printer as it is.
     void SetPrinterSettingsPrim(const Geraetemodus &m);
+    // A user format takes effect with a width above 0.
     void SetPrinterSettings(int16_t PrintQuality, int16_t YResolution, int16_t Papersize,
-                            int16_t Schacht, bool Benutzerformat, double Breite, double Hoehe);
+                            int16_t Schacht, bool Benutzerformat, qdlabel::Length Breite,
+                            qdlabel::Length Hoehe);
     // The common printer set-up and print dialogs (DruckerEinrichtungDialog, DruckDialog);
     // true when the user confirmed, false without the dialog.
     bool DoPrintSetupDialog();

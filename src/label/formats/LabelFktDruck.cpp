@@ -227,8 +227,9 @@ void TLabelFkt::SetPrinterSettingsAusLabel(TdbProject *dbLabel)
         if (dbLabel->druckqualitaet() != 0) {
             ps.SetPrinterSettings_(dbLabel->druckqualitaet(), dbLabel->yresolution(),
                                    dbLabel->papiergroesse(), dbLabel->schacht(),
-                                   dbLabel->benutzerformat(), dbLabel->vbreite(),
-                                   dbLabel->vhoehe());
+                                   dbLabel->benutzerformat(),
+                                   qdlabel::Length::fromMm(dbLabel->vbreite()),
+                                   qdlabel::Length::fromMm(dbLabel->vhoehe()));
             PrinterSettingsInLabel(dbLabel);
         }
     }
