@@ -40,48 +40,6 @@ int32_t TqvMark::pix(Length l, bool horiz, bool absolut)
     return blatt_ ? blatt_->ikonvmm2Pix(l, horiz, true, absolut) : 0;
 }
 
-// ---- extent
-
-Length TqvMark::GetLinks() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::max();
-    for (const TQvShape *m : MarkerList)
-        v = std::min(v, m->Links().mm());
-    return Length::fromMm(v);
-}
-
-Length TqvMark::GetOben() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::max();
-    for (const TQvShape *m : MarkerList)
-        v = std::min(v, m->Oben().mm());
-    return Length::fromMm(v);
-}
-
-Length TqvMark::GetRechts() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::lowest();
-    for (const TQvShape *m : MarkerList)
-        v = std::max(v, m->Rechts().mm());
-    return Length::fromMm(v);
-}
-
-Length TqvMark::GetUnten() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::lowest();
-    for (const TQvShape *m : MarkerList)
-        v = std::max(v, m->Unten().mm());
-    return Length::fromMm(v);
-}
-
 // ---- resize
 
 void TqvMark::SetzeKante(Kante k, Length laenge)

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace qdlabel {
@@ -589,9 +590,7 @@ void TQvShape::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveDouble(Oben().mm(), LBB, AktIndex, Zaehlen);
     SaveDouble(Rechts().mm(), LBB, AktIndex, Zaehlen);
     SaveDouble(Unten().mm(), LBB, AktIndex, Zaehlen);
-    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
-    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
-    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveBedingungen(LBB, AktIndex, Zaehlen);
     SaveBool(schattiert, LBB, AktIndex, Zaehlen);
     SaveString(KarteKennz, LBB, AktIndex, Zaehlen);
     SaveInteger(int32_t(Brushcolor2), LBB, AktIndex, Zaehlen);
@@ -637,11 +636,8 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (!laengeMoeglich(L) || !laengeMoeglich(O) || !laengeMoeglich(R) || !laengeMoeglich(U))
         return false;
     setLORU(Length::fromMm(L), Length::fromMm(O), Length::fromMm(R), Length::fromMm(U));
-    if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
-        !LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex))
-        return false;
     int32_t version = 0;
-    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+    if (!LadeBedingungen(LBB, AktIndex, MaxIndex, version))
         return false;
     if (version > 3 && !LoadBool(schattiert, LBB, AktIndex, MaxIndex))
         return false;
@@ -666,6 +662,21 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (owner_ && owner_->IstVorschau())
         NurNichtwenn(dbLabel, dbQSO);
     return true;
+}
+
+void TQvShape::SaveBedingungen(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const
+{
+    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
+    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+}
+
+bool TQvShape::LadeBedingungen(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                               int32_t &version)
+{
+    return LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) &&
+           LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex) &&
+           LoadInteger(version, LBB, AktIndex, MaxIndex);
 }
 
 void TQvShape::Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen)
@@ -709,6 +720,29 @@ void TQvShape::UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLab
     ersetzt = false;
     NurNichtwenn(dbLabel, dbQSO);
     lblDSNummer = 0;
+}
+
+Length UmfassendeKante(const std::vector<TQvShape *> &elemente, TQvShape::Kante k)
+{
+    if (elemente.empty())
+        return Length::fromMm(0);
+    const auto kante = [k](const TQvShape *e) {
+        switch (k) {
+        case TQvShape::Kante::Links:
+            return e->Links();
+        case TQvShape::Kante::Oben:
+            return e->Oben();
+        case TQvShape::Kante::Rechts:
+            return e->Rechts();
+        default:
+            return e->Unten();
+        }
+    };
+    const bool vorn = k == TQvShape::Kante::Links || k == TQvShape::Kante::Oben;
+    Length r = kante(elemente.front());
+    for (const TQvShape *e : elemente)
+        r = vorn ? std::min(r, kante(e)) : std::max(r, kante(e));
+    return r;
 }
 
 void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klasse)
