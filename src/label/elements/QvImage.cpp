@@ -577,9 +577,9 @@ bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         return false;
     if (version > 11 && !LoadDouble(FWinkel, LBB, AktIndex, MaxIndex))
         return false;
-    if (version > 12 && (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
-                         !LoadBool(geaendert, LBB, AktIndex, MaxIndex) ||
-                         !LadeEckpunkte(LBB, AktIndex, MaxIndex)))
+    if (version > 12 &&
+        (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
+         !LoadBool(geaendert, LBB, AktIndex, MaxIndex) || !LadeEckpunkte(LBB, AktIndex, MaxIndex)))
         return false;
     if (version > 13 && !LoadBool(Transparent, LBB, AktIndex, MaxIndex))
         return false;
