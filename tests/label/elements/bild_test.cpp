@@ -200,6 +200,26 @@ TEST(Bild, OlderVersionsReadOnlyTheirFields)
     }
 }
 
+TEST(Bild, UnpaintableCornerFailsTheLoad)
+{
+    // Corners as a turned picture stores them; the third one lies beyond any sheet.
+    for (double ecke : {30.0, 1e12}) {
+        OhneFragen ohne;
+        SCOPED_TRACE(ecke);
+        RecordSchreiber s;
+        s.dbl(10).dbl(10).dbl(30).dbl(20).byte(0).i32(0).i32(0).i32(13).dbl(0.5);
+        s.boolean(true).boolean(false);
+        for (double v : {10.0, 10.0, 30.0, 10.0, ecke, 20.0, 10.0, 20.0})
+            s.dbl(v);
+        TLabelBlock lbb{};
+        std::memcpy(lbb.data(), s.b.constData(), size_t(s.b.size()));
+        TestContainer c;
+        TQvImage z(&c);
+        int32_t pos = 1;
+        EXPECT_EQ(z.Load(lbb, pos, int32_t(s.b.size()), nullptr, nullptr), ecke == 30.0);
+    }
+}
+
 TEST(Bild, TruncatedRecordFails)
 {
     TestContainer c;
