@@ -326,8 +326,7 @@ void TQvImage::EnableEingabe(EditorPanelState &panel)
     v.btnOptionenNur1_en = v.btnOptionenNicht1_en = true;
     v.btnOptionenNur2_en = v.btnOptionenNicht2_en = true;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = true;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.btnSchlossZu_vis = v.GroupBoxWeitere_vis = true;
     v.lOptionenNur_vis = v.lOptionenNicht_vis = true;
     v.eLinie_en = v.eLinie_vis = v.btnFarbeUmriss_en = v.btnFarbeUmriss_vis = false;

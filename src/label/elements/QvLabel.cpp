@@ -627,8 +627,7 @@ void TQvLabel::EnableEingabe(EditorPanelState &panel)
     v.btnOptionenOptional1_en = v.btnOptionenOptional2_en = v.lOptionenOptional_vis = true;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
     v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = false;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = false;
+    v.ZeigeGroesse(false);
     v.eStyle_vis = false;
     TMaskenEditorMenuRec &m = panel.Menu;
     m.mmGroesse_en = m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = false;

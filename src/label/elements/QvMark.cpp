@@ -407,8 +407,7 @@ void TqvMark::EnableEingabe(EditorPanelState &panel)
     v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = true;
     v.eBreiteProz_en = v.eHoeheproz_en = true;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.GroupBoxFarben_Caption = Sprachtext(QStringLiteral(" Linien und Farben "));
     v.eLinie_en = v.eLinie_vis = true;
     v.btnFarbeUmriss_en = v.btnFarbeVoll_en = v.CheckTransparent_en = true;

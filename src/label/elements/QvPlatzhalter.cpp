@@ -515,8 +515,7 @@ void TQvPlatzhalter::EnableEingabe(EditorPanelState &panel)
     v.eSpezial3_Picturemask = QStringLiteral("##");
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
     v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
 }
 
 void TQvPlatzhalter::InEigenschaften(EditorPanelState &panel)

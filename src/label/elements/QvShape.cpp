@@ -236,22 +236,26 @@ void TQvShape::_LoescheEcken()
     Ecken.clear();
 }
 
+void TQvShape::PixelSpanne(bool waagerecht, int32_t &anfang, int32_t &ausdehnung)
+{
+    const Length a = waagerecht ? Links() : Oben();
+    const Length e = (waagerecht ? Rechts() : Unten()) - a;
+    anfang = Konvmm2Pix(a, waagerecht, true, false);
+    ausdehnung = Konvmm2Pix(e, waagerecht, true, true);
+    if (schattiert)
+        ausdehnung += Konvmm2Pix(e / 10, waagerecht, true, true);
+}
+
 void TQvShape::SetLeftWidth()
 {
-    iLeft = Konvmm2Pix(Links(), true, true, false);
-    iWidth = Konvmm2Pix(Rechts() - Links(), true, true, true);
-    if (schattiert)
-        iWidth += Konvmm2Pix((Rechts() - Links()) / 10, true, true, true);
+    PixelSpanne(true, iLeft, iWidth);
     if (!dontupdate)
         SetCBounds(iLeft, bTop_, iWidth, bHeight_);
 }
 
 void TQvShape::SetTopHeight()
 {
-    iTop = Konvmm2Pix(Oben(), false, true, false);
-    iHeight = Konvmm2Pix(Unten() - Oben(), false, true, true);
-    if (schattiert)
-        iHeight += Konvmm2Pix((Unten() - Oben()) / 10, false, true, true);
+    PixelSpanne(false, iTop, iHeight);
     if (!dontupdate)
         SetCBounds(bLeft_, iTop, bWidth_, iHeight);
 }
@@ -370,8 +374,7 @@ void TQvShape::EnableEingabe(EditorPanelState &panel)
     TMaskenEditorVisuRec &v = panel.Visu;
     v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = frei;
     v.eBreiteProz_en = v.eHoeheproz_en = frei;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.eBreiteProz_vis = v.lBreiteProz_vis = v.eHoeheproz_vis = v.lHoeheproz_vis = true;
     v.btnSchlossAuf_vis = true;
     v.btnSchlossZu_vis = false;

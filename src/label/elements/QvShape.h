@@ -276,6 +276,8 @@ protected:
     virtual void SetzeKante(Kante, Length) {}
     static bool Waagerecht(Kante k) { return k == Kante::Links || k == Kante::Rechts; }
     static bool Vorn(Kante k) { return k == Kante::Links || k == Kante::Oben; }
+    // The box's pixel start and extent across (waagerecht) or down; a shadow adds a tenth.
+    void PixelSpanne(bool waagerecht, int32_t &anfang, int32_t &ausdehnung);
     // The pixel bounds across (waagerecht) or down after an edge move.
     void PasseGrenzenAn(bool waagerecht) { waagerecht ? SetLeftWidth() : SetTopHeight(); }
     // Moves the start edge (left or top) of a box to v, the far edge staying put.

@@ -208,8 +208,7 @@ void TqvTextfeld::EnableEingabe(EditorPanelState &panel)
     // The letter spacing of a one-line text is not the field's.
     v.lSpezial2_vis = v.eSpezial2_vis = v.eSpezial2_en = false;
     v.eHoriz_en = v.eHoriz_vis = true;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.eBreite_en = v.eHoehe_en = !gesperrt;
 }
 
