@@ -144,6 +144,13 @@ struct TMaskenEditorVisuRec
     bool platzhalter_vis = false;
     bool Lineal_vis = false;
     bool StatusZeile_vis = false;
+
+    // Shows or hides the width and height fields with their labels and pictures.
+    void ZeigeGroesse(bool ja)
+    {
+        eBreite_vis = lBreite_vis = imgBreite_vis = ja;
+        eHoehe_vis = lHoehe_vis = imgHoehe_vis = ja;
+    }
 };
 
 struct TMaskenEditorMenuRec

@@ -496,8 +496,7 @@ void TQvBlatt::EnableEingabe(EditorPanelState &panel)
     v.eBreiteProz_en = v.eHoeheproz_en = false;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
     v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.GroupBoxFarben_Caption = Sprachtext(QStringLiteral(" Vorgaben Linien und Farben "));
     v.GroupBoxSchrift_vis = true;
     v.GroupBoxSchrift_Caption = Sprachtext(QStringLiteral(" Vorgaben Schrift "));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -64,58 +65,25 @@ void TQvCanvas::waehlePen()
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
-    // Broken styles exist only for thin pens; wide ones draw solid.
-    Qt::PenStyle st = Qt::SolidLine;
-    if (w == 1)
-        switch (Pen.Style) {
-        case psDash:
-            st = Qt::DashLine;
-            break;
-        case psDot:
-            st = Qt::DotLine;
-            break;
-        case psDashDot:
-            st = Qt::DashDotLine;
-            break;
-        case psDashDotDot:
-            st = Qt::DashDotDotLine;
-            break;
-        default:
-            break;
-        }
-    pen.setStyle(st);
+    // Broken styles exist only for thin pens; wide ones draw solid, as do other codes.
+    static constexpr Qt::PenStyle kLinien[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                               Qt::DashDotLine, Qt::DashDotDotLine};
+    pen.setStyle(w == 1 && Pen.Style < std::size(kLinien) ? kLinien[Pen.Style] : Qt::SolidLine);
     p_.setPen(pen);
 }
 
 void TQvCanvas::waehleBrush()
 {
-    const QColor c = ToFarben::ZuQColor(Brush.Color);
-    switch (Brush.Style) {
-    case bsClear:
+    if (Brush.Style == bsClear) {
         p_.setBrush(Qt::NoBrush);
         return;
-    case bsHorizontal:
-        p_.setBrush(QBrush(c, Qt::HorPattern));
-        return;
-    case bsVertical:
-        p_.setBrush(QBrush(c, Qt::VerPattern));
-        return;
-    case bsFDiagonal:
-        p_.setBrush(QBrush(c, Qt::FDiagPattern));
-        return;
-    case bsBDiagonal:
-        p_.setBrush(QBrush(c, Qt::BDiagPattern));
-        return;
-    case bsCross:
-        p_.setBrush(QBrush(c, Qt::CrossPattern));
-        return;
-    case bsDiagCross:
-        p_.setBrush(QBrush(c, Qt::DiagCrossPattern));
-        return;
-    default:
-        p_.setBrush(QBrush(c, Qt::SolidPattern));
-        return;
     }
+    // The pattern of each stored style; other codes fill solid.
+    static constexpr Qt::BrushStyle kMuster[] = {
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    p_.setBrush(QBrush(ToFarben::ZuQColor(Brush.Color),
+                       Brush.Style < std::size(kMuster) ? kMuster[Brush.Style] : Qt::SolidPattern));
 }
 
 void TQvCanvas::MoveTo(int32_t x, int32_t y)

@@ -336,36 +336,28 @@ void TQvEcke::ecke(int32_t x, int32_t y)
     yn = gy;
     if (!endlich(xn, yn))
         return;
-    double fx = 0, fy = 0;
     {
         FontSperre sperre(owner_);
-        switch (Tag) {
-        case 1:
-            owner_->SetOben(Length::fromMm(yn));
-            owner_->SetLinks(Length::fromMm(xn));
-            fx = (R0 - xn) / W0;
-            fy = (B0 - yn) / H0;
-            break;
-        case 2:
-            owner_->SetRechts(Length::fromMm(xn));
-            owner_->SetOben(Length::fromMm(yn));
-            fx = (xn - L0) / W0;
-            fy = (B0 - yn) / H0;
-            break;
-        case 3:
-            owner_->SetUnten(Length::fromMm(yn));
-            owner_->SetRechts(Length::fromMm(xn));
-            fx = (xn - L0) / W0;
-            fy = (yn - T0) / H0;
-            break;
-        default:
-            owner_->SetLinks(Length::fromMm(xn));
-            owner_->SetUnten(Length::fromMm(yn));
-            fx = (R0 - xn) / W0;
-            fy = (yn - T0) / H0;
-            break;
+        const auto setzeX = [&] {
+            const Length v = Length::fromMm(xn);
+            linksEcke ? owner_->SetLinks(v) : owner_->SetRechts(v);
+        };
+        const auto setzeY = [&] {
+            const Length v = Length::fromMm(yn);
+            obenEcke ? owner_->SetOben(v) : owner_->SetUnten(v);
+        };
+        // Corners 1 and 3 move their horizontal edge first, 2 and 4 their vertical one.
+        if (Tag == 1 || Tag == 3) {
+            setzeY();
+            setzeX();
+        } else {
+            setzeX();
+            setzeY();
         }
     }
+    // How far each side grew or shrank.
+    const double fx = linksEcke ? (R0 - xn) / W0 : (xn - L0) / W0;
+    const double fy = obenEcke ? (B0 - yn) / H0 : (yn - T0) / H0;
     // The line factor of the table: the width ratio for the top corners, else the height's.
     const double f = obenEcke ? fx : fy;
     if (dynamic_cast<TQvImage *>(owner_))
@@ -602,12 +594,29 @@ void TQvKreuz::nachDrop(bool)
     owner_->UpdateShape(true);
 }
 
+// ---- TQvPunktGriff
+
+TQvPunktGriff::TQvPunktGriff(TQvShape *owner, int32_t tag, uint32_t stift, bool fuellen)
+    : TQvGriff(owner, tag), stift_(stift), fuellen_(fuellen)
+{
+    SetCBounds(0, 0, 5, 5);
+}
+
+void TQvPunktGriff::Paint(QPainter &p) const
+{
+    zeichneRahmen(p, *this, stift_, fuellen_, true);
+}
+
+void TQvPunktGriff::ZentriereAuf(Length x, Length y)
+{
+    SetCBounds(px(x, true) - 2, px(y, false) - 2, 5, 5);
+}
+
 // ---- TqvPLEcke
 
-TqvPLEcke::TqvPLEcke(TQvShape *owner, int32_t tag) : TQvGriff(owner, tag)
+TqvPLEcke::TqvPLEcke(TQvShape *owner, int32_t tag) : TQvPunktGriff(owner, tag, 0x000000, true)
 {
     qdbase::SQLMonitor(QStringLiteral("TqvPLEcke.create in"));
-    SetCBounds(0, 0, 5, 5);
     updateShape();
     qdbase::SQLMonitor(QStringLiteral("TqvPLEcke.create out"));
 }
@@ -618,7 +627,7 @@ void TqvPLEcke::updateShape()
     if (!pl || !Enabled || Tag < 0 || Tag >= int32_t(pl->PANeu.size()))
         return;
     const TDPoint &p = pl->PANeu[size_t(Tag)];
-    SetCBounds(px(p.x, true) - 2, px(p.y, false) - 2, 5, 5);
+    ZentriereAuf(p.x, p.y);
 }
 
 void TqvPLEcke::updateOwner(int32_t x, int32_t y)
@@ -632,17 +641,7 @@ void TqvPLEcke::updateOwner(int32_t x, int32_t y)
         pl->UpdateEcken();
 }
 
-void TqvPLEcke::Paint(QPainter &p) const
-{
-    zeichneRahmen(p, *this, 0x000000, true, true);
-}
-
 // ---- TQvRundung
-
-TQvRundung::TQvRundung(TQvShape *owner, int32_t tag) : TQvGriff(owner, tag)
-{
-    SetCBounds(0, 0, 5, 5);
-}
 
 bool TQvRundung::Zeigbar() const
 {
@@ -653,11 +652,6 @@ bool TQvRundung::Zeigbar() const
 TGriffCursor TQvRundung::Cursor() const
 {
     return Tag == 1 || Tag == 3 ? TGriffCursor::GroesseNWSO : TGriffCursor::GroesseNOSW;
-}
-
-void TQvRundung::Paint(QPainter &p) const
-{
-    zeichneRahmen(p, *this, kGriffFarbe, true, true);
 }
 
 void TQvRundung::updateShape()
@@ -678,8 +672,7 @@ void TQvRundung::updateShape()
     const QPointF q = C + r->qvrR * (D - C) / l;
     if (!endlich(q.x(), q.y()))
         return;
-    const Length qx = Length::fromMm(q.x()), qy = Length::fromMm(q.y());
-    SetCBounds(px(qx, true) - 2, px(qy, false) - 2, 5, 5);
+    ZentriereAuf(Length::fromMm(q.x()), Length::fromMm(q.y()));
 }
 
 void TQvRundung::updateOwner(int32_t x, int32_t y)
@@ -719,16 +712,6 @@ void TQvRundung::updateOwner(int32_t x, int32_t y)
 
 // ---- TQvArcEck
 
-TQvArcEck::TQvArcEck(TQvShape *owner, int32_t tag) : TQvGriff(owner, tag)
-{
-    SetCBounds(0, 0, 5, 5);
-}
-
-void TQvArcEck::Paint(QPainter &p) const
-{
-    zeichneRahmen(p, *this, kGriffFarbe, true, true);
-}
-
 void TQvArcEck::updateShape()
 {
     const auto *c = dynamic_cast<const TqvCircle *>(owner_);
@@ -742,7 +725,7 @@ void TQvArcEck::updateShape()
     const double y = c->qvTop.mm() + b + b * std::sin(W);
     if (!endlich(x, y))
         return;
-    SetCBounds(px(Length::fromMm(x), true) - 2, px(Length::fromMm(y), false) - 2, 5, 5);
+    ZentriereAuf(Length::fromMm(x), Length::fromMm(y));
     Visible = true;
 }
 
@@ -770,11 +753,6 @@ void TQvArcEck::updateOwner(int32_t x, int32_t y)
 
 // ---- TQvPHEcke
 
-TQvPHEcke::TQvPHEcke(TQvShape *owner, int32_t tag) : TQvGriff(owner, tag)
-{
-    SetCBounds(0, 0, 5, 5);
-}
-
 bool TQvPHEcke::Zeigbar() const
 {
     return owner_->Height() > 30;
@@ -783,11 +761,6 @@ bool TQvPHEcke::Zeigbar() const
 TGriffCursor TQvPHEcke::Cursor() const
 {
     return eckCursor(Tag, TGriffCursor::GroesseWO);
-}
-
-void TQvPHEcke::Paint(QPainter &p) const
-{
-    zeichneRahmen(p, *this, 0x000000, false, true);
 }
 
 void TQvPHEcke::updateShape()

@@ -132,22 +132,38 @@ protected:
     void nachDrop(bool mitZiel) override;
 };
 
+// A round grip of 5 x 5 pixels, drawn in stift and filled white when fuellen.
+class TQvPunktGriff : public TQvGriff
+{
+public:
+    TQvPunktGriff(TQvShape *owner, int32_t tag, uint32_t stift, bool fuellen);
+
+    void Paint(QPainter &p) const override;
+
+protected:
+    // Centres the grip on the owner's point (x, y).
+    void ZentriereAuf(Length x, Length y);
+
+private:
+    uint32_t stift_;
+    bool fuellen_;
+};
+
 // A vertex of a polyline or polygon; Tag is the 0-based vertex index.
-class TqvPLEcke : public TQvGriff
+class TqvPLEcke : public TQvPunktGriff
 {
 public:
     TqvPLEcke(TQvShape *owner, int32_t tag);
 
     void updateShape() override;
     void updateOwner(int32_t x, int32_t y) override;
-    void Paint(QPainter &p) const override;
 };
 
 // The corner radius of a rectangle; grips 1 to 8 on the sides, at the radius from a corner.
-class TQvRundung : public TQvGriff
+class TQvRundung : public TQvPunktGriff
 {
 public:
-    TQvRundung(TQvShape *owner, int32_t tag);
+    TQvRundung(TQvShape *owner, int32_t tag) : TQvPunktGriff(owner, tag, kGriffFarbe, true) {}
 
     void updateShape() override;
     void updateOwner(int32_t x, int32_t y) override;
@@ -155,32 +171,29 @@ public:
     // Hidden on a turned rectangle.
     bool Zeigbar() const override;
     TGriffCursor Cursor() const override;
-    void Paint(QPainter &p) const override;
 };
 
 // The start (1) or end (2) angle of a circle's arc.
-class TQvArcEck : public TQvGriff
+class TQvArcEck : public TQvPunktGriff
 {
 public:
-    TQvArcEck(TQvShape *owner, int32_t tag);
+    TQvArcEck(TQvShape *owner, int32_t tag) : TQvPunktGriff(owner, tag, kGriffFarbe, true) {}
 
     void updateShape() override;
     void updateOwner(int32_t x, int32_t y) override;
-    void Paint(QPainter &p) const override;
 };
 
 // The character width and height of a placeholder's text; grips 1 to 8 around the text.
-class TQvPHEcke : public TQvGriff
+class TQvPHEcke : public TQvPunktGriff
 {
 public:
-    TQvPHEcke(TQvShape *owner, int32_t tag);
+    TQvPHEcke(TQvShape *owner, int32_t tag) : TQvPunktGriff(owner, tag, 0x000000, false) {}
 
     void updateShape() override;
     void updateOwner(int32_t x, int32_t y) override;
     // Hidden while the placeholder is at most 30 pixels high.
     bool Zeigbar() const override;
     TGriffCursor Cursor() const override;
-    void Paint(QPainter &p) const override;
     void Druecken(int32_t x, int32_t y) override;
 
     int32_t startdragx = 0;

@@ -326,8 +326,7 @@ void TQvImage::EnableEingabe(EditorPanelState &panel)
     v.btnOptionenNur1_en = v.btnOptionenNicht1_en = true;
     v.btnOptionenNur2_en = v.btnOptionenNicht2_en = true;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = true;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.btnSchlossZu_vis = v.GroupBoxWeitere_vis = true;
     v.lOptionenNur_vis = v.lOptionenNicht_vis = true;
     v.eLinie_en = v.eLinie_vis = v.btnFarbeUmriss_en = v.btnFarbeUmriss_vis = false;
@@ -522,9 +521,7 @@ void TQvImage::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveDouble(GetRechts().mm(), LBB, AktIndex, Zaehlen);
     SaveDouble(GetUnten().mm(), LBB, AktIndex, Zaehlen);
     saveBildname(Bildname, LBB, AktIndex, Zaehlen);
-    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
-    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
-    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveBedingungen(LBB, AktIndex, Zaehlen);
     SaveDouble(FWinkel, LBB, AktIndex, Zaehlen);
     SaveBool(gedreht, LBB, AktIndex, Zaehlen);
     SaveBool(geaendert, LBB, AktIndex, Zaehlen);
@@ -574,25 +571,15 @@ bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
             }
         }
     }
-    if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
-        !LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex))
-        return false;
     int32_t version = 0;
-    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+    if (!LadeBedingungen(LBB, AktIndex, MaxIndex, version))
         return false;
     if (version > 11 && !LoadDouble(FWinkel, LBB, AktIndex, MaxIndex))
         return false;
-    if (version > 12) {
-        if (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
-            !LoadBool(geaendert, LBB, AktIndex, MaxIndex))
-            return false;
-        for (Length *p : Koordinaten()) {
-            double mm = 0;
-            if (!LoadDouble(mm, LBB, AktIndex, MaxIndex))
-                return false;
-            *p = Length::fromMm(mm);
-        }
-    }
+    if (version > 12 &&
+        (!LoadBool(gedreht, LBB, AktIndex, MaxIndex) ||
+         !LoadBool(geaendert, LBB, AktIndex, MaxIndex) || !LadeEckpunkte(LBB, AktIndex, MaxIndex)))
+        return false;
     if (version > 13 && !LoadBool(Transparent, LBB, AktIndex, MaxIndex))
         return false;
     if (version > 14 && !LoadInteger(Vorgaenger, LBB, AktIndex, MaxIndex))

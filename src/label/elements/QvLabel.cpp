@@ -500,6 +500,7 @@ void TQvLabel::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
         Caption.size() == 1 && Caption.at(0).unicode() > 0xFF ? Caption.at(0).unicode() : 0;
     SaveWord(spezialchar, LBB, AktIndex, Zaehlen);
     TQvShape::Save(LBB, AktIndex, Zaehlen);
+    SaveZusatz(LBB, AktIndex, Zaehlen);
 }
 
 bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
@@ -539,7 +540,7 @@ bool TQvLabel::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     const bool ok = TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
     // Hidden in previews until evaluated for its record number.
     nichtdrucken = true;
-    return ok;
+    return ok && LoadZusatz(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
 }
 
 void TQvLabel::UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLabel, TdbQSO *dbQSO)
@@ -626,8 +627,7 @@ void TQvLabel::EnableEingabe(EditorPanelState &panel)
     v.btnOptionenOptional1_en = v.btnOptionenOptional2_en = v.lOptionenOptional_vis = true;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
     v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = false;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = false;
+    v.ZeigeGroesse(false);
     v.eStyle_vis = false;
     TMaskenEditorMenuRec &m = panel.Menu;
     m.mmGroesse_en = m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = false;

@@ -130,6 +130,13 @@ protected:
     // Width and height in mm of the caption turned by its angle, measured with the element's
     // font (with the letter spacing only when asked and the text is not turned).
     std::pair<double, double> GedrehteAusdehnungMm(bool mitZeichenabstand);
+    // A derived text's own part, written and read after the complete text record.
+    virtual void SaveZusatz(TLabelBlock & /*LBB*/, int32_t & /*AktIndex*/, bool /*Zaehlen*/) {}
+    virtual bool LoadZusatz(const TLabelBlock & /*LBB*/, int32_t & /*AktIndex*/,
+                            int32_t /*MaxIndex*/, TdbProjectBase * /*dbLabel*/, TdbQSO * /*dbQSO*/)
+    {
+        return true;
+    }
     friend Art;
     TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner);
 

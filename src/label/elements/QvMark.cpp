@@ -40,48 +40,6 @@ int32_t TqvMark::pix(Length l, bool horiz, bool absolut)
     return blatt_ ? blatt_->ikonvmm2Pix(l, horiz, true, absolut) : 0;
 }
 
-// ---- extent
-
-Length TqvMark::GetLinks() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::max();
-    for (const TQvShape *m : MarkerList)
-        v = std::min(v, m->Links().mm());
-    return Length::fromMm(v);
-}
-
-Length TqvMark::GetOben() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::max();
-    for (const TQvShape *m : MarkerList)
-        v = std::min(v, m->Oben().mm());
-    return Length::fromMm(v);
-}
-
-Length TqvMark::GetRechts() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::lowest();
-    for (const TQvShape *m : MarkerList)
-        v = std::max(v, m->Rechts().mm());
-    return Length::fromMm(v);
-}
-
-Length TqvMark::GetUnten() const
-{
-    if (MarkerList.empty())
-        return Length::fromMm(0);
-    double v = std::numeric_limits<double>::lowest();
-    for (const TQvShape *m : MarkerList)
-        v = std::max(v, m->Unten().mm());
-    return Length::fromMm(v);
-}
-
 // ---- resize
 
 void TqvMark::SetzeKante(Kante k, Length laenge)
@@ -449,8 +407,7 @@ void TqvMark::EnableEingabe(EditorPanelState &panel)
     v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = true;
     v.eBreiteProz_en = v.eHoeheproz_en = true;
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.GroupBoxFarben_Caption = Sprachtext(QStringLiteral(" Linien und Farben "));
     v.eLinie_en = v.eLinie_vis = true;
     v.btnFarbeUmriss_en = v.btnFarbeVoll_en = v.CheckTransparent_en = true;

@@ -26,10 +26,10 @@ public:
     char Typkennung() const override { return 0; }
 
     // The group extent (mm); 0 for an empty group.
-    Length GetLinks() const override;
-    Length GetOben() const override;
-    Length GetRechts() const override;
-    Length GetUnten() const override;
+    Length GetLinks() const override { return UmfassendeKante(MarkerList, Kante::Links); }
+    Length GetOben() const override { return UmfassendeKante(MarkerList, Kante::Oben); }
+    Length GetRechts() const override { return UmfassendeKante(MarkerList, Kante::Rechts); }
+    Length GetUnten() const override { return UmfassendeKante(MarkerList, Kante::Unten); }
     // Resizes the group about its opposite edge so that the group ends at v (mm).
     void SetzeKante(Kante k, Length v) override;
 

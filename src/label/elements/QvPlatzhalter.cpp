@@ -236,11 +236,8 @@ void TQvPlatzhalter::AnpassungCaption()
     }
 }
 
-void TQvPlatzhalter::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+void TQvPlatzhalter::SaveZusatz(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
-    if (Caption.isEmpty())
-        return;
-    TQvLabel::Save(LBB, AktIndex, Zaehlen);
     SaveInteger(phFormat, LBB, AktIndex, Zaehlen);
     SaveString(phFormatstring, LBB, AktIndex, Zaehlen);
     SaveInteger(phFeldIndex, LBB, AktIndex, Zaehlen);
@@ -250,11 +247,9 @@ void TQvPlatzhalter::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveBool(NullDurchStreichen, LBB, AktIndex, Zaehlen);
 }
 
-bool TQvPlatzhalter::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
-                          TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+bool TQvPlatzhalter::LoadZusatz(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                                TdbProjectBase *dbLabel, TdbQSO *dbQSO)
 {
-    if (!TQvLabel::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO))
-        return false;
     if (!LoadInteger(phFormat, LBB, AktIndex, MaxIndex) ||
         !LoadString(phFormatstring, LBB, AktIndex, MaxIndex) ||
         !LoadInteger(phFeldIndex, LBB, AktIndex, MaxIndex))
@@ -520,8 +515,7 @@ void TQvPlatzhalter::EnableEingabe(EditorPanelState &panel)
     v.eSpezial3_Picturemask = QStringLiteral("##");
     v.lHoeheproz_vis = v.lBreiteProz_vis = v.eBreiteProz_vis = v.eHoeheproz_vis = false;
     v.btnSchlossAuf_vis = v.btnSchlossZu_vis = false;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
 }
 
 void TQvPlatzhalter::InEigenschaften(EditorPanelState &panel)

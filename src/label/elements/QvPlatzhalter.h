@@ -52,11 +52,6 @@ public:
 
     void SetWinkel(double x) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
-    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
-    using TQvLabel::Save;
-    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
-              TdbQSO *dbQSO) override;
-    using TQvLabel::Load;
     void AnpassungCaption() override;
     // The placeholder's format, record number, alignment and field in the panel.
     void EnableEingabe(EditorPanelState &panel) override;
@@ -79,6 +74,11 @@ public:
     bool phAutosize = false;
     int32_t phDSNummer = 0;
     bool ohneRahmen = false; // not stored
+
+protected:
+    void SaveZusatz(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    bool LoadZusatz(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO) override;
 
 private:
     friend Art;

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace qdlabel {
@@ -235,22 +236,26 @@ void TQvShape::_LoescheEcken()
     Ecken.clear();
 }
 
+void TQvShape::PixelSpanne(bool waagerecht, int32_t &anfang, int32_t &ausdehnung)
+{
+    const Length a = waagerecht ? Links() : Oben();
+    const Length e = (waagerecht ? Rechts() : Unten()) - a;
+    anfang = Konvmm2Pix(a, waagerecht, true, false);
+    ausdehnung = Konvmm2Pix(e, waagerecht, true, true);
+    if (schattiert)
+        ausdehnung += Konvmm2Pix(e / 10, waagerecht, true, true);
+}
+
 void TQvShape::SetLeftWidth()
 {
-    iLeft = Konvmm2Pix(Links(), true, true, false);
-    iWidth = Konvmm2Pix(Rechts() - Links(), true, true, true);
-    if (schattiert)
-        iWidth += Konvmm2Pix((Rechts() - Links()) / 10, true, true, true);
+    PixelSpanne(true, iLeft, iWidth);
     if (!dontupdate)
         SetCBounds(iLeft, bTop_, iWidth, bHeight_);
 }
 
 void TQvShape::SetTopHeight()
 {
-    iTop = Konvmm2Pix(Oben(), false, true, false);
-    iHeight = Konvmm2Pix(Unten() - Oben(), false, true, true);
-    if (schattiert)
-        iHeight += Konvmm2Pix((Unten() - Oben()) / 10, false, true, true);
+    PixelSpanne(false, iTop, iHeight);
     if (!dontupdate)
         SetCBounds(bLeft_, iTop, bWidth_, iHeight);
 }
@@ -369,8 +374,7 @@ void TQvShape::EnableEingabe(EditorPanelState &panel)
     TMaskenEditorVisuRec &v = panel.Visu;
     v.eLinks_en = v.eOben_en = v.eBreite_en = v.eHoehe_en = frei;
     v.eBreiteProz_en = v.eHoeheproz_en = frei;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.eBreiteProz_vis = v.lBreiteProz_vis = v.eHoeheproz_vis = v.lHoeheproz_vis = true;
     v.btnSchlossAuf_vis = true;
     v.btnSchlossZu_vis = false;
@@ -589,9 +593,7 @@ void TQvShape::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
     SaveDouble(Oben().mm(), LBB, AktIndex, Zaehlen);
     SaveDouble(Rechts().mm(), LBB, AktIndex, Zaehlen);
     SaveDouble(Unten().mm(), LBB, AktIndex, Zaehlen);
-    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
-    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
-    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+    SaveBedingungen(LBB, AktIndex, Zaehlen);
     SaveBool(schattiert, LBB, AktIndex, Zaehlen);
     SaveString(KarteKennz, LBB, AktIndex, Zaehlen);
     SaveInteger(int32_t(Brushcolor2), LBB, AktIndex, Zaehlen);
@@ -637,11 +639,8 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (!laengeMoeglich(L) || !laengeMoeglich(O) || !laengeMoeglich(R) || !laengeMoeglich(U))
         return false;
     setLORU(Length::fromMm(L), Length::fromMm(O), Length::fromMm(R), Length::fromMm(U));
-    if (!LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) ||
-        !LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex))
-        return false;
     int32_t version = 0;
-    if (!LoadInteger(version, LBB, AktIndex, MaxIndex))
+    if (!LadeBedingungen(LBB, AktIndex, MaxIndex, version))
         return false;
     if (version > 3 && !LoadBool(schattiert, LBB, AktIndex, MaxIndex))
         return false;
@@ -666,6 +665,21 @@ bool TQvShape::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
     if (owner_ && owner_->IstVorschau())
         NurNichtwenn(dbLabel, dbQSO);
     return true;
+}
+
+void TQvShape::SaveBedingungen(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const
+{
+    SaveOptionListe(NurWennListe, LBB, AktIndex, Zaehlen);
+    SaveOptionListe(NichtwennListe, LBB, AktIndex, Zaehlen);
+    SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
+}
+
+bool TQvShape::LadeBedingungen(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                               int32_t &version)
+{
+    return LoadOptionListe(NurWennListe, LBB, AktIndex, MaxIndex) &&
+           LoadOptionListe(NichtwennListe, LBB, AktIndex, MaxIndex) &&
+           LoadInteger(version, LBB, AktIndex, MaxIndex);
 }
 
 void TQvShape::Save(TProjectFelder &dbLabel, int32_t &AktIndex, bool Zaehlen)
@@ -709,6 +723,29 @@ void TQvShape::UpdateNurNichtWennOptText(int32_t DSNummer, TdbProjectBase *dbLab
     ersetzt = false;
     NurNichtwenn(dbLabel, dbQSO);
     lblDSNummer = 0;
+}
+
+Length UmfassendeKante(const std::vector<TQvShape *> &elemente, TQvShape::Kante k)
+{
+    if (elemente.empty())
+        return Length::fromMm(0);
+    const auto kante = [k](const TQvShape *e) {
+        switch (k) {
+        case TQvShape::Kante::Links:
+            return e->Links();
+        case TQvShape::Kante::Oben:
+            return e->Oben();
+        case TQvShape::Kante::Rechts:
+            return e->Rechts();
+        default:
+            return e->Unten();
+        }
+    };
+    const bool vorn = k == TQvShape::Kante::Links || k == TQvShape::Kante::Oben;
+    Length r = kante(elemente.front());
+    for (const TQvShape *e : elemente)
+        r = vorn ? std::min(r, kante(e)) : std::max(r, kante(e));
+    return r;
 }
 
 void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klasse)

@@ -276,6 +276,8 @@ protected:
     virtual void SetzeKante(Kante, Length) {}
     static bool Waagerecht(Kante k) { return k == Kante::Links || k == Kante::Rechts; }
     static bool Vorn(Kante k) { return k == Kante::Links || k == Kante::Oben; }
+    // The box's pixel start and extent across (waagerecht) or down; a shadow adds a tenth.
+    void PixelSpanne(bool waagerecht, int32_t &anfang, int32_t &ausdehnung);
     // The pixel bounds across (waagerecht) or down after an edge move.
     void PasseGrenzenAn(bool waagerecht) { waagerecht ? SetLeftWidth() : SetTopHeight(); }
     // Moves the start edge (left or top) of a box to v, the far edge staying put.
@@ -328,6 +330,11 @@ protected:
     // pixel), the given style, the pen mode (inverted while a locked element is marked) and
     // the colour.
     void SetzeLinienStift(TQvCanvas &canvas, bool forpaint, TPenStyle style);
+    // The print conditions (only-if, then not-if list) and the record version that follows
+    // them in the stream.
+    void SaveBedingungen(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const;
+    bool LadeBedingungen(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                         int32_t &version);
     void ZeichneMarken(TQvCanvas &canvas, uint8_t mode);
     bool AufBlatt() const;
     // The frame lines (Tags 11 to 14), the resize handles (1 to 8) when asked, the move grip
@@ -338,6 +345,9 @@ private:
     TQvContainer *owner_;
     int32_t bLeft_ = 0, bTop_ = 0, bWidth_ = 0, bHeight_ = 0;
 };
+
+// Edge k of the box around elemente; 0 for none.
+Length UmfassendeKante(const std::vector<TQvShape *> &elemente, TQvShape::Kante k);
 
 // The copy trio of element class E on base B with type letter Typ. CreateDup builds E's copy
 // with E's copy constructor E(const E &, TQvContainer *) and places it; a class that finishes

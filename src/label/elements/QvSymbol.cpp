@@ -136,42 +136,6 @@ std::vector<TQvShape *> TQvSymbol::gespeicherte() const
     return v;
 }
 
-Length TQvSymbol::GetLinks() const
-{
-    const auto v = gespeicherte();
-    double r = 0;
-    for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Links().mm() : std::min(r, v[i]->Links().mm());
-    return Length::fromMm(r);
-}
-
-Length TQvSymbol::GetOben() const
-{
-    const auto v = gespeicherte();
-    double r = 0;
-    for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Oben().mm() : std::min(r, v[i]->Oben().mm());
-    return Length::fromMm(r);
-}
-
-Length TQvSymbol::GetRechts() const
-{
-    const auto v = gespeicherte();
-    double r = 0;
-    for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Rechts().mm() : std::max(r, v[i]->Rechts().mm());
-    return Length::fromMm(r);
-}
-
-Length TQvSymbol::GetUnten() const
-{
-    const auto v = gespeicherte();
-    double r = 0;
-    for (size_t i = 0; i < v.size(); ++i)
-        r = i == 0 ? v[i]->Unten().mm() : std::max(r, v[i]->Unten().mm());
-    return Length::fromMm(r);
-}
-
 void TQvSymbol::SetzeKante(Kante k, Length laenge)
 {
     const double x = laenge.mm();
@@ -347,67 +311,17 @@ bool TQvSymbol::LoadGlob(int32_t Anz, const TLabelBlock &LBB, int32_t &AktIndex,
     return alleGelesen;
 }
 
-void TQvSymbol::SetBrushColor(uint32_t c)
-{
-    for (const auto &m : SymbolList)
-        m->SetBrushColor(c);
-}
-
-void TQvSymbol::SetBrushStyle(TBrushStyle s)
-{
-    for (const auto &m : SymbolList)
-        m->SetBrushStyle(s);
-}
-
 void TQvSymbol::SetPenColor(uint32_t c)
 {
-    for (const auto &m : SymbolList)
-        m->SetPenColor(c);
+    anAlle(&TQvShape::SetPenColor, c);
     SetFontColor(c);
-}
-
-void TQvSymbol::SetLinie(double e)
-{
-    for (const auto &m : SymbolList)
-        m->SetLinie(e);
-}
-
-void TQvSymbol::SetFontHeight(double e)
-{
-    for (const auto &m : SymbolList)
-        m->SetFontHeight(e);
 }
 
 void TQvSymbol::SetFontName(const QString &s)
 {
     const QString name =
         qdplatform::ansiToUnicode(qdplatform::unicodeToAnsi(s).left(kMaxShortString));
-    for (const auto &m : SymbolList)
-        m->SetFontName(name);
-}
-
-void TQvSymbol::SetFontStyle(TFontStyles s)
-{
-    for (const auto &m : SymbolList)
-        m->SetFontStyle(s);
-}
-
-void TQvSymbol::SetFontColor(uint32_t c)
-{
-    for (const auto &m : SymbolList)
-        m->SetFontColor(c);
-}
-
-void TQvSymbol::SetKarteKennz(const QString &KZ)
-{
-    for (const auto &m : SymbolList)
-        m->SetKarteKennz(KZ);
-}
-
-void TQvSymbol::ChangeLinien(double e)
-{
-    for (const auto &m : SymbolList)
-        m->ChangeLinien(e);
+    anAlle(&TQvShape::SetFontName, name);
 }
 
 void TQvSymbol::EnableEingabe(EditorPanelState &panel)

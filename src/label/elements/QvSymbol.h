@@ -19,10 +19,10 @@ public:
     static std::unique_ptr<TQvSymbol> CreateDup(const TQvSymbol &sh, bool MitPos, int32_t x,
                                                 int32_t y, TQvContainer *NeuOwner);
 
-    Length GetLinks() const override;
-    Length GetOben() const override;
-    Length GetRechts() const override;
-    Length GetUnten() const override;
+    Length GetLinks() const override { return UmfassendeKante(gespeicherte(), Kante::Links); }
+    Length GetOben() const override { return UmfassendeKante(gespeicherte(), Kante::Oben); }
+    Length GetRechts() const override { return UmfassendeKante(gespeicherte(), Kante::Rechts); }
+    Length GetUnten() const override { return UmfassendeKante(gespeicherte(), Kante::Unten); }
     // Stretches the members between the moved edge and the opposite one.
     void SetzeKante(Kante k, Length x) override;
     void SetWinkel(double value) override;
@@ -42,18 +42,18 @@ public:
                   TdbProjectBase *dbLabel, TdbQSO *dbQSO);
 
     // Passed on to every member; the symbol's own fields stay as they are.
-    void SetBrushColor(uint32_t c) override;
-    void SetBrushStyle(TBrushStyle s) override;
+    void SetBrushColor(uint32_t c) override { anAlle(&TQvShape::SetBrushColor, c); }
+    void SetBrushStyle(TBrushStyle s) override { anAlle(&TQvShape::SetBrushStyle, s); }
     // The members' lines and the font colour of text members take the new colour.
     void SetPenColor(uint32_t c) override;
-    void SetLinie(double e) override;
-    void SetFontHeight(double e) override;
+    void SetLinie(double e) override { anAlle(&TQvShape::SetLinie, e); }
+    void SetFontHeight(double e) override { anAlle(&TQvShape::SetFontHeight, e); }
     // The name as 8-bit text of at most 255 characters.
     void SetFontName(const QString &s) override;
-    void SetFontStyle(TFontStyles s) override;
-    void SetFontColor(uint32_t c) override;
-    void SetKarteKennz(const QString &KZ) override;
-    void ChangeLinien(double e) override;
+    void SetFontStyle(TFontStyles s) override { anAlle(&TQvShape::SetFontStyle, s); }
+    void SetFontColor(uint32_t c) override { anAlle(&TQvShape::SetFontColor, c); }
+    void SetKarteKennz(const QString &KZ) override { anAlle(&TQvShape::SetKarteKennz, KZ); }
+    void ChangeLinien(double e) override { anAlle(&TQvShape::ChangeLinien, e); }
     void EnableSymbol(bool m);
 
     // The base settings, then a symbol's: font and colours for its members, turning only for
@@ -88,6 +88,12 @@ private:
     TQvSymbol(const TQvSymbol &sh, TQvContainer *NeuOwner);
     // Members that write a record, the ones that make up the stored symbol.
     std::vector<TQvShape *> gespeicherte() const;
+    // Calls f with v on every member.
+    template <class T, class V> void anAlle(void (TQvShape::*f)(T), const V &v)
+    {
+        for (const auto &m : SymbolList)
+            ((*m).*f)(v);
+    }
 
     std::vector<std::unique_ptr<TQvShape>> SymbolList;
 };

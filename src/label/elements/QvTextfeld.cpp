@@ -171,22 +171,17 @@ void TqvTextfeld::AnpassungCaption()
     }
 }
 
-void TqvTextfeld::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
+void TqvTextfeld::SaveZusatz(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)
 {
-    if (Caption.isEmpty())
-        return;
-    TQvLabel::Save(LBB, AktIndex, Zaehlen);
     SaveLongText(Caption, LBB, AktIndex, Zaehlen);
     SaveInteger(kElementVersion, LBB, AktIndex, Zaehlen);
     SaveInteger(tfFormat, LBB, AktIndex, Zaehlen);
     SaveDouble(tfZAbstand, LBB, AktIndex, Zaehlen);
 }
 
-bool TqvTextfeld::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
-                       TdbProjectBase *dbLabel, TdbQSO *dbQSO)
+bool TqvTextfeld::LoadZusatz(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                             TdbProjectBase *, TdbQSO *)
 {
-    if (!TQvLabel::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO))
-        return false;
     // The long text replaces the short one, so texts beyond 255 characters survive.
     int32_t version = 0;
     if (!LoadLongText(Caption, LBB, AktIndex, MaxIndex) ||
@@ -213,8 +208,7 @@ void TqvTextfeld::EnableEingabe(EditorPanelState &panel)
     // The letter spacing of a one-line text is not the field's.
     v.lSpezial2_vis = v.eSpezial2_vis = v.eSpezial2_en = false;
     v.eHoriz_en = v.eHoriz_vis = true;
-    v.eBreite_vis = v.lBreite_vis = v.imgBreite_vis = true;
-    v.eHoehe_vis = v.lHoehe_vis = v.imgHoehe_vis = true;
+    v.ZeigeGroesse(true);
     v.eBreite_en = v.eHoehe_en = !gesperrt;
 }
 

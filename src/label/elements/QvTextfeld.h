@@ -28,11 +28,6 @@ public:
     using Art::Art;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
-    void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
-    using TQvLabel::Save;
-    bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
-              TdbQSO *dbQSO) override;
-    using TQvLabel::Load;
     void AnpassungCaption() override;
     void AendereFontSize(double faktor);
 
@@ -40,6 +35,11 @@ public:
     double tfZAbstand = 0;
     // Alignment of each line in bits 0 to 3; other values align left.
     int32_t tfFormat = 0;
+
+protected:
+    void SaveZusatz(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
+    bool LoadZusatz(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
+                    TdbProjectBase *dbLabel, TdbQSO *dbQSO) override;
 
 private:
     friend Art;

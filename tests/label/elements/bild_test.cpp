@@ -44,6 +44,15 @@ std::unique_ptr<TQvImage> bildMitKasten(TQvContainer *c, double l, double o, dou
     return b;
 }
 
+// Loads record s into z from the record's first byte; pos ends after what was read.
+bool ladeRecord(const RecordSchreiber &s, TQvImage &z, int32_t &pos)
+{
+    TLabelBlock lbb{};
+    std::memcpy(lbb.data(), s.b.constData(), size_t(s.b.size()));
+    pos = 1;
+    return z.Load(lbb, pos, int32_t(s.b.size()), nullptr, nullptr);
+}
+
 // Missing files are not offered to the user while it lives.
 struct OhneFragen
 {
@@ -186,17 +195,33 @@ TEST(Bild, OlderVersionsReadOnlyTheirFields)
         }
         if (f.transparent)
             s.boolean(true);
-        TLabelBlock lbb{};
-        std::memcpy(lbb.data(), s.b.constData(), size_t(s.b.size()));
         TestContainer c;
         TQvImage z(&c);
-        int32_t pos = 1;
-        ASSERT_TRUE(z.Load(lbb, pos, int32_t(s.b.size()), nullptr, nullptr));
+        int32_t pos = 0;
+        ASSERT_TRUE(ladeRecord(s, z, pos));
         EXPECT_EQ(pos, s.b.size() + 1);
         EXPECT_DOUBLE_EQ(z.Winkel(), f.winkel ? 0.5 : 0.0);
         EXPECT_EQ(z.gedreht, f.ecken);
         EXPECT_EQ(z.Transparent, f.transparent);
         EXPECT_DOUBLE_EQ(z.Rechts().mm(), 30);
+    }
+}
+
+TEST(Bild, UnpaintableCornerFailsTheLoad)
+{
+    // Corners as a turned picture stores them; the third one lies beyond any sheet.
+    for (double ecke : {30.0, 1e12}) {
+        OhneFragen ohne;
+        SCOPED_TRACE(ecke);
+        RecordSchreiber s;
+        s.dbl(10).dbl(10).dbl(30).dbl(20).byte(0).i32(0).i32(0).i32(13).dbl(0.5);
+        s.boolean(true).boolean(false);
+        for (double v : {10.0, 10.0, 30.0, 10.0, ecke, 20.0, 10.0, 20.0})
+            s.dbl(v);
+        TestContainer c;
+        TQvImage z(&c);
+        int32_t pos = 0;
+        EXPECT_EQ(ladeRecord(s, z, pos), ecke == 30.0);
     }
 }
 

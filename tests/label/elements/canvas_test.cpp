@@ -67,6 +67,51 @@ TEST(Canvas, ThinBrokenPensFollowTheirPatternAndWidePensDrawSolid)
         EXPECT_TRUE(schwarz(b, x, 7)) << x;
 }
 
+TEST(Canvas, StoredStylesMapToQtPatternsAndUnknownCodesDrawSolid)
+{
+    const struct
+    {
+        uint8_t code;
+        Qt::BrushStyle muster;
+    } flaechen[] = {
+        {bsSolid, Qt::SolidPattern},     {bsClear, Qt::NoBrush},
+        {bsHorizontal, Qt::HorPattern},  {bsVertical, Qt::VerPattern},
+        {bsFDiagonal, Qt::FDiagPattern}, {bsBDiagonal, Qt::BDiagPattern},
+        {bsCross, Qt::CrossPattern},     {bsDiagCross, Qt::DiagCrossPattern},
+        {8, Qt::SolidPattern},           {200, Qt::SolidPattern},
+    };
+    const struct
+    {
+        uint8_t code;
+        int32_t breite;
+        Qt::PenStyle linie;
+    } stifte[] = {
+        {psSolid, 1, Qt::SolidLine},
+        {psDash, 1, Qt::DashLine},
+        {psDot, 1, Qt::DotLine},
+        {psDashDot, 1, Qt::DashDotLine},
+        {psDashDotDot, 1, Qt::DashDotDotLine},
+        {psClear, 1, Qt::NoPen},
+        {psInsideFrame, 1, Qt::SolidLine},
+        {200, 1, Qt::SolidLine},
+        {psDot, 2, Qt::SolidLine},
+    };
+    QImage b = weiss(20, 20);
+    QPainter p(&b);
+    TQvCanvas c(p);
+    for (const auto &f : flaechen) {
+        c.Brush.Style = TBrushStyle(f.code);
+        c.Rectangle(2, 2, 10, 10);
+        EXPECT_EQ(p.brush().style(), f.muster) << int(f.code);
+    }
+    for (const auto &s : stifte) {
+        c.Pen.Style = TPenStyle(s.code);
+        c.Pen.Width = s.breite;
+        c.Rectangle(2, 2, 10, 10);
+        EXPECT_EQ(p.pen().style(), s.linie) << int(s.code) << " " << s.breite;
+    }
+}
+
 TEST(Canvas, MergePenNotModeKeepsWhiteAndInvertsThePen)
 {
     QImage b = weiss(10, 4);

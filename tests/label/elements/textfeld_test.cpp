@@ -168,10 +168,14 @@ TEST(Textfeld, RecordKeepsLongTextsAndOldRecordsLoadLeftAligned)
     TqvTextfeld alt(&blatt, -1000, -1000);
     alt.tfFormat = kTfZentriert;
     alt.tfZAbstand = 3;
-    t.Caption = QStringLiteral("alt");
+    // The text record as a plain text writes it, then the field's part up to its version.
+    TQvLabel teil(&blatt, -1000, -1000);
+    setzeKasten(teil, 5, 5, 60, 30);
+    teil.Caption = QStringLiteral("alt");
+    t.Caption = teil.Caption;
     auto altBlock = leererBlock();
     int32_t a = 1;
-    t.TQvLabel::Save(*altBlock, a, false);
+    teil.Save(*altBlock, a, false);
     SaveLongText(t.Caption, *altBlock, a, false);
     SaveInteger(7, *altBlock, a, false);
     lese = 2;
