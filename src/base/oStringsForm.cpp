@@ -266,11 +266,16 @@ QString ToStrings::Str(uint8_t i, int width) const
     return Str(int32_t(i), width);
 }
 
-QString ToStrings::Str(long i, int width) const
+QString ToStrings::breitenForm(long i, int width, QChar bild) const
 {
     if (width <= 0)
         return IntToStr(i);
-    return longIntForm(*this, QString(width, QLatin1Char('#')), i, &ToStrings::formatMask);
+    return longIntForm(*this, QString(width, bild), i, &ToStrings::formatMask);
+}
+
+QString ToStrings::Str(long i, int width) const
+{
+    return breitenForm(i, width, QLatin1Char('#'));
 }
 
 QString ToStrings::Str(long long i, int width) const
@@ -285,9 +290,7 @@ QString ToStrings::NullStr(int32_t i, int width) const
 
 QString ToStrings::NullStr(long i, int width) const
 {
-    if (width <= 0)
-        return IntToStr(i);
-    return longIntForm(*this, QString(width, QLatin1Char('@')), i, &ToStrings::formatMask);
+    return breitenForm(i, width, QLatin1Char('@'));
 }
 
 QString ToStrings::NullStr(long long i, int width) const
