@@ -198,12 +198,22 @@ bool FileShellOperations::kopiereInhalt(const QString &von, const QString &nach,
     return ok;
 }
 
-bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir, bool komplett,
-                                    uint8_t overwrite, QWidget *)
+namespace {
+
+// Copying or moving needs two usable folders, the source existing and not the target itself.
+bool ordnerPaarBrauchbar(const QString &fromDir, const QString &toDir)
 {
     if (unbrauchbar(fromDir) || unbrauchbar(toDir) || !QFileInfo(fromDir).isDir())
         return false;
-    if (QDir(fromDir).absolutePath() == QDir(toDir).absolutePath())
+    return QDir(fromDir).absolutePath() != QDir(toDir).absolutePath();
+}
+
+} // namespace
+
+bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir, bool komplett,
+                                    uint8_t overwrite, QWidget *)
+{
+    if (!ordnerPaarBrauchbar(fromDir, toDir))
         return false;
     return kopiereInhalt(fromDir, toDir, komplett, overwrite, false);
 }
@@ -211,9 +221,7 @@ bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir
 bool FileShellOperations::MoveDirXP(const QString &fromDir, const QString &toDir, bool komplett,
                                     uint8_t overwrite, QWidget *)
 {
-    if (unbrauchbar(fromDir) || unbrauchbar(toDir) || !QFileInfo(fromDir).isDir())
-        return false;
-    if (QDir(fromDir).absolutePath() == QDir(toDir).absolutePath())
+    if (!ordnerPaarBrauchbar(fromDir, toDir))
         return false;
     if (komplett && !QFileInfo::exists(toDir) && QDir().rename(fromDir, toDir))
         return true;
