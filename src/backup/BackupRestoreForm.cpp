@@ -29,6 +29,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 constexpr int32_t kHilfeKontext = 210040005;
@@ -1001,6 +1004,63 @@ void TBackupRestoreForm::initzeitsteuerung(uint8_t zeitsteuerungstyp)
 
 // --- Copies between the controls and the record
 
+namespace {
+
+// One state of a control bound to one field of the record, copied out and back in.
+struct Bindung
+{
+    std::function<void(TBackupRestoreCtrlRec &)> aus;
+    std::function<void(const TBackupRestoreCtrlRec &)> ein;
+};
+using BoolFeld = bool TBackupRestoreCtrlRec::*;
+using TextFeld = QString TBackupRestoreCtrlRec::*;
+
+Bindung aktiv(QWidget *w, BoolFeld f)
+{
+    return {[=](TBackupRestoreCtrlRec &r) { r.*f = w->isEnabled(); },
+            [=](const TBackupRestoreCtrlRec &r) { w->setEnabled(r.*f); }};
+}
+
+Bindung sichtbar(QWidget *w, BoolFeld f)
+{
+    return {[=](TBackupRestoreCtrlRec &r) { r.*f = !w->isHidden(); },
+            [=](const TBackupRestoreCtrlRec &r) { w->setVisible(r.*f); }};
+}
+
+Bindung haken(QCheckBox *w, BoolFeld f)
+{
+    return {[=](TBackupRestoreCtrlRec &r) { r.*f = w->isChecked(); },
+            [=](const TBackupRestoreCtrlRec &r) { w->setChecked(r.*f); }};
+}
+
+template <class W> Bindung text(W *w, TextFeld f)
+{
+    return {[=](TBackupRestoreCtrlRec &r) { r.*f = w->text(); },
+            [=](const TBackupRestoreCtrlRec &r) { w->setText(r.*f); }};
+}
+
+// The buttons and the folder page's settings that choosing a kind or a backup keeps.
+std::vector<Bindung> backupTypBindungen(const TBackupRestoreForm &f)
+{
+    using R = TBackupRestoreCtrlRec;
+    return {aktiv(f.btnbearbeiten, &R::btnbearbeiten_e),
+            aktiv(f.btnweiter, &R::btnweiter_e),
+            sichtbar(f.btnweiter, &R::btnweiter_v),
+            sichtbar(f.btnbeenden, &R::btnbeenden_v),
+            aktiv(f.btnabbruch, &R::btnabbruch_e),
+            sichtbar(f.ckeineFotos, &R::ckeineFotos_v),
+            haken(f.ckeineFotos, &R::ckeineFotos_b),
+            text(f.everzeichnis, &R::eVerzeichnis_s),
+            haken(f.cDatensicherung_packen, &R::cDatensicherung_packen_b),
+            haken(f.cUnterverzeichnis, &R::cunterverzeichnis_b),
+            haken(f.cVerzeichnisseloeschen, &R::cVerzeichnisseloeschen_b),
+            aktiv(f.cVerzeichnisseloeschen, &R::cVerzeichnisseloeschen_e),
+            text(f.lauswahlerklaerung, &R::lauswahlerklaerung_s),
+            haken(f.Checkaktlog, &R::checkaktlog_b)};
+}
+
+} // namespace
+
 void TBackupRestoreForm::DatenAusForm(TBackupRestoreCtrlRec &r) const
 {
     r.cunterverzeichnis_b = cUnterverzeichnis->isChecked();
@@ -1041,38 +1101,14 @@ void TBackupRestoreForm::DatenAusFormSichern(TBackupRestoreCtrlRec &r) const
 
 void TBackupRestoreForm::DatenAusFormBackupTyp(TBackupRestoreCtrlRec &r) const
 {
-    r.btnbearbeiten_e = btnbearbeiten->isEnabled();
-    r.btnweiter_e = btnweiter->isEnabled();
-    r.btnweiter_v = !btnweiter->isHidden();
-    r.btnbeenden_v = !btnbeenden->isHidden();
-    r.btnabbruch_e = btnabbruch->isEnabled();
-    r.ckeineFotos_v = !ckeineFotos->isHidden();
-    r.ckeineFotos_b = ckeineFotos->isChecked();
-    r.eVerzeichnis_s = everzeichnis->text();
-    r.cDatensicherung_packen_b = cDatensicherung_packen->isChecked();
-    r.cunterverzeichnis_b = cUnterverzeichnis->isChecked();
-    r.cVerzeichnisseloeschen_b = cVerzeichnisseloeschen->isChecked();
-    r.cVerzeichnisseloeschen_e = cVerzeichnisseloeschen->isEnabled();
-    r.lauswahlerklaerung_s = lauswahlerklaerung->text();
-    r.checkaktlog_b = Checkaktlog->isChecked();
+    for (const Bindung &b : backupTypBindungen(*this))
+        b.aus(r);
 }
 
 void TBackupRestoreForm::DatenInFormBackupTyp(const TBackupRestoreCtrlRec &r)
 {
-    btnbearbeiten->setEnabled(r.btnbearbeiten_e);
-    btnweiter->setEnabled(r.btnweiter_e);
-    btnweiter->setVisible(r.btnweiter_v);
-    btnbeenden->setVisible(r.btnbeenden_v);
-    btnabbruch->setEnabled(r.btnabbruch_e);
-    ckeineFotos->setVisible(r.ckeineFotos_v);
-    ckeineFotos->setChecked(r.ckeineFotos_b);
-    everzeichnis->setText(r.eVerzeichnis_s);
-    cDatensicherung_packen->setChecked(r.cDatensicherung_packen_b);
-    cUnterverzeichnis->setChecked(r.cunterverzeichnis_b);
-    cVerzeichnisseloeschen->setChecked(r.cVerzeichnisseloeschen_b);
-    cVerzeichnisseloeschen->setEnabled(r.cVerzeichnisseloeschen_e);
-    lauswahlerklaerung->setText(r.lauswahlerklaerung_s);
-    Checkaktlog->setChecked(r.checkaktlog_b);
+    for (const Bindung &b : backupTypBindungen(*this))
+        b.ein(r);
 }
 
 void TBackupRestoreForm::DatenAusFormBearbeiten(TBackupRestoreCtrlRec &r) const

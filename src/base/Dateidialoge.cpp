@@ -19,27 +19,23 @@
 
 namespace {
 
-FileShellOperations::FileChooser &standardDateiwahl()
+// The chooser a caller installed, and the standard one behind it; one pair per kind.
+template <class Chooser> struct Waehler
 {
-    static FileShellOperations::FileChooser w;
-    return w;
-}
+    Chooser gesetzt;
+    Chooser standard;
 
-FileShellOperations::FolderChooser &standardOrdnerwahl()
-{
-    static FileShellOperations::FolderChooser w;
-    return w;
-}
+    // Runs the installed chooser, else the standard one; false when neither is there.
+    template <class Choice> bool waehle(Choice &c) const
+    {
+        const Chooser &w = gesetzt ? gesetzt : standard;
+        return w && w(c);
+    }
+};
 
-FileShellOperations::FileChooser &dateiwahl()
+template <class Chooser> Waehler<Chooser> &waehler()
 {
-    static FileShellOperations::FileChooser w;
-    return w;
-}
-
-FileShellOperations::FolderChooser &ordnerwahl()
-{
-    static FileShellOperations::FolderChooser w;
+    static Waehler<Chooser> w;
     return w;
 }
 
@@ -78,18 +74,18 @@ FileShellOperations &oFileShell()
 
 void FileShellOperations::setFileChooser(FileChooser chooser)
 {
-    dateiwahl() = std::move(chooser);
+    waehler<FileChooser>().gesetzt = std::move(chooser);
 }
 
 void FileShellOperations::setFolderChooser(FolderChooser chooser)
 {
-    ordnerwahl() = std::move(chooser);
+    waehler<FolderChooser>().gesetzt = std::move(chooser);
 }
 
 void FileShellOperations::setStandardChooser(FileChooser datei, FolderChooser ordner)
 {
-    standardDateiwahl() = std::move(datei);
-    standardOrdnerwahl() = std::move(ordner);
+    waehler<FileChooser>().standard = std::move(datei);
+    waehler<FolderChooser>().standard = std::move(ordner);
 }
 
 QString FileShellOperations::filterToQt(const QString &filter)
@@ -202,12 +198,22 @@ bool FileShellOperations::kopiereInhalt(const QString &von, const QString &nach,
     return ok;
 }
 
-bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir, bool komplett,
-                                    uint8_t overwrite, QWidget *)
+namespace {
+
+// Copying or moving needs two usable folders, the source existing and not the target itself.
+bool ordnerPaarBrauchbar(const QString &fromDir, const QString &toDir)
 {
     if (unbrauchbar(fromDir) || unbrauchbar(toDir) || !QFileInfo(fromDir).isDir())
         return false;
-    if (QDir(fromDir).absolutePath() == QDir(toDir).absolutePath())
+    return QDir(fromDir).absolutePath() != QDir(toDir).absolutePath();
+}
+
+} // namespace
+
+bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir, bool komplett,
+                                    uint8_t overwrite, QWidget *)
+{
+    if (!ordnerPaarBrauchbar(fromDir, toDir))
         return false;
     return kopiereInhalt(fromDir, toDir, komplett, overwrite, false);
 }
@@ -215,9 +221,7 @@ bool FileShellOperations::CopyDirXP(const QString &fromDir, const QString &toDir
 bool FileShellOperations::MoveDirXP(const QString &fromDir, const QString &toDir, bool komplett,
                                     uint8_t overwrite, QWidget *)
 {
-    if (unbrauchbar(fromDir) || unbrauchbar(toDir) || !QFileInfo(fromDir).isDir())
-        return false;
-    if (QDir(fromDir).absolutePath() == QDir(toDir).absolutePath())
+    if (!ordnerPaarBrauchbar(fromDir, toDir))
         return false;
     if (komplett && !QFileInfo::exists(toDir) && QDir().rename(fromDir, toDir))
         return true;
@@ -259,9 +263,7 @@ bool FileShellOperations::OpenSaveFileDialog(QWidget *ParentHandle, const QStrin
     c.initialDir = StartOrdner(InitialDir);
     c.defaultSuffix = DefExt;
     c.nameFilters = mitAllenDateien(filterToQt(Filter));
-    const FileChooser &wahl = dateiwahl() ? dateiwahl() : standardDateiwahl();
-    const bool ok = wahl && wahl(c);
-    if (!ok)
+    if (!waehler<FileChooser>().waehle(c))
         return false;
     FileName = c.fileName;
     merkeLetztenOrdner(FileName);
@@ -312,9 +314,7 @@ bool FileShellOperations::AdvSelectDirectory(const QString &Caption, const QStri
     c.editBox = EditBox;
     c.showFiles = ShowFiles;
     c.allowCreateDirs = AllowCreateDirs;
-    const FolderChooser &wahl = ordnerwahl() ? ordnerwahl() : standardOrdnerwahl();
-    const bool ok = wahl && wahl(c);
-    if (!ok)
+    if (!waehler<FolderChooser>().waehle(c))
         return false;
     Directory = c.directory.left(260);
     return true;

@@ -28,6 +28,25 @@ QString cleanField(const ToStrings &t, const QString &raw, bool dotrim)
     return f;
 }
 
+// Field Spalte of a row cut at sep; a field keeps the characters of sep before its last
+// one (the closing quote of a quoted field), the last field runs to the end of the row.
+QString feldBis(const ToStrings &t, QString r, const QString &sep, int Spalte, bool &da,
+                bool dotrim)
+{
+    for (int i = 1; i <= Spalte; ++i) {
+        const int p = t.strPos1(sep, r);
+        if (p == 0 && i < Spalte)
+            return QString();
+        const int ende = p + int(sep.size()) - 2;
+        if (i == Spalte) {
+            da = true;
+            return cleanField(t, p == 0 ? r : r.left(ende), dotrim);
+        }
+        r = r.mid(ende + 1);
+    }
+    return QString();
+}
+
 // Splits a text in the platform's comma-text convention.
 QStringList parseCommaText(const QString &value)
 {
@@ -129,32 +148,7 @@ QString ToStrings::FindeWertCSVPrim(int Spalte, const QString &s, bool &da, bool
         }
         return QString();
     }
-    if (s.contains(QCQ)) {
-        for (int i = 1; i <= Spalte; ++i) {
-            const int p = strPos1(QC, r);
-            if (p == 0 && i < Spalte)
-                return QString();
-            if (i == Spalte) {
-                da = true;
-                if (p == 0)
-                    return cleanField(*this, r, dotrim);
-                return cleanField(*this, r.left(p), dotrim);
-            }
-            r = r.mid(p + 1);
-        }
-        return QString();
-    }
-    for (int i = 1; i <= Spalte; ++i) {
-        const int p = strPos1(SEMI, r);
-        if (p == 0 && i < Spalte)
-            return QString();
-        if (i == Spalte) {
-            da = true;
-            return cleanField(*this, p == 0 ? r : r.left(p - 1), dotrim);
-        }
-        r = r.mid(p);
-    }
-    return QString();
+    return feldBis(*this, r, s.contains(QCQ) ? QC : SEMI, Spalte, da, dotrim);
 }
 
 QString ToStrings::FindeWertCSV(int Spalte, const QString &s, bool dotrim) const

@@ -248,6 +248,20 @@ QString longIntForm(const ToStrings &t, QString mask, int64_t v,
     return r;
 }
 
+// A real number in a mask of width picture characters (11 when the width is 0 or less) and
+// dec more behind Komma; without a width the result is trimmed.
+QString kommaForm(const ToStrings &t, double e, int width, int dec, QChar Komma, QChar bild,
+                  QString (ToStrings::*fm)(const QString &, double, bool, int64_t) const)
+{
+    QString mask(width <= 0 ? 11 : width, bild);
+    if (dec > 0)
+        mask += Komma + QString(dec, bild);
+    QString r = (t.*fm)(cut255(mask), e, false, 0);
+    if (width <= 0)
+        r = r.trimmed();
+    return r;
+}
+
 } // namespace
 
 QByteArray ToStrings::__LongIntForm(const QByteArray &sMask, int32_t L) const
@@ -266,11 +280,16 @@ QString ToStrings::Str(uint8_t i, int width) const
     return Str(int32_t(i), width);
 }
 
-QString ToStrings::Str(long i, int width) const
+QString ToStrings::breitenForm(long i, int width, QChar bild) const
 {
     if (width <= 0)
         return IntToStr(i);
-    return longIntForm(*this, QString(width, QLatin1Char('#')), i, &ToStrings::formatMask);
+    return longIntForm(*this, QString(width, bild), i, &ToStrings::formatMask);
+}
+
+QString ToStrings::Str(long i, int width) const
+{
+    return breitenForm(i, width, QLatin1Char('#'));
 }
 
 QString ToStrings::Str(long long i, int width) const
@@ -285,9 +304,7 @@ QString ToStrings::NullStr(int32_t i, int width) const
 
 QString ToStrings::NullStr(long i, int width) const
 {
-    if (width <= 0)
-        return IntToStr(i);
-    return longIntForm(*this, QString(width, QLatin1Char('@')), i, &ToStrings::formatMask);
+    return breitenForm(i, width, QLatin1Char('@'));
 }
 
 QString ToStrings::NullStr(long long i, int width) const
@@ -298,12 +315,7 @@ QString ToStrings::NullStr(long long i, int width) const
 QString ToStrings::Str(double e, int width, int decimals, QChar Komma) const
 {
     const int dec = decimals == -1 ? 4 : decimals;
-    QString mask(width <= 0 ? 11 : width, QLatin1Char('#'));
-    if (dec > 0)
-        mask += Komma + QString(dec, QLatin1Char('#'));
-    QString r = formatMask(cut255(mask), e, false, 0);
-    if (width <= 0)
-        r = r.trimmed();
+    QString r = kommaForm(*this, e, width, dec, Komma, QLatin1Char('#'), &ToStrings::formatMask);
     if (decimals == -1 && r.contains(Komma)) {
         while (!r.isEmpty() && r.endsWith(QLatin1Char('0')))
             r.chop(1);
@@ -315,13 +327,7 @@ QString ToStrings::Str(double e, int width, int decimals, QChar Komma) const
 
 QString ToStrings::NullStr(double e, int width, int decimals, QChar Komma) const
 {
-    QString mask(width <= 0 ? 11 : width, QLatin1Char('@'));
-    if (decimals > 0)
-        mask += Komma + QString(decimals, QLatin1Char('@'));
-    QString r = formatMask(cut255(mask), e, false, 0);
-    if (width <= 0)
-        r = r.trimmed();
-    return r;
+    return kommaForm(*this, e, width, decimals, Komma, QLatin1Char('@'), &ToStrings::formatMask);
 }
 
 QString ToStrings::Double2Str(double d) const

@@ -250,10 +250,9 @@ void Tschauptwin::baueUpdateSeite()
 {
     tabupdate = baueSeite(QStringLiteral("tabupdate"), 1001, QStringLiteral("Upd."),
                           QStringLiteral("Update"));
-    auto *lay = qobject_cast<QVBoxLayout *>(tabupdate->layout());
-    lay->addWidget(neuesLabel(tabupdate, QStringLiteral("lUpdateFertig"),
-                              QStringLiteral("Update der Programm-Updateverwaltung  fertigstellen"),
-                              true));
+    QVBoxLayout *lay = seiteMitAbsaetzen(
+        tabupdate, {{QStringLiteral("lUpdateFertig"),
+                     QStringLiteral("Update der Programm-Updateverwaltung  fertigstellen"), true}});
     lgefunden2 = neuesLabel(tabupdate, QStringLiteral("lgefunden2"), QString(), true);
     lgefunden = neuesLabel(tabupdate, QStringLiteral("lgefunden"), QString());
     for (QLabel *l : {lgefunden2, lgefunden}) {

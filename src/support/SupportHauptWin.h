@@ -155,6 +155,8 @@ private:
     void baueDatAnzeigeSeite();
     void baueEmailSeite();
     void setzeZustand(QTreeWidgetItem *knoten, int32_t zustand);
+    // A folder node is selected while one of its files is.
+    void setzeOrdnerNachDateien(QTreeWidgetItem *ordner);
     void LeseOrdner(const QString &ordner, QString &letzterOrdner);
     bool LoescheAuswahlOrdner(const QString &ordner, QStringList &fehlgeschlagen);
     void melde(const QString &titel, const QString &text);

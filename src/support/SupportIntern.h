@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace qdsupport::intern {
 
@@ -23,6 +26,23 @@ inline QLabel *neuesLabel(QWidget *eltern, const QString &name, const QString &t
                           bool fett = false)
 {
     return qvTextLabel(eltern, name, text, fett);
+}
+
+// A paragraph of a page's introduction: the label's name, its text, bold or not.
+struct Absatz
+{
+    QString name;
+    QString text;
+    bool fett = false;
+};
+
+// The page's column with its introductory paragraphs added.
+inline QVBoxLayout *seiteMitAbsaetzen(QWidget *seite, std::initializer_list<Absatz> absaetze)
+{
+    auto *lay = qobject_cast<QVBoxLayout *>(seite->layout());
+    for (const Absatz &a : absaetze)
+        lay->addWidget(neuesLabel(seite, a.name, a.text, a.fett));
+    return lay;
 }
 
 inline TqvBitBtn *neuerKnopf(QWidget *eltern, const QString &name, const QString &text)

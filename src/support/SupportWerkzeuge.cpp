@@ -83,16 +83,15 @@ QIcon zustandsBild(int32_t zustand)
 
 void Tschauptwin::baueSpezialSeite()
 {
-    auto *lay = qobject_cast<QVBoxLayout *>(tabifd->layout());
-    lay->addWidget(neuesLabel(tabifd, QStringLiteral("lSpezialText"),
-                              QStringLiteral("Die Datenbanken sind auf maximale Performance "
-                                             "eingestellt. Sollte es zu Fehlverhalten kommen, "
-                                             "kann hier nachjustiert werden. Fragen Sie am besten "
-                                             "aber vorher die Hotline.")));
-    lay->addWidget(neuesLabel(tabifd, QStringLiteral("lSpezialHinweis"),
-                              QStringLiteral("Rufen Sie bei Fehlern im Programm immer zuerst die "
-                                             "Datenüberprüfung auf."),
-                              true));
+    QVBoxLayout *lay = seiteMitAbsaetzen(
+        tabifd, {{QStringLiteral("lSpezialText"),
+                  QStringLiteral("Die Datenbanken sind auf maximale Performance eingestellt. "
+                                 "Sollte es zu Fehlverhalten kommen, kann hier nachjustiert "
+                                 "werden. Fragen Sie am besten aber vorher die Hotline.")},
+                 {QStringLiteral("lSpezialHinweis"),
+                  QStringLiteral("Rufen Sie bei Fehlern im Programm immer zuerst die "
+                                 "Datenüberprüfung auf."),
+                  true}});
     lay->addSpacing(8);
     lay->addWidget(neuesLabel(tabifd, QStringLiteral("lHighPerformance"),
                               QStringLiteral("High Performance"), true));
@@ -110,14 +109,14 @@ void Tschauptwin::baueSpezialSeite()
 
 void Tschauptwin::baueReparaturSeite()
 {
-    auto *lay = qobject_cast<QVBoxLayout *>(tabreparatur->layout());
-    lay->addWidget(neuesLabel(tabreparatur, QStringLiteral("lReparaturText1"),
-                              QStringLiteral("Durch Betätigung der folgenden Schalter werden die "
-                                             "Datendateien überprüft."),
-                              true));
-    lay->addWidget(neuesLabel(tabreparatur, QStringLiteral("lReparaturText2"),
-                              QStringLiteral("Ist eine Datenbank defekt, dann kann sie über die "
-                                             "Datensicherung wiederhergestellt werden.")));
+    QVBoxLayout *lay = seiteMitAbsaetzen(
+        tabreparatur, {{QStringLiteral("lReparaturText1"),
+                        QStringLiteral("Durch Betätigung der folgenden Schalter werden die "
+                                       "Datendateien überprüft."),
+                        true},
+                       {QStringLiteral("lReparaturText2"),
+                        QStringLiteral("Ist eine Datenbank defekt, dann kann sie über die "
+                                       "Datensicherung wiederhergestellt werden.")}});
     btnloescheindexalle = neuerKnopf(tabreparatur, QStringLiteral("btnloescheindexalle"),
                                      QStringLiteral("alle Datenbanken überprüfen"));
     btnloescheindexalle->setMinimumWidth(200);
@@ -136,11 +135,11 @@ void Tschauptwin::baueReparaturSeite()
 
 void Tschauptwin::baueAufraeumSeite()
 {
-    auto *lay = qobject_cast<QVBoxLayout *>(tabaufraeumen->layout());
-    lay->addWidget(neuesLabel(tabaufraeumen, QStringLiteral("lAufraeumText"),
-                              QStringLiteral("Durch die Arbeit mit Qardisto sammeln sich viele "
-                                             "Dateien an, die eventuell nicht mehr benötigt "
-                                             "werden. Diese können hier gelöscht werden.")));
+    QVBoxLayout *lay = seiteMitAbsaetzen(
+        tabaufraeumen, {{QStringLiteral("lAufraeumText"),
+                         QStringLiteral("Durch die Arbeit mit Qardisto sammeln sich viele "
+                                        "Dateien an, die eventuell nicht mehr benötigt werden. "
+                                        "Diese können hier gelöscht werden.")}});
     auto *grid = new QGridLayout;
     grid->setColumnStretch(0, 1);
     struct Zeile
@@ -187,14 +186,14 @@ void Tschauptwin::baueAufraeumSeite()
 
 void Tschauptwin::baueDatAnzeigeSeite()
 {
-    auto *lay = qobject_cast<QVBoxLayout *>(tabdatanzeige->layout());
-    lay->addWidget(neuesLabel(tabdatanzeige, QStringLiteral("lDatAnzeigeText1"),
-                              QStringLiteral("Wählen Sie die Dateien, die gelöscht werden sollen "
-                                             "und betätigen dann die Schaltfläche \"zurück\".")));
-    lay->addWidget(neuesLabel(tabdatanzeige, QStringLiteral("lDatAnzeigeText2"),
-                              QStringLiteral("Durch Mausklick auf eine Gruppe wird die gesamte "
-                                             "Gruppe gelöscht. Einzelne Dateien werden ebenfalls "
-                                             "mit Mausklick ausgewählt.")));
+    QVBoxLayout *lay = seiteMitAbsaetzen(
+        tabdatanzeige,
+        {{QStringLiteral("lDatAnzeigeText1"),
+          QStringLiteral("Wählen Sie die Dateien, die gelöscht werden sollen und betätigen dann "
+                         "die Schaltfläche \"zurück\".")},
+         {QStringLiteral("lDatAnzeigeText2"),
+          QStringLiteral("Durch Mausklick auf eine Gruppe wird die gesamte Gruppe gelöscht. "
+                         "Einzelne Dateien werden ebenfalls mit Mausklick ausgewählt.")}});
     auto *zeile = new QHBoxLayout;
     btndateiauswahlzurueck = neuerKnopf(tabdatanzeige, QStringLiteral("btndateiauswahlzurueck"),
                                         QStringLiteral("zurück"));
@@ -386,6 +385,14 @@ void Tschauptwin::setzeZustand(QTreeWidgetItem *knoten, int32_t zustand)
     knoten->setIcon(0, zustandsBild(zustand));
 }
 
+void Tschauptwin::setzeOrdnerNachDateien(QTreeWidgetItem *ordner)
+{
+    bool weitere = false;
+    for (int i = 0; i < ordner->childCount(); ++i)
+        weitere = weitere || Zustand(ordner->child(i)) == eDateiAusgewaehlt;
+    setzeZustand(ordner, weitere ? eOrdnerAusgewaehlt : eOrdnerNichtAusgewaehlt);
+}
+
 void Tschauptwin::ZeigeDateien(const QStringList &ordnerListe)
 {
     TreeViewbackup->clear();
@@ -438,12 +445,8 @@ void Tschauptwin::TreeViewbackupClick()
     }
     case eDateiAusgewaehlt: {
         setzeZustand(k, eDateiNichtAusgewaehlt);
-        if (!eltern)
-            break;
-        bool weitere = false;
-        for (int i = 0; i < eltern->childCount(); ++i)
-            weitere = weitere || Zustand(eltern->child(i)) == eDateiAusgewaehlt;
-        setzeZustand(eltern, weitere ? eOrdnerAusgewaehlt : eOrdnerNichtAusgewaehlt);
+        if (eltern)
+            setzeOrdnerNachDateien(eltern);
         break;
     }
     case eDateiNichtAusgewaehlt:
@@ -539,12 +542,8 @@ bool Tschauptwin::LoescheAuswahlOrdner(const QString &o, QStringList &fehlgeschl
             else
                 fehlgeschlagen << EintragPfad(e);
         }
-        if (!betroffen)
-            continue;
-        bool weitere = false;
-        for (int j = 0; j < ordnerKnoten->childCount(); ++j)
-            weitere = weitere || Zustand(ordnerKnoten->child(j)) == eDateiAusgewaehlt;
-        setzeZustand(ordnerKnoten, weitere ? eOrdnerAusgewaehlt : eOrdnerNichtAusgewaehlt);
+        if (betroffen)
+            setzeOrdnerNachDateien(ordnerKnoten);
     }
     return fehlgeschlagen.size() == vorher;
 }

@@ -729,22 +729,28 @@ void ToLayout::PagesSetMenueColor(QWidget *f, QWidget *sender, bool &menuechange
     menuechanged = true;
 }
 
-void ToLayout::PagesHideMenuePunkt(QWidget *f, int32_t atag)
+namespace {
+
+// Shows or hides the controls of a menu entry (its tag); pages keep their state.
+void zeigeMenuePunkt(QWidget *f, int32_t atag, bool sichtbar)
 {
     if (!f || atag == 0)
         return;
     for (QWidget *w : f->findChildren<QWidget *>())
         if (tagVon(w) == atag && !istTabSeite(w))
-            w->hide();
+            w->setVisible(sichtbar);
+}
+
+} // namespace
+
+void ToLayout::PagesHideMenuePunkt(QWidget *f, int32_t atag)
+{
+    zeigeMenuePunkt(f, atag, false);
 }
 
 void ToLayout::PagesShowMenuePunkt(QWidget *f, int32_t atag)
 {
-    if (!f || atag == 0)
-        return;
-    for (QWidget *w : f->findChildren<QWidget *>())
-        if (tagVon(w) == atag && !istTabSeite(w))
-            w->show();
+    zeigeMenuePunkt(f, atag, true);
 }
 
 void ToLayout::pagesMenueClick(QWidget *f, QTabWidget *pages, QObject *sender)

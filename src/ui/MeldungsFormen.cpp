@@ -234,11 +234,21 @@ void MessageDialogForm::schritt2bis5(bool mitUeberschrift, bool ueberschriftSich
 void MessageDialogForm::ordneKnoepfe()
 {
     Bevel1->setGeometry(0, u(20), Panel2->width(), 2);
+    if (m_einzelKnopf)
+        zentriere(m_einzelKnopf);
 }
 
 void MessageDialogForm::zentriere(TqvBitBtn *b)
 {
     b->move(Panel2->width() / 2 - b->width() / 2, b->y());
+}
+
+void MessageDialogForm::setzeStartFokus(QWidget *knopf)
+{
+    if (m_blinde)
+        Label1->setFocus();
+    else
+        knopf->setFocus();
 }
 
 // ---------------------------------------------------------------- question
@@ -278,10 +288,8 @@ void TJaNeinFrageFormBase::DatenInForm(const TJaNeinFrageWinRec &rec)
     BitBtnNein->setDefault(!rec.vorgabe);
     if (!rec.vorgabe)
         BitBtnNein->setFocus();
-    else if (m_blinde)
-        Label1->setFocus();
     else
-        BitBtnJa->setFocus();
+        setzeStartFokus(BitBtnJa);
 }
 
 void TJaNeinFrageFormBase::ordneKnoepfe()
@@ -341,6 +349,7 @@ THinweisFormBase::THinweisFormBase(bool blinde, bool immerOben, bool mitEscape)
     ccheck->setGeometry(u(16), u(40), u(185), u(17));
     ccheck->hide();
     BitBtnSchliessen = neuerKnopf(QStringLiteral("BitBtnSchliessen"), TqvBitBtnKind::bkClose, 105);
+    m_einzelKnopf = BitBtnSchliessen;
     if (m_blinde)
         setTabOrder(Label2, ccheck);
     wendeLayoutAn(!m_blinde && immerOben);
@@ -360,10 +369,7 @@ void THinweisFormBase::DatenInForm(const THinweisWinRec &rec)
         BitBtnSchliessen->setQvKind(TqvBitBtnKind::bkWeiter);
     setzeMeldung(rec.hinweis_text);
     ordneKnoepfe();
-    if (m_blinde)
-        Label1->setFocus();
-    else
-        BitBtnSchliessen->setFocus();
+    setzeStartFokus(BitBtnSchliessen);
 }
 
 void THinweisFormBase::DatenAusForm(THinweisWinRec &rec) const
@@ -381,7 +387,6 @@ int32_t THinweisFormBase::zeilenMindestbreite()
 void THinweisFormBase::ordneKnoepfe()
 {
     MessageDialogForm::ordneKnoepfe();
-    zentriere(BitBtnSchliessen);
     // A visible check box keeps the button to its right.
     if (ccheck->isVisibleTo(this)) {
         const int32_t links = ccheck->x() + ccheck->width() + u(8);
@@ -425,6 +430,7 @@ TFehlerFormBase::TFehlerFormBase(bool blinde)
 {
     BitBtnAbbrechen = neuerKnopf(QStringLiteral("BitBtnAbbrechen"), TqvBitBtnKind::bkCancel, 113);
     BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
+    m_einzelKnopf = BitBtnAbbrechen;
     wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
@@ -432,16 +438,7 @@ TFehlerFormBase::TFehlerFormBase(bool blinde)
 void TFehlerFormBase::DatenInForm(const TFehlerWinRec &rec)
 {
     setzeMeldung(rec.hinweis_text);
-    if (m_blinde)
-        Label1->setFocus();
-    else
-        BitBtnAbbrechen->setFocus();
-}
-
-void TFehlerFormBase::ordneKnoepfe()
-{
-    MessageDialogForm::ordneKnoepfe();
-    zentriere(BitBtnAbbrechen);
+    setzeStartFokus(BitBtnAbbrechen);
 }
 
 TFehlerForm::TFehlerForm() : TFehlerFormBase(false)
@@ -500,6 +497,7 @@ TAchtungFormBase::TAchtungFormBase(bool blinde)
                          blinde ? regelBlindeAchtung() : regelNormal()})
 {
     BitBtnWeiter = neuerKnopf(QStringLiteral("BitBtnWeiter"), TqvBitBtnKind::bkWeiter, 105);
+    m_einzelKnopf = BitBtnWeiter;
     wendeLayoutAn(!m_blinde);
     ordneKnoepfe();
 }
@@ -509,16 +507,7 @@ void TAchtungFormBase::DatenInForm(const TAchtungWinRec &rec)
     if (!rec.ueberschrift_text.isEmpty())
         setzeUeberschrift(rec.ueberschrift_text);
     setzeMeldung(rec.hinweis_text);
-    if (m_blinde)
-        Label1->setFocus();
-    else
-        BitBtnWeiter->setFocus();
-}
-
-void TAchtungFormBase::ordneKnoepfe()
-{
-    MessageDialogForm::ordneKnoepfe();
-    zentriere(BitBtnWeiter);
+    setzeStartFokus(BitBtnWeiter);
 }
 
 void TAchtungFormBase::FormKeyDown(QKeyEvent *e)

@@ -116,6 +116,8 @@ protected:
     virtual void ordneKnoepfe();
     // Centres one button in the row.
     void zentriere(TqvBitBtn *b);
+    // The screen-reader twin starts on the heading, the other forms on the given button.
+    void setzeStartFokus(QWidget *knopf);
     // Width the row needs beyond the rule (a visible check box); 0 when none.
     virtual int32_t zeilenMindestbreite() { return 0; }
     int32_t s(Laenge l) { return Wert2ScreenX(l.wert, false, l.art); }
@@ -124,6 +126,8 @@ protected:
     bool m_blinde;
     GroessenRegel m_regel;
     MeldungsSymbol m_symbol;
+    // The form's only button, kept centred in the row; none when the form places its own.
+    TqvBitBtn *m_einzelKnopf = nullptr;
 
 private:
     void schritt2bis5(bool mitUeberschrift, bool ueberschriftSichern);
@@ -215,7 +219,6 @@ public:
 
 protected:
     explicit TFehlerFormBase(bool blinde);
-    void ordneKnoepfe() override;
 };
 
 class TFehlerForm : public TFehlerFormBase
@@ -259,7 +262,6 @@ public:
 
 protected:
     explicit TAchtungFormBase(bool blinde);
-    void ordneKnoepfe() override;
     void FormKeyDown(QKeyEvent *e) override;
 };
 

@@ -819,22 +819,23 @@ void TJNUrlLabel::setEffect98(bool b)
     update();
 }
 
-void TJNUrlLabel::enterEvent(QEnterEvent *)
+void TJNUrlLabel::zeigeUeber(bool ueber)
 {
     if (!FEffect98)
         return;
-    setzeFarbe(FColPre);
+    setzeFarbe(ueber ? FColPre : FColStd);
     if (FLabelType != hmCUSTOM)
-        setzeUnterstrich(true);
+        setzeUnterstrich(ueber);
+}
+
+void TJNUrlLabel::enterEvent(QEnterEvent *)
+{
+    zeigeUeber(true);
 }
 
 void TJNUrlLabel::leaveEvent(QEvent *)
 {
-    if (!FEffect98)
-        return;
-    setzeFarbe(FColStd);
-    if (FLabelType != hmCUSTOM)
-        setzeUnterstrich(false);
+    zeigeUeber(false);
 }
 
 void TJNUrlLabel::mousePressEvent(QMouseEvent *e)

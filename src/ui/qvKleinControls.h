@@ -320,6 +320,8 @@ protected:
 private:
     void setzeFarbe(uint32_t c);
     void setzeUnterstrich(bool u);
+    // The hover look of the 98 effect: colour and underline while the mouse is over the link.
+    void zeigeUeber(bool ueber);
     QMenu *FPopupMenu = nullptr;
     TLabelType FLabelType = hmHTTP;
     uint32_t FColStd = 0xFF0000;

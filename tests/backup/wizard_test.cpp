@@ -377,6 +377,42 @@ TEST_F(Assistent, RestoreCaptionGivesKindAndSetFolder)
     }
 }
 
+TEST_F(Assistent, RestoreChoiceKeepsTheStatesItDoesNotSet)
+{
+    // Choosing a backup copies the window's state out and back in: what the choice does not
+    // set must come back as it was, both ways round.
+    TBackupRestoreForm &f = oeffne(false);
+    for (const bool an : {true, false}) {
+        SCOPED_TRACE(an);
+        f.btnbearbeiten->setEnabled(an);
+        f.btnbeenden->setVisible(an);
+        f.btnabbruch->setEnabled(!an);
+        f.ckeineFotos->setVisible(!an);
+        f.ckeineFotos->setChecked(an);
+        f.everzeichnis->setText(an ? "Sicherung/a/" : "Sicherung/b/");
+        f.cDatensicherung_packen->setChecked(!an);
+        f.cUnterverzeichnis->setChecked(an);
+        f.cVerzeichnisseloeschen->setChecked(!an);
+        f.cVerzeichnisseloeschen->setEnabled(an);
+        f.lauswahlerklaerung->setText(an ? "eins" : "zwei");
+        f.Checkaktlog->setChecked(an);
+        ctrl->GetBackupTyp(0, QStringLiteral("Vollsicherung (alle Dateien) 31.01.2024 14:05"));
+        EXPECT_TRUE(f.btnweiter->isEnabled());
+        EXPECT_EQ(f.btnbearbeiten->isEnabled(), an);
+        EXPECT_EQ(f.btnbeenden->isHidden(), !an);
+        EXPECT_EQ(f.btnabbruch->isEnabled(), !an);
+        EXPECT_EQ(f.ckeineFotos->isHidden(), an);
+        EXPECT_EQ(f.ckeineFotos->isChecked(), an);
+        EXPECT_EQ(f.everzeichnis->text(), an ? "Sicherung/a/" : "Sicherung/b/");
+        EXPECT_EQ(f.cDatensicherung_packen->isChecked(), !an);
+        EXPECT_EQ(f.cUnterverzeichnis->isChecked(), an);
+        EXPECT_EQ(f.cVerzeichnisseloeschen->isChecked(), !an);
+        EXPECT_EQ(f.cVerzeichnisseloeschen->isEnabled(), an);
+        EXPECT_EQ(f.lauswahlerklaerung->text(), an ? "eins" : "zwei");
+        EXPECT_EQ(f.Checkaktlog->isChecked(), an);
+    }
+}
+
 TEST_F(Assistent, RestoreWalksFolderChoiceFilesAndKeepsMarksGoingBack)
 {
     legeSicherungAn();

@@ -348,6 +348,17 @@ TEST(TJNUrlLabel, UnderlineAndColoursFollowTheSettings)
     QApplication::sendEvent(&l, &e);
     EXPECT_TRUE(l.font().underline());
     EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QEvent raus(QEvent::Leave);
+    QApplication::sendEvent(&l, &raus);
+    EXPECT_FALSE(l.font().underline());
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // Without the effect the mouse changes nothing.
+    l.setEffect98(false);
+    QApplication::sendEvent(&l, &e);
+    EXPECT_TRUE(l.font().underline());
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QApplication::sendEvent(&l, &raus);
+    EXPECT_TRUE(l.font().underline());
 }
 
 } // namespace qvklein_test
