@@ -101,19 +101,24 @@ TEST(StatistikSatz, IsamSchluessel)
     s.BandCode = 'd';
     s.autore = 3;
     const auto *p = reinterpret_cast<const uint8_t *>(&s);
-    const QByteArray k4 = ToDatStatistik::keyFunc(p, 4);
+    const FuncBuildKey keyFunc = ToDatStatistik::tabelle(1).keyFunc;
+    const QByteArray k4 = keyFunc(p, 4);
     EXPECT_EQ(k4.size(), 36);
     EXPECT_EQ(k4, QByteArray("XDL    DL              a           d"));
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 1), QByteArray("XDL             ad"));
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 5).size(), 25);
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 6), QByteArray("XDL    adDL             "));
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 7).size(), 5);
+    EXPECT_EQ(keyFunc(p, 1), QByteArray("XDL             ad"));
+    EXPECT_EQ(keyFunc(p, 2), QByteArray("XDL             da"));
+    EXPECT_EQ(keyFunc(p, 3), QByteArray("XadDL             "));
+    EXPECT_EQ(keyFunc(p, 5), QByteArray("XDL    DL              da"));
+    EXPECT_EQ(keyFunc(p, 6), QByteArray("XDL    adDL             "));
+    EXPECT_EQ(keyFunc(p, 7).size(), 5);
     s.mcs = kMcsEinzel;
     s.ModeS.setStr(QStringLiteral("CW"));
-    const QByteArray e4 = ToDatStatistik::keyFunc(p, 4);
+    const QByteArray e4 = keyFunc(p, 4);
     EXPECT_EQ(e4.size(), 36);
     EXPECT_EQ(e4.mid(22, 1), QByteArray(1, kMcsEinzel));
     EXPECT_EQ(e4.mid(23, 12), QByteArray("CW          "));
+    EXPECT_EQ(keyFunc(p, 5).mid(22), QByteArray(1, kMcsEinzel) + "da");
+    EXPECT_EQ(keyFunc(p, 8), QByteArray());
 }
 
 TEST_F(StatistikTest, ObjektOhneTabelle)
