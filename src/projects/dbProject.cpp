@@ -7,6 +7,7 @@
 #include "data/SQLiteDriverListe.h"
 #include "data/dbTabelle.h"
 #include "data/oSetups.h"
+#include "projects/ProjectFelder.h"
 #include "projects/ProjectIntern.h"
 
 #include <QDir>
@@ -38,32 +39,13 @@ constexpr size_t labelLfdNummer = offsetof(TRecLabel, lfdNummer);
 constexpr size_t eingabeName = offsetof(TEingabe, Name);
 } // namespace Ofs
 
-// Table groups of the family: the kinds that share a declaration.
-enum class Gruppe { Project, Auswertung, Label, Notiz, Eingabe, Keine };
+using qdprojects::RecArt;
 
-Gruppe gruppeVon(enumProject t)
+// The record kind of a kind's table, which picks its declaration; the project kind of the
+// older program has no table.
+RecArt gruppeVon(enumProject t)
 {
-    switch (t) {
-    case eProjectProject:
-    case eProjectProjectTemp:
-        return Gruppe::Project;
-    case eProjectAuswertung:
-        return Gruppe::Auswertung;
-    case eProjectLabel:
-    case eProjectLabelVorlage:
-    case eProjectLabelVorlage2:
-    case eProjectLabelBsp:
-    case eProjectLabelTemp:
-        return Gruppe::Label;
-    case eProjectLabelNotiz:
-    case eProjectVorlageNotiz:
-    case eProjectAuswertungNotiz:
-        return Gruppe::Notiz;
-    case eProjectEingabe:
-        return Gruppe::Eingabe;
-    default:
-        return Gruppe::Keine;
-    }
+    return t == eProjectProjectVx2 ? RecArt::Keiner : qdprojects::recArtVon(t);
 }
 
 void schreibeInt(uint8_t *rec, size_t off, int32_t v)
@@ -118,9 +100,9 @@ enumTreiberTabelleGruppe slotVon(enumProject t)
 enumDBKonvertTyp konvertVon(enumProject t)
 {
     switch (gruppeVon(t)) {
-    case Gruppe::Project:
+    case RecArt::Project:
         return eTreiberKonvertNo;
-    case Gruppe::Label:
+    case RecArt::Label:
         return t == eProjectLabelTemp ? eTreiberKonvertNo : eTreiberKonvertStd;
     default:
         return eTreiberKonvertAutokey;
@@ -134,9 +116,9 @@ QString ordnerVon(enumProject t, enumTreiberTyp typ)
         return QString();
     const ToSetupDirs &d = *oSetups->getDirs();
     switch (gruppeVon(t)) {
-    case Gruppe::Project:
+    case RecArt::Project:
         return typ == eTreiberIsam ? d.DirEinstellungen : d.DirLogbuch;
-    case Gruppe::Auswertung:
+    case RecArt::Auswertung:
         return d.DirDiplom;
     default:
         if (t == eProjectAuswertungNotiz)
@@ -269,29 +251,29 @@ TTabelle gruppenTabelle(enumProject Typ)
 {
     constexpr int autore = int(Ofs::autore);
     switch (gruppeVon(Typ)) {
-    case Gruppe::Project:
+    case RecArt::Project:
         return TTabelle({}, 0, keysProject,
                         {"autore:longint:KEY", "Name:string:KEY", "LL_Importdatei:string:KEY",
                          "Bemerkung:string:KEY", "Rec:BLOB:"},
                         qddata::spaltenZuordner(spaltenProject, autore));
-    case Gruppe::Auswertung:
+    case RecArt::Auswertung:
         return TTabelle({}, 0, keysAuswertung,
                         {"autore:longint:KEY", "Name:string:KEY", "mark:ansichar:KEY",
                          "Kennz:ansichar:KEY", "Ergebnis:byte:KEY", "RefLBProject:longint:KEY",
                          "Bemerkung:string", "Rec:BLOB:"},
                         qddata::spaltenZuordner(spaltenAuswertung, autore));
-    case Gruppe::Label:
+    case RecArt::Label:
         return TTabelle({}, 0, keysLabel,
                         {"lfdNummer:longint:KEY", "Gruppe:string:KEY", "Name:string:KEY",
                          "Rec:BLOB:"},
                         qddata::spaltenZuordner(spaltenLabel));
-    case Gruppe::Notiz:
+    case RecArt::Notiz:
         return TTabelle({}, 0, keysNotiz, {"autore:longint:KEY", "Rec:BLOB:"},
                         qddata::spaltenZuordner(spaltenNotiz, autore));
-    case Gruppe::Eingabe:
+    case RecArt::Eingabe:
         return TTabelle({}, 0, keysEingabe,
                         {"autore:longint:KEY", "Name:string:KEY", "Rec:BLOB:"}, zuordnenEingabe);
-    case Gruppe::Keine:
+    case RecArt::Keiner:
         break;
     }
     return TTabelle();
