@@ -7,6 +7,7 @@
 #include "data/SQLiteDriverListe.h"
 #include "data/dbTabelle.h"
 #include "data/oSetups.h"
+#include "projects/ProjectFelder.h"
 #include "projects/ProjectIntern.h"
 
 #include <QDir>
@@ -38,64 +39,18 @@ constexpr size_t labelLfdNummer = offsetof(TRecLabel, lfdNummer);
 constexpr size_t eingabeName = offsetof(TEingabe, Name);
 } // namespace Ofs
 
-// Table groups of the family: the kinds that share a declaration.
-enum class Gruppe { Project, Auswertung, Label, Notiz, Eingabe, Keine };
+using qdprojects::RecArt;
 
-Gruppe gruppeVon(enumProject t)
+// The record kind of a kind's table, which picks its declaration; the project kind of the
+// older program has no table.
+RecArt gruppeVon(enumProject t)
 {
-    switch (t) {
-    case eProjectProject:
-    case eProjectProjectTemp:
-        return Gruppe::Project;
-    case eProjectAuswertung:
-        return Gruppe::Auswertung;
-    case eProjectLabel:
-    case eProjectLabelVorlage:
-    case eProjectLabelVorlage2:
-    case eProjectLabelBsp:
-    case eProjectLabelTemp:
-        return Gruppe::Label;
-    case eProjectLabelNotiz:
-    case eProjectVorlageNotiz:
-    case eProjectAuswertungNotiz:
-        return Gruppe::Notiz;
-    case eProjectEingabe:
-        return Gruppe::Eingabe;
-    default:
-        return Gruppe::Keine;
-    }
+    return t == eProjectProjectVx2 ? RecArt::Keiner : qdprojects::recArtVon(t);
 }
 
 void schreibeInt(uint8_t *rec, size_t off, int32_t v)
 {
     std::memcpy(rec + off, &v, 4);
-}
-
-// The used bytes of a short string of width n.
-QByteArray kurz(const uint8_t *rec, size_t off, int n)
-{
-    return QByteArray(reinterpret_cast<const char *>(rec + off + 1), std::min<int>(rec[off], n));
-}
-
-QByteArray padded(const QByteArray &b, int n)
-{
-    return oStrings().PadCut(b, n, true);
-}
-
-QString text(const uint8_t *rec, size_t off, int n)
-{
-    return qvShortToString(kurz(rec, off, n));
-}
-
-QString zeichen(uint8_t c)
-{
-    return c ? qvShortToString(QByteArray(1, char(c))) : QString();
-}
-
-// An auto-number column: empty while the record has no number yet, so the table assigns one.
-QString autoNummer(int32_t a)
-{
-    return a ? QString::number(a) : QString();
 }
 
 // Results of opening one table.
@@ -145,9 +100,9 @@ enumTreiberTabelleGruppe slotVon(enumProject t)
 enumDBKonvertTyp konvertVon(enumProject t)
 {
     switch (gruppeVon(t)) {
-    case Gruppe::Project:
+    case RecArt::Project:
         return eTreiberKonvertNo;
-    case Gruppe::Label:
+    case RecArt::Label:
         return t == eProjectLabelTemp ? eTreiberKonvertNo : eTreiberKonvertStd;
     default:
         return eTreiberKonvertAutokey;
@@ -161,9 +116,9 @@ QString ordnerVon(enumProject t, enumTreiberTyp typ)
         return QString();
     const ToSetupDirs &d = *oSetups->getDirs();
     switch (gruppeVon(t)) {
-    case Gruppe::Project:
+    case RecArt::Project:
         return typ == eTreiberIsam ? d.DirEinstellungen : d.DirLogbuch;
-    case Gruppe::Auswertung:
+    case RecArt::Auswertung:
         return d.DirDiplom;
     default:
         if (t == eProjectAuswertungNotiz)
@@ -192,190 +147,162 @@ qdprojects::KorrekturLauf &korrekturLauf()
 
 // ---------------------------------------------------------------- declarations
 
-ToKeys ToDatProject::keys(enumProject Typ)
+namespace {
+
+using qddata::keyFeldAn;
+using qddata::TKeyDef;
+using qddata::TKeyTeil;
+// The first short string of the log block, as wide as the block allows.
+using TImportDatei = qvstring<255>;
+
+constexpr TKeyTeil kKeyAutore{keyFeldAn<int32_t, Ofs::autore>};
+
+// Higher results sort first.
+QByteArray ergebnisKey(const uint8_t *rec)
 {
-    ToKeys k;
-    switch (gruppeVon(Typ)) {
-    case Gruppe::Project:
-        k.add(5, false, QStringLiteral("autore AUTOKEY"));
-        k.add(20, true, QStringLiteral("Name"));
-        k.add(8, true, QStringLiteral("LL_Importdatei"));
-        k.add(20, true, QStringLiteral("Bemerkung"));
-        break;
-    case Gruppe::Auswertung:
-        k.add(5, false, QStringLiteral("autore AUTOKEY"));
-        k.add(30, true, QStringLiteral("Name"));
-        k.add(31, true, QStringLiteral("mark,Name"));
-        k.add(31, true, QStringLiteral("Kennz,Name"));
-        k.add(3, true, QStringLiteral("Ergebnis DESC"));
-        k.add(5, true, QStringLiteral("RefLBProject"));
-        break;
-    case Gruppe::Label:
-        k.add(35, false, QStringLiteral("Gruppe,Name,lfdNummer"));
-        break;
-    case Gruppe::Notiz:
-        k.add(5, false, QStringLiteral("autore AUTOKEY"));
-        break;
-    case Gruppe::Eingabe:
-        k.add(5, false, QStringLiteral("autore"));
-        k.add(30, true, QStringLiteral("Name"));
-        break;
-    case Gruppe::Keine:
-        break;
-    }
-    return k;
+    char b[16];
+    std::snprintf(b, sizeof b, "%03d", 100 - int(rec[Ofs::auswErgebnis]));
+    return QByteArray(b);
 }
 
-const QStringList &ToDatProject::felder(enumProject Typ)
+constexpr TKeyDef keysProject[] = {
+    {5, false, "autore AUTOKEY", {kKeyAutore}},
+    {20, true, "Name", {{keyFeldAn<qvstring20, Ofs::projectName>, 20}}},
+    {8, true, "LL_Importdatei", {{keyFeldAn<TImportDatei, Ofs::projectImportDatei>, 8}}},
+    {20, true, "Bemerkung", {{keyFeldAn<qvstring200, Ofs::projectBemerkung>, 20}}},
+};
+constexpr TKeyTeil kKeyAuswName{keyFeldAn<qvstring100, Ofs::auswName>, 30};
+constexpr TKeyDef keysAuswertung[] = {
+    {5, false, "autore AUTOKEY", {kKeyAutore}},
+    {30, true, "Name", {kKeyAuswName}},
+    {31, true, "mark,Name", {{keyFeldAn<char, Ofs::auswMark>}, kKeyAuswName}},
+    {31, true, "Kennz,Name", {{keyFeldAn<char, Ofs::auswKennz>}, kKeyAuswName}},
+    {3, true, "Ergebnis DESC", {{ergebnisKey}}},
+    {5, true, "RefLBProject", {{keyFeldAn<int32_t, Ofs::auswRefLBProject>}}},
+};
+constexpr TKeyDef keysLabel[] = {
+    {35,
+     false,
+     "Gruppe,Name,lfdNummer",
+     {{keyFeldAn<qvstring10, Ofs::labelGruppe>, 10},
+      {keyFeldAn<qvstring20, Ofs::labelName>, 20},
+      {keyFeldAn<int32_t, Ofs::labelLfdNummer>}}},
+};
+constexpr TKeyDef keysNotiz[] = {{5, false, "autore AUTOKEY", {kKeyAutore}}};
+// The name key reads at most 20 of the name's bytes.
+constexpr TKeyDef keysEingabe[] = {
+    {5, false, "autore", {kKeyAutore}},
+    {30, true, "Name", {{keyFeldAn<qvstring20, Ofs::eingabeName>, 30}}},
+};
+
+// The stored length of a record of kind T, clamped into the record: RecSize always covers the
+// fixed part.
+template <enumProject T> QString recSize(const uint8_t *rec)
 {
-    static const QStringList project = {
-        QStringLiteral("autore:longint:KEY"), QStringLiteral("Name:string:KEY"),
-        QStringLiteral("LL_Importdatei:string:KEY"), QStringLiteral("Bemerkung:string:KEY"),
-        QStringLiteral("Rec:BLOB:")};
-    static const QStringList auswertung = {
-        QStringLiteral("autore:longint:KEY"), QStringLiteral("Name:string:KEY"),
-        QStringLiteral("mark:ansichar:KEY"),  QStringLiteral("Kennz:ansichar:KEY"),
-        QStringLiteral("Ergebnis:byte:KEY"),  QStringLiteral("RefLBProject:longint:KEY"),
-        QStringLiteral("Bemerkung:string"),   QStringLiteral("Rec:BLOB:")};
-    static const QStringList label = {
-        QStringLiteral("lfdNummer:longint:KEY"), QStringLiteral("Gruppe:string:KEY"),
-        QStringLiteral("Name:string:KEY"), QStringLiteral("Rec:BLOB:")};
-    static const QStringList notiz = {QStringLiteral("autore:longint:KEY"),
-                                      QStringLiteral("Rec:BLOB:")};
-    static const QStringList eingabe = {QStringLiteral("autore:longint:KEY"),
-                                        QStringLiteral("Name:string:KEY"),
-                                        QStringLiteral("Rec:BLOB:")};
-    static const QStringList keine;
+    return QString::number(qdprojects::GespeicherteLaenge(T, rec));
+}
+QString ergebnisSpalte(const uint8_t *rec)
+{
+    return QString::number(rec[Ofs::auswErgebnis]);
+}
+
+using qddata::feldSpalteAn;
+using qddata::TSpalte;
+constexpr TSpalte spaltenProject[] = {
+    {"Name", feldSpalteAn<qvstring20, Ofs::projectName>},
+    {"Bemerkung", feldSpalteAn<qvstring200, Ofs::projectBemerkung>},
+    {"LL_Importdatei", feldSpalteAn<TImportDatei, Ofs::projectImportDatei>},
+    {"RecSize", recSize<eProjectProject>},
+};
+constexpr TSpalte spaltenAuswertung[] = {
+    {"Name", feldSpalteAn<qvstring100, Ofs::auswName>},
+    {"Ergebnis", ergebnisSpalte},
+    {"RefLBProject", feldSpalteAn<int32_t, Ofs::auswRefLBProject>},
+    {"mark", feldSpalteAn<char, Ofs::auswMark>},
+    {"Kennz", feldSpalteAn<char, Ofs::auswKennz>},
+    {"Bemerkung", feldSpalteAn<qvstring100, Ofs::auswBemerkung>},
+};
+constexpr TSpalte spaltenLabel[] = {
+    {"lfdNummer", feldSpalteAn<int32_t, Ofs::labelLfdNummer>},
+    {"Name", feldSpalteAn<qvstring20, Ofs::labelName>},
+    {"Gruppe", feldSpalteAn<qvstring10, Ofs::labelGruppe>},
+    {"RecSize", recSize<eProjectLabel>},
+};
+constexpr TSpalte spaltenNotiz[] = {{"RecSize", recSize<eProjectLabelNotiz>}};
+constexpr TSpalte spaltenEingabe[] = {
+    {"autore", feldSpalteAn<int32_t, Ofs::autore>},
+    {"Name", feldSpalteAn<qvstring20, Ofs::eingabeName>},
+};
+
+// The input-file table writes its number as it is, 0 included, and reads it back.
+void zuordnenEingabe(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
+                     TSqLiteDriver *drv)
+{
+    static const FelderZuordnenProc spalten = qddata::spaltenZuordner(spaltenEingabe);
+    if (InBuffer)
+        qddata::autoreZuordnen(WorkBuffer, Felder, true, Ofs::autore);
+    else
+        spalten(WorkBuffer, Felder, false, drv);
+}
+
+// The keys, columns and column mapper of a kind's table group; the record comes whole from its
+// blob, the auto number (where the group has one) goes both ways.
+TTabelle gruppenTabelle(enumProject Typ)
+{
+    constexpr int autore = int(Ofs::autore);
     switch (gruppeVon(Typ)) {
-    case Gruppe::Project:
-        return project;
-    case Gruppe::Auswertung:
-        return auswertung;
-    case Gruppe::Label:
-        return label;
-    case Gruppe::Notiz:
-        return notiz;
-    case Gruppe::Eingabe:
-        return eingabe;
-    case Gruppe::Keine:
+    case RecArt::Project:
+        return TTabelle({}, 0, keysProject,
+                        {"autore:longint:KEY", "Name:string:KEY", "LL_Importdatei:string:KEY",
+                         "Bemerkung:string:KEY", "Rec:BLOB:"},
+                        qddata::spaltenZuordner(spaltenProject, autore));
+    case RecArt::Auswertung:
+        return TTabelle({}, 0, keysAuswertung,
+                        {"autore:longint:KEY", "Name:string:KEY", "mark:ansichar:KEY",
+                         "Kennz:ansichar:KEY", "Ergebnis:byte:KEY", "RefLBProject:longint:KEY",
+                         "Bemerkung:string", "Rec:BLOB:"},
+                        qddata::spaltenZuordner(spaltenAuswertung, autore));
+    case RecArt::Label:
+        return TTabelle({}, 0, keysLabel,
+                        {"lfdNummer:longint:KEY", "Gruppe:string:KEY", "Name:string:KEY",
+                         "Rec:BLOB:"},
+                        qddata::spaltenZuordner(spaltenLabel));
+    case RecArt::Notiz:
+        return TTabelle({}, 0, keysNotiz, {"autore:longint:KEY", "Rec:BLOB:"},
+                        qddata::spaltenZuordner(spaltenNotiz, autore));
+    case RecArt::Eingabe:
+        return TTabelle({}, 0, keysEingabe,
+                        {"autore:longint:KEY", "Name:string:KEY", "Rec:BLOB:"}, zuordnenEingabe);
+    case RecArt::Keiner:
         break;
     }
-    return keine;
+    return TTabelle();
+}
+
+} // namespace
+
+TTabelle ToDatProject::beschreibung(enumProject Typ, uint8_t Nr, enumTreiberTyp TreiberTyp)
+{
+    TTabelle t = gruppenTabelle(Typ);
+    t.name = qdprojects::TabellenName(Typ, Nr, projectTabelle());
+    t.datei = ordnerVon(Typ, TreiberTyp) + t.name;
+    t.groesse = qdprojects::RecGroesse(Typ);
+    t.kopf = qdprojects::FesterTeil(Typ);
+    t.gruppe = slotVon(Typ);
+    t.konvert = konvertVon(Typ);
+    t.netz = Typ != eProjectEingabe;
+    return t;
+}
+
+TTabelle ToDatProject::tabelle(enumProject Typ, enumTreiberTyp TreiberTyp) const
+{
+    return beschreibung(Typ, tempNr, TreiberTyp);
 }
 
 QByteArray ToDatProject::keyFunc(enumProject Typ, const uint8_t *rec, int keyNr)
 {
-    if (!rec)
-        return QByteArray();
-    const QByteArray link = IFDLongToKey(leseInt(rec, Ofs::autore));
-    switch (gruppeVon(Typ)) {
-    case Gruppe::Project:
-        switch (keyNr) {
-        case 1:
-            return link;
-        case 2:
-            return padded(kurz(rec, Ofs::projectName, 20), 20);
-        case 3:
-            return padded(kurz(rec, Ofs::projectImportDatei, 255), 8);
-        case 4:
-            return padded(kurz(rec, Ofs::projectBemerkung, 200), 20);
-        }
-        break;
-    case Gruppe::Auswertung: {
-        const QByteArray name = padded(kurz(rec, Ofs::auswName, 100), 30);
-        switch (keyNr) {
-        case 1:
-            return link;
-        case 2:
-            return name;
-        case 3:
-            return char(rec[Ofs::auswMark]) + name;
-        case 4:
-            return char(rec[Ofs::auswKennz]) + name;
-        case 5: {
-            // Higher results sort first.
-            char b[16];
-            std::snprintf(b, sizeof b, "%03d", 100 - int(rec[Ofs::auswErgebnis]));
-            return QByteArray(b);
-        }
-        case 6:
-            return IFDLongToKey(leseInt(rec, Ofs::auswRefLBProject));
-        }
-        break;
-    }
-    case Gruppe::Label:
-        if (keyNr == 1)
-            return padded(kurz(rec, Ofs::labelGruppe, 10), 10) +
-                   padded(kurz(rec, Ofs::labelName, 20), 20) +
-                   IFDLongToKey(leseInt(rec, Ofs::labelLfdNummer));
-        break;
-    case Gruppe::Notiz:
-        if (keyNr == 1)
-            return link;
-        break;
-    case Gruppe::Eingabe:
-        if (keyNr == 1)
-            return link;
-        if (keyNr == 2)
-            return padded(kurz(rec, Ofs::eingabeName, 20), 30);
-        break;
-    case Gruppe::Keine:
-        break;
-    }
-    return QByteArray();
-}
-
-void ToDatProject::zuordnen(enumProject Typ, uint8_t *WorkBuffer, TSqliteFelder &Felder,
-                            bool InBuffer)
-{
-    const Gruppe g = gruppeVon(Typ);
-    if (!WorkBuffer || g == Gruppe::Keine)
-        return;
-    if (InBuffer) {
-        if (g != Gruppe::Label)
-            schreibeInt(WorkBuffer, Ofs::autore, Felder.getWert(QStringLiteral("autore")).toInt());
-        return;
-    }
-    const uint8_t *r = WorkBuffer;
-    const int32_t a = leseInt(r, Ofs::autore);
-    // The stored length, clamped into the record: RecSize always covers the fixed part.
-    const QString recSize = QString::number(qdprojects::GespeicherteLaenge(Typ, r));
-    switch (g) {
-    case Gruppe::Project:
-        Felder.SetWert(QStringLiteral("autore"), autoNummer(a));
-        Felder.SetWert(QStringLiteral("Name"), text(r, Ofs::projectName, 20));
-        Felder.SetWert(QStringLiteral("Bemerkung"), text(r, Ofs::projectBemerkung, 200));
-        Felder.SetWert(QStringLiteral("LL_Importdatei"), text(r, Ofs::projectImportDatei, 255));
-        Felder.SetWert(QStringLiteral("RecSize"), recSize);
-        break;
-    case Gruppe::Auswertung:
-        Felder.SetWert(QStringLiteral("autore"), autoNummer(a));
-        Felder.SetWert(QStringLiteral("Name"), text(r, Ofs::auswName, 100));
-        Felder.SetWert(QStringLiteral("Ergebnis"), QString::number(r[Ofs::auswErgebnis]));
-        Felder.SetWert(QStringLiteral("RefLBProject"),
-                       QString::number(leseInt(r, Ofs::auswRefLBProject)));
-        Felder.SetWert(QStringLiteral("mark"), zeichen(r[Ofs::auswMark]));
-        Felder.SetWert(QStringLiteral("Kennz"), zeichen(r[Ofs::auswKennz]));
-        Felder.SetWert(QStringLiteral("Bemerkung"), text(r, Ofs::auswBemerkung, 100));
-        break;
-    case Gruppe::Label:
-        Felder.SetWert(QStringLiteral("lfdNummer"),
-                       QString::number(leseInt(r, Ofs::labelLfdNummer)));
-        Felder.SetWert(QStringLiteral("Name"), text(r, Ofs::labelName, 20));
-        Felder.SetWert(QStringLiteral("Gruppe"), text(r, Ofs::labelGruppe, 10));
-        Felder.SetWert(QStringLiteral("RecSize"), recSize);
-        break;
-    case Gruppe::Notiz:
-        Felder.SetWert(QStringLiteral("autore"), autoNummer(a));
-        Felder.SetWert(QStringLiteral("RecSize"), recSize);
-        break;
-    case Gruppe::Eingabe:
-        Felder.SetWert(QStringLiteral("autore"), QString::number(a));
-        Felder.SetWert(QStringLiteral("Name"), text(r, Ofs::eingabeName, 20));
-        break;
-    case Gruppe::Keine:
-        break;
-    }
+    const TTabelle t = gruppenTabelle(Typ);
+    return t.keyFunc ? t.keyFunc(rec, keyNr) : QByteArray();
 }
 
 QString ToDatProject::GetDatName(enumProject was)
@@ -393,35 +320,9 @@ QString ToDatProject::GetDatName(enumProject was)
     return qdprojects::TabellenName(was, 0, QString());
 }
 
-std::unique_ptr<TdbTreiber> *ToDatProject::geteilt(enumProject Typ)
+TdbTreiber *ToDatProject::offen(enumProject Typ) const
 {
-    switch (Typ) {
-    case eProjectProject:
-    case eProjectProjectTemp:
-        return &dbTreiberProject;
-    case eProjectAuswertung:
-        return &dbTreiberAuswertung;
-    case eProjectLabel:
-        return &dbTreiberLabel;
-    case eProjectLabelVorlage:
-        return &dbTreiberLabelVorlage;
-    case eProjectLabelVorlage2:
-        return &dbTreiberLabelVorlage2;
-    case eProjectLabelBsp:
-        return &dbTreiberLabelBsp;
-    case eProjectLabelTemp:
-        return &dbTreiberLabelTemp;
-    case eProjectLabelNotiz:
-        return &dbTreiberLabelNotiz;
-    case eProjectVorlageNotiz:
-        return &dbTreiberVorlageNotiz;
-    case eProjectAuswertungNotiz:
-        return &dbTreiberAuswertungNotiz;
-    case eProjectEingabe:
-        return &dbTreiberEingabe;
-    default:
-        return nullptr;
-    }
+    return hatTabelle(Typ) ? treiber[treiberNr(Typ)].get() : nullptr;
 }
 
 // ---------------------------------------------------------------- open and close
@@ -439,26 +340,15 @@ bool ToDatProject::HatZeilen(enumProject was, uint8_t Nr)
 bool ToDatProject::oeffneEins(enumProject Typ, std::unique_ptr<TdbTreiber> &TreiberLocal,
                               uint8_t Nr, enumTreiberTyp TreiberTyp)
 {
-    std::unique_ptr<TdbTreiber> &tr = *geteilt(Typ);
-    TTabelle t;
-    t.name = qdprojects::TabellenName(Typ, Nr, projectTabelle());
-    const QString ordner = ordnerVon(Typ, TreiberTyp);
-    if (Typ == eProjectLabelTemp && !ordner.isEmpty())
-        QDir().mkpath(ordner);
-    t.datei = ordner + t.name;
-    t.groesse = qdprojects::RecGroesse(Typ);
-    t.kopf = qdprojects::FesterTeil(Typ);
-    t.keys = keys(Typ);
-    t.keyFunc = [Typ](const uint8_t *rec, int keyNr) { return keyFunc(Typ, rec, keyNr); };
-    t.felder = felder(Typ);
-    t.zuordnen = [Typ](uint8_t *buf, TSqliteFelder &f, bool in, TSqLiteDriver *) {
-        zuordnen(Typ, buf, f, in);
-    };
-    t.gruppe = slotVon(Typ);
-    t.konvert = konvertVon(Typ);
-    t.netz = Typ != eProjectEingabe;
+    std::unique_ptr<TdbTreiber> &tr = treiber[treiberNr(Typ)];
+    tempNr = Nr;
+    if (Typ == eProjectLabelTemp) {
+        const QString ordner = ordnerVon(Typ, TreiberTyp);
+        if (!ordner.isEmpty())
+            QDir().mkpath(ordner);
+    }
     const bool isam = TreiberTyp == eTreiberIsam;
-    const uint8_t r = qddata::oeffneTabelle(*this, t, tr, TreiberLocal, TreiberTyp);
+    const uint8_t r = oeffne(Typ, TreiberLocal, TreiberTyp);
     if (r == kTabelleFehler)
         return false;
     // A table that was open already gets no follow-up, except the input-file table.
@@ -525,19 +415,18 @@ void ToDatProject::Close(enumsetProject was, bool closekomplett,
         if (!imSatz(was, t))
             continue;
         const enumTreiberTyp typ = t == eProjectProject ? TestVXTreiber() : TreiberTyp;
-        closeTreiber(typ, *geteilt(t), closekomplett, TreiberLocal);
+        closeTreiber(typ, treiber[treiberNr(t)], closekomplett, TreiberLocal);
     }
 }
 
 TdbTreiber *ToDatProject::GetDB(enumProject was, enumTreiberTyp TreiberTyp,
                                 TdbTreiber *TreiberLocal, bool TestTreiber)
 {
-    std::unique_ptr<TdbTreiber> *g = geteilt(was);
-    if (!g)
+    if (!hatTabelle(was))
         return nullptr;
     if (TestTreiber && (was == eProjectProject || was == eProjectProjectTemp))
         TreiberTyp = TestVXTreiber();
-    return qddata::treiberFuer(g->get(), TreiberTyp, TreiberLocal);
+    return qddata::treiberFuer(offen(was), TreiberTyp, TreiberLocal);
 }
 
 void ToDatProject::Korrektur(enumDBKorrektur eK, enumsetProject was, enumTreiberTyp TreiberTyp,

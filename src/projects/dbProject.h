@@ -10,21 +10,12 @@
 #include <functional>
 #include <memory>
 
-class ToDatProject : public ToDatBase
+// The descriptor of the project family: one table per kind, the project table serving both of
+// its kinds and the kind without a table none.
+class ToDatProject : public ToDatTabellen<enumProject, eProjectProjectTemp + 1>
 {
 public:
     bool inKorrektur = false;
-    std::unique_ptr<TdbTreiber> dbTreiberProject;
-    std::unique_ptr<TdbTreiber> dbTreiberAuswertung;
-    std::unique_ptr<TdbTreiber> dbTreiberAuswertungNotiz;
-    std::unique_ptr<TdbTreiber> dbTreiberLabel;
-    std::unique_ptr<TdbTreiber> dbTreiberLabelTemp;
-    std::unique_ptr<TdbTreiber> dbTreiberLabelBsp;
-    std::unique_ptr<TdbTreiber> dbTreiberLabelVorlage;
-    std::unique_ptr<TdbTreiber> dbTreiberLabelVorlage2;
-    std::unique_ptr<TdbTreiber> dbTreiberLabelNotiz;
-    std::unique_ptr<TdbTreiber> dbTreiberVorlageNotiz;
-    std::unique_ptr<TdbTreiber> dbTreiberEingabe;
 
     // Opens every table of was in the fixed order, stopping at the first failure; true when
     // none failed. Nr names the scratch label table.
@@ -34,6 +25,8 @@ public:
                enumTreiberTyp TreiberTyp);
     TdbTreiber *GetDB(enumProject was, enumTreiberTyp TreiberTyp, TdbTreiber *TreiberLocal,
                       bool TestTreiber);
+    // The driver pair of kind Typ's table; nullptr while it is closed or for a kind without one.
+    TdbTreiber *offen(enumProject Typ) const;
     static QString GetDatName(enumProject was);
     // Whether the SQLite table of kind was holds a row, asked without opening the table;
     // false when it is missing or cannot be read.
@@ -41,22 +34,29 @@ public:
     void Korrektur(enumDBKorrektur eK, enumsetProject was, enumTreiberTyp TreiberTyp,
                    std::unique_ptr<TdbTreiber> &TreiberLocal);
 
+    // The description of kind Typ's table for that engine; Nr names the scratch label table.
+    static TTabelle beschreibung(enumProject Typ, uint8_t Nr, enumTreiberTyp TreiberTyp);
     // Key text number keyNr of the ISAM form of a record of kind Typ's table (8-bit, at most
     // 255 bytes); empty for a key the table lacks.
     static QByteArray keyFunc(enumProject Typ, const uint8_t *rec, int keyNr);
-    // Column values of kind Typ's table: InBuffer copies columns into the record, otherwise
-    // the record's values into the columns.
-    static void zuordnen(enumProject Typ, uint8_t *WorkBuffer, TSqliteFelder &Felder,
-                         bool InBuffer);
-    // Column declarations of kind Typ's table.
-    static const QStringList &felder(enumProject Typ);
-    // Key list of kind Typ's table.
-    static ToKeys keys(enumProject Typ);
+
+protected:
+    TTabelle tabelle(enumProject Typ, enumTreiberTyp TreiberTyp) const override;
 
 private:
+    static bool hatTabelle(enumProject Typ)
+    {
+        return Typ <= eProjectProjectTemp && Typ != eProjectProjectVx2;
+    }
+    // The project table's kinds share one driver pair.
+    static int treiberNr(enumProject Typ)
+    {
+        return Typ == eProjectProjectTemp ? int(eProjectProject) : int(Typ);
+    }
     bool oeffneEins(enumProject Typ, std::unique_ptr<TdbTreiber> &TreiberLocal, uint8_t Nr,
                     enumTreiberTyp TreiberTyp);
-    std::unique_ptr<TdbTreiber> *geteilt(enumProject Typ);
+
+    uint8_t tempNr = 0; // the scratch label table the open under way names
 };
 
 // The descriptor of the project tables; nullptr before startDatProject and after

@@ -143,41 +143,35 @@ TdbTreiber *TdbProjectBase::getDB()
 
 uint8_t *TdbProjectBase::feldRec()
 {
-    return const_cast<uint8_t *>(static_cast<const TdbProjectBase *>(this)->feldRec());
+    return satzBytes(true);
 }
 
 const uint8_t *TdbProjectBase::feldRec() const
 {
-    switch (recArtVon(Typ)) {
-    case RecArt::Project:
-        return reinterpret_cast<const uint8_t *>(&neuRecProject);
-    case RecArt::Auswertung:
-        return reinterpret_cast<const uint8_t *>(&neuRecAuswertung);
-    case RecArt::Label:
-        return reinterpret_cast<const uint8_t *>(&neuRecLabel);
-    case RecArt::Notiz:
-        return reinterpret_cast<const uint8_t *>(&neuRecNotiz);
-    case RecArt::Eingabe:
-        return reinterpret_cast<const uint8_t *>(&neuRecEingabe);
-    case RecArt::Keiner:
-        break;
-    }
-    return nullptr;
+    return const_cast<TdbProjectBase *>(this)->satzBytes(true);
 }
 
 uint8_t *TdbProjectBase::iBytes()
 {
+    return satzBytes(false);
+}
+
+uint8_t *TdbProjectBase::satzBytes(bool neu)
+{
+    const auto bytes = [neu](auto &i, auto &n) {
+        return reinterpret_cast<uint8_t *>(neu ? &n : &i);
+    };
     switch (recArtVon(Typ)) {
     case RecArt::Project:
-        return reinterpret_cast<uint8_t *>(&iRecProject);
+        return bytes(iRecProject, neuRecProject);
     case RecArt::Auswertung:
-        return reinterpret_cast<uint8_t *>(&iRecAuswertung);
+        return bytes(iRecAuswertung, neuRecAuswertung);
     case RecArt::Label:
-        return reinterpret_cast<uint8_t *>(&iRecLabel);
+        return bytes(iRecLabel, neuRecLabel);
     case RecArt::Notiz:
-        return reinterpret_cast<uint8_t *>(&iRecNotiz);
+        return bytes(iRecNotiz, neuRecNotiz);
     case RecArt::Eingabe:
-        return reinterpret_cast<uint8_t *>(&iRecEingabe);
+        return bytes(iRecEingabe, neuRecEingabe);
     case RecArt::Keiner:
         break;
     }

@@ -97,6 +97,9 @@ protected:
 
 private:
     uint8_t *iBytes();
+    // The work copy (neu) or the copy read last of the object's kind; nullptr for a kind
+    // without records.
+    uint8_t *satzBytes(bool neu);
     // Bytes to write of the working copy now in the driver buffer p (0: the whole record).
     int schreibLaenge(const uint8_t *p) const;
 };

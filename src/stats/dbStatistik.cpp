@@ -23,115 +23,148 @@ const QString kDemoRufzeichen = QStringLiteral("DEMO");
 
 TStatistik alsStatistik(const uint8_t *rec)
 {
-    TStatistik r;
-    std::memcpy(&r, rec, sizeof r);
-    return r;
+    return satzAus<TStatistik>(rec);
+}
+
+// Key parts that join several fields.
+QByteArray typDxcc(const uint8_t *rec)
+{
+    const TStatistik s = alsStatistik(rec);
+    return QByteArray(1, s.STyp) + qddata::keyTeil(s.DXCC.bytes(), 6);
+}
+QByteArray modeBand(const uint8_t *rec)
+{
+    const TStatistik s = alsStatistik(rec);
+    return QByteArray(1, s.ModeCode) + s.BandCode;
+}
+QByteArray bandMode(const uint8_t *rec)
+{
+    const TStatistik s = alsStatistik(rec);
+    return QByteArray(1, s.BandCode) + s.ModeCode;
+}
+// A single-mode row keys by its mode text, any other by its mode code in the same width.
+QByteArray mcsModeSBand(const uint8_t *rec)
+{
+    const TStatistik s = alsStatistik(rec);
+    if (s.mcs)
+        return QByteArray(1, kMcsEinzel) + qddata::keyTeil(s.ModeS.bytes(), 12) + s.BandCode;
+    return ' ' + QByteArray(1, s.ModeCode) + QByteArray(11, ' ') + s.BandCode;
+}
+QByteArray mcsBandMode(const uint8_t *rec)
+{
+    const TStatistik s = alsStatistik(rec);
+    return QByteArray(1, s.mcs ? s.mcs : ' ') + s.BandCode + s.ModeCode;
+}
+
+using qddata::keyFeld;
+constexpr qddata::TKeyTeil kTyp{keyFeld<&TStatistik::STyp>};
+constexpr qddata::TKeyTeil kName{keyFeld<&TStatistik::SName>, 15};
+constexpr qddata::TKeyDef kKeys[] = {
+    {18, true, "STyp,SName,Modecode,Bandcode", {kTyp, kName, {modeBand}}},
+    {18, true, "STyp,SName,Bandcode,ModeCode", {kTyp, kName, {bandMode}}},
+    {18, true, "STyp,Modecode,Bandcode,SName", {kTyp, {modeBand}, kName}},
+    {36, true, "STyp,DXCC,SName,amcs,ModecodeModeS,Bandcode", {{typDxcc}, kName, {mcsModeSBand}}},
+    {25, true, "STyp,DXCC,SName,amcs,Bandcode,Modecode", {{typDxcc}, kName, {mcsBandMode}}},
+    {24, true, "STyp,DXCC,Modecode,Bandcode,SName", {{typDxcc}, {modeBand}, kName}},
+    {5, true, "autore AUTOKEY", {{keyFeld<&TStatistik::autore>}}},
+};
+
+// A column read into the record: a code character by its first letter (NUL for none), a
+// number in decimal, a short string as its text.
+template <auto M> void spalteEin(TStatistik &s, const QString &w)
+{
+    auto &f = s.*M;
+    using T = std::remove_reference_t<decltype(f)>;
+    if constexpr (std::is_same_v<T, char>)
+        f = ersterBuchstabe(w, 0);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        f = oStrings().StrToInt(w);
+    else
+        f.setStr(w);
+}
+// The single-mode flag comes back too, so that a row read and changed stays what it was; the
+// blank flag is stored as "0".
+void mcsEin(TStatistik &s, const QString &w)
+{
+    const char m = ersterBuchstabe(w, 0);
+    s.mcs = m == '0' ? char(0) : m;
+}
+QString mcsAus(const uint8_t *rec)
+{
+    const char m = alsStatistik(rec).mcs;
+    return m ? qddata::zeichenSpalte(m) : QStringLiteral("0");
+}
+QString modeSAus(const uint8_t *rec)
+{
+    const TStatistik s = alsStatistik(rec);
+    return s.mcs ? s.ModeS.str() : qddata::zeichenSpalte(s.ModeCode);
+}
+void autoreEin(TStatistik &s, const QString &w)
+{
+    s.autore = w.toInt();
+}
+
+// A column of the table: how it is read into the record and written from it (nullptr: not
+// that way).
+struct TStatSpalte
+{
+    const char *name;
+    void (*ein)(TStatistik &s, const QString &w);
+    QString (*aus)(const uint8_t *rec);
+};
+using qddata::feldSpalte;
+constexpr TStatSpalte kSpalten[] = {
+    {"autore", autoreEin, nullptr},
+    {"STyp", spalteEin<&TStatistik::STyp>, feldSpalte<&TStatistik::STyp>},
+    {"Modecode", spalteEin<&TStatistik::ModeCode>, feldSpalte<&TStatistik::ModeCode>},
+    {"Bandcode", spalteEin<&TStatistik::BandCode>, feldSpalte<&TStatistik::BandCode>},
+    {"SName", spalteEin<&TStatistik::SName>, feldSpalte<&TStatistik::SName>},
+    {"DXCC", spalteEin<&TStatistik::DXCC>, feldSpalte<&TStatistik::DXCC>},
+    {"ModeS", spalteEin<&TStatistik::ModeS>, feldSpalte<&TStatistik::ModeS>},
+    {"confirms", spalteEin<&TStatistik::confirms>, feldSpalte<&TStatistik::confirms>},
+    {"worked", spalteEin<&TStatistik::worked>, feldSpalte<&TStatistik::worked>},
+    {"confirmed", spalteEin<&TStatistik::confirm>, feldSpalte<&TStatistik::confirm>},
+    {"EUWorked", spalteEin<&TStatistik::EuWorked>, feldSpalte<&TStatistik::EuWorked>},
+    {"EUconfirm", spalteEin<&TStatistik::EuConfirm>, feldSpalte<&TStatistik::EuConfirm>},
+    {"amcs", mcsEin, mcsAus},
+    {"ModecodeModeS", nullptr, modeSAus},
+};
+
+// The columns of the table: every field has its own column, there is no record blob.
+void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer, TSqLiteDriver *)
+{
+    if (!WorkBuffer)
+        return;
+    if (InBuffer) {
+        TStatistik s;
+        for (const TStatSpalte &c : kSpalten)
+            if (c.ein)
+                c.ein(s, Felder.getWert(QLatin1String(c.name)));
+        std::memcpy(WorkBuffer, &s, sizeof s);
+        return;
+    }
+    for (const TStatSpalte &c : kSpalten)
+        if (c.aus)
+            Felder.SetWert(QLatin1String(c.name), c.aus(WorkBuffer));
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- ToDatStatistik
 
-const QStringList &ToDatStatistik::felder()
+TTabelle ToDatStatistik::tabelle(int32_t projectNr)
 {
-    static const QStringList f = {
-        QStringLiteral("autore:longint:KEY"),       QStringLiteral("STyp:ansichar:KEY"),
-        QStringLiteral("SName:string:KEY"),         QStringLiteral("Modecode:ansichar:KEY"),
-        QStringLiteral("Bandcode:ansichar:KEY"),    QStringLiteral("ModeS:string:KEY"),
-        QStringLiteral("amcs:ansichar:KEY"),        QStringLiteral("DXCC:string:KEY"),
-        QStringLiteral("ModecodeModeS:string:KEY"), QStringLiteral("worked:longint"),
-        QStringLiteral("confirmed:longint"),        QStringLiteral("confirms:string"),
-        QStringLiteral("EUWorked:longint"),         QStringLiteral("EUconfirm:longint")};
-    return f;
-}
-
-const ToKeys &ToDatStatistik::keys()
-{
-    static const ToKeys k = [] {
-        ToKeys r;
-        r.add(18, true, QStringLiteral("STyp,SName,Modecode,Bandcode"));
-        r.add(18, true, QStringLiteral("STyp,SName,Bandcode,ModeCode"));
-        r.add(18, true, QStringLiteral("STyp,Modecode,Bandcode,SName"));
-        r.add(36, true, QStringLiteral("STyp,DXCC,SName,amcs,ModecodeModeS,Bandcode"));
-        r.add(25, true, QStringLiteral("STyp,DXCC,SName,amcs,Bandcode,Modecode"));
-        r.add(24, true, QStringLiteral("STyp,DXCC,Modecode,Bandcode,SName"));
-        r.add(5, true, QStringLiteral("autore AUTOKEY"));
-        return r;
-    }();
-    return k;
-}
-
-QByteArray ToDatStatistik::keyFunc(const uint8_t *rec, int keyNr)
-{
-    if (!rec)
-        return QByteArray();
-    const TStatistik s = alsStatistik(rec);
-    const QByteArray typ(1, s.STyp), mode(1, s.ModeCode), band(1, s.BandCode);
-    const QByteArray name = padBytes(s.SName.bytes(), 15);
-    const QByteArray dxcc = padBytes(s.DXCC.bytes(), 6);
-    switch (keyNr) {
-    case 1:
-        return typ + name + mode + band;
-    case 2:
-        return typ + name + band + mode;
-    case 3:
-        return typ + mode + band + name;
-    case 4:
-        if (s.mcs)
-            return typ + dxcc + name + QByteArray(1, kMcsEinzel) + padBytes(s.ModeS.bytes(), 12) +
-                   band;
-        return typ + dxcc + name + ' ' + mode + QByteArray(11, ' ') + band;
-    case 5:
-        return typ + dxcc + name + QByteArray(1, s.mcs ? s.mcs : ' ') + band + mode;
-    case 6:
-        return typ + dxcc + mode + band + name;
-    case 7:
-        return IFDLongToKey(s.autore);
-    default:
-        return QByteArray();
-    }
-}
-
-void ToDatStatistik::zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                              TSqLiteDriver *)
-{
-    if (!WorkBuffer)
-        return;
-    if (InBuffer) {
-        TStatistik s;
-        s.autore = Felder.getWert(QStringLiteral("autore")).toInt();
-        s.STyp = ersterBuchstabe(Felder.getWert(QStringLiteral("STyp")), 0);
-        s.ModeCode = ersterBuchstabe(Felder.getWert(QStringLiteral("Modecode")), 0);
-        s.BandCode = ersterBuchstabe(Felder.getWert(QStringLiteral("Bandcode")), 0);
-        s.SName.setStr(Felder.getWert(QStringLiteral("SName")));
-        s.DXCC.setStr(Felder.getWert(QStringLiteral("DXCC")));
-        s.ModeS.setStr(Felder.getWert(QStringLiteral("ModeS")));
-        s.confirms.setStr(Felder.getWert(QStringLiteral("confirms")));
-        // The single-mode flag comes back too, so that a row read and changed stays what it was.
-        const char m = ersterBuchstabe(Felder.getWert(QStringLiteral("amcs")), 0);
-        s.mcs = m == '0' ? char(0) : m;
-        s.worked = oStrings().StrToInt(Felder.getWert(QStringLiteral("worked")));
-        s.confirm = oStrings().StrToInt(Felder.getWert(QStringLiteral("confirmed")));
-        s.EuWorked = oStrings().StrToInt(Felder.getWert(QStringLiteral("EUWorked")));
-        s.EuConfirm = oStrings().StrToInt(Felder.getWert(QStringLiteral("EUconfirm")));
-        std::memcpy(WorkBuffer, &s, sizeof s);
-        return;
-    }
-    const TStatistik s = alsStatistik(WorkBuffer);
-    Felder.SetWert(QStringLiteral("STyp"), zeichenText(s.STyp));
-    Felder.SetWert(QStringLiteral("Modecode"), zeichenText(s.ModeCode));
-    Felder.SetWert(QStringLiteral("Bandcode"), zeichenText(s.BandCode));
-    Felder.SetWert(QStringLiteral("SName"), s.SName.str());
-    Felder.SetWert(QStringLiteral("DXCC"), s.DXCC.str());
-    Felder.SetWert(QStringLiteral("ModeS"), s.ModeS.str());
-    Felder.SetWert(QStringLiteral("confirms"), s.confirms.str());
-    Felder.SetWert(QStringLiteral("worked"), QString::number(s.worked));
-    Felder.SetWert(QStringLiteral("confirmed"), QString::number(s.confirm));
-    Felder.SetWert(QStringLiteral("EUWorked"), QString::number(s.EuWorked));
-    Felder.SetWert(QStringLiteral("EUconfirm"), QString::number(s.EuConfirm));
-    Felder.SetWert(QStringLiteral("amcs"), s.mcs ? zeichenText(s.mcs) : QStringLiteral("0"));
-    Felder.SetWert(QStringLiteral("ModecodeModeS"),
-                   s.mcs ? s.ModeS.str() : zeichenText(s.ModeCode));
+    TTabelle t(TabellenName(projectNr), sizeof(TStatistik), kKeys,
+               {"autore:longint:KEY", "STyp:ansichar:KEY", "SName:string:KEY",
+                "Modecode:ansichar:KEY", "Bandcode:ansichar:KEY", "ModeS:string:KEY",
+                "amcs:ansichar:KEY", "DXCC:string:KEY", "ModecodeModeS:string:KEY",
+                "worked:longint", "confirmed:longint", "confirms:string", "EUWorked:longint",
+                "EUconfirm:longint"},
+               zuordnen, eTreiberTabUserStatistik);
+    t.datei = (oSetups ? oSetups->getDirs()->DirStatistik : QString()) + t.name;
+    t.konvert = eTreiberKonvertNo;
+    t.netz = true;
+    return t;
 }
 
 QString ToDatStatistik::GetDatName(enumStatistik was)
@@ -194,12 +227,7 @@ bool ToDatStatistik::Open(TdbProject *dbProjectFest, enumsetStatistik was,
         return true;
     const int32_t nr = projektNr(dbProjectFest);
     StatDriverItem &e = DatStatistik[nr];
-    TTabelle t(TabellenName(nr), sizeof(TStatistik), keyFunc, felder(), zuordnen,
-               eTreiberTabUserStatistik);
-    t.datei = (oSetups ? oSetups->getDirs()->DirStatistik : QString()) + t.name;
-    t.keys = keys();
-    t.konvert = eTreiberKonvertNo;
-    t.netz = true;
+    const TTabelle t = tabelle(nr);
     const uint8_t r = qddata::oeffneTabelle(*this, t, e.Treiber, TreiberLocal, TreiberTyp);
     if (r == 2) {
         if (e.nutzer == 0)
@@ -260,7 +288,7 @@ TdbTreiber *ToDatStatistik::GetDB(TdbProject *dbProjectFest, enumStatistik was,
 
 TdbStatistikBase::TdbStatistikBase(TdbProject *dbProjectFest_, enumStatistik Typ_,
                                    enumTreiberTyp TreiberTyp_)
-    : TdbBase(TreiberTyp_), Typ(Typ_), dbProjectFest(dbProjectFest_)
+    : TdbSatz(TreiberTyp_), Typ(Typ_), dbProjectFest(dbProjectFest_)
 {
     ohnegetDBMeldung = true;
     if (!getDB())
@@ -310,10 +338,10 @@ void TdbStatistikBase::reload_(bool updateNeuRec, bool, bool erzwingen)
 {
     if (Typ != eStatistikVX)
         return;
-    const uint8_t *p = LockedRec ? LockedRec : aktuellerRec(erzwingen);
-    if (!p)
+    if (LockedRec)
+        iRecStatistik = alsStatistik(LockedRec);
+    else if (!satzLaden(&iRecStatistik, sizeof iRecStatistik, erzwingen))
         return;
-    std::memcpy(&iRecStatistik, p, sizeof iRecStatistik);
     if (updateNeuRec)
         neuRecStatistik = iRecStatistik;
 }
@@ -356,13 +384,8 @@ bool TdbStatistikBase::Change(enumDBChangeTyp Fast)
 {
     if (LockedDrv)
         return LockedDrv->trChange(Fast, 0);
-    if (!FindeAktuell(false) || Typ != eStatistikVX)
-        return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
-        return false;
-    std::memcpy(p, &neuRecStatistik, sizeof neuRecStatistik);
-    if (!ChangePrim(Fast, 0))
+    if (Typ != eStatistikVX || !satzAendern(&neuRecStatistik, sizeof neuRecStatistik, Fast, 0,
+                                            ToDatStatistik::GetDatName(Typ), nullptr))
         return false;
     iRecStatistik = neuRecStatistik;
     return true;
@@ -372,17 +395,13 @@ bool TdbStatistikBase::Add(enumDBAddTyp Fast)
 {
     if (LockedDrv)
         return LockedDrv->trAdd(Fast, 0);
-    ClearPrim();
-    if (Typ != eStatistikVX)
+    if (Typ != eStatistikVX) {
+        ClearPrim();
         return false;
-    uint8_t *p = getPRec(false);
-    if (!p)
+    }
+    if (!satzNeu(&neuRecStatistik, sizeof neuRecStatistik, Fast, 0,
+                 ToDatStatistik::GetDatName(Typ), nullptr, int(offsetof(TStatistik, autore))))
         return false;
-    std::memcpy(p, &neuRecStatistik, sizeof neuRecStatistik);
-    if (!AddPrim(Fast, 0))
-        return false;
-    if (const uint8_t *q = getPRec(false))
-        std::memcpy(&neuRecStatistik.autore, q + offsetof(TStatistik, autore), 4);
     iRecStatistik = neuRecStatistik;
     return true;
 }
@@ -405,113 +424,10 @@ TStatistik TdbStatistikBase::arbeitsRec() const
     return Typ == eStatistikVX ? neuRecStatistik : TStatistik{};
 }
 
-template <class F> void TdbStatistikBase::aendere(F &&f)
-{
-    if (LockedRec) {
-        TStatistik s = alsStatistik(LockedRec);
-        f(s);
-        std::memcpy(LockedRec, &s, sizeof s);
-    } else if (Typ == eStatistikVX) {
-        f(neuRecStatistik);
-    }
-}
-
-int32_t TdbStatistikBase::worked() const
-{
-    return arbeitsRec().worked;
-}
-void TdbStatistikBase::setWorked(int32_t i)
-{
-    aendere([&](TStatistik &s) { s.worked = i; });
-}
-int32_t TdbStatistikBase::confirm() const
-{
-    return arbeitsRec().confirm;
-}
-void TdbStatistikBase::setConfirm(int32_t i)
-{
-    aendere([&](TStatistik &s) { s.confirm = i; });
-}
-int32_t TdbStatistikBase::EuWorked() const
-{
-    return arbeitsRec().EuWorked;
-}
-void TdbStatistikBase::setEuWorked(int32_t i)
-{
-    aendere([&](TStatistik &s) { s.EuWorked = i; });
-}
-int32_t TdbStatistikBase::EuConfirm() const
-{
-    return arbeitsRec().EuConfirm;
-}
-void TdbStatistikBase::setEuConfirm(int32_t i)
-{
-    aendere([&](TStatistik &s) { s.EuConfirm = i; });
-}
-QString TdbStatistikBase::Confirms() const
-{
-    return arbeitsRec().confirms.str();
-}
-void TdbStatistikBase::setConfirms(const QString &t)
-{
-    aendere([&](TStatistik &s) { s.confirms.setStr(t); });
-}
-QString TdbStatistikBase::ModeS() const
-{
-    return arbeitsRec().ModeS.str();
-}
-void TdbStatistikBase::setModeS(const QString &t)
-{
-    aendere([&](TStatistik &s) { s.ModeS.setStr(t); });
-}
-QString TdbStatistikBase::DXCC() const
-{
-    return arbeitsRec().DXCC.str();
-}
-void TdbStatistikBase::setDXCC(const QString &t)
-{
-    aendere([&](TStatistik &s) { s.DXCC.setStr(t); });
-}
-QString TdbStatistikBase::SName() const
-{
-    return arbeitsRec().SName.str();
-}
-void TdbStatistikBase::setSName(const QString &t)
-{
-    aendere([&](TStatistik &s) { s.SName.setStr(t); });
-}
-char TdbStatistikBase::STyp() const
-{
-    return arbeitsRec().STyp;
-}
-void TdbStatistikBase::setSTyp(char c)
-{
-    aendere([&](TStatistik &s) { s.STyp = c; });
-}
-char TdbStatistikBase::BandCode() const
-{
-    return arbeitsRec().BandCode;
-}
-void TdbStatistikBase::setBandCode(char c)
-{
-    aendere([&](TStatistik &s) { s.BandCode = c; });
-}
-char TdbStatistikBase::ModeCode() const
-{
-    return arbeitsRec().ModeCode;
-}
-void TdbStatistikBase::setModeCode(char c)
-{
-    aendere([&](TStatistik &s) { s.ModeCode = c; });
-}
-char TdbStatistikBase::mcs() const
-{
-    return arbeitsRec().mcs;
-}
 void TdbStatistikBase::setMcs(char c)
 {
     // SQLite keeps the single-mode mark as the digit one.
     if (c == kMcsEinzel && !istIsam())
         c = '1';
-    aendere([&](TStatistik &s) { s.mcs = c; });
+    setze(&TStatistik::mcs, c);
 }

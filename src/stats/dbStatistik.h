@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TdbProject;
@@ -77,6 +79,8 @@ constexpr enumsetModeGruppe modeGruppeBit(enumModeGruppe g)
     return enumsetModeGruppe(1u << uint8_t(g));
 }
 
+// The statistics tables are one per project, shared by their users and released with the last
+// one, so the descriptor keeps them by project number rather than one driver pair per kind.
 class ToDatStatistik : public ToDatBase
 {
 public:
@@ -108,11 +112,9 @@ public:
     void Korrektur(enumDBKorrektur eK, enumsetStatistik was, TdbProject *dbProjectFest,
                    enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &TreiberLocal);
 
-    static const QStringList &felder();
-    static const ToKeys &keys();
-    static QByteArray keyFunc(const uint8_t *rec, int keyNr);
-    static void zuordnen(uint8_t *WorkBuffer, TSqliteFelder &Felder, bool InBuffer,
-                         TSqLiteDriver *);
+    // The description of the statistics table of project projectNr: its name, file, keys and
+    // columns.
+    static TTabelle tabelle(int32_t projectNr);
 
 private:
     static int32_t projektNr(TdbProject *p);
@@ -124,7 +126,7 @@ private:
 // The statistics descriptor; nullptr before startDatStatistik and after stopDatStatistik.
 extern ToDatStatistik *oDatStatistik;
 
-class TdbStatistikBase : public TdbBase
+class TdbStatistikBase : public TdbSatz
 {
 public:
     TdbStatistikBase(TdbProject *dbProjectFest, enumStatistik Typ, enumTreiberTyp TreiberTyp);
@@ -146,29 +148,29 @@ public:
     void Clear();
     enumStatistik GetTyp() const { return Typ; }
 
-    int32_t worked() const;
-    void setWorked(int32_t i);
-    int32_t confirm() const;
-    void setConfirm(int32_t i);
-    int32_t EuWorked() const;
-    void setEuWorked(int32_t i);
-    int32_t EuConfirm() const;
-    void setEuConfirm(int32_t i);
-    QString Confirms() const;
-    void setConfirms(const QString &s);
-    QString ModeS() const;
-    void setModeS(const QString &s);
-    QString DXCC() const;
-    void setDXCC(const QString &s);
-    QString SName() const;
-    void setSName(const QString &s);
-    char STyp() const;
-    void setSTyp(char c);
-    char BandCode() const;
-    void setBandCode(char c);
-    char ModeCode() const;
-    void setModeCode(char c);
-    char mcs() const;
+    int32_t worked() const { return arbeitsRec().worked; }
+    void setWorked(int32_t i) { setze(&TStatistik::worked, i); }
+    int32_t confirm() const { return arbeitsRec().confirm; }
+    void setConfirm(int32_t i) { setze(&TStatistik::confirm, i); }
+    int32_t EuWorked() const { return arbeitsRec().EuWorked; }
+    void setEuWorked(int32_t i) { setze(&TStatistik::EuWorked, i); }
+    int32_t EuConfirm() const { return arbeitsRec().EuConfirm; }
+    void setEuConfirm(int32_t i) { setze(&TStatistik::EuConfirm, i); }
+    QString Confirms() const { return arbeitsRec().confirms.str(); }
+    void setConfirms(const QString &s) { setze(&TStatistik::confirms, s); }
+    QString ModeS() const { return arbeitsRec().ModeS.str(); }
+    void setModeS(const QString &s) { setze(&TStatistik::ModeS, s); }
+    QString DXCC() const { return arbeitsRec().DXCC.str(); }
+    void setDXCC(const QString &s) { setze(&TStatistik::DXCC, s); }
+    QString SName() const { return arbeitsRec().SName.str(); }
+    void setSName(const QString &s) { setze(&TStatistik::SName, s); }
+    char STyp() const { return arbeitsRec().STyp; }
+    void setSTyp(char c) { setze(&TStatistik::STyp, c); }
+    char BandCode() const { return arbeitsRec().BandCode; }
+    void setBandCode(char c) { setze(&TStatistik::BandCode, c); }
+    char ModeCode() const { return arbeitsRec().ModeCode; }
+    void setModeCode(char c) { setze(&TStatistik::ModeCode, c); }
+    char mcs() const { return arbeitsRec().mcs; }
     void setMcs(char c);
 
     enumStatistik Typ;
@@ -182,9 +184,26 @@ public:
 
 protected:
     bool istIsam() const { return TreiberTyp == eTreiberIsam; }
-    // The record the accessors read (empty for eStatistikAlt), and its change.
+    // The record the accessors read (empty for eStatistikAlt): the locked buffer while locked,
+    // else the work copy.
     TStatistik arbeitsRec() const;
-    template <class F> void aendere(F &&f);
+    // Sets field m of that record: a short string by its text, else the value as it is.
+    template <typename T, typename W> void setze(T TStatistik::*m, const W &w)
+    {
+        const auto f = [&](TStatistik &s) {
+            if constexpr (std::is_same_v<W, QString>)
+                (s.*m).setStr(w);
+            else
+                s.*m = w;
+        };
+        if (LockedRec) {
+            TStatistik s = satzAus<TStatistik>(LockedRec);
+            f(s);
+            std::memcpy(LockedRec, &s, sizeof s);
+        } else if (Typ == eStatistikVX) {
+            f(neuRecStatistik);
+        }
+    }
 };
 
 // Counters raised when a QSO opens a new value of a kind.

@@ -218,8 +218,8 @@ TEST_F(ProjectTest, OpenAndCloseFollowTheirOrderAndOpenStopsAtTheFirstFailure)
     EXPECT_EQ(eng.geschlossen,
               QStringList({"vx6pro", "VXDIPA", "QDLABELS", "QDLTMP0005", "QDLABELB", "QDLABELV",
                            "QDLABELV2", "QDLABELN", "QDLABENV", "VXDIPAN", "QDINPUT"}));
-    EXPECT_FALSE(oDatProject->dbTreiberLabel);
-    EXPECT_FALSE(oDatProject->dbTreiberProject);
+    EXPECT_FALSE(oDatProject->offen(eProjectLabel));
+    EXPECT_FALSE(oDatProject->offen(eProjectProject));
 
     // A failing table leaves the later ones unopened and the earlier ones open.
     eng.geoeffnet.clear();
@@ -227,10 +227,10 @@ TEST_F(ProjectTest, OpenAndCloseFollowTheirOrderAndOpenStopsAtTheFirstFailure)
     EXPECT_FALSE(oDatProject->Open(kAlleTabellen, local, 5, eTreiberIsam));
     EXPECT_EQ(eng.geoeffnet,
               QStringList({"vx6pro", "VXDIPA", "QDLABELS", "QDLABELV", "QDLABELV2", "QDLABELB"}));
-    EXPECT_FALSE(oDatProject->dbTreiberLabelTemp);
-    EXPECT_FALSE(oDatProject->dbTreiberEingabe);
-    ASSERT_TRUE(oDatProject->dbTreiberLabelVorlage2);
-    EXPECT_NE(oDatProject->dbTreiberLabelVorlage2->IsamTreiber, nullptr);
+    EXPECT_FALSE(oDatProject->offen(eProjectLabelTemp));
+    EXPECT_FALSE(oDatProject->offen(eProjectEingabe));
+    ASSERT_TRUE(oDatProject->offen(eProjectLabelVorlage2));
+    EXPECT_NE(oDatProject->offen(eProjectLabelVorlage2)->IsamTreiber, nullptr);
     oDatProject->Close(kAlleTabellen, true, local, eTreiberIsam);
 
     // The set asks for the project table with either of its kinds.

@@ -297,11 +297,10 @@ void schreibeIsam(const QString &ordner, const QString &name, const std::vector<
 {
     ToDatBase desc;
     std::unique_ptr<TdbTreiber> tr, local;
-    ASSERT_EQ(desc.initTreiber(
-                  eTreiberIsam, tr, 72, 72, name, ordner + name, 7, ToDatStatistik::keyFunc, true,
-                  eTreiberTabUserStatistik, eTreiberKonvertNo, ToDatStatistik::felder(),
-                  ToDatStatistik::zuordnen, local, nullptr, &ToDatStatistik::keys(), nullptr),
-              0);
+    TTabelle t = ToDatStatistik::tabelle(1);
+    t.name = name;
+    t.datei = ordner + name;
+    ASSERT_EQ(qddata::oeffneTabelle(desc, t, tr, local, eTreiberIsam), 0);
     // Names in another order than the numbers.
     const char namen[] = {'C', 'A', 'B'};
     for (size_t i = 0; i < nummern.size(); ++i) {

@@ -74,12 +74,19 @@ TEST_F(StatistikTest, ZeilenSchreibenLesenUndFinden)
     EXPECT_EQ(zeilen(), QStringList({"O|P01||d|PSK31|1|DL|PSK31|1|0||0|0",
                                      "X|ABCDEFGHIJKLMNO|c|d||0||c|3|0|ABCDE|0|0"}));
 
+    // The added row's number is the one it is read back with.
+    const int32_t nummer = st.iRecStatistik.autore;
+    EXPECT_GT(nummer, 0);
+    EXPECT_EQ(st.neuRecStatistik.autore, nummer);
     ASSERT_TRUE(st.FindeModeBandName(stDXCC, QString(), "c", "d", "ABCDEFGHIJKLMNO"));
+    EXPECT_NE(st.iRecStatistik.autore, nummer);
+    EXPECT_GT(st.iRecStatistik.autore, 0);
     EXPECT_EQ(st.worked(), 3);
     EXPECT_EQ(st.ModeCode(), 'c');
     EXPECT_EQ(st.mcs(), 0);
     EXPECT_FALSE(st.FindeModeBandName(stDXCC, QString(), "a", "d", "ABCDEFGHIJKLMNO"));
     ASSERT_TRUE(st.FindeNameModeBandCS(stDOK, "DL", "P01", kMcsEinzel, "PSK31", "d"));
+    EXPECT_EQ(st.iRecStatistik.autore, nummer);
     EXPECT_EQ(st.ModeS(), "PSK31");
     // A row read and written back keeps its single-mode mark.
     st.setWorked(5);
@@ -101,19 +108,24 @@ TEST(StatistikSatz, IsamSchluessel)
     s.BandCode = 'd';
     s.autore = 3;
     const auto *p = reinterpret_cast<const uint8_t *>(&s);
-    const QByteArray k4 = ToDatStatistik::keyFunc(p, 4);
+    const FuncBuildKey keyFunc = ToDatStatistik::tabelle(1).keyFunc;
+    const QByteArray k4 = keyFunc(p, 4);
     EXPECT_EQ(k4.size(), 36);
     EXPECT_EQ(k4, QByteArray("XDL    DL              a           d"));
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 1), QByteArray("XDL             ad"));
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 5).size(), 25);
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 6), QByteArray("XDL    adDL             "));
-    EXPECT_EQ(ToDatStatistik::keyFunc(p, 7).size(), 5);
+    EXPECT_EQ(keyFunc(p, 1), QByteArray("XDL             ad"));
+    EXPECT_EQ(keyFunc(p, 2), QByteArray("XDL             da"));
+    EXPECT_EQ(keyFunc(p, 3), QByteArray("XadDL             "));
+    EXPECT_EQ(keyFunc(p, 5), QByteArray("XDL    DL              da"));
+    EXPECT_EQ(keyFunc(p, 6), QByteArray("XDL    adDL             "));
+    EXPECT_EQ(keyFunc(p, 7).size(), 5);
     s.mcs = kMcsEinzel;
     s.ModeS.setStr(QStringLiteral("CW"));
-    const QByteArray e4 = ToDatStatistik::keyFunc(p, 4);
+    const QByteArray e4 = keyFunc(p, 4);
     EXPECT_EQ(e4.size(), 36);
     EXPECT_EQ(e4.mid(22, 1), QByteArray(1, kMcsEinzel));
     EXPECT_EQ(e4.mid(23, 12), QByteArray("CW          "));
+    EXPECT_EQ(keyFunc(p, 5).mid(22), QByteArray(1, kMcsEinzel) + "da");
+    EXPECT_EQ(keyFunc(p, 8), QByteArray());
 }
 
 TEST_F(StatistikTest, ObjektOhneTabelle)
