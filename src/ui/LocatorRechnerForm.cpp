@@ -342,6 +342,16 @@ TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
         ef.setBold(true);
         ergebnis->setFont(ef);
         ergebnis->setMinimumWidth(70);
+        // Tab runs along the latitude row, then the longitude row, then to the button (the
+        // edits of a row pair are made in one call, whose argument order C++ leaves open).
+        QWidget *vorher = nullptr;
+        for (QWidget *w : breite + laenge + QList<QWidget *>{knopf}) {
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (vorher)
+                QWidget::setTabOrder(vorher, w);
+            vorher = w;
+        }
         gg->addWidget(knopf, 0, k);
         gg->addWidget(neuesLabel(g, QString(), QStringLiteral("Locator:")), 1, k);
         gg->addWidget(ergebnis, 1, k + 1);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace locatorrechner_eingabe_test {
 
@@ -57,6 +58,28 @@ TEST(LocatorRechnerEingabe, TypedMinuteWithACommaIsNotReadAsZero)
         ASSERT_EQ(h.texte.size(), 1) << qPrintable(e->text());
         EXPECT_EQ(h.texte[0],
                   QStringLiteral("Minuten- und Sekundenangaben erfolgen im Bereich 0..60"));
+    }
+}
+
+// Tab walks each search group's latitude row, then its longitude row, then its button.
+TEST(LocatorRechnerEingabe, TabRunsAlongTheLatitudeRowFirst)
+{
+    auto ctrl = TToolsKalklocCtrl::InitDirekt(nullptr);
+    ctrl->ErstelleForm();
+    TToolsKalklocForm &f = *ctrl->Form;
+    const std::vector<std::vector<QWidget *>> gruppen = {
+        {f.esbgrad1, f.esbmin1, f.esbsec1, f.eSBRicht1, f.eslgrad1, f.eslmin1, f.eslsec1,
+         f.eSLRicht1, f.btnSuchen1},
+        {f.esbgrad2, f.esbmin2, f.eSBRicht2, f.eslgrad2, f.eslmin2, f.eSLRicht2, f.btnSuchen2},
+        {f.esbgrad3, f.eSBRicht3, f.eslgrad3, f.eSLRicht3, f.btnSuchen3}};
+    for (const auto &reihe : gruppen) {
+        for (size_t i = 0; i + 1 < reihe.size(); ++i) {
+            SCOPED_TRACE(qPrintable(reihe[i]->objectName()));
+            QWidget *n = reihe[i]->nextInFocusChain();
+            while (n != reihe[i] && !(n->focusPolicy() & Qt::TabFocus))
+                n = n->nextInFocusChain();
+            EXPECT_EQ(n, reihe[i + 1]) << qPrintable(n->objectName());
+        }
     }
 }
 
