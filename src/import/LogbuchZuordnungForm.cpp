@@ -50,11 +50,7 @@ TLogbuchZuordnungForm::TLogbuchZuordnungForm(QWidget *aowner, TLogbuchZuordnungC
     // engine leaves a "panelKopf" alone).
     auto *kopf = new QWidget(this);
     kopf->setObjectName(QStringLiteral("panelKopf"));
-    kopf->setAutoFillBackground(true);
-    QPalette kp = kopf->palette();
-    kp.setColor(QPalette::Window, QColor(0x2b, 0x4f, 0x7c));
-    kp.setColor(QPalette::WindowText, Qt::white);
-    kopf->setPalette(kp);
+    qvKopfBand(kopf);
     auto *kl = new QVBoxLayout(kopf);
     QLabel *titel = text(kopf, "lTitel", Sprachtext(QStringLiteral("Logbuch zuordnen")));
     qvKopfSchrift(titel);

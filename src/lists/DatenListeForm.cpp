@@ -41,6 +41,13 @@ QString datumText(int32_t tag, bool leerBeiNull)
     return oDates().DateToDateString(tag, QStringLiteral("dd.mm.yyyy"));
 }
 
+bool loeschenBestaetigt(qsizetype anzahl, const QString &einzeln)
+{
+    const QString frage =
+        anzahl > 1 ? QStringLiteral("alle selektierten Einträge löschen?") : einzeln;
+    return oMessages().qvJaNeinFrage(QString(), sicherheitsabfrage(), frage, true);
+}
+
 } // namespace qdlistenintern
 
 namespace {

@@ -105,16 +105,9 @@ bool TDatenQSLMFkt::Loeschen(const QStringList &TS)
     if (TS.isEmpty())
         return false;
     TdbQSLM t(Typ, eTreiberSQLite);
-    if (TS.size() > 1) {
-        if (!oMessages().qvJaNeinFrage(QString(), sicherheitsabfrage(),
-                                       QStringLiteral("alle selektierten Einträge löschen?"), true))
-            return false;
-    } else {
-        const QString call = t.reloadRef(TS.first().toInt()) ? t.Rufz() : QString();
-        if (!oMessages().qvJaNeinFrage(QString(), sicherheitsabfrage(),
-                                       call + QStringLiteral(": Call löschen?"), true))
-            return false;
-    }
+    const QString call = TS.size() == 1 && t.reloadRef(TS.first().toInt()) ? t.Rufz() : QString();
+    if (!loeschenBestaetigt(TS.size(), call + QStringLiteral(": Call löschen?")))
+        return false;
     for (const QString &s : TS)
         if (t.reloadRef(s.toInt()))
             t.Loesche();

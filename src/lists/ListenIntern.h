@@ -58,6 +58,9 @@ inline QString sicherheitsabfrage()
     return QStringLiteral("Sicherheitsabfrage");
 }
 
+// Asks before deleting anzahl selected entries; einzeln is the question for a single one.
+bool loeschenBestaetigt(qsizetype anzahl, const QString &einzeln);
+
 // The notice of a failed calculated field.
 void feldFehler(const QString &tabelle, const QString &meldung);
 

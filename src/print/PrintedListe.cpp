@@ -70,17 +70,10 @@ bool TPrintedListeFkt::Loeschen(const QStringList &TS)
     if (TS.isEmpty())
         return false;
     TdbGedruckt t(eGedruckt, eTreiberSQLite);
-    if (TS.size() > 1) {
-        if (!oMessages().qvJaNeinFrage(QString(), sicherheitsabfrage(),
-                                       QStringLiteral("alle selektierten Einträge löschen?"), true))
-            return false;
-    } else {
-        const QString call = t.reloadRef(TS.first().toInt()) ? t.Call() : QString();
-        if (!oMessages().qvJaNeinFrage(
-                QString(), sicherheitsabfrage(),
-                QStringLiteral("Eintrag löschen: ") + call + QStringLiteral(" ?"), true))
-            return false;
-    }
+    const QString call = TS.size() == 1 && t.reloadRef(TS.first().toInt()) ? t.Call() : QString();
+    if (!loeschenBestaetigt(TS.size(),
+                            QStringLiteral("Eintrag löschen: ") + call + QStringLiteral(" ?")))
+        return false;
     bool r = false;
     for (const QString &s : TS) {
         if (t.reloadRef(s.toInt()))

@@ -1,6 +1,7 @@
 #include "projects/oProjecte.h"
 
 #include "base/BaseHooks.h"
+#include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
 #include "base/oStrings.h"
@@ -229,20 +230,9 @@ enumTreiberTyp TestVXTreiber()
 
 namespace qdprojects {
 
-namespace {
-std::unique_ptr<ToProjecte> &projecteInstanz()
-{
-    static std::unique_ptr<ToProjecte> i;
-    return i;
-}
-} // namespace
-
 void startProjecte()
 {
-    auto &i = projecteInstanz();
-    if (!i)
-        i = std::make_unique<ToProjecte>();
-    oProjecte = i.get();
+    qdbase::starteDienst(oProjecte);
     qddata::aktLabelName.set([] {
         if (!oProjecte)
             return QString();
@@ -262,8 +252,7 @@ void stopProjecte()
 {
     qddata::aktLabelName.set({});
     qddata::setzeAktLabel.set({});
-    oProjecte = nullptr;
-    projecteInstanz().reset();
+    qdbase::stoppeDienst(oProjecte);
 }
 
 } // namespace qdprojects

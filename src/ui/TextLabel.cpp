@@ -1,6 +1,9 @@
 #include "ui/TextLabel.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
+#include <QWidget>
 
 QLabel *qvTextLabel(QWidget *eltern, const QString &name, const QString &text, bool fett)
 {
@@ -21,4 +24,13 @@ void qvKopfSchrift(QLabel *label, double faktor)
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * faktor);
     label->setFont(f);
+}
+
+void qvKopfBand(QWidget *band)
+{
+    band->setAutoFillBackground(true);
+    QPalette p = band->palette();
+    p.setColor(QPalette::Window, QColor(0x2b, 0x4f, 0x7c));
+    p.setColor(QPalette::WindowText, Qt::white);
+    band->setPalette(p);
 }

@@ -8,3 +8,6 @@ QLabel *qvTextLabel(QWidget *eltern, const QString &name, const QString &text, b
 
 // Gives a label the font of a form's heading: bold, faktor times the size.
 void qvKopfSchrift(QLabel *label, double faktor = 1.4);
+
+// Colours a form's heading band: white text on blue.
+void qvKopfBand(QWidget *band);

@@ -180,11 +180,7 @@ void TLabelNeuForm::bauen()
     // Heading panel.
     auto *kopf = new QFrame(this);
     kopf->setObjectName(QStringLiteral("panelCaptions"));
-    kopf->setAutoFillBackground(true);
-    QPalette kp = kopf->palette();
-    kp.setColor(QPalette::Window, QColor(0x2b, 0x4f, 0x7c));
-    kp.setColor(QPalette::WindowText, Qt::white);
-    kopf->setPalette(kp);
+    qvKopfBand(kopf);
     auto *kl = new QVBoxLayout(kopf);
     kl->setContentsMargins(s(14), s(8), s(14), s(8));
     const qdlabel::TUeberschriften u =
