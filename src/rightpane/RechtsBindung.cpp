@@ -456,9 +456,49 @@ QList<QWidget *> TRechtsBindung::bindungsControls(int32_t bereich) const
 
 // --- Filling
 
-void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
+void TRechtsBindung::checklisteFuellen(TqvCheckListBox *cl, TRechtsCtrlRec &r)
 {
     const enumRechtsCtrlFeldTyp t = r.Feldtyp;
+    QSignalBlocker still(cl);
+    if (t == eRechtsCtrlChecklistBox || t == eRechtsCtrlChecklistGrid) {
+        const QString *v = stringVar(r);
+        const QString wert = v ? *v : QString();
+        if (r.itemvisible.contains(QLatin1Char('0'))) {
+            checklisteGefiltert(cl, r, wert);
+        } else {
+            listeFuellen(cl, kommaText(r.Caption));
+            for (int k = 0; k < cl->count(); ++k) {
+                if (v && k < wert.size())
+                    cl->SetChecked(k, wert[k] == QLatin1Char('1'));
+                if (v && k < r.itemenabled.size())
+                    itemEnabled(cl->item(k), r.itemenabled[k] == QLatin1Char('1'));
+            }
+        }
+        if (t == eRechtsCtrlChecklistGrid)
+            for (int k = 0; k < cl->count(); ++k)
+                if (const int32_t h = p.ChecklistGridMeasureItem(cl, k); h > 0)
+                    cl->item(k)->setSizeHint(QSize(cl->viewport()->width(), h));
+    } else if (t == eRechtsCtrlLabelChecklistBox) {
+        const QString *v = stringVar(r);
+        if (!v)
+            return;
+        if (r.itemvisible.contains(QLatin1Char('0'))) {
+            checklisteGefiltert(cl, r, *v);
+            return;
+        }
+        QString ohne = *v;
+        ohne.remove(QLatin1String("(x)"));
+        listeFuellen(cl, kommaText(ohne));
+        for (int k = 0; k < cl->count(); ++k) {
+            cl->SetChecked(k, v->contains(cl->item(k)->text() + QLatin1String("(x)")));
+            if (k < r.itemenabled.size())
+                itemEnabled(cl->item(k), r.itemenabled[k] == QLatin1Char('1'));
+        }
+    }
+}
+
+void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
+{
     switch (bindart(w, r)) {
     case Bindart::Edit: {
         auto *ed = static_cast<QLineEdit *>(w);
@@ -486,46 +526,9 @@ void TRechtsBindung::fuelle(QWidget *w, TRechtsCtrlRec &r)
             rb->setChecked(*b);
         return;
     }
-    case Bindart::CheckListe: {
-        auto *cl = static_cast<TqvCheckListBox *>(w);
-        QSignalBlocker still(cl);
-        if (t == eRechtsCtrlChecklistBox || t == eRechtsCtrlChecklistGrid) {
-            const QString *v = stringVar(r);
-            const QString wert = v ? *v : QString();
-            if (r.itemvisible.contains(QLatin1Char('0'))) {
-                checklisteGefiltert(cl, r, wert);
-            } else {
-                listeFuellen(cl, kommaText(r.Caption));
-                for (int k = 0; k < cl->count(); ++k) {
-                    if (v && k < wert.size())
-                        cl->SetChecked(k, wert[k] == QLatin1Char('1'));
-                    if (v && k < r.itemenabled.size())
-                        itemEnabled(cl->item(k), r.itemenabled[k] == QLatin1Char('1'));
-                }
-            }
-            if (t == eRechtsCtrlChecklistGrid)
-                for (int k = 0; k < cl->count(); ++k)
-                    if (const int32_t h = p.ChecklistGridMeasureItem(cl, k); h > 0)
-                        cl->item(k)->setSizeHint(QSize(cl->viewport()->width(), h));
-        } else if (t == eRechtsCtrlLabelChecklistBox) {
-            const QString *v = stringVar(r);
-            if (!v)
-                return;
-            if (r.itemvisible.contains(QLatin1Char('0'))) {
-                checklisteGefiltert(cl, r, *v);
-                return;
-            }
-            QString ohne = *v;
-            ohne.remove(QLatin1String("(x)"));
-            listeFuellen(cl, kommaText(ohne));
-            for (int k = 0; k < cl->count(); ++k) {
-                cl->SetChecked(k, v->contains(cl->item(k)->text() + QLatin1String("(x)")));
-                if (k < r.itemenabled.size())
-                    itemEnabled(cl->item(k), r.itemenabled[k] == QLatin1Char('1'));
-            }
-        }
+    case Bindart::CheckListe:
+        checklisteFuellen(static_cast<TqvCheckListBox *>(w), r);
         return;
-    }
     case Bindart::GridCheck: {
         auto *gp = static_cast<TGridCheckPanel *>(w);
         gridCheckPanelFuellen(gp, r);

@@ -10,6 +10,7 @@
 
 class QObject;
 class QWidget;
+class TqvCheckListBox;
 
 class TRechtsBindung : private TRechtsTeil
 {
@@ -30,6 +31,8 @@ public:
 private:
     // The value of r's variable into its control w.
     void fuelle(QWidget *w, TRechtsCtrlRec &r);
+    // The ticks (and enabled items) of a check list from r's text.
+    void checklisteFuellen(TqvCheckListBox *cl, TRechtsCtrlRec &r);
     // The value of control w back into r's variable.
     void lese(QWidget *w, TRechtsCtrlRec &r);
 };
