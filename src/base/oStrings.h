@@ -211,9 +211,6 @@ public:
 
 private:
     QString formatMask(const QString &mask, double r, bool integral, int64_t iv) const;
-    // The plain number when the width is 0 or less, else the number in a mask of that many
-    // picture characters ('#' pads with spaces, '@' with zeros).
-    QString breitenForm(long i, int width, QChar bild) const;
     QStringList TSCommaTemp; // used only by the comma-list operations
 };
 

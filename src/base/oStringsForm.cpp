@@ -262,6 +262,16 @@ QString kommaForm(const ToStrings &t, double e, int width, int dec, QChar Komma,
     return r;
 }
 
+// The plain number when the width is 0 or less, else the number in a mask of that many
+// picture characters ('#' pads with spaces, '@' with zeros).
+QString breitenForm(const ToStrings &t, long i, int width, QChar bild,
+                    QString (ToStrings::*fm)(const QString &, double, bool, int64_t) const)
+{
+    if (width <= 0)
+        return t.IntToStr(i);
+    return longIntForm(t, QString(width, bild), i, fm);
+}
+
 } // namespace
 
 QByteArray ToStrings::__LongIntForm(const QByteArray &sMask, int32_t L) const
@@ -280,16 +290,9 @@ QString ToStrings::Str(uint8_t i, int width) const
     return Str(int32_t(i), width);
 }
 
-QString ToStrings::breitenForm(long i, int width, QChar bild) const
-{
-    if (width <= 0)
-        return IntToStr(i);
-    return longIntForm(*this, QString(width, bild), i, &ToStrings::formatMask);
-}
-
 QString ToStrings::Str(long i, int width) const
 {
-    return breitenForm(i, width, QLatin1Char('#'));
+    return breitenForm(*this, i, width, QLatin1Char('#'), &ToStrings::formatMask);
 }
 
 QString ToStrings::Str(long long i, int width) const
@@ -304,7 +307,7 @@ QString ToStrings::NullStr(int32_t i, int width) const
 
 QString ToStrings::NullStr(long i, int width) const
 {
-    return breitenForm(i, width, QLatin1Char('@'));
+    return breitenForm(*this, i, width, QLatin1Char('@'), &ToStrings::formatMask);
 }
 
 QString ToStrings::NullStr(long long i, int width) const

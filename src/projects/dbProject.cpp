@@ -1,6 +1,5 @@
 #include "projects/dbProject.h"
 
-#include "base/IFDKey.h"
 #include "base/oStrings.h"
 #include "base/qvstring.h"
 #include "data/dbSetup.h"
@@ -11,15 +10,12 @@
 #include "projects/ProjectIntern.h"
 
 #include <QDir>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 ToDatProject *oDatProject = nullptr;
 
 namespace {
-
-using qdprojects::intern::leseInt;
 
 // Record offsets the key texts and columns read.
 namespace Ofs {

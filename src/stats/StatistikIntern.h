@@ -2,6 +2,7 @@
 // Helpers shared by the source files of the statistics folder.
 #include "base/oStrings.h"
 #include "base/qvstring.h"
+#include "data/dbTabelle.h"
 #include "prefix/oPrefix.h"
 #include "stats/Statistiken.h"
 
@@ -46,19 +47,10 @@ inline bool hatDokOderLdk(enumsetStatTyp was)
     return was & statSet({stDOK, stLDK});
 }
 
-// The bytes cut or padded with blanks to n.
-inline QByteArray padBytes(const QByteArray &b, int n)
-{
-    QByteArray r = b.left(n);
-    if (r.size() < n)
-        r.append(QByteArray(n - r.size(), ' '));
-    return r;
-}
-
 // The one-character text of a code; empty for code 0.
 inline QString zeichenText(char c)
 {
-    return c ? qvShortToString(QByteArray(1, c)) : QString();
+    return qddata::zeichenSpalte(c);
 }
 
 // The code of the first character of s; leer when s is empty.

@@ -380,8 +380,10 @@ void TLabelMaskenEditorCtrl::BlattMouseDown(int32_t x, int32_t y)
         break;
     default: {
         // A new rubber band.
-        if (TQvShape *akt = blatt->Aktelement())
+        if (TQvShape *akt = blatt->Aktelement()) {
             akt->SetMarkiert(false);
+            ResetToolPanel();
+        }
         TqvMark *m = blatt->NeueMarkierung(x, y);
         m->_InitEcken();
         m->SetMarkiert(true);
@@ -431,8 +433,10 @@ void TLabelMaskenEditorCtrl::Zoom(uint8_t wie)
     NeuEingabe = eNeuEingabeNichts;
     BlattCursor = 0;
     if (blatt)
-        if (TQvShape *akt = blatt->Aktelement())
+        if (TQvShape *akt = blatt->Aktelement()) {
             akt->SetMarkiert(false);
+            ResetToolPanel();
+        }
     switch (wie) {
     case 1:
         NeuEingabe = eNeuEingabeZoomPlus;

@@ -239,6 +239,32 @@ TEST_F(Eingabe, DropdownPanelNebenSeinemKnopf)
     EXPECT_TRUE(panel->isHidden());
 }
 
+// Unmarking the current element for a rubber band or a zoom closes an open tool drop-down.
+TEST_F(Eingabe, AbwahlFuerGummibandUndZoomSchliesstDasPanel)
+{
+    auto *panel = form()->findChild<QWidget *>(QStringLiteral("paneltextmenue"));
+    ASSERT_NE(panel, nullptr);
+    werkzeug(622)->click();
+    const int32_t x = blatt->LabelBlatt.Left + 20, y = blatt->LabelBlatt.Top + 20;
+    ziehe(x, y, x + 80, y + 40);
+    ASSERT_NE(blatt->Aktelement(), nullptr);
+    form()->ShowPanel(610);
+    ASSERT_FALSE(panel->isHidden());
+    ctrl->Zoom(1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeZoomPlus);
+
+    werkzeug(622)->click();
+    ziehe(x, y + 60, x + 80, y + 100);
+    ASSERT_NE(blatt->Aktelement(), nullptr);
+    ctrl->NeuEingabeStart(eNeuEingabeNichts);
+    form()->ShowPanel(610);
+    ASSERT_FALSE(panel->isHidden());
+    ctrl->BlattMouseDown(x + 300, y + 300);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeMarkierung);
+}
+
 TEST_F(Eingabe, TextKnopfOeffnetSeinPanel)
 {
     auto *panel = form()->findChild<QWidget *>(QStringLiteral("paneltextmenue"));
