@@ -76,6 +76,9 @@ public:
     int Verlust() const { return verlust_; }
     // The tags of pass 1 that found no column left, as whole names.
     const QStringList &Verworfen() const { return verworfen_; }
+    // The tag names of pass 1 that are no field names (garbage in a record), each once, as
+    // the end message shows them with the line of their first place.
+    QStringList Ungueltig() const;
     // The whole tag name of each column pass 1 made (entry k - 1 for column k, 52 entries,
     // empty where pass 1 made none).
     QStringList VolleNamen() const;
@@ -88,6 +91,8 @@ private:
     };
     // Column of a tag name as written in the file: 0 none, -1 not met in pass 1.
     int gemerkt(QByteArrayView name) const;
+    // The line of a place inside record b.
+    int zeileVon(const Bereich &b, const char *stelle) const;
 
     QByteArray text_;
     QList<Bereich> saetze_;
@@ -99,6 +104,7 @@ private:
     int datensaetze_ = 0;
     bool utf8_ = false;
     QStringList verworfen_;
+    QList<QPair<QByteArray, int>> ungueltig_;
     mutable QList<int> beschaedigt_;
     mutable int verlust_ = 0;
 };
