@@ -114,6 +114,8 @@ struct KontestQSO
 {
     QString call, datum, utc, band, freq, mode;
     QString rsts1, rsts2, rsts3, rsts4, rstr1, rstr2, rstr3, rstr4;
+    // Why a contact line is refused (its call then stays empty); empty otherwise.
+    QString fehler;
 };
 
 bool ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsoda);
@@ -131,8 +133,8 @@ public:
     // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
     int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
     int Zeilenzahl() const { return int(zeilen_.size()); }
-    // Lines (1-based) of contact lines of pass 2 that ended before the call.
-    const QList<int> &Beschaedigt() const { return beschaedigt_; }
+    // The contact lines of pass 2 left out, as "Zeile n: " and the reason.
+    const QStringList &Abgewiesen() const { return abgewiesen_; }
 
 private:
     bool parse(const QString &zeile, QString &header, KontestQSO &q, bool &qsoda, QString &pband,
@@ -143,7 +145,7 @@ private:
     QList<uint8_t> spalten_;
     bool da_[8] = {};
     QString pband_, pfreq_;
-    mutable QList<int> beschaedigt_;
+    mutable QStringList abgewiesen_;
 };
 
 } // namespace qdimport

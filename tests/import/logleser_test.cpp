@@ -516,7 +516,7 @@ TEST_F(LogLeser, CabrilloParserFollowsTheTokenRule)
     EXPECT_FALSE(qdimport::ImportQSOCabrillo("CALLSIGN: DK0XX", q, da));
     EXPECT_FALSE(da);
     ASSERT_TRUE(qdimport::ImportQSOCabrillo(
-        "qso: 14025 cw 2024-03-02 1205 dk0xx 599 001/dl/x ok1xyz 599 017/a/b extra", q, da));
+        "qso: 14025 cw 2024-03-02 1205 dk0xx 599 001/dl/x ok1xyz 599 017/a/b 1", q, da));
     EXPECT_TRUE(da);
     EXPECT_EQ(q.datum, QStringLiteral("02.03.2024"));
     EXPECT_EQ(q.utc, QStringLiteral("12:05"));
@@ -530,6 +530,38 @@ TEST_F(LogLeser, CabrilloParserFollowsTheTokenRule)
         qdimport::ImportQSOCabrillo("QSO: 14025 CW 2024-03-02 1205 DK0XX 599 - OK1XYZ", q, da));
     EXPECT_EQ(q.rsts2, QString());
     EXPECT_EQ(q.call, QStringLiteral("OK1XYZ"));
+}
+
+TEST_F(LogLeser, CabrilloLinesWithoutACallOrWithATrailingTokenAreRefusedAndNamed)
+{
+    const QByteArray datei = "START-OF-LOG: 3.0\n"
+                             "CALLSIGN: DK0XX\n"
+                             "QSO: 7010 CW 2024-03-02 1210 DK0XX 599 002 G4ABC 579 011\n"
+                             "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017 0\n"
+                             "QSO: 3510 CW 2024-03-03 0005 DK0XX 599 003 F5ABC 599 021 X\n"
+                             "QSO: 21010 CW 2024-03-01 2305 DK0XX 599 004 K1AB 599 022 1\n"
+                             "QSO: 14030 CW 2024-03-03 0105 DK0XX 5NN W1AW 5NN MI\n"
+                             "QSO: 7012 CW 2024-03-03 0110 DK0XX 599\n"
+                             "QSO: 3520 CW 2024-03-03 0115 DK0XX 599 006 7 599 023 8 9\n"
+                             "END-OF-LOG:\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("contest.log"), datei, QStringLiteral("CABRILLO")));
+    erwarteDatumUndCall({"02.03.2024", "02.03.2024", "01.03.2024"}, {"G4ABC", "OK1XYZ", "K1AB"});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("3 QSOs eingelesen. 4 QSO-Zeilen nicht eingelesen (Zeile 5: \"X\" am "
+                             "Zeilenende ist keine Sendernummer; Zeile 7: \"MI\" am Zeilenende ist "
+                             "keine Sendernummer; Zeile 8: die Zeile endet vor dem Rufzeichen der "
+                             "Gegenstation; Zeile 9: kein Rufzeichen an der Stelle der "
+                             "Gegenstation, die Austausche passen nicht zueinander)."));
+    // the parser tells the reason
+    qdimport::KontestQSO q;
+    bool da = false;
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo(
+        "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017 extra", q, da));
+    EXPECT_TRUE(q.call.isEmpty());
+    EXPECT_EQ(q.fehler, QStringLiteral("\"EXTRA\" am Zeilenende ist keine Sendernummer"));
 }
 
 TEST_F(LogLeser, StfColumnsAreFoundByName)
