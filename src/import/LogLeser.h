@@ -46,6 +46,10 @@ void dbfSpalte(const char *deskriptor, DBFeld &f);
 // and with breiten the field widths are measured (52 entries).
 QByteArray textSatz(const QString &zeile, char trenn, char qualifier, bool zusammen,
                     uint8_t *breiten);
+// The fields of a delimited line as the import reads them: a qualifier (not 0) opens quoted
+// text only at a field's start and is dropped; with zusammen runs of separators outside
+// quoted text count as one.
+QStringList textFelder(const QString &zeile, QChar trenn, QChar qualifier, bool zusammen);
 
 // ---- ADIF
 // An ADIF file's text: the header ends at the first <EOH> and every <EOR> ends a record (any
