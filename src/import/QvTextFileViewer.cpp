@@ -99,7 +99,7 @@ void TQvTextFileViewer::SetIsOpen(bool b)
         return; // column 0 stays as it was
     QStringList zeilen;
     QString z;
-    while (zeilen.size() < qdimport::kVorschauZeilen && f.GetLn(z, -1, true))
+    while (zeilen.size() < qdimport::kVorschauZeilen && !f.Ende() && f.GetLn(z, -1, true))
         zeilen << (z.isEmpty() ? QStringLiteral(" ") : z);
     f.close();
     setzeSpalte0(zeilen);
@@ -110,6 +110,7 @@ void TQvTextFileViewer::setzeSpalte0(const QStringList &zeilen)
     m_zeilen = zeilen;
     clearContents();
     setColumnCount(1);
+    setColumnHidden(0, false);
     setColumnWidth(0, 10000);
     for (int r = 0; r < zeilen.size() && r < rowCount(); ++r)
         setItem(r, 0, new QTableWidgetItem(zeilen[r]));
@@ -140,6 +141,8 @@ void TQvTextFileViewer::SetColMode()
     for (const QString &z : m_zeilen)
         L = std::max(L, int(z.size()));
     setColumnCount(L + 1);
+    // the whole lines stay in column 0, out of view, so that character 1 can stand at the left
+    setColumnHidden(0, L > 0);
     for (int r = 0; r < m_zeilen.size() && r < rowCount(); ++r) {
         const QString &z = m_zeilen[r];
         for (int c = 1; c <= L; ++c)

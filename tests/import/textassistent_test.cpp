@@ -331,7 +331,7 @@ TEST_F(TextAssistent, GesamtenImportAbbrechenInTheMappingEndsTheWizard)
 TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
 {
     neuesLabel();
-    const QByteArray fest = "DL1ABC  20210102 SSB\r\nF5XY    20210103 CW\r\n";
+    const QByteArray fest = "DL1ABC  20210102 SSB\r\nF5XY    20210103 CW\r\nQSO: 14025 CW\r\n";
     lauf(schreibe(QStringLiteral("fest.txt"), fest), [&](TLogEinlesenAssiForm &w) {
         w.btnweiter->click();
         EXPECT_TRUE(w.eFest->isChecked());
@@ -341,6 +341,9 @@ TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
         w.eDateiMouseDown(9, true);
         w.eDateiMouseDown(300, true); // beyond what a break can hold
         EXPECT_TRUE(w.eDatei2b->zelle(0, 9).startsWith(QLatin1Char('|')));
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/textassistent_feste_breite.png"));
         w.btnweiter->click();
         EXPECT_EQ(w.eNummer->count(), 3);
         w.btnzurueck->click();

@@ -126,6 +126,14 @@ TEST_F(TextVorschauDatei, FixedWidthViewMarksItsBreaks)
     }
     EXPECT_EQ(grid.zelle(0, 4), QStringLiteral("|A"));
     EXPECT_EQ(grid.zelle(1, 9), QStringLiteral("|0"));
+    // rows past the file's end stay empty
+    EXPECT_EQ(grid.zelle(2, 0), QString());
+    EXPECT_EQ(grid.zelle(2, 4), QString());
+    // character 1 can be scrolled to the left edge
+    grid.resize(300, 200);
+    grid.show();
+    grid.ZeigeAbSpalte1();
+    EXPECT_EQ(grid.columnViewportPosition(1), 0);
     EXPECT_GT(grid.columnWidth(4), grid.columnWidth(1));
     EXPECT_GT(grid.columnWidth(9), grid.columnWidth(1));
     EXPECT_EQ(grid.columnWidth(5), grid.columnWidth(1));
