@@ -567,7 +567,8 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
         QStringList r;
         for (const auto &n : namen_) {
             const QString voll = QString::fromLatin1(spaltenSchluessel(n.first, true));
-            if (n.second == 0 && !ueberspringen(n.first, LL) && !r.contains(voll))
+            if (n.second == 0 && gueltigerName(n.first) && !ueberspringen(n.first, LL) &&
+                !r.contains(voll))
                 r << voll;
         }
         return r;

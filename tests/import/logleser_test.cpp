@@ -1101,12 +1101,12 @@ TEST_F(LogLeser, TagsWhoseNamesAreNoFieldNamesBecomeNoColumnsAndAreNamed)
     EXPECT_EQ(roh(), QList<QByteArray>({"OK1X;20240305;Udo;;;", "DL1A;20231201;Jens;;;",
                                         "G4AB;20240117;;Bath;;", "F5XY;20220630;;;;"}));
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].endsWith(
-        QStringLiteral("Nicht eingelesen (kein gültiger ADIF-Feldname, die Datensätze bitte "
-                       "prüfen): \"%1\" (Zeile 3), \"--\" (Zeile 3), \"EOR/<TIME_ON\" (Zeile 5), "
-                       "\"X;Y\" (Zeile 5).")
-            .arg(qdplatform::ansiToUnicode(QByteArray("\xE4")))))
-        << meldungen[0].toStdString();
+    EXPECT_EQ(
+        meldungen[0],
+        QStringLiteral("4 QSOs eingelesen. Nicht eingelesen (kein gültiger ADIF-Feldname, die "
+                       "Datensätze bitte prüfen): \"%1\" (Zeile 3), \"--\" (Zeile 3), "
+                       "\"EOR/<TIME_ON\" (Zeile 5), \"X;Y\" (Zeile 5).")
+            .arg(qdplatform::ansiToUnicode(QByteArray("\xE4"))));
 }
 
 } // namespace logleser_test
