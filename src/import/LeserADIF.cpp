@@ -144,16 +144,18 @@ bool istUtf8MitMehrbyte(const QByteArray &t)
     return mehr;
 }
 
-// The end of n UTF-8 characters from von on, at most bis.
+// The end of n UTF-8 characters from von on; past bis by the characters that bis leaves
+// uncounted.
 qsizetype zeichenEnde(const char *d, qsizetype von, int n, qsizetype bis)
 {
     qsizetype i = von;
-    for (int z = 0; z < n && i < bis; ++z) {
+    int z = 0;
+    for (; z < n && i < bis; ++z) {
         ++i;
         while (i < bis && (uint8_t(d[i]) & 0xC0) == 0x80)
             ++i;
     }
-    return i;
+    return i + (n - z);
 }
 
 // A UTF-8 value in the code page; verloren tells whether a character had no equivalent.
@@ -240,6 +242,35 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
     }
     pos = tag.wertBis;
     return true;
+}
+
+// Whether a tag name may become a column: ASCII letters, digits, "_" and "-" (as older
+// programs write them), at least one letter or digit, blanks around it aside.
+bool gueltigerName(QByteArrayView n)
+{
+    n = n.trimmed();
+    bool zeichen = false;
+    for (char c : n) {
+        const bool alnum =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '_' && c != '-')
+            return false;
+        zeichen = zeichen || alnum;
+    }
+    return zeichen;
+}
+
+// A name as the end message shows it: control characters as blanks, at most 20 characters.
+QString zeigeName(QByteArrayView n, bool utf8)
+{
+    QString s = utf8 ? QString::fromUtf8(n) : qdplatform::ansiToUnicode(n.toByteArray());
+    for (QChar &c : s)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    s = s.simplified();
+    if (s.size() > 20)
+        s = s.left(20) + QChar(0x2026);
+    return s;
 }
 
 // A name whose column key would be empty: its first 11 characters are blanks.
@@ -442,6 +473,22 @@ qdimport::AdifLeser::AdifLeser(QByteArray text) : text_(std::move(text))
     }
 }
 
+int qdimport::AdifLeser::zeileVon(const Bereich &b, const char *stelle) const
+{
+    const char *d = text_.constData();
+    const void *lt = std::memchr(d + b.von, '<', size_t(b.bis - b.von));
+    const char *erster = lt ? static_cast<const char *>(lt) : d + b.bis;
+    return b.zeile + (stelle > erster ? int(std::count(erster, stelle, '\n')) : 0);
+}
+
+QStringList qdimport::AdifLeser::Ungueltig() const
+{
+    QStringList r;
+    for (const auto &u : ungueltig_)
+        r << QStringLiteral("\"%1\" (Zeile %2)").arg(zeigeName(u.first, utf8_)).arg(u.second);
+    return r;
+}
+
 int qdimport::AdifLeser::gemerkt(QByteArrayView name) const
 {
     for (const auto &n : namen_)
@@ -464,6 +511,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
     spalteVonTag_.clear();
     namen_.clear();
     verworfen_.clear();
+    ungueltig_.clear();
     datensaetze_ = int(saetze_.size());
     int belegt = 0;
     QSet<QByteArray> vergeben;
@@ -477,9 +525,17 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
         AdifTag tag;
         for (const Bereich &b : saetze_) {
             qsizetype pos = b.von;
-            for (int n = 0; n < kSpaltenMax && naechsterTag(text_, pos, b.bis, tag, utf8_); ++n) {
+            while (naechsterTag(text_, pos, b.bis, tag, utf8_)) {
                 if (leererName(tag.name))
                     break;
+                if (!gueltigerName(tag.name)) {
+                    // garbage in the record: named in the end message, no column
+                    if (gemerkt(tag.name) < 0) {
+                        ungueltig_.append({tag.name.toByteArray(), zeileVon(b, tag.name.data())});
+                        namen_.append({tag.name.toByteArray(), 0});
+                    }
+                    continue;
+                }
                 const bool app = spaltenSchluessel(tag.name, true).startsWith("APP_");
                 if ((art == 1 && app) || (art == 2 && !app))
                     continue;
@@ -511,7 +567,8 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
         QStringList r;
         for (const auto &n : namen_) {
             const QString voll = QString::fromLatin1(spaltenSchluessel(n.first, true));
-            if (n.second == 0 && !ueberspringen(n.first, LL) && !r.contains(voll))
+            if (n.second == 0 && gueltigerName(n.first) && !ueberspringen(n.first, LL) &&
+                !r.contains(voll))
                 r << voll;
         }
         return r;
@@ -525,6 +582,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
     vergeben = vergebenVorher;
     spalteVonTag_.clear();
     namen_.clear();
+    ungueltig_.clear();
     lauf(1);
     lauf(2);
     verworfen_ = ohneSpalte();
@@ -557,9 +615,7 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
             if (leererName(tag.name))
                 break;
             schaden = schaden || tag.beschaedigt;
-            int k = gemerkt(tag.name);
-            if (k < 0) // only past the 52 tags of a record that pass 1 looks at
-                k = spalteVonTag_.value(spaltenSchluessel(tag.name, true), 0);
+            const int k = gemerkt(tag.name);
             if (k <= 0 || !benannt[k - 1])
                 continue;
             QByteArrayView w =
@@ -685,6 +741,14 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         run.hinweise << QStringLiteral("Nicht eingelesen (mehr als %1 Felder): %2.")
                             .arg(kSpaltenMax)
                             .arg(adif.Verworfen().join(QStringLiteral(", ")));
+    if (const QStringList u = adif.Ungueltig(); !u.isEmpty()) {
+        QStringList gezeigt = u.mid(0, 20);
+        if (u.size() > 20)
+            gezeigt << QStringLiteral("… (insgesamt %1)").arg(u.size());
+        run.hinweise << QStringLiteral("Nicht eingelesen (kein gültiger ADIF-Feldname, die "
+                                       "Datensätze bitte prüfen): %1.")
+                            .arg(gezeigt.join(QStringLiteral(", ")));
+    }
     if (adif.Verlust() == 1)
         run.hinweise << QStringLiteral("1 Wert enthielt Zeichen, die der Zeichensatz des Programms "
                                        "nicht kennt; sie wurden durch \"?\" ersetzt.");

@@ -99,6 +99,17 @@ bool istRufzeichen(const QString &s)
     return buchstabe && ziffer;
 }
 
+// Whether a token can be the transmitter number at the end of a contact line.
+bool istSendernummer(const QString &s)
+{
+    if (s.isEmpty() || s.size() > 2)
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
 // The STF field of that name: the header's names and the line's tokens in step.
 QString stfFeld(const QString &header, const QString &zeile, const QString &name)
 {
@@ -202,7 +213,17 @@ bool qdimport::ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsod
     const QStringList t = rest.split(blank, Qt::SkipEmptyParts);
     const qsizetype n = t.size();
     const qsizetype mx = (n - 2) / 2;
+    const auto abweisen = [&q](const QString &grund) {
+        q = KontestQSO{};
+        q.fehler = grund;
+        return true;
+    };
+    const auto ohneSendernummer = [&t] {
+        return QStringLiteral("\"%1\" am Zeilenende ist keine Sendernummer").arg(t.last());
+    };
     if (n >= 4 && mx != 2 && istRufzeichen(t.at(1 + mx))) {
+        if (n % 2 != 0 && !istSendernummer(t.last()))
+            return abweisen(ohneSendernummer());
         const auto teil = [](const QString &s) { return s == QLatin1String("-") ? QString() : s; };
         QString *sent[] = {&q.rsts1, &q.rsts2, &q.rsts3, &q.rsts4};
         QString *rcvd[] = {&q.rstr1, &q.rstr2, &q.rstr3, &q.rstr4};
@@ -216,10 +237,14 @@ bool qdimport::ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsod
         q.call = teil(t.at(1 + mx));
         return true;
     }
-    if (n > 6 && !(n >= 4 && istRufzeichen(t.at(3)))) {
-        // no split puts a call in its place: the line is refused
-        return true;
-    }
+    // no split puts a call in its place
+    if (n > 6 && !istRufzeichen(t.at(3)))
+        return abweisen(QStringLiteral("kein Rufzeichen an der Stelle der Gegenstation, die "
+                                       "Austausche passen nicht zueinander"));
+    if (n == 7 && !istSendernummer(t.last()))
+        return abweisen(ohneSendernummer());
+    if (n < 4)
+        return abweisen(QStringLiteral("die Zeile endet vor dem Rufzeichen der Gegenstation"));
     token(rest, blank); // own call
     q.rsts1 = token(rest, blank);
     q.rsts2 = token(rest, blank);
@@ -433,13 +458,16 @@ int qdimport::KontestLeser::Zeilen(const std::function<bool(const QByteArray &, 
     KontestQSO q;
     int n = 0;
     int nr = 0;
-    beschaedigt_.clear();
+    abgewiesen_.clear();
     for (const QString &z : zeilen_) {
         ++nr;
         const bool kontakt = parse(z, header, q, qsoda, pband, pfreq);
-        // a contact line too short to hold the call
         if (kontakt && qsoda && q.call.isEmpty() && !z.trimmed().isEmpty())
-            beschaedigt_.append(nr);
+            abgewiesen_.append(QStringLiteral("Zeile %1: %2")
+                                   .arg(nr)
+                                   .arg(q.fehler.isEmpty()
+                                            ? QStringLiteral("kein Rufzeichen der Gegenstation")
+                                            : q.fehler));
         if (!qsoda || q.call.isEmpty())
             continue;
         if (art_ == kEDI) {
@@ -536,7 +564,18 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     int32_t gespeichert = 0;
     const bool ok = qdimport::SpeichereZeilen(run, label, schritt, 1, gespeichert,
                                               [&](const auto &zeile) { leser.Zeilen(zeile); });
-    run.beschaedigteZeilen = leser.Beschaedigt();
+    if (const QStringList a = leser.Abgewiesen(); !a.isEmpty()) {
+        QStringList gezeigt = a.mid(0, 20);
+        if (a.size() > 20)
+            gezeigt << QStringLiteral("…");
+        const QString was =
+            art == kCabrillo ? QStringLiteral("QSO-Zeile") : QStringLiteral("Kontaktzeile");
+        run.hinweise
+            << (a.size() == 1
+                    ? QStringLiteral("1 %1 nicht eingelesen (%2).").arg(was)
+                    : QStringLiteral("%1 %2n nicht eingelesen (%3).").arg(a.size()).arg(was))
+                   .arg(gezeigt.join(QStringLiteral("; ")));
+    }
     label->getLL_(LL);
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);

@@ -31,6 +31,12 @@ QString verdichteTrenner(const QString &zeile, QChar trenn, QChar qualifier)
 
 } // namespace
 
+QStringList qdimport::textFelder(const QString &zeile, QChar trenn, QChar qualifier, bool zusammen)
+{
+    return qdqso::teileZeile(zusammen ? verdichteTrenner(zeile, trenn, qualifier) : zeile, trenn,
+                             qualifier);
+}
+
 QByteArray qdimport::textSatz(const QString &zeile, char trenn, char qualifier, bool zusammen,
                               uint8_t *breiten)
 {
@@ -40,7 +46,7 @@ QByteArray qdimport::textSatz(const QString &zeile, char trenn, char qualifier, 
         if (zusammen)
             z = verdichteTrenner(z, t, q);
         if (breiten) {
-            const QStringList felder = qdqso::teileZeile(z, t, q);
+            const QStringList felder = textFelder(z, t, q, false);
             const int n = std::min<int>(int(felder.size()), kSpaltenMax);
             for (int k = 0; k < n; ++k)
                 breiten[k] =

@@ -2,6 +2,7 @@
 
 #include "base/FileSS.h"
 #include "base/oMessages.h"
+#include "import/LogLeser.h"
 #include "import/QvTextFileViewer.h"
 #include "ui/Layout.h"
 #include "ui/qvBitBtn.h"
@@ -705,9 +706,7 @@ void TLogEinlesenAssiForm::DatenInForm3(const TLogEinlesenAssiCtrlRec &r, bool n
         eDatei3->qvTrennzZusammen = r.Zusammen_b;
         eDatei3->qvTextZeichen = r.TextZ_c_;
         eDatei3->qvTrennzMode = 1;
-        const QString z =
-            qdimport::bereinigeZeile(ersteZeile(), r.Trennz_c_, r.TextZ_c_, r.Zusammen_b);
-        n = int(z.count(r.Trennz_c_)) + 1;
+        n = int(qdimport::textFelder(ersteZeile(), r.Trennz_c_, r.TextZ_c_, r.Zusammen_b).size());
     } else {
         eDatei3->qvTrennzMode = 2;
         eDatei3->qvTrenner.fill(0);
@@ -853,7 +852,7 @@ void TLogEinlesenAssiForm::eErsteClick()
         const QString z = ersteZeile().left(255);
         QStringList namen;
         if (m_getrennt3) {
-            namen = qdimport::bereinigeZeile(z, m_trennz3, m_textz3, m_zusammen3).split(m_trennz3);
+            namen = qdimport::textFelder(z, m_trennz3, m_textz3, m_zusammen3);
         } else {
             int von = 1;
             for (int k = 0; k < 52 && iDBBlock[k].anz != 0; ++k) {

@@ -46,6 +46,10 @@ void dbfSpalte(const char *deskriptor, DBFeld &f);
 // and with breiten the field widths are measured (52 entries).
 QByteArray textSatz(const QString &zeile, char trenn, char qualifier, bool zusammen,
                     uint8_t *breiten);
+// The fields of a delimited line as the import reads them: a qualifier (not 0) opens quoted
+// text only at a field's start and is dropped; with zusammen runs of separators outside
+// quoted text count as one.
+QStringList textFelder(const QString &zeile, QChar trenn, QChar qualifier, bool zusammen);
 
 // ---- ADIF
 // An ADIF file's text: the header ends at the first <EOH> and every <EOR> ends a record (any
@@ -76,6 +80,9 @@ public:
     int Verlust() const { return verlust_; }
     // The tags of pass 1 that found no column left, as whole names.
     const QStringList &Verworfen() const { return verworfen_; }
+    // The tag names of pass 1 that are no field names (garbage in a record), each once, as
+    // the end message shows them with the line of their first place.
+    QStringList Ungueltig() const;
     // The whole tag name of each column pass 1 made (entry k - 1 for column k, 52 entries,
     // empty where pass 1 made none).
     QStringList VolleNamen() const;
@@ -88,6 +95,8 @@ private:
     };
     // Column of a tag name as written in the file: 0 none, -1 not met in pass 1.
     int gemerkt(QByteArrayView name) const;
+    // The line of a place inside record b.
+    int zeileVon(const Bereich &b, const char *stelle) const;
 
     QByteArray text_;
     QList<Bereich> saetze_;
@@ -99,6 +108,7 @@ private:
     int datensaetze_ = 0;
     bool utf8_ = false;
     QStringList verworfen_;
+    QList<QPair<QByteArray, int>> ungueltig_;
     mutable QList<int> beschaedigt_;
     mutable int verlust_ = 0;
 };
@@ -108,6 +118,8 @@ struct KontestQSO
 {
     QString call, datum, utc, band, freq, mode;
     QString rsts1, rsts2, rsts3, rsts4, rstr1, rstr2, rstr3, rstr4;
+    // Why a contact line is refused (its call then stays empty); empty otherwise.
+    QString fehler;
 };
 
 bool ImportQSOCabrillo(const QString &zeile, KontestQSO &q, bool &qsoda);
@@ -125,8 +137,8 @@ public:
     // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
     int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
     int Zeilenzahl() const { return int(zeilen_.size()); }
-    // Lines (1-based) of contact lines of pass 2 that ended before the call.
-    const QList<int> &Beschaedigt() const { return beschaedigt_; }
+    // The contact lines of pass 2 left out, as "Zeile n: " and the reason.
+    const QStringList &Abgewiesen() const { return abgewiesen_; }
 
 private:
     bool parse(const QString &zeile, QString &header, KontestQSO &q, bool &qsoda, QString &pband,
@@ -137,7 +149,7 @@ private:
     QList<uint8_t> spalten_;
     bool da_[8] = {};
     QString pband_, pfreq_;
-    mutable QList<int> beschaedigt_;
+    mutable QStringList abgewiesen_;
 };
 
 } // namespace qdimport

@@ -1,57 +1,40 @@
 #include "import/QvTextFileViewer.h"
 
 #include "base/FileSS.h"
+#include "import/LogLeser.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QScrollBar>
 #include <algorithm>
 
-namespace {
-
-// Stand-ins while the lines are aligned, so that a separator equal to the shown mark or a
-// blank never meets them again.
-constexpr QChar kMarke{0xE000};
-constexpr QChar kFuell{0xE001};
-
-} // namespace
-
-QString qdimport::bereinigeZeile(QString z, QChar trennz, QChar textz, bool zusammen)
-{
-    if (zusammen && !trennz.isNull()) {
-        const QString doppelt = QString(trennz) + trennz;
-        while (z.contains(doppelt))
-            z.replace(doppelt, QString(trennz));
-    }
-    if (!textz.isNull())
-        z.remove(textz);
-    return z;
-}
-
-QStringList qdimport::richteZeilenAus(QStringList zeilen, QChar trennz, QChar textz, bool zusammen)
+QStringList qdimport::richteZeilenAus(const QStringList &zeilen, QChar trennz, QChar textz,
+                                      bool zusammen)
 {
     if (trennz.isNull())
         return zeilen;
-    for (QString &z : zeilen)
-        z = bereinigeZeile(z, trennz, textz, zusammen);
-    for (;;) {
-        int a = -1;
-        for (const QString &z : zeilen)
-            a = std::max(a, int(z.indexOf(trennz)));
-        if (a < 0)
-            break;
-        for (QString &z : zeilen) {
-            const int p = int(z.indexOf(trennz));
-            if (p < 0)
-                continue;
-            z[p] = kMarke;
-            z.insert(p, QString(a - p, kFuell));
+    QList<QStringList> felder;
+    QList<qsizetype> breite;
+    for (const QString &z : zeilen) {
+        felder << textFelder(z, trennz, textz, zusammen);
+        const QStringList &f = felder.last();
+        if (breite.size() < f.size())
+            breite.resize(f.size());
+        // the last field of a line is followed by no mark
+        for (qsizetype k = 0; k + 1 < f.size(); ++k)
+            breite[k] = std::max(breite[k], f[k].size());
+    }
+    QStringList r;
+    for (const QStringList &f : felder) {
+        QString z;
+        for (qsizetype k = 0; k < f.size(); ++k) {
+            z += f[k];
+            if (k + 1 < f.size())
+                z += QString(breite[k] - f[k].size(), QLatin1Char(' ')) + QLatin1Char('|');
         }
+        r << z;
     }
-    for (QString &z : zeilen) {
-        z.replace(kMarke, QLatin1Char('|'));
-        z.replace(kFuell, QLatin1Char(' '));
-    }
-    return zeilen;
+    return r;
 }
 
 TQvTextFileViewer::TQvTextFileViewer(QWidget *owner) : QTableWidget(owner)
@@ -61,7 +44,6 @@ TQvTextFileViewer::TQvTextFileViewer(QWidget *owner) : QTableWidget(owner)
     horizontalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(18);
     setColumnWidth(0, 10000);
     setShowGrid(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,6 +52,31 @@ TQvTextFileViewer::TQvTextFileViewer(QWidget *owner) : QTableWidget(owner)
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::Monospace);
     setFont(f);
+    passeZeilenhoeheAn();
+}
+
+void TQvTextFileViewer::passeZeilenhoeheAn()
+{
+    // rows high enough for the font's whole glyphs
+    verticalHeader()->setDefaultSectionSize(std::max(18, fontMetrics().height() + 4));
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, verticalHeader()->defaultSectionSize());
+}
+
+void TQvTextFileViewer::changeEvent(QEvent *e)
+{
+    QTableWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        passeZeilenhoeheAn();
+        if (qvTrennzMode == 2 && columnCount() > 1)
+            SetColMode();
+    }
+}
+
+int TQvTextFileViewer::zellenRand() const
+{
+    // the item's text margin on either side
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
 }
 
 void TQvTextFileViewer::Setfilename(const QString &s)
@@ -92,7 +99,7 @@ void TQvTextFileViewer::SetIsOpen(bool b)
         return; // column 0 stays as it was
     QStringList zeilen;
     QString z;
-    while (zeilen.size() < qdimport::kVorschauZeilen && f.GetLn(z, -1, true))
+    while (zeilen.size() < qdimport::kVorschauZeilen && !f.Ende() && f.GetLn(z, -1, true))
         zeilen << (z.isEmpty() ? QStringLiteral(" ") : z);
     f.close();
     setzeSpalte0(zeilen);
@@ -103,6 +110,7 @@ void TQvTextFileViewer::setzeSpalte0(const QStringList &zeilen)
     m_zeilen = zeilen;
     clearContents();
     setColumnCount(1);
+    setColumnHidden(0, false);
     setColumnWidth(0, 10000);
     for (int r = 0; r < zeilen.size() && r < rowCount(); ++r)
         setItem(r, 0, new QTableWidgetItem(zeilen[r]));
@@ -133,13 +141,17 @@ void TQvTextFileViewer::SetColMode()
     for (const QString &z : m_zeilen)
         L = std::max(L, int(z.size()));
     setColumnCount(L + 1);
+    // the whole lines stay in column 0, out of view, so that character 1 can stand at the left
+    setColumnHidden(0, L > 0);
     for (int r = 0; r < m_zeilen.size() && r < rowCount(); ++r) {
         const QString &z = m_zeilen[r];
         for (int c = 1; c <= L; ++c)
             setItem(r, c, c <= z.size() ? new QTableWidgetItem(QString(z[c - 1])) : nullptr);
     }
     const QFontMetrics fm(font());
-    const int breite = fm.horizontalAdvance(QLatin1Char('W')) + 1;
+    // one whole character besides the cell's text margins
+    const int breite =
+        std::max(fm.horizontalAdvance(QLatin1Char('W')), fm.maxWidth()) + zellenRand() + 1;
     for (int c = 1; c <= L; ++c)
         setColumnWidth(c, breite);
     for (int i = 1; i <= 52; ++i) {

@@ -13,14 +13,10 @@ namespace qdimport {
 // Lines the preview shows at most.
 constexpr int kVorschauZeilen = 100;
 
-// A line as the preview splits it: with zusammen runs of separators become one, and every
-// qualifier character (textz not 0) is dropped, also inside qualified text.
-QString bereinigeZeile(QString zeile, QChar trennz, QChar textz, bool zusammen);
-
-// The delimited view of the lines: every separator becomes "|", with blanks in front so that
-// the n-th marks of all lines stand in the same text column. With zusammen runs of
-// separators count as one; every qualifier character (textz not 0) is dropped.
-QStringList richteZeilenAus(QStringList zeilen, QChar trennz, QChar textz, bool zusammen);
+// The delimited view of the lines, split as the import splits them (textFelder): the fields
+// joined by "|", with blanks behind them so that the n-th marks of all lines stand in the
+// same text column.
+QStringList richteZeilenAus(const QStringList &zeilen, QChar trennz, QChar textz, bool zusammen);
 
 } // namespace qdimport
 
@@ -54,8 +50,14 @@ public:
     // Slots 1 to 52 (index 0 unused): positions before which a break is drawn; 0 is free.
     std::array<int32_t, 53> qvTrenner{};
 
+protected:
+    void changeEvent(QEvent *e) override;
+
 private:
     void setzeSpalte0(const QStringList &zeilen);
+    void passeZeilenhoeheAn();
+    // Pixels a cell needs besides its text.
+    int zellenRand() const;
 
     QString FFileName;
     bool FIsOpen = false;

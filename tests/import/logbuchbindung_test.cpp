@@ -277,7 +277,10 @@ TEST_F(LogbuchBindung, ACabrilloContactLineWithoutTheCallIsNamed)
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
     EXPECT_EQ(calls(label.get()), QStringList({"OK1XYZ", "OK1XYZ"}));
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("(Zeile 3)"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral("1 QSO-Zeile nicht eingelesen (Zeile 3: die "
+                                                     "Zeile endet vor dem Rufzeichen der "
+                                                     "Gegenstation).")))
+        << meldungen[0].toStdString();
 }
 
 TEST_F(LogbuchBindung, AnUnclosedQuoteOfATextLogIsNamed)

@@ -362,10 +362,10 @@ TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
          "<CALL:4>DL3C<QSO_DATE:8>20240304<EOR>\n",
          {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
          {"DL1A;20240302;;", "DL2B;20240303;;", "DL3C;20240304;;"}},
-        {"\";\" in values and names",
-         "<CALL:6>DL1ABC<QSO_DATE:8>20240302<COMMENT:9>a;b;c;d;e<X;Y:1>1<EOR>\n",
-         {"CALL", "QSO_DATE", "COMMENT", "X_Y", "DXCC", "GRIDSQUARE"},
-         {"DL1ABC;20240302;a,b,c,d,e;1;;"}},
+        {"\";\" in values",
+         "<CALL:6>DL1ABC<QSO_DATE:8>20240302<COMMENT:9>a;b;c;d;e<EOR>\n",
+         {"CALL", "QSO_DATE", "COMMENT", "DXCC", "GRIDSQUARE"},
+         {"DL1ABC;20240302;a,b,c,d,e;;"}},
         {"lengths that run past the record end stop at the next tag",
          "<CALL:30>DL1ABC<QSO_DATE:8>20240302<EOR><CALL:6>DL2XYZ<QSO_DATE:8>20240303<EOR>\n",
          {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
@@ -516,7 +516,7 @@ TEST_F(LogLeser, CabrilloParserFollowsTheTokenRule)
     EXPECT_FALSE(qdimport::ImportQSOCabrillo("CALLSIGN: DK0XX", q, da));
     EXPECT_FALSE(da);
     ASSERT_TRUE(qdimport::ImportQSOCabrillo(
-        "qso: 14025 cw 2024-03-02 1205 dk0xx 599 001/dl/x ok1xyz 599 017/a/b extra", q, da));
+        "qso: 14025 cw 2024-03-02 1205 dk0xx 599 001/dl/x ok1xyz 599 017/a/b 1", q, da));
     EXPECT_TRUE(da);
     EXPECT_EQ(q.datum, QStringLiteral("02.03.2024"));
     EXPECT_EQ(q.utc, QStringLiteral("12:05"));
@@ -530,6 +530,38 @@ TEST_F(LogLeser, CabrilloParserFollowsTheTokenRule)
         qdimport::ImportQSOCabrillo("QSO: 14025 CW 2024-03-02 1205 DK0XX 599 - OK1XYZ", q, da));
     EXPECT_EQ(q.rsts2, QString());
     EXPECT_EQ(q.call, QStringLiteral("OK1XYZ"));
+}
+
+TEST_F(LogLeser, CabrilloLinesWithoutACallOrWithATrailingTokenAreRefusedAndNamed)
+{
+    const QByteArray datei = "START-OF-LOG: 3.0\n"
+                             "CALLSIGN: DK0XX\n"
+                             "QSO: 7010 CW 2024-03-02 1210 DK0XX 599 002 G4ABC 579 011\n"
+                             "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017 0\n"
+                             "QSO: 3510 CW 2024-03-03 0005 DK0XX 599 003 F5ABC 599 021 X\n"
+                             "QSO: 21010 CW 2024-03-01 2305 DK0XX 599 004 K1AB 599 022 1\n"
+                             "QSO: 14030 CW 2024-03-03 0105 DK0XX 5NN W1AW 5NN MI\n"
+                             "QSO: 7012 CW 2024-03-03 0110 DK0XX 599\n"
+                             "QSO: 3520 CW 2024-03-03 0115 DK0XX 599 006 7 599 023 8 9\n"
+                             "END-OF-LOG:\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("contest.log"), datei, QStringLiteral("CABRILLO")));
+    erwarteDatumUndCall({"02.03.2024", "02.03.2024", "01.03.2024"}, {"G4ABC", "OK1XYZ", "K1AB"});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("3 QSOs eingelesen. 4 QSO-Zeilen nicht eingelesen (Zeile 5: \"X\" am "
+                             "Zeilenende ist keine Sendernummer; Zeile 7: \"MI\" am Zeilenende ist "
+                             "keine Sendernummer; Zeile 8: die Zeile endet vor dem Rufzeichen der "
+                             "Gegenstation; Zeile 9: kein Rufzeichen an der Stelle der "
+                             "Gegenstation, die Austausche passen nicht zueinander)."));
+    // the parser tells the reason
+    qdimport::KontestQSO q;
+    bool da = false;
+    ASSERT_TRUE(qdimport::ImportQSOCabrillo(
+        "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017 extra", q, da));
+    EXPECT_TRUE(q.call.isEmpty());
+    EXPECT_EQ(q.fehler, QStringLiteral("\"EXTRA\" am Zeilenende ist keine Sendernummer"));
 }
 
 TEST_F(LogLeser, StfColumnsAreFoundByName)
@@ -973,6 +1005,108 @@ TEST_F(LogLeser, WhenColumnsRunOutKnownFieldsComeFirstAndTheRestIsNamed)
     EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral(
         "Nicht eingelesen (mehr als 52 Felder): APP_X_45, APP_X_46, APP_X_47, APP_X_48.")))
         << meldungen[0].toStdString();
+}
+
+// ---------------------------------------------------------------- damaged ADIF records
+
+struct AdifSchaden
+{
+    const char *was;
+    QByteArray datei;
+    QString zeilen;          // the lines the end message names as damaged
+    QList<QByteArray> namen; // the NAME values stored, in file order
+};
+
+TEST_F(LogLeser, AdifValuesRunningPastTheRecordEndAreNamedWithTheirLines)
+{
+    const auto utf8 = [](const char *s) { return QByteArray(s); };
+    const auto ansi = [](const char *s) { return qdplatform::unicodeToAnsi(QString::fromUtf8(s)); };
+    const QList<AdifSchaden> faelle = {
+        {"8-bit text",
+         "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:4>OK1X <QSO_DATE:8>20240305 <NAME:4>" + ansi("Jörg") +
+             " <EOR>\n<CALL:4>DL1A <QSO_DATE:8>20231201 <NAME:9>" + ansi("Jörg") +
+             " <EOR>\n<CALL:4>G4AB <QSO_DATE:8>20240117 <NAME:3>Bob <EOR>\n",
+         QStringLiteral("Zeile 3"),
+         {ansi("Jörg"), ansi("Jörg"), "Bob"}},
+        {"UTF-8, lengths in characters",
+         "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:4>OK1X <QSO_DATE:8>20240305 <NAME:6>" + utf8("Jürgen") +
+             " <EOR>\n<CALL:4>DL1A <QSO_DATE:8>20231201 <NAME:6>" + utf8("Jürgen") +
+             " <EOR>\n<CALL:4>G4AB <QSO_DATE:8>20240117 <NAME:12>" + utf8("Jürgen") +
+             "<EOR>\n<CALL:4>F5XY <QSO_DATE:8>20220630 <NAME:20>" + utf8("Sérgio") + "\n<EOR>\n",
+         QStringLiteral("Zeilen 4, 5"),
+         {ansi("Jürgen"), ansi("Jürgen"), ansi("Jürgen"), ansi("Sérgio")}},
+        {"UTF-8, lengths in bytes",
+         "<CALL:4>OK1X <QSO_DATE:8>20240305 <NAME:7>" + utf8("Jürgen") +
+             " <EOR>\n<CALL:4>DL1A <QSO_DATE:8>20231201 <NAME:8>" + utf8("Jürgen") +
+             "<EOR>\n<CALL:4>G4AB <QSO_DATE:8>20240117 <NAME:7>" + utf8("Sérgio") + " <EOR>\n",
+         QStringLiteral("Zeile 2"),
+         {ansi("Jürgen"), ansi("Jürgen"), ansi("Sérgio")}},
+    };
+    for (const AdifSchaden &f : faelle) {
+        SCOPED_TRACE(f.was);
+        QStringList meldungen;
+        importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+        ASSERT_TRUE(importiere(QStringLiteral("schaden.adi"), f.datei, QStringLiteral("ADIF")));
+        EXPECT_EQ(spalte(roh(), int(spalten().indexOf("NAME"))), f.namen);
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("beschädigt (") + f.zeilen + ')'))
+            << meldungen[0].toStdString();
+    }
+}
+
+TEST_F(LogLeser, ATagFirstMetPastTheFiftySecondOfItsRecordIsStoredOrNamed)
+{
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    // 52 tags, 20 of them skipped ones, then USER3: a column is left for it
+    QByteArray frei = "<CALL:4>DL1A <QSO_DATE:8>20240302";
+    for (int i = 1; i <= 30; ++i)
+        frei += " <SRX_" + QByteArray::number(i) + ":1>" + QByteArray::number(i % 10);
+    for (int i = 0; i < 20; ++i)
+        frei += i % 2 ? " <MY_LAT:4>N050" : " <PFX:3>DL1";
+    frei += " <USER3:5>Tisch <EOR>\n<CALL:4>OK1X <QSO_DATE:8>20231105 <EOR>\n";
+    ASSERT_TRUE(importiere(QStringLiteral("frei.adi"), frei, QStringLiteral("ADIF")));
+    EXPECT_EQ(spalte(roh(), int(spalten().indexOf("USER3"))), QList<QByteArray>({"Tisch", ""}));
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.value(0).toStdString();
+
+    // 52 distinct fields fill every column: USER3 is named with the other tag left out
+    QByteArray voll = "<CALL:4>DL1A <QSO_DATE:8>20240302";
+    for (int i = 1; i <= 50; ++i)
+        voll += " <SRX_" + QByteArray::number(i) + ":1>" + QByteArray::number(i % 10);
+    voll += " <USER3:5>Tisch <EOR>\n<CALL:4>OK1X <QSO_DATE:8>20231105 <STX:2>17 <EOR>\n";
+    meldungen.clear();
+    ASSERT_TRUE(importiere(QStringLiteral("voll.adi"), voll, QStringLiteral("ADIF")));
+    EXPECT_EQ(spalten().size(), 52);
+    EXPECT_FALSE(spalten().contains(QStringLiteral("USER3")));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral("Nicht eingelesen (mehr als 52 Felder): "
+                                                     "USER3, STX.")))
+        << meldungen[0].toStdString();
+    erwarteDatumUndCall({"02.03.2024", "05.11.2023"}, {"DL1A", "OK1X"});
+}
+
+TEST_F(LogLeser, TagsWhoseNamesAreNoFieldNamesBecomeNoColumnsAndAreNamed)
+{
+    const QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n"
+                             "<CALL:4>OK1X <QSO_DATE:8>20240305 <NAME:3>Udo <EOR>\n"
+                             "<CALL:4>DL1A <QSO_DATE:8>20231201 <\xE4:3>xyz <--:2>ab\n"
+                             "<NAME:4>Jens <EOR>\n"
+                             "<CALL:4>G4AB <QSO_DATE:8>20240117 <EOR/<TIME_ON:4>1205 <X;Y:1>1 "
+                             "<QTH:4>Bath <EOR>\n"
+                             "<CALL:4>F5XY <QSO_DATE:8>20220630 <--:2>cd <EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("muell.adi"), datei, QStringLiteral("ADIF")));
+    EXPECT_EQ(spalten(), QStringList({"CALL", "QSO_DATE", "NAME", "QTH", "DXCC", "GRIDSQUARE"}));
+    EXPECT_EQ(roh(), QList<QByteArray>({"OK1X;20240305;Udo;;;", "DL1A;20231201;Jens;;;",
+                                        "G4AB;20240117;;Bath;;", "F5XY;20220630;;;;"}));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(
+        meldungen[0],
+        QStringLiteral("4 QSOs eingelesen. Nicht eingelesen (kein gültiger ADIF-Feldname, die "
+                       "Datensätze bitte prüfen): \"%1\" (Zeile 3), \"--\" (Zeile 3), "
+                       "\"EOR/<TIME_ON\" (Zeile 5), \"X;Y\" (Zeile 5).")
+            .arg(qdplatform::ansiToUnicode(QByteArray("\xE4"))));
 }
 
 } // namespace logleser_test

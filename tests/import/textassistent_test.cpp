@@ -4,6 +4,7 @@
 #include "import/LogEinlesenAssiForm.h"
 #include "import/QvTextFileViewer.h"
 #include "import/importfixture.h"
+#include "qso/dbQSO.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
@@ -330,7 +331,7 @@ TEST_F(TextAssistent, GesamtenImportAbbrechenInTheMappingEndsTheWizard)
 TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
 {
     neuesLabel();
-    const QByteArray fest = "DL1ABC  20210102 SSB\r\nF5XY    20210103 CW\r\n";
+    const QByteArray fest = "DL1ABC  20210102 SSB\r\nF5XY    20210103 CW\r\nQSO: 14025 CW\r\n";
     lauf(schreibe(QStringLiteral("fest.txt"), fest), [&](TLogEinlesenAssiForm &w) {
         w.btnweiter->click();
         EXPECT_TRUE(w.eFest->isChecked());
@@ -340,6 +341,9 @@ TEST_F(TextAssistent, FixedWidthBreaksBecomeWidthsAndComeBack)
         w.eDateiMouseDown(9, true);
         w.eDateiMouseDown(300, true); // beyond what a break can hold
         EXPECT_TRUE(w.eDatei2b->zelle(0, 9).startsWith(QLatin1Char('|')));
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/textassistent_feste_breite.png"));
         w.btnweiter->click();
         EXPECT_EQ(w.eNummer->count(), 3);
         w.btnzurueck->click();
@@ -439,6 +443,62 @@ TEST_F(TextAssistent, TheImportRunUsesTheWizardForAnUnknownTextFile)
     EXPECT_EQ(+LL.DateiTyp, 2);
     EXPECT_EQ(+LL.Trennz, ';');
     EXPECT_EQ(+LL.RufZNr, 1);
+}
+
+// Quoted fields holding the separator: the preview of page 2a shows the fields the import
+// stores, and page 3 offers as many columns.
+TEST_F(TextAssistent, ThePreviewSplitsQuotedFieldsAsTheImportDoes)
+{
+    neuesLabel();
+    const QString datei =
+        schreibe(QStringLiteral("log.txt"), "DL1ABC;02.01.2021;\"Jo \"\"Ham\"\"\";SSB\r\n"
+                                            "F5XY;21.12.2020;Eve;FT8\r\n"
+                                            "OK1XYZ;03.01.2021;\"Ann; Bob\";CW\r\n");
+    importDienste().HoleDatei = [datei] { return datei; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    QList<QStringList> vorschau;
+    int spalten = 0;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f);
+        if (!w) {
+            andere << QString::fromLatin1(f.metaObject()->className());
+            return;
+        }
+        w->btnweiter->click();
+        w->btnweiter->click();
+        w->eTextZeichen->setCurrentIndex(0);
+        emit w->eTextZeichen->activated(0);
+        ASSERT_EQ(w->eTextZeichen->currentText(), QStringLiteral("\""));
+        for (int r = 0; r < 3; ++r) {
+            QStringList felder = w->eDatei2a->zelle(r, 0).split(QLatin1Char('|'));
+            for (QString &t : felder)
+                while (t.endsWith(QLatin1Char(' ')))
+                    t.chop(1);
+            vorschau << felder;
+        }
+        w->btnweiter->click();
+        spalten = w->eNummer->count();
+        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(0);
+        w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+        w->eNummer->setCurrentRow(1);
+        emit w->eFormat->activated(4);
+        w->btnBeenden->click();
+    });
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_EQ(spalten, 4);
+    ASSERT_EQ(vorschau.size(), 3);
+    EXPECT_EQ(vorschau[2], QStringList({"OK1XYZ", "03.01.2021", "Ann; Bob", "CW"}));
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    QList<QStringList> gelesen;
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+        QStringList felder;
+        for (int k = 1; k <= 4; ++k)
+            felder << q.Logbuch_GetQSOStr(k);
+        gelesen << felder;
+    }
+    std::sort(gelesen.begin(), gelesen.end());
+    std::sort(vorschau.begin(), vorschau.end());
+    EXPECT_EQ(gelesen, vorschau);
 }
 
 } // namespace textassistent_test
