@@ -6,6 +6,7 @@
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
+#include "data/DatenUebernahme.h"
 #include "data/SetupQd.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -925,6 +926,23 @@ void TUpdateFkt::KopiereDateien(const QString &sub, const QString &ziel, const Q
     }
 }
 
+bool TUpdateFkt::UebernehmeDaten(const QString &quelle)
+{
+    const QString qOrdner = mitSchraegstrich(quelle) + QStringLiteral("Daten/");
+    if (!QDir(qOrdner).exists())
+        return true;
+    const QString voll = istGewurzelt(m_datenOrdner) ? mitSchraegstrich(m_datenOrdner)
+                                                     : mitSchraegstrich(StartDir + m_datenOrdner);
+    QString grund;
+    if (!qddata::uebernehmeDaten(qOrdner, voll, grund, false)) {
+        fehler()(Sprachtext(QStringLiteral("Das Update wurde nicht installiert.")) +
+                 QLatin1Char('\n') + grund);
+        return false;
+    }
+    QDir().rmdir(qOrdner);
+    return true;
+}
+
 void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
                              const PFortschrittUpdateForm &f, QLabel *lAnzByte,
                              QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
@@ -959,10 +977,11 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
         if (!LadeDatei(*u, 3000, true, f, abbruch, lAnzByte, progress))
             continue;
         QDir().mkpath(u->Zielordner);
-        const bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
+        bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
+        // The data files first: a damaged database refuses the whole update, nothing of it is
+        // put in place.
+        ok = ok && UebernehmeDaten(u->Zielordner);
         if (ok) {
-            KopiereDateien(QStringLiteral("Daten/"), m_datenOrdner, u->Zielordner, UpdateFehler,
-                           UpdateFehlerdir, UpdateZielDir);
             KopiereDateien(QStringLiteral("etc/"), etc, u->Zielordner, UpdateFehler,
                            UpdateFehlerdir, UpdateZielDir);
             KopiereDateien(QStringLiteral("Update/"), m_updateOrdner, u->Zielordner, UpdateFehler,

@@ -190,6 +190,9 @@ private:
                        int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress);
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
                         bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
+    // Takes the unpacked "Daten/" folder into the data folder (user databases stay, a damaged
+    // database refuses it all); false after the error message.
+    bool UebernehmeDaten(const QString &quelle);
 
     // Private copies of the downloaded archives whose signature was checked, by local name.
     std::unique_ptr<QTemporaryDir> m_privat;

@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -71,6 +72,13 @@ QByteArray lies(const QString &pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString &pfad, const QByteArray &b)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
 }
 
 // ---------------------------------------------------------------- the information file
@@ -733,6 +741,78 @@ TEST_F(ServerFixture, ProgramArchiveInstalls)
     EXPECT_EQ(r.U.UProgramm.letztesDatum, oDates().Today());
     EXPECT_EQ(l.berichte.first(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateStart)));
     EXPECT_EQ(l.berichte.last(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateEnde)));
+}
+
+// An SQLite database holding the one value.
+QByteArray datenbank(const QString &ordner, const QByteArray &wert)
+{
+    const QString pfad = ordner + "/db-" + QString::fromLatin1(wert.toHex()) + ".sqlite";
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(pfad).constData(), &db);
+    const QByteArray sql = "CREATE TABLE t(w TEXT); INSERT INTO t VALUES ('" + wert + "');";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return lies(pfad);
+}
+
+TEST_F(ServerFixture, ProgramArchiveKeepsTheUsersDatabasesAndRefusesADamagedDataDatabase)
+{
+    QByteArray gross(4000, '\0');
+    randombytes_buf(gross.data(), size_t(gross.size()));
+    const QString daten = dir.path();
+    const QStringList nutzer = {"userdaten.db", "userLabel.db", "qsos.db"};
+    QMap<QString, QByteArray> eigen;
+    for (const QString &n : nutzer) {
+        eigen[n] = datenbank(dir.path(), "eigen " + n.toLatin1());
+        schreibe(daten + n, eigen[n]);
+    }
+    schreibe(daten + "daten.db", datenbank(dir.path(), "Lieferung alt"));
+    const QByteArray leer = datenbank(dir.path(), "leer");
+    schreibe(oUpdateFkt().StartDir + "qardisto.cfg", "alt");
+    const QByteArray neu = datenbank(dir.path(), "Lieferung neu");
+
+    auto installiere = [&](const QByteArray &datenDb, const QByteArray &cfg) {
+        QList<Eintrag> inhalt = {
+            {"qardisto.cfg", cfg}, {"Daten/daten.db", datenDb}, {"Daten/neu.dat", "daten"}};
+        for (const QString &n : nutzer)
+            inhalt.append({"Daten/" + n.toLatin1(), leer});
+        const QByteArray z = baueZip(dir.file("p.zip"), inhalt);
+        biete("/download/qd6proupd2-64.zip", z);
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UProgramm, z.size());
+        r.U.UProgramm.Webname = srv.url("/download/qd6proupd2-64.zip");
+        Lauf l;
+        lade(r, l);
+        EXPECT_FALSE(QDir(r.U.UProgramm.Zielordner).exists());
+        return l;
+    };
+
+    // A sound data database is taken, the user's databases stay as they were.
+    Lauf l = installiere(neu, gross);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_TRUE(l.autostart);
+    for (const QString &n : nutzer)
+        EXPECT_EQ(lies(daten + n), eigen[n]) << qPrintable(n);
+    EXPECT_EQ(lies(daten + "daten.db"), neu);
+    EXPECT_EQ(lies(daten + "neu.dat"), "daten");
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
+
+    // A damaged one refuses the whole update: no data file, no program file changes.
+    QFile::remove(daten + "neu.dat");
+    QByteArray kaputt = neu;
+    kaputt.truncate(kaputt.size() / 2 + 100);
+    kaputt[100] = char(kaputt[100] ^ 0x7f);
+    QByteArray anders(4000, '\0');
+    randombytes_buf(anders.data(), size_t(anders.size()));
+    l = installiere(kaputt, anders);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains("daten.db des Updates ist beschädigt")) << qPrintable(fehler[0]);
+    EXPECT_FALSE(l.autostart);
+    EXPECT_EQ(lies(daten + "daten.db"), neu);
+    EXPECT_FALSE(QFile::exists(daten + "neu.dat"));
+    EXPECT_FALSE(QFile::exists(daten + "daten.db.neu"));
+    for (const QString &n : nutzer)
+        EXPECT_EQ(lies(daten + n), eigen[n]) << qPrintable(n);
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
 }
 
 // A program archive carries the program archive's name and no older version unless the user
