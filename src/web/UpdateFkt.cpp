@@ -50,6 +50,26 @@ QString updateSchluesselPfad()
     return qdplatform::Registry::QardistoKey + QStringLiteral("\\Update");
 }
 
+// The largest update information and manifest taken from the maker.
+constexpr qint64 kInfoHoechstens = 1 << 20;
+constexpr qint64 kManifestHoechstens = 64 << 10;
+
+// The version of the newest signed update information seen so far (a setting of the update
+// key); an older one is a replay and offers nothing.
+const QString kInfoversion = QStringLiteral("Infoversion");
+
+// Whether a signed information file of this version may be taken; a newer one becomes the last
+// seen. letzte: the last seen version.
+bool nimmInfoversion(const QString &version, QString &letzte)
+{
+    letzte = qdplatform::Registry::readString(updateSchluesselPfad(), kInfoversion);
+    if (!letzte.isEmpty() && TUpdateFkt::VergleicheVersion(version, letzte) < 0)
+        return false;
+    if (letzte.isEmpty() || TUpdateFkt::VergleicheVersion(version, letzte) > 0)
+        qdplatform::Registry::write(updateSchluesselPfad(), kInfoversion, version);
+    return true;
+}
+
 enum class Regel { Programm, Daten, Hilfe };
 
 bool istGewurzelt(const QString &p)
@@ -558,6 +578,14 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
                       : qdupdate::SignaturGrund(p, UpdinfoDateiname(false))));
         return false;
     }
+    if (QString letzte; !nimmInfoversion(p.eintrag.version, letzte)) {
+        QFile::remove(datei);
+        fehler()(meldung + QLatin1Char('\n') +
+                 Sprachtext(QStringLiteral("Die Updateinfo (Version %1) ist älter als die zuletzt "
+                                           "geladene (Version %2); es wird nichts angeboten."))
+                     .arg(p.eintrag.version, letzte));
+        return false;
+    }
     const QStringList zeilen = zeilenVon(inhalt, true);
     if (zeilen.isEmpty()) {
         fehler()(meldung);
@@ -583,6 +611,51 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
                           "Programm über die Paketverwaltung Ihres Systems.")));
     }
     return true;
+}
+
+bool TUpdateFkt::HoleInfoImHintergrund(const QString &DatenDir, std::function<void(bool)> ende)
+{
+    const QString upd = UpdateOrdner(DatenDir);
+    if (!QDir().mkpath(upd))
+        return false;
+    const QString datei = upd + UpdinfoDateiname(false);
+    const QString adresse = UpdinfoDateiname(true);
+    const QString rolle = UpdinfoDateiname(false);
+    // Both land beside the information file; only a checked one takes its place.
+    const QString neu = datei + QStringLiteral(".laden");
+    const QString sig = neu + QStringLiteral(".sig");
+    const auto weg = [neu, sig] {
+        QFile::remove(neu);
+        QFile::remove(sig);
+    };
+    weg();
+    TWebSS &web = oWebSS();
+    const auto pruefe = [&web, datei, neu, rolle, weg, ende] {
+        QByteArray inhalt;
+        const bool geladen = !web.FAsync_Fehler && liesDatei(neu, inhalt);
+        const qdupdate::TSignaturPruefung p =
+            geladen ? qdupdate::PruefeManifest(LiesManifest(neu), oeffentlicherSchluessel()(), rolle,
+                                               inhalt)
+                    : qdupdate::TSignaturPruefung{};
+        QString letzte;
+        const bool gilt = p.ok() && nimmInfoversion(p.eintrag.version, letzte) &&
+                          qddata::ersetze(neu, datei);
+        weg();
+        if (ende)
+            ende(gilt);
+    };
+    return web.Async_DownloadFile(
+        adresse, neu, {},
+        [&web, adresse, sig, pruefe, weg, ende] {
+            if (web.FAsync_Fehler ||
+                !web.Async_DownloadFile(adresse + QStringLiteral(".sig"), sig, {}, pruefe, 1000,
+                                        kManifestHoechstens)) {
+                weg();
+                if (ende)
+                    ende(false);
+            }
+        },
+        1000, kInfoHoechstens);
 }
 
 // ---------------------------------------------------------------- download and installation

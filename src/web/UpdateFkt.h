@@ -143,6 +143,12 @@ public:
 
     bool InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *lanzbyte,
                    QProgressBar *progress);
+    // The background check: fetches the update information and its signed manifest (each of
+    // limited size) without waiting; only a file the maker signed, not older than the one last
+    // seen, replaces the information file in the update folder. ende runs once when the check
+    // is over, with true when the file was replaced. False (ende never runs) when the download
+    // cannot start.
+    bool HoleInfoImHintergrund(const QString &DatenDir, std::function<void(bool neu)> ende);
     void LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
                      const PFortschrittUpdateForm &OnUpdateFortschritt, QLabel *lAnzByte,
                      QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,

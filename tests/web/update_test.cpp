@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -417,6 +418,81 @@ TEST_F(ServerFixture, UnsignedOrTamperedInfoFileOffersNothing)
         EXPECT_FALSE(r.U.UProgramm.enabled || r.U.UProgramm.checked);
         EXPECT_FALSE(r.U.UPrefix.enabled || r.U.UPrefix.checked);
         EXPECT_FALSE(QFile::exists(upd() + "updinfoqd6-.txt"));
+    }
+}
+
+// A signed information file older than the one last seen is a replay and offers nothing.
+TEST_F(ServerFixture, AnOlderSignedInfoFileThanTheLastSeenOffersNothing)
+{
+    const QByteArray text = "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nVX6PREFIX-;01.01.2026;321\r\n";
+    struct Fall
+    {
+        const char *version;
+        bool gilt;
+    } faelle[] = {{"6.50.2", true}, {"6.50.10", true}, {"6.50.9", false}, {"6.50.10", true}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.version);
+        fehler.clear();
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", text});
+        srv.setze("/download/updinfoqd6-.txt.sig",
+                  Antwort{200, "OK", signiere(text, "updinfoqd6-.txt", f.version)});
+        TUpdateCtrlRec r;
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        EXPECT_EQ(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr), f.gilt);
+        EXPECT_EQ(r.U.UPrefix.enabled, f.gilt);
+        EXPECT_EQ(QFile::exists(upd() + "updinfoqd6-.txt"), f.gilt);
+        if (f.gilt) {
+            EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+        } else {
+            ASSERT_EQ(fehler.size(), 1);
+            EXPECT_TRUE(fehler[0].contains("ist älter als die zuletzt geladene (Version 6.50.10)"))
+                << qPrintable(fehler[0]);
+        }
+    }
+}
+
+// The background check takes only a signed information file of limited size that is not older
+// than the last seen; anything else leaves the one there as it was.
+TEST_F(ServerFixture, TheBackgroundCheckTakesOnlyASignedInfoFileOfLimitedSize)
+{
+    const QByteArray text = "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\n";
+    const QByteArray riesig(3 << 20, 'x');
+    struct Fall
+    {
+        const char *name;
+        QByteArray geliefert;
+        QByteArray manifest; // empty: none on the server
+        bool gilt;
+    } faelle[] = {
+        {"signiert", text, signiere(text, "updinfoqd6-.txt", "6.80.0"), true},
+        {"unsigniert", "QD6PROUPD2-64;01.01.2026;5000;9.0.0\r\n", {}, false},
+        {"zu groß", riesig, signiere(riesig, "updinfoqd6-.txt", "6.90.0"), false},
+        {"älter", text + "X", signiere(text + "X", "updinfoqd6-.txt", "6.70.0"), false},
+        {"neuer", text + "Y", signiere(text + "Y", "updinfoqd6-.txt", "6.81.0"), true},
+    };
+    QByteArray erwartet;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", f.geliefert});
+        srv.setze("/download/updinfoqd6-.txt.sig", f.manifest.isEmpty()
+                                                       ? Antwort{404, "Not Found", ""}
+                                                       : Antwort{200, "OK", f.manifest});
+        int enden = 0;
+        bool neu = false;
+        ASSERT_TRUE(oUpdateFkt().HoleInfoImHintergrund(dir.path(), [&](bool n) {
+            ++enden;
+            neu = n;
+        }));
+        QElapsedTimer uhr;
+        uhr.start();
+        while (enden == 0 && uhr.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(enden, 1);
+        EXPECT_EQ(neu, f.gilt);
+        if (f.gilt)
+            erwartet = f.geliefert;
+        EXPECT_EQ(lies(upd() + "updinfoqd6-.txt"), erwartet);
+        EXPECT_EQ(QDir(upd()).entryList(QDir::Files), QStringList{"updinfoqd6-.txt"});
     }
 }
 
