@@ -191,8 +191,7 @@ BENCHMARK(BM_FindePrefix_gemischt_gegen_Peer)->MinTime(3.0)->Unit(benchmark::kMi
 
 // Look-ups without a day (today is taken), beside the peer in the same run: day 0 as the
 // look-ups of a call without a QSO take it, and the look-up of today's local date.
-template <typename Suche>
-void ohneTagGegenPeer(benchmark::State &state, Suche suche)
+template <typename Suche> void ohneTagGegenPeer(benchmark::State &state, Suche suche)
 {
     Tabelle &t = tabelle();
     TdbPrefix p(ePrefix, eTreiberSQLite);

@@ -27,8 +27,7 @@ QString ordnerMitSchraegstrich(QString p)
 
 QString systemFehler()
 {
-    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) +
-           QLatin1Char(')');
+    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(')');
 }
 
 } // namespace
@@ -99,8 +98,7 @@ bool verschiebeDatei(const QString &quelle, const QString &ziel)
     return true;
 }
 
-bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler,
-                     bool unterordner)
+bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler, bool unterordner)
 {
     struct Schritt
     {
@@ -164,8 +162,8 @@ bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler
                                                  verschiebeDatei(s.von, s.nach)
                                            : ersetze(s.bereit, s.nach);
         if (!ok) {
-            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von +
-                     systemFehler();
+            fehler =
+                QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von + systemFehler();
             return verwerfen();
         }
     }

@@ -145,8 +145,7 @@ bool TPrintedFkt::Bereitsgedruckt(TdbProject *, TdbQSO *dbQSO)
 {
     if (!dbQSO)
         return false;
-    return Bereitsgedruckt(dbQSO->LbGet(2), codeAus(dbQSO->LbGet(14)),
-                           codeAus(dbQSO->LbGet(15)));
+    return Bereitsgedruckt(dbQSO->LbGet(2), codeAus(dbQSO->LbGet(14)), codeAus(dbQSO->LbGet(15)));
 }
 
 bool TPrintedFkt::AddGedruckt(const QString &call, const QString &modeS, char modeC, char bandC,

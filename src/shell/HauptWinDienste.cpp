@@ -266,12 +266,12 @@ bool THauptWinDienste::Datenschutz(bool zustimmung)
 void THauptWinDienste::HoleUpdateInfo(std::function<void()> fertig)
 {
     // In the background; fertig runs only when a checked file arrived.
-    oUpdateFkt().HoleInfoImHintergrund(
-        oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString(),
-        [fertig](bool neu) {
-            if (neu && fertig)
-                fertig();
-        });
+    oUpdateFkt().HoleInfoImHintergrund(oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten
+                                               : QString(),
+                                       [fertig](bool neu) {
+                                           if (neu && fertig)
+                                               fertig();
+                                       });
 }
 
 int64_t THauptWinDienste::ProgrammGroesse()

@@ -634,12 +634,12 @@ bool TUpdateFkt::HoleInfoImHintergrund(const QString &DatenDir, std::function<vo
         QByteArray inhalt;
         const bool geladen = !web.FAsync_Fehler && liesDatei(neu, inhalt);
         const qdupdate::TSignaturPruefung p =
-            geladen ? qdupdate::PruefeManifest(LiesManifest(neu), oeffentlicherSchluessel()(), rolle,
-                                               inhalt)
+            geladen ? qdupdate::PruefeManifest(LiesManifest(neu), oeffentlicherSchluessel()(),
+                                               rolle, inhalt)
                     : qdupdate::TSignaturPruefung{};
         QString letzte;
-        const bool gilt = p.ok() && nimmInfoversion(p.eintrag.version, letzte) &&
-                          qddata::ersetze(neu, datei);
+        const bool gilt =
+            p.ok() && nimmInfoversion(p.eintrag.version, letzte) && qddata::ersetze(neu, datei);
         weg();
         if (ende)
             ende(gilt);
