@@ -1,9 +1,9 @@
-// (call, day) look-ups on the full prefix data made from the country file: 100 000 mixed calls
-// (home calls on the file's prefixes, whole calls, prefix/call, call/suffix, lower case; never
-// the same call twice in a row, so every look-up searches), compared with a plain hash-map peer
-// over the same entries in the same run, for one shared object and for a new object per
-// look-up; a repeated call (answered from the last-call memory); and the size of the in-memory
-// form.
+// (call, day) and (call, no day) look-ups on the full prefix data made from the country file:
+// 100 000 mixed calls (home calls on the file's prefixes, whole calls, prefix/call, call/suffix,
+// lower case; never the same call twice in a row, so every look-up searches), compared with a
+// plain hash-map peer over the same entries in the same run, for one shared object and for a
+// new object per look-up; a repeated call (answered from the last-call memory); and the size of
+// the in-memory form.
 #include "base/BaseHooks.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
@@ -188,6 +188,46 @@ void BM_FindePrefix_gemischt_gegen_Peer(benchmark::State &state)
     state.counters["memory MB"] = s ? double(s->bytes()) / (1024.0 * 1024.0) : 0.0;
 }
 BENCHMARK(BM_FindePrefix_gemischt_gegen_Peer)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+// Look-ups without a day (today is taken), beside the peer in the same run: day 0 as the
+// look-ups of a call without a QSO take it, and the look-up of today's local date.
+template <typename Suche> void ohneTagGegenPeer(benchmark::State &state, Suche suche)
+{
+    Tabelle &t = tabelle();
+    TdbPrefix p(ePrefix, eTreiberSQLite);
+    p.FindePrefix(QStringLiteral("DL1ABC"), t.tag);
+    using Uhr = std::chrono::steady_clock;
+    double unser = 0, peer = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        const auto a = Uhr::now();
+        for (const QString &c : t.calls)
+            benchmark::DoNotOptimize(suche(p, c));
+        const auto b = Uhr::now();
+        for (const QString &c : t.calls)
+            benchmark::DoNotOptimize(t.peer.suche(c));
+        const auto e = Uhr::now();
+        unser += std::chrono::duration<double>(b - a).count();
+        peer += std::chrono::duration<double>(e - b).count();
+        n += int64_t(t.calls.size());
+    }
+    state.counters["lookups/s"] = double(n) / unser;
+    state.counters["peer lookups/s"] = double(n) / peer;
+    state.counters["ratio"] = unser / peer;
+}
+
+void BM_FindePrefix_Tag0_gegen_Peer(benchmark::State &state)
+{
+    ohneTagGegenPeer(state, [](TdbPrefix &p, const QString &c) { return p.FindePrefix(c, 0); });
+}
+BENCHMARK(BM_FindePrefix_Tag0_gegen_Peer)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+void BM_FindePrefixHeute_gegen_Peer(benchmark::State &state)
+{
+    ohneTagGegenPeer(state,
+                     [](TdbPrefix &p, const QString &c) { return p.FindePrefixHeute(c, false); });
+}
+BENCHMARK(BM_FindePrefixHeute_gegen_Peer)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 void BM_FindePrefix_wiederholt(benchmark::State &state)
 {

@@ -50,9 +50,11 @@ void TProtSS::Protokoll(const QString &text)
 
 bool TProtSS::haengeAn(const QString &pfad, const QString &zeile)
 {
-    // A link is never followed, and only the user's own plain file is written.
-    const int fd = ::open(QFile::encodeName(pfad).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A link is never followed, and only the user's own plain file is written; a FIFO or a
+    // device does not hold the caller up (O_NONBLOCK) and is refused below.
+    const int fd =
+        ::open(QFile::encodeName(pfad).constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     struct stat st

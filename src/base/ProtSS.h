@@ -30,7 +30,7 @@ public:
     QString dateiName() const { return dateiName_; }
     QString markerName() const { return markerName_; }
     // Appends the line (ANSI, CR LF) to the file; false without writing when the name is a
-    // link or a file that is not the user's own plain file.
+    // link, a FIFO or device, or a file that is not the user's own plain file; never waits.
     static bool haengeAn(const QString &pfad, const QString &zeile);
 
 private:

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <thread>
+#include <time.h>
 
 using namespace qddates;
 
@@ -367,14 +368,41 @@ QDateTime ToDates::Now() const
     return jetzt().toLocalTime();
 }
 
+namespace {
+
+// Today's local and UTC day of the system clock, formed at most once a second per thread: a
+// look-up of the time zone costs file-system calls, the coarse clock costs none.
+struct Tageszaehler
+{
+    int64_t sekunde = -1;
+    int32_t lokal = 0;
+    int32_t utc = 0;
+};
+
+const Tageszaehler &heuteZwischengespeichert(const ToDates &d)
+{
+    thread_local Tageszaehler z;
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    if (t.tv_sec != z.sekunde) {
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        z.lokal = dateOf(d, jetzt.date());
+        z.utc = dateOf(d, jetzt.toUTC().date());
+        z.sekunde = t.tv_sec;
+    }
+    return z;
+}
+
+} // namespace
+
 int32_t ToDates::Today() const
 {
-    return dateOf(*this, Now().date());
+    return clock_ ? dateOf(*this, Now().date()) : heuteZwischengespeichert(*this).lokal;
 }
 
 int32_t ToDates::TodayUTC() const
 {
-    return dateOf(*this, jetzt().toUTC().date());
+    return clock_ ? dateOf(*this, jetzt().toUTC().date()) : heuteZwischengespeichert(*this).utc;
 }
 
 void ToDates::GetTime(int &H, int &M, int &S, int &U) const

@@ -125,18 +125,27 @@ void TPrintedFkt::Close()
         oDatGedruckt->Close(gedrucktBit(eGedruckt), false, dummy(), eTreiberSQLite);
 }
 
+QString TPrintedFkt::GespeicherterCall(const QString &call)
+{
+    qvstring20 f;
+    f.setStr(call);
+    QString s = f.str();
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
 bool TPrintedFkt::Bereitsgedruckt(const QString &call, char modeC, char bandC)
 {
     TdbGedruckt t(eGedruckt, eTreiberSQLite);
-    return t.FindeCallModeBand(call.left(20), modeC, bandC);
+    return t.FindeCallModeBand(GespeicherterCall(call), modeC, bandC);
 }
 
 bool TPrintedFkt::Bereitsgedruckt(TdbProject *, TdbQSO *dbQSO)
 {
     if (!dbQSO)
         return false;
-    return Bereitsgedruckt(dbQSO->LbGet(2).left(20), codeAus(dbQSO->LbGet(14)),
-                           codeAus(dbQSO->LbGet(15)));
+    return Bereitsgedruckt(dbQSO->LbGet(2), codeAus(dbQSO->LbGet(14)), codeAus(dbQSO->LbGet(15)));
 }
 
 bool TPrintedFkt::AddGedruckt(const QString &call, const QString &modeS, char modeC, char bandC,
@@ -144,7 +153,7 @@ bool TPrintedFkt::AddGedruckt(const QString &call, const QString &modeS, char mo
 {
     TdbGedruckt t(eGedruckt, eTreiberSQLite);
     t.Clear();
-    t.SetCall(call);
+    t.SetCall(GespeicherterCall(call));
     t.SetModeS(modeS);
     t.SetModeC(modeC);
     t.SetBandC(bandC);

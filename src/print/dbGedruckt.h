@@ -96,6 +96,9 @@ public:
     // Whether the current QSO of dbQSO (call, mode code, band code) was printed before.
     bool Bereitsgedruckt(TdbProject *dbProject, TdbQSO *dbQSO);
     bool Bereitsgedruckt(const QString &call, char modeC, char bandC);
+    // The call as the printed log keeps it (Windows-1252, at most 20 characters, no trailing
+    // blank); looking up and recording both use this form.
+    static QString GespeicherterCall(const QString &call);
     // Records the current QSO of dbQSO, unless the label's data are no logbook.
     void AddGedruckt(TdbProject *dbProject, TdbQSO *dbQSO);
     // Records one QSO; false with the cause in fehler when it was not stored.

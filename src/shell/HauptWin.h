@@ -202,8 +202,10 @@ public:
     // --- Server mode
     void SetServerMode(bool an);
     void IconTimerTimer();
-    // Reads the request file; false when a file is there but cannot be read.
-    bool LeseServerDatei();
+    // Reads the request file. Beschaedigt: a file is there but cannot be read; KeinAuftrag: the
+    // entry is no file (a folder stays, anything else goes) or vanished, and is not printed.
+    enum class ServerLesen : uint8_t { Gelesen, Beschaedigt, KeinAuftrag };
+    ServerLesen LeseServerDatei();
     void StarteServerDruck();
     // The print of a request ended.
     void ServerDruckFertig();

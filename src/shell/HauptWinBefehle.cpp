@@ -685,13 +685,19 @@ void THauptWin::IconTimerTimer()
         QApplication::setWindowIcon(serverIcon(Serverico ? 4 : 3));
         // A refused request waits until it is replaced or removed.
         if (!ServerDruck && serverDateiKennung(datei) != ServerDateiAbgewiesen) {
-            if (LeseServerDatei())
+            switch (LeseServerDatei()) {
+            case ServerLesen::Gelesen:
                 StarteServerDruck();
-            else
+                break;
+            case ServerLesen::Beschaedigt:
                 serverAnfrageAbweisen(
                     Sprachtext("Der Druckauftrag „%1“ ist beschädigt und kann nicht gelesen "
                                "werden. Die Datei bleibt erhalten.")
                         .arg(datei));
+                break;
+            case ServerLesen::KeinAuftrag:
+                break;
+            }
         }
     } else {
         QApplication::setWindowIcon(serverIcon(Serverico ? 2 : 1));
@@ -699,7 +705,7 @@ void THauptWin::IconTimerTimer()
     Serverico = !Serverico;
 }
 
-bool THauptWin::LeseServerDatei()
+THauptWin::ServerLesen THauptWin::LeseServerDatei()
 {
     const QString datei = QDir::current().filePath(kServerDatei);
     const QByteArray pfad = QFile::encodeName(datei);
@@ -728,21 +734,36 @@ bool THauptWin::LeseServerDatei()
         }
         ::close(fd);
     }
-    QFileInfo fi(datei);
-    fi.setCaching(false);
-    if (!ok && fi.isFile() && !fi.isSymLink())
-        return false; // kept for the user
-    ServerDateiGelesen = serverDateiKennung(datei);
+    ServerDateiGelesen.clear();
     if (!ok) {
-        // No regular file: the entry itself goes, never what a link points to.
-        ::unlink(pfad.constData());
-        ServerDateiGelesen.clear();
-        return true;
+        struct stat lb
+        {
+        };
+        if (::lstat(pfad.constData(), &lb) != 0)
+            return ServerLesen::KeinAuftrag; // gone meanwhile
+        if (S_ISREG(lb.st_mode))
+            return ServerLesen::Beschaedigt; // kept for the user
+        // No regular file is no print order: a folder stays, any other entry itself goes (never
+        // what a link points to); the user hears of it once.
+        const QString kennung = serverDateiKennung(datei);
+        QString text;
+        if (S_ISDIR(lb.st_mode)) {
+            text = Sprachtext("„%1“ ist ein Ordner und kein Druckauftrag; es wird nichts "
+                              "gedruckt.");
+        } else {
+            ::unlink(pfad.constData());
+            text = Sprachtext("„%1“ ist keine Datei und kein Druckauftrag; der Eintrag wurde "
+                              "entfernt, es wird nichts gedruckt.");
+        }
+        ServerDateiAbgewiesen = kennung;
+        THauptWinDienste::Hinweis()(text.arg(datei));
+        return ServerLesen::KeinAuftrag;
     }
+    ServerDateiGelesen = serverDateiKennung(datei);
     const TServerAnfrage a = leseServerZeilen(inhalt);
     AnzahlQSO = a.anzahl;
     qsoliste = a.eintraege;
-    return true;
+    return ServerLesen::Gelesen;
 }
 
 void THauptWin::StarteServerDruck()

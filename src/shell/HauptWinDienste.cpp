@@ -265,19 +265,13 @@ bool THauptWinDienste::Datenschutz(bool zustimmung)
 
 void THauptWinDienste::HoleUpdateInfo(std::function<void()> fertig)
 {
-    // In the background; fertig runs only when the file arrived.
-    const QString ordner = oUpdateFkt().UpdateOrdner(
-        oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten : QString());
-    if (!QDir().mkpath(ordner))
-        return;
-    TWebSS &web = oWebSS();
-    web.Async_DownloadFile(
-        oUpdateFkt().UpdinfoDateiname(true), ordner + oUpdateFkt().UpdinfoDateiname(false), {},
-        [&web, fertig] {
-            if (!web.FAsync_Fehler && fertig)
-                fertig();
-        },
-        1000);
+    // In the background; fertig runs only when a checked file arrived.
+    oUpdateFkt().HoleInfoImHintergrund(oSetups ? oSetups->getExtern()->Programme.QardistoPfadDaten
+                                               : QString(),
+                                       [fertig](bool neu) {
+                                           if (neu && fertig)
+                                               fertig();
+                                       });
 }
 
 int64_t THauptWinDienste::ProgrammGroesse()

@@ -1,5 +1,6 @@
 #include "support/SupportFkt.h"
 
+#include "data/DatenUebernahme.h"
 #include "support/SupportIntern.h"
 #include "support/SupportStart.h"
 #include "web/UpdateFkt.h"
@@ -26,54 +27,12 @@
 
 using namespace qdsupport;
 using namespace qdsupport::intern;
+using qddata::ersetze;
+using qddata::kopiereSicher;
+using qddata::uebernehmeDaten;
+using qddata::verschiebeDatei;
 
 namespace {
-
-// Copies the file and writes it through to the disk; false (no target left) on a fault.
-bool kopiereSicher(const QString &quelle, const QString &ziel)
-{
-    QFile q(quelle), z(ziel);
-    QFile::remove(ziel);
-    if (!q.open(QIODevice::ReadOnly) || !z.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    bool ok = true;
-    while (ok && !q.atEnd()) {
-        const QByteArray b = q.read(1 << 16);
-        ok = q.error() == QFileDevice::NoError && z.write(b) == b.size();
-    }
-    ok = ok && z.flush() && ::fsync(z.handle()) == 0;
-    z.close();
-    if (!ok)
-        QFile::remove(ziel);
-    return ok;
-}
-
-// rename(2): replaces an existing target in one step.
-bool ersetze(const QString &quelle, const QString &ziel)
-{
-    return std::rename(QFile::encodeName(quelle).constData(),
-                       QFile::encodeName(ziel).constData()) == 0;
-}
-
-// Moves a file over an existing one; across file systems by copy and removal.
-bool verschiebeDatei(const QString &quelle, const QString &ziel)
-{
-    if (ersetze(quelle, ziel))
-        return true;
-    if (errno != EXDEV)
-        return false;
-    const QFile::Permissions rechte = QFileInfo(quelle).permissions();
-    const QString zwischen = ziel + QStringLiteral(".kopie");
-    if (!kopiereSicher(quelle, zwischen))
-        return false;
-    QFile::setPermissions(zwischen, rechte);
-    if (!ersetze(zwischen, ziel)) {
-        QFile::remove(zwischen);
-        return false;
-    }
-    QFile::remove(quelle);
-    return true;
-}
 
 // Moves the content of a folder into another, merging sub-folders; stops at the first fault.
 bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringList &ausser,
@@ -102,119 +61,6 @@ bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringL
             return false;
         }
     }
-    return true;
-}
-
-// A database the user writes (the program names them "user…"); an update never replaces one.
-bool istNutzerdatenbank(const QString &name)
-{
-    const QString n = name.toLower();
-    return n.startsWith(QLatin1String("user")) && n.endsWith(QLatin1String(".db"));
-}
-
-// Whether the file opens as an SQLite database and passes its check.
-bool datenbankGesund(const QString &datei)
-{
-    sqlite3 *db = nullptr;
-    bool gut = false;
-    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            gut = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == "ok" &&
-                  sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return gut;
-}
-
-// Takes the update's data files into the data folder. A file the folder lacks moves in; a user
-// database there is never touched (the update's copy is dropped); a reference database there is
-// replaced whole, by one rename of a copy beside it that passed the check; other files are
-// replaced. Every database is staged and checked before anything is replaced, so a bad one
-// changes nothing.
-bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler)
-{
-    struct Schritt
-    {
-        QString von, nach, bereit;
-    };
-    std::vector<Schritt> schritte;
-    QStringList weg; // update copies of user databases the folder has
-    const std::function<bool(const QString &, const QString &)> sammle = [&](const QString &q,
-                                                                             const QString &z) {
-        const QFileInfoList eintraege = QDir(q).entryInfoList(
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        for (const QFileInfo &fi : eintraege) {
-            const QString nach = ordnerText(z) + fi.fileName();
-            if (fi.isDir() && !fi.isSymLink()) {
-                if (!sammle(fi.filePath(), nach))
-                    return false;
-                continue;
-            }
-            if (QFileInfo::exists(nach) && istNutzerdatenbank(fi.fileName())) {
-                weg << fi.filePath();
-                continue;
-            }
-            schritte.push_back({fi.filePath(), nach, {}});
-        }
-        return true;
-    };
-    sammle(quelle, ziel);
-    const auto verwerfen = [&] {
-        for (const Schritt &s : schritte)
-            if (!s.bereit.isEmpty())
-                QFile::remove(s.bereit);
-        return false;
-    };
-    // Databases first go beside their target and are checked there.
-    for (Schritt &s : schritte) {
-        if (!s.von.toLower().endsWith(QLatin1String(".db")))
-            continue;
-        if (!QDir().mkpath(QFileInfo(s.nach).absolutePath())) {
-            fehler = QStringLiteral("Der Ordner kann nicht angelegt werden: ") +
-                     QFileInfo(s.nach).absolutePath();
-            return verwerfen();
-        }
-        const QString bereit = s.nach + QStringLiteral(".neu");
-        if (!verschiebeDatei(s.von, bereit)) {
-            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von;
-            return verwerfen();
-        }
-        s.bereit = bereit;
-        if (!datenbankGesund(bereit)) {
-            fehler = QStringLiteral("Die Datenbank ") + QFileInfo(s.nach).fileName() +
-                     QStringLiteral(" des Updates ist beschädigt und wird nicht übernommen; "
-                                    "die vorhandenen Daten bleiben unverändert.");
-            // The update's copy goes back, so that the update folder shows what came.
-            verschiebeDatei(bereit, s.von);
-            s.bereit.clear();
-            return verwerfen();
-        }
-    }
-    for (const Schritt &s : schritte) {
-        const bool ok = s.bereit.isEmpty() ? QDir().mkpath(QFileInfo(s.nach).absolutePath()) &&
-                                                 verschiebeDatei(s.von, s.nach)
-                                           : ersetze(s.bereit, s.nach);
-        if (!ok) {
-            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von +
-                     QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) +
-                     QLatin1Char(')');
-            return verwerfen();
-        }
-    }
-    for (const QString &w : weg)
-        QFile::remove(w);
-    // Emptied sub-folders go, deepest first.
-    QStringList ordner;
-    QDirIterator it(quelle, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        ordner << it.next();
-    std::sort(ordner.begin(), ordner.end(), std::greater<>());
-    for (const QString &o : ordner)
-        QDir().rmdir(o);
     return true;
 }
 

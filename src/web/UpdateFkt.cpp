@@ -6,6 +6,7 @@
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
+#include "data/DatenUebernahme.h"
 #include "data/SetupQd.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -47,6 +48,26 @@ const QString kNeueExe = QStringLiteral("qardisto.neu");
 QString updateSchluesselPfad()
 {
     return qdplatform::Registry::QardistoKey + QStringLiteral("\\Update");
+}
+
+// The largest update information and manifest taken from the maker.
+constexpr qint64 kInfoHoechstens = 1 << 20;
+constexpr qint64 kManifestHoechstens = 64 << 10;
+
+// The version of the newest signed update information seen so far (a setting of the update
+// key); an older one is a replay and offers nothing.
+const QString kInfoversion = QStringLiteral("Infoversion");
+
+// Whether a signed information file of this version may be taken; a newer one becomes the last
+// seen. letzte: the last seen version.
+bool nimmInfoversion(const QString &version, QString &letzte)
+{
+    letzte = qdplatform::Registry::readString(updateSchluesselPfad(), kInfoversion);
+    if (!letzte.isEmpty() && TUpdateFkt::VergleicheVersion(version, letzte) < 0)
+        return false;
+    if (letzte.isEmpty() || TUpdateFkt::VergleicheVersion(version, letzte) > 0)
+        qdplatform::Registry::write(updateSchluesselPfad(), kInfoversion, version);
+    return true;
 }
 
 enum class Regel { Programm, Daten, Hilfe };
@@ -557,6 +578,14 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
                       : qdupdate::SignaturGrund(p, UpdinfoDateiname(false))));
         return false;
     }
+    if (QString letzte; !nimmInfoversion(p.eintrag.version, letzte)) {
+        QFile::remove(datei);
+        fehler()(meldung + QLatin1Char('\n') +
+                 Sprachtext(QStringLiteral("Die Updateinfo (Version %1) ist älter als die zuletzt "
+                                           "geladene (Version %2); es wird nichts angeboten."))
+                     .arg(p.eintrag.version, letzte));
+        return false;
+    }
     const QStringList zeilen = zeilenVon(inhalt, true);
     if (zeilen.isEmpty()) {
         fehler()(meldung);
@@ -582,6 +611,51 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
                           "Programm über die Paketverwaltung Ihres Systems.")));
     }
     return true;
+}
+
+bool TUpdateFkt::HoleInfoImHintergrund(const QString &DatenDir, std::function<void(bool)> ende)
+{
+    const QString upd = UpdateOrdner(DatenDir);
+    if (!QDir().mkpath(upd))
+        return false;
+    const QString datei = upd + UpdinfoDateiname(false);
+    const QString adresse = UpdinfoDateiname(true);
+    const QString rolle = UpdinfoDateiname(false);
+    // Both land beside the information file; only a checked one takes its place.
+    const QString neu = datei + QStringLiteral(".laden");
+    const QString sig = neu + QStringLiteral(".sig");
+    const auto weg = [neu, sig] {
+        QFile::remove(neu);
+        QFile::remove(sig);
+    };
+    weg();
+    TWebSS &web = oWebSS();
+    const auto pruefe = [&web, datei, neu, rolle, weg, ende] {
+        QByteArray inhalt;
+        const bool geladen = !web.FAsync_Fehler && liesDatei(neu, inhalt);
+        const qdupdate::TSignaturPruefung p =
+            geladen ? qdupdate::PruefeManifest(LiesManifest(neu), oeffentlicherSchluessel()(),
+                                               rolle, inhalt)
+                    : qdupdate::TSignaturPruefung{};
+        QString letzte;
+        const bool gilt =
+            p.ok() && nimmInfoversion(p.eintrag.version, letzte) && qddata::ersetze(neu, datei);
+        weg();
+        if (ende)
+            ende(gilt);
+    };
+    return web.Async_DownloadFile(
+        adresse, neu, {},
+        [&web, adresse, sig, pruefe, weg, ende] {
+            if (web.FAsync_Fehler ||
+                !web.Async_DownloadFile(adresse + QStringLiteral(".sig"), sig, {}, pruefe, 1000,
+                                        kManifestHoechstens)) {
+                weg();
+                if (ende)
+                    ende(false);
+            }
+        },
+        1000, kInfoHoechstens);
 }
 
 // ---------------------------------------------------------------- download and installation
@@ -925,6 +999,23 @@ void TUpdateFkt::KopiereDateien(const QString &sub, const QString &ziel, const Q
     }
 }
 
+bool TUpdateFkt::UebernehmeDaten(const QString &quelle)
+{
+    const QString qOrdner = mitSchraegstrich(quelle) + QStringLiteral("Daten/");
+    if (!QDir(qOrdner).exists())
+        return true;
+    const QString voll = istGewurzelt(m_datenOrdner) ? mitSchraegstrich(m_datenOrdner)
+                                                     : mitSchraegstrich(StartDir + m_datenOrdner);
+    QString grund;
+    if (!qddata::uebernehmeDaten(qOrdner, voll, grund, false)) {
+        fehler()(Sprachtext(QStringLiteral("Das Update wurde nicht installiert.")) +
+                 QLatin1Char('\n') + grund);
+        return false;
+    }
+    QDir().rmdir(qOrdner);
+    return true;
+}
+
 void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
                              const PFortschrittUpdateForm &f, QLabel *lAnzByte,
                              QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
@@ -959,10 +1050,11 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
         if (!LadeDatei(*u, 3000, true, f, abbruch, lAnzByte, progress))
             continue;
         QDir().mkpath(u->Zielordner);
-        const bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
+        bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
+        // The data files first: a damaged database refuses the whole update, nothing of it is
+        // put in place.
+        ok = ok && UebernehmeDaten(u->Zielordner);
         if (ok) {
-            KopiereDateien(QStringLiteral("Daten/"), m_datenOrdner, u->Zielordner, UpdateFehler,
-                           UpdateFehlerdir, UpdateZielDir);
             KopiereDateien(QStringLiteral("etc/"), etc, u->Zielordner, UpdateFehler,
                            UpdateFehlerdir, UpdateZielDir);
             KopiereDateien(QStringLiteral("Update/"), m_updateOrdner, u->Zielordner, UpdateFehler,

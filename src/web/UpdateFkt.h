@@ -143,6 +143,12 @@ public:
 
     bool InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *lanzbyte,
                    QProgressBar *progress);
+    // The background check: fetches the update information and its signed manifest (each of
+    // limited size) without waiting; only a file the maker signed, not older than the one last
+    // seen, replaces the information file in the update folder. ende runs once when the check
+    // is over, with true when the file was replaced. False (ende never runs) when the download
+    // cannot start.
+    bool HoleInfoImHintergrund(const QString &DatenDir, std::function<void(bool neu)> ende);
     void LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
                      const PFortschrittUpdateForm &OnUpdateFortschritt, QLabel *lAnzByte,
                      QProgressBar *progress, int32_t &FNewCount, bool &UpdateFehler,
@@ -190,6 +196,9 @@ private:
                        int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress);
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
                         bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
+    // Takes the unpacked "Daten/" folder into the data folder (user databases stay, a damaged
+    // database refuses it all); false after the error message.
+    bool UebernehmeDaten(const QString &quelle);
 
     // Private copies of the downloaded archives whose signature was checked, by local name.
     std::unique_ptr<QTemporaryDir> m_privat;

@@ -205,11 +205,13 @@ void Transfer::lies()
     }
 }
 
-void Transfer::abbrechen()
+void Transfer::abbrechen(const QString &grund)
 {
     if (!m_reply || m_abgebrochen)
         return;
     m_abgebrochen = true;
+    if (m_fehler.isEmpty())
+        m_fehler = grund;
     if (m_fehler.isEmpty())
         m_fehler = QStringLiteral("Übertragung abgebrochen");
     m_reply->abbrechen();

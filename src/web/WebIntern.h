@@ -58,8 +58,8 @@ public:
     // Only http and https are started; sink must stay open until fertig(). False when the
     // request is refused (nothing is signalled then).
     bool start(const qdnetz::Anfrage &anfrage, QIODevice *sink);
-    // Breaks the transfer off; it then ends as a failure.
-    void abbrechen();
+    // Breaks the transfer off; it then ends as a failure (with grund as its text when given).
+    void abbrechen(const QString &grund = QString());
     // Waits in a local event loop until the transfer has ended.
     void warte();
 

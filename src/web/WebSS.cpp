@@ -131,7 +131,8 @@ bool TWebSS::LadeDateiSynchron(std::unique_ptr<qdnetz::Client> &httpclient,
 }
 
 bool TWebSS::Async_DownloadFile(const QString &FileOnNet, const QString &LocalFileName,
-                                Methode ReceiveData, Methode Enddownload, int32_t timeout)
+                                Methode ReceiveData, Methode Enddownload, int32_t timeout,
+                                qint64 hoechstens)
 {
     spur(QStringLiteral("TWebss.Async_DownloadFile ") + qdweb::spurAdresse(FileOnNet));
     if (FAsync_Transfer && FAsync_Transfer->laeuft())
@@ -152,6 +153,14 @@ bool TWebSS::Async_DownloadFile(const QString &FileOnNet, const QString &LocalFi
     FAsync_GlobalStart = tickCount();
     FAsync_Transfer.reset(new qdweb::Transfer(client()));
     qdweb::Transfer *t = FAsync_Transfer.get();
+    if (hoechstens > 0) {
+        const auto zuGross = [t, hoechstens](qint64 n) {
+            if (n > hoechstens)
+                t->abbrechen(QStringLiteral("Die Antwort ist größer als erwartet"));
+        };
+        t->laengeBekannt = zuGross;
+        t->jeBlock = [t, zuGross](qint64) { zuGross(t->gelesen()); };
+    }
     QObject::connect(t, &qdweb::Transfer::fortschritt, t, [this, t](qint64 gelesen, qint64) {
         spur(QStringLiteral("TWebss.Async_ReceiveDataEvent"));
         FAsync_LTime = tickCount() - FAsync_GlobalStart;

@@ -51,9 +51,11 @@ public:
                            const QString &LocalFilename);
     // Starts an asynchronous download; Enddownload runs once on the UI thread when it ends,
     // with FAsync_Fehler telling a failure (the file then stays as it was). False when the
-    // request cannot be started; nothing runs then.
+    // request cannot be started; nothing runs then. With hoechstens > 0 an answer announced
+    // or grown larger than that many bytes is broken off as a failure.
     bool Async_DownloadFile(const QString &FileOnNet, const QString &LocalFileName,
-                            Methode ReceiveData, Methode Enddownload, int32_t timeout);
+                            Methode ReceiveData, Methode Enddownload, int32_t timeout,
+                            qint64 hoechstens = 0);
 
     bool IsOnline() const;
     // http, https, mailto, or a local file or folder; a bare mail address gets "mailto:".

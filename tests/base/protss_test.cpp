@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace protss_test {
@@ -175,6 +179,36 @@ TEST(ProtSS, EinVerweisOderEineFremdeDateiWirdNichtBeschrieben)
     EXPECT_TRUE(TProtSS::haengeAn(o.d.file(QStringLiteral("neu.txt")), QStringLiteral("SC")));
     EXPECT_EQ(inhalt(o.d.file(QStringLiteral("neu.txt"))), "SC\r\n");
     EXPECT_EQ(QFileInfo(o.d.file(QStringLiteral("neu.txt"))).permissions() & 0x0077, 0);
+}
+
+TEST(ProtSS, EineFifoAlsProtokolldateiHaeltNichtAuf)
+{
+    ImOrdner o(true);
+    const QString fifo = o.d.file(QStringLiteral("qdprotokoll.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    o.d.writeFile(QStringLiteral("qdprotokoll.dat"), "");
+    TProtSS p;
+    auto lauf = std::async(std::launch::async, [&] {
+        p.Protokoll(QStringLiteral("SC"));
+        return TProtSS::haengeAn(fifo, QStringLiteral("SC"));
+    });
+    if (lauf.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Releases the blocked writer so that the test ends.
+        const int leser = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        lauf.wait();
+        ::close(leser);
+        FAIL() << "the protocol waits for a reader of the FIFO";
+    }
+    EXPECT_FALSE(lauf.get());
+    EXPECT_EQ(p.zustand(), TProtSS::Zustand::Aktiv);
+
+    // With a reader attached the FIFO is refused as well: nothing arrives.
+    const int leser = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leser, 0);
+    EXPECT_FALSE(TProtSS::haengeAn(fifo, QStringLiteral("SC")));
+    char b[8];
+    EXPECT_LE(::read(leser, b, sizeof b), 0);
+    ::close(leser);
 }
 
 TEST(ProtSS, BereichSchreibtNichts)

@@ -11,6 +11,10 @@
 #include "data/sqlitedb.h"
 #include "qso/dbqso_fixture.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
 #include <csignal>
@@ -441,6 +445,47 @@ TEST_F(ListeGedrucktTest, KilledRunIsAllOrNothing)
         for (const QString &c : std::as_const(inListe))
             EXPECT_FALSE(erledigt.contains(c)) << c.toStdString();
         EXPECT_EQ(inListe.size() + erledigt.size(), 6);
+    }
+}
+
+TEST_F(ListeGedrucktTest, ReplayingTheJournalTwiceKeepsOneRowPerPrintedQso)
+{
+    // Calls as a logbook may hold them: longer than the printed log keeps, with a trailing
+    // blank, with characters Windows-1252 lacks.
+    const QStringList calls = {
+        QStringLiteral("DL1ABC/P/MM/QRP"),           // 15 characters
+        QStringLiteral("VK9ABCDEFGH/PORTABLE/MMXY"), // 25 characters
+        QStringLiteral("OE3XYZ "),
+        QStringLiteral("SP5ŁЖZ"),
+        QStringLiteral("RÄ☃/ABCDEFGHIJKLMNOPQ"),
+    };
+    QJsonArray schritte;
+    for (const QString &c : calls)
+        schritte.append(QJsonObject{{QStringLiteral("call"), c},
+                                    {QStringLiteral("mode"), QStringLiteral("CW")},
+                                    {QStringLiteral("modec"), int('c')},
+                                    {QStringLiteral("bandc"), int('f')},
+                                    {QStringLiteral("datum"), QStringLiteral("03.02.2024")}});
+    const QJsonObject journal{{QStringLiteral("typ"), int(projekt->GetTyp())},
+                              {QStringLiteral("label"), int(projekt->autore())},
+                              {QStringLiteral("gruppe"), projekt->Gruppe()},
+                              {QStringLiteral("name"), projekt->Name()},
+                              {QStringLiteral("log"), QJsonArray()},
+                              {QStringLiteral("gedruckt"), schritte},
+                              {QStringLiteral("liste"), QJsonArray()}};
+    for (int lauf = 1; lauf <= 2; ++lauf) {
+        SCOPED_TRACE(lauf);
+        QFile f(TLabelListeGedrucktFkt::JournalDatei());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(journal).toJson());
+        f.close();
+        QString fehler;
+        EXPECT_TRUE(TLabelListeGedrucktFkt::Nachholen(&fehler)) << fehler.toStdString();
+        EXPECT_FALSE(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()));
+        EXPECT_EQ(gedrucktZeilen(), calls.size());
+        // Each call is found as the logbook gives it.
+        for (const QString &c : calls)
+            EXPECT_TRUE(oPrintedFkt->Bereitsgedruckt(c, 'c', 'f')) << c.toStdString();
     }
 }
 

@@ -141,6 +141,45 @@ TEST_F(DruckEndeZuEnde, ARequestPrintsIntoThePdfFileAndGoesADamagedOneStaysWithA
     w->SetServerMode(false);
 }
 
+TEST_F(DruckEndeZuEnde, AFolderOrALinkNamedLikeTheRequestPrintsNothing)
+{
+    druckliste({QStringLiteral("OK1AB"), QStringLiteral("DL2BB")});
+    w->SetServerMode(true);
+
+    // A folder: it stays, nothing prints on any tick, the user hears of it once.
+    ASSERT_TRUE(QDir().mkdir(anfrage()));
+    for (int i = 0; i < 4; ++i)
+        w->IconTimerTimer();
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].contains(QStringLiteral("Ordner"))) << hinweise[0].toStdString();
+    EXPECT_TRUE(QFileInfo(anfrage()).isDir());
+    EXPECT_FALSE(w->ServerDruck);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(drucklisteAnzahl(), 2);
+
+    // A link to a request elsewhere: the link goes, its target is neither read nor touched.
+    hinweise.clear();
+    ASSERT_TRUE(QDir().rmdir(anfrage()));
+    QTemporaryDir anderswo;
+    const QString ziel = anderswo.filePath(QStringLiteral("auftrag.txt"));
+    {
+        QFile f(ziel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OK1AB\nMax\n");
+    }
+    ASSERT_TRUE(QFile::link(ziel, anfrage()));
+    for (int i = 0; i < 4; ++i)
+        w->IconTimerTimer();
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].contains(QStringLiteral("entfernt"))) << hinweise[0].toStdString();
+    EXPECT_FALSE(QFileInfo(anfrage()).isSymLink());
+    EXPECT_TRUE(QFileInfo(ziel).isFile());
+    EXPECT_FALSE(w->ServerDruck);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(drucklisteAnzahl(), 2);
+    w->SetServerMode(false);
+}
+
 // A result run stopped between storing its databases is finished by the next start.
 TEST_F(DruckEndeZuEnde, TheStartFinishesAResultRunStoppedBetweenItsDatabases)
 {

@@ -370,22 +370,27 @@ TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSoun
     const QByteArray nutzer = datenbank(tmp.path(), "eigene Label");
     const QByteArray referenzAlt = datenbank(tmp.path(), "Referenz alt");
     const QByteArray referenzNeu = datenbank(tmp.path(), "Referenz neu");
+    const QByteArray qsos = datenbank(tmp.path(), "eigene QSOs");
     schreibe(daten + "userLabel.db", nutzer);
+    schreibe(daten + "qsos.db", qsos);
     schreibe(daten + "daten.db", referenzAlt);
 
-    // A sound new reference database replaces the old one; the user's stays.
+    // A sound new reference database replaces the old one; the user's stay.
     QString fehler;
-    ASSERT_EQ(installiere(zipMitSignatur({{"Daten/userLabel.db", datenbank(tmp.path(), "leer")},
+    const QByteArray leer = datenbank(tmp.path(), "leer");
+    ASSERT_EQ(installiere(zipMitSignatur({{"Daten/userLabel.db", leer},
+                                          {"Daten/qsos.db", leer},
                                           {"Daten/daten.db", referenzNeu},
                                           {"Daten/vorlage.qdv", "V"}}),
                           fehler),
               enumZipUpdate::OK)
         << fehler.toStdString();
     EXPECT_EQ(lies(daten + "userLabel.db"), nutzer);
+    EXPECT_EQ(lies(daten + "qsos.db"), qsos);
     EXPECT_EQ(lies(daten + "daten.db"), referenzNeu);
     EXPECT_EQ(lies(daten + "vorlage.qdv"), "V");
     EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
-              QStringList({"daten.db", "userLabel.db", "vorlage.qdv"}));
+              QStringList({"daten.db", "qsos.db", "userLabel.db", "vorlage.qdv"}));
 
     // A damaged one (cut short) changes nothing in the data folder.
     QByteArray kaputt = referenzAlt;
@@ -397,7 +402,7 @@ TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSoun
     EXPECT_TRUE(fehler.contains("daten.db des Updates ist beschädigt")) << fehler.toStdString();
     EXPECT_EQ(lies(daten + "daten.db"), referenzNeu);
     EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
-              QStringList({"daten.db", "userLabel.db", "vorlage.qdv"}));
+              QStringList({"daten.db", "qsos.db", "userLabel.db", "vorlage.qdv"}));
     EXPECT_EQ(lies(prog + "qardisto"), "ALT");
 }
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -71,6 +73,13 @@ QByteArray lies(const QString &pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString &pfad, const QByteArray &b)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
 }
 
 // ---------------------------------------------------------------- the information file
@@ -412,6 +421,81 @@ TEST_F(ServerFixture, UnsignedOrTamperedInfoFileOffersNothing)
     }
 }
 
+// A signed information file older than the one last seen is a replay and offers nothing.
+TEST_F(ServerFixture, AnOlderSignedInfoFileThanTheLastSeenOffersNothing)
+{
+    const QByteArray text = "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nVX6PREFIX-;01.01.2026;321\r\n";
+    struct Fall
+    {
+        const char *version;
+        bool gilt;
+    } faelle[] = {{"6.50.2", true}, {"6.50.10", true}, {"6.50.9", false}, {"6.50.10", true}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.version);
+        fehler.clear();
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", text});
+        srv.setze("/download/updinfoqd6-.txt.sig",
+                  Antwort{200, "OK", signiere(text, "updinfoqd6-.txt", f.version)});
+        TUpdateCtrlRec r;
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        EXPECT_EQ(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr), f.gilt);
+        EXPECT_EQ(r.U.UPrefix.enabled, f.gilt);
+        EXPECT_EQ(QFile::exists(upd() + "updinfoqd6-.txt"), f.gilt);
+        if (f.gilt) {
+            EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+        } else {
+            ASSERT_EQ(fehler.size(), 1);
+            EXPECT_TRUE(fehler[0].contains("ist älter als die zuletzt geladene (Version 6.50.10)"))
+                << qPrintable(fehler[0]);
+        }
+    }
+}
+
+// The background check takes only a signed information file of limited size that is not older
+// than the last seen; anything else leaves the one there as it was.
+TEST_F(ServerFixture, TheBackgroundCheckTakesOnlyASignedInfoFileOfLimitedSize)
+{
+    const QByteArray text = "QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\n";
+    const QByteArray riesig(3 << 20, 'x');
+    struct Fall
+    {
+        const char *name;
+        QByteArray geliefert;
+        QByteArray manifest; // empty: none on the server
+        bool gilt;
+    } faelle[] = {
+        {"signiert", text, signiere(text, "updinfoqd6-.txt", "6.80.0"), true},
+        {"unsigniert", "QD6PROUPD2-64;01.01.2026;5000;9.0.0\r\n", {}, false},
+        {"zu groß", riesig, signiere(riesig, "updinfoqd6-.txt", "6.90.0"), false},
+        {"älter", text + "X", signiere(text + "X", "updinfoqd6-.txt", "6.70.0"), false},
+        {"neuer", text + "Y", signiere(text + "Y", "updinfoqd6-.txt", "6.81.0"), true},
+    };
+    QByteArray erwartet;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", f.geliefert});
+        srv.setze("/download/updinfoqd6-.txt.sig", f.manifest.isEmpty()
+                                                       ? Antwort{404, "Not Found", ""}
+                                                       : Antwort{200, "OK", f.manifest});
+        int enden = 0;
+        bool neu = false;
+        ASSERT_TRUE(oUpdateFkt().HoleInfoImHintergrund(dir.path(), [&](bool n) {
+            ++enden;
+            neu = n;
+        }));
+        QElapsedTimer uhr;
+        uhr.start();
+        while (enden == 0 && uhr.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(enden, 1);
+        EXPECT_EQ(neu, f.gilt);
+        if (f.gilt)
+            erwartet = f.geliefert;
+        EXPECT_EQ(lies(upd() + "updinfoqd6-.txt"), erwartet);
+        EXPECT_EQ(QDir(upd()).entryList(QDir::Files), QStringList{"updinfoqd6-.txt"});
+    }
+}
+
 TEST_F(ServerFixture, HttpsFailureAsksAndSwitchesHttpsOff)
 {
     struct Fall
@@ -733,6 +817,78 @@ TEST_F(ServerFixture, ProgramArchiveInstalls)
     EXPECT_EQ(r.U.UProgramm.letztesDatum, oDates().Today());
     EXPECT_EQ(l.berichte.first(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateStart)));
     EXPECT_EQ(l.berichte.last(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateEnde)));
+}
+
+// An SQLite database holding the one value.
+QByteArray datenbank(const QString &ordner, const QByteArray &wert)
+{
+    const QString pfad = ordner + "/db-" + QString::fromLatin1(wert.toHex()) + ".sqlite";
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(pfad).constData(), &db);
+    const QByteArray sql = "CREATE TABLE t(w TEXT); INSERT INTO t VALUES ('" + wert + "');";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return lies(pfad);
+}
+
+TEST_F(ServerFixture, ProgramArchiveKeepsTheUsersDatabasesAndRefusesADamagedDataDatabase)
+{
+    QByteArray gross(4000, '\0');
+    randombytes_buf(gross.data(), size_t(gross.size()));
+    const QString daten = dir.path();
+    const QStringList nutzer = {"userdaten.db", "userLabel.db", "qsos.db"};
+    QMap<QString, QByteArray> eigen;
+    for (const QString &n : nutzer) {
+        eigen[n] = datenbank(dir.path(), "eigen " + n.toLatin1());
+        schreibe(daten + n, eigen[n]);
+    }
+    schreibe(daten + "daten.db", datenbank(dir.path(), "Lieferung alt"));
+    const QByteArray leer = datenbank(dir.path(), "leer");
+    schreibe(oUpdateFkt().StartDir + "qardisto.cfg", "alt");
+    const QByteArray neu = datenbank(dir.path(), "Lieferung neu");
+
+    auto installiere = [&](const QByteArray &datenDb, const QByteArray &cfg) {
+        QList<Eintrag> inhalt = {
+            {"qardisto.cfg", cfg}, {"Daten/daten.db", datenDb}, {"Daten/neu.dat", "daten"}};
+        for (const QString &n : nutzer)
+            inhalt.append({"Daten/" + n.toLatin1(), leer});
+        const QByteArray z = baueZip(dir.file("p.zip"), inhalt);
+        biete("/download/qd6proupd2-64.zip", z);
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UProgramm, z.size());
+        r.U.UProgramm.Webname = srv.url("/download/qd6proupd2-64.zip");
+        Lauf l;
+        lade(r, l);
+        EXPECT_FALSE(QDir(r.U.UProgramm.Zielordner).exists());
+        return l;
+    };
+
+    // A sound data database is taken, the user's databases stay as they were.
+    Lauf l = installiere(neu, gross);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_TRUE(l.autostart);
+    for (const QString &n : nutzer)
+        EXPECT_EQ(lies(daten + n), eigen[n]) << qPrintable(n);
+    EXPECT_EQ(lies(daten + "daten.db"), neu);
+    EXPECT_EQ(lies(daten + "neu.dat"), "daten");
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
+
+    // A damaged one refuses the whole update: no data file, no program file changes.
+    QFile::remove(daten + "neu.dat");
+    QByteArray kaputt = neu;
+    kaputt.truncate(kaputt.size() / 2 + 100);
+    kaputt[100] = char(kaputt[100] ^ 0x7f);
+    QByteArray anders(4000, '\0');
+    randombytes_buf(anders.data(), size_t(anders.size()));
+    l = installiere(kaputt, anders);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains("daten.db des Updates ist beschädigt")) << qPrintable(fehler[0]);
+    EXPECT_FALSE(l.autostart);
+    EXPECT_EQ(lies(daten + "daten.db"), neu);
+    EXPECT_FALSE(QFile::exists(daten + "neu.dat"));
+    EXPECT_FALSE(QFile::exists(daten + "daten.db.neu"));
+    for (const QString &n : nutzer)
+        EXPECT_EQ(lies(daten + n), eigen[n]) << qPrintable(n);
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
 }
 
 // A program archive carries the program archive's name and no older version unless the user

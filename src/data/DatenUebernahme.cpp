@@ -1,0 +1,185 @@
+#include "data/DatenUebernahme.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qddata {
+
+namespace {
+
+QString ordnerMitSchraegstrich(QString p)
+{
+    if (!p.isEmpty() && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+QString systemFehler()
+{
+    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(')');
+}
+
+} // namespace
+
+bool istLieferdatenbank(const QString &name)
+{
+    return name.compare(QLatin1String("daten.db"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("data.db"), Qt::CaseInsensitive) == 0;
+}
+
+bool datenbankGesund(const QString &datei)
+{
+    sqlite3 *db = nullptr;
+    bool gut = false;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            gut = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == "ok" &&
+                  sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return gut;
+}
+
+bool kopiereSicher(const QString &quelle, const QString &ziel)
+{
+    QFile q(quelle), z(ziel);
+    QFile::remove(ziel);
+    if (!q.open(QIODevice::ReadOnly) || !z.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool ok = true;
+    while (ok && !q.atEnd()) {
+        const QByteArray b = q.read(1 << 16);
+        ok = q.error() == QFileDevice::NoError && z.write(b) == b.size();
+    }
+    ok = ok && z.flush() && ::fsync(z.handle()) == 0;
+    z.close();
+    if (!ok)
+        QFile::remove(ziel);
+    return ok;
+}
+
+bool ersetze(const QString &quelle, const QString &ziel)
+{
+    return std::rename(QFile::encodeName(quelle).constData(),
+                       QFile::encodeName(ziel).constData()) == 0;
+}
+
+bool verschiebeDatei(const QString &quelle, const QString &ziel)
+{
+    if (ersetze(quelle, ziel))
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const QFile::Permissions rechte = QFileInfo(quelle).permissions();
+    const QString zwischen = ziel + QStringLiteral(".kopie");
+    if (!kopiereSicher(quelle, zwischen))
+        return false;
+    QFile::setPermissions(zwischen, rechte);
+    if (!ersetze(zwischen, ziel)) {
+        QFile::remove(zwischen);
+        return false;
+    }
+    QFile::remove(quelle);
+    return true;
+}
+
+bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler, bool unterordner)
+{
+    struct Schritt
+    {
+        QString von, nach, bereit;
+    };
+    std::vector<Schritt> schritte;
+    QStringList weg; // update copies of databases the folder keeps
+    const std::function<void(const QString &, const QString &)> sammle = [&](const QString &q,
+                                                                             const QString &z) {
+        const QFileInfoList eintraege = QDir(q).entryInfoList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo &fi : eintraege) {
+            const QString nach = ordnerMitSchraegstrich(z) + fi.fileName();
+            if (fi.isDir() && !fi.isSymLink()) {
+                if (unterordner)
+                    sammle(fi.filePath(), nach);
+                continue;
+            }
+            if (fi.fileName().endsWith(QLatin1String(".db"), Qt::CaseInsensitive) &&
+                QFileInfo::exists(nach) && !istLieferdatenbank(fi.fileName())) {
+                weg << fi.filePath();
+                continue;
+            }
+            schritte.push_back({fi.filePath(), nach, {}});
+        }
+    };
+    sammle(quelle, ziel);
+    const auto verwerfen = [&] {
+        for (const Schritt &s : schritte)
+            if (!s.bereit.isEmpty())
+                QFile::remove(s.bereit);
+        return false;
+    };
+    // Databases first go beside their target and are checked there.
+    for (Schritt &s : schritte) {
+        if (!s.von.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+            continue;
+        if (!QDir().mkpath(QFileInfo(s.nach).absolutePath())) {
+            fehler = QStringLiteral("Der Ordner kann nicht angelegt werden: ") +
+                     QFileInfo(s.nach).absolutePath();
+            return verwerfen();
+        }
+        const QString bereit = s.nach + QStringLiteral(".neu");
+        if (!verschiebeDatei(s.von, bereit)) {
+            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von;
+            return verwerfen();
+        }
+        s.bereit = bereit;
+        if (!datenbankGesund(bereit)) {
+            fehler = QStringLiteral("Die Datenbank ") + QFileInfo(s.nach).fileName() +
+                     QStringLiteral(" des Updates ist beschädigt und wird nicht übernommen; "
+                                    "die vorhandenen Daten bleiben unverändert.");
+            // The update's copy goes back, so that the update folder shows what came.
+            verschiebeDatei(bereit, s.von);
+            s.bereit.clear();
+            return verwerfen();
+        }
+    }
+    for (const Schritt &s : schritte) {
+        const bool ok = s.bereit.isEmpty() ? QDir().mkpath(QFileInfo(s.nach).absolutePath()) &&
+                                                 verschiebeDatei(s.von, s.nach)
+                                           : ersetze(s.bereit, s.nach);
+        if (!ok) {
+            fehler =
+                QStringLiteral("Die Datei kann nicht verschoben werden: ") + s.von + systemFehler();
+            return verwerfen();
+        }
+    }
+    for (const QString &w : weg)
+        QFile::remove(w);
+    if (!unterordner)
+        return true;
+    // Emptied sub-folders go, deepest first.
+    QStringList ordner;
+    QDirIterator it(quelle, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ordner << it.next();
+    std::sort(ordner.begin(), ordner.end(), std::greater<>());
+    for (const QString &o : ordner)
+        QDir().rmdir(o);
+    return true;
+}
+
+} // namespace qddata

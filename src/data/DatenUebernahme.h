@@ -1,0 +1,31 @@
+#pragma once
+// Taking an update's data files into the data folder, shared by the update manager and the
+// support centre: the user's databases stay, a shipped database is taken only when it is a
+// sound SQLite file, and nothing is replaced unless every database of the update passed.
+#include <QString>
+
+namespace qddata {
+
+// Whether the database name is the shipped-data database ("daten.db", English "data.db"),
+// the one database an update replaces; every other database the folder has is the user's.
+bool istLieferdatenbank(const QString &name);
+// Whether the file opens as an SQLite database and passes its quick check.
+bool datenbankGesund(const QString &datei);
+
+// Copies the file and writes it through to the disk; false (no target left) on a fault.
+bool kopiereSicher(const QString &quelle, const QString &ziel);
+// rename(2): replaces an existing target in one step.
+bool ersetze(const QString &quelle, const QString &ziel);
+// Moves a file over an existing one; across file systems by copy and removal.
+bool verschiebeDatei(const QString &quelle, const QString &ziel);
+
+// Takes the files of quelle into ziel (with their sub-folders when unterordner is set). A file
+// the folder lacks moves in; a database the folder has is kept (the update's copy is dropped)
+// unless it is the shipped-data database, which is replaced whole by one rename of a copy
+// beside it that passed the check; other files are replaced. Every database is staged and
+// checked before anything is replaced, so a bad one changes nothing; false with the reason in
+// fehler (German) then.
+bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler,
+                     bool unterordner = true);
+
+} // namespace qddata
