@@ -29,7 +29,7 @@ using qdplatform::Registry;
 QStringList geloeschtOffen(const QString &ordner)
 {
     QStringList r;
-    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
         const QString ziel = fd.symLinkTarget();
         if (ziel.startsWith(QDir::cleanPath(ordner)) && ziel.endsWith(QLatin1String(" (deleted)")))
             r << ziel;
