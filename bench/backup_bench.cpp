@@ -218,12 +218,12 @@ bool vollsicherung(const QString &backup)
     TBackupRestoreFkt &f = oBackupRestoreFkt();
     TBackupBaum baum;
     f.AufbauAuswahlundDatensicherungsart(true, &baum, nullptr);
-    const PFortschrittBackupRestore handler =
-        [](enumBackupRestoreFortschritt m, const QString &, int64_t, int64_t, const QString &,
-           int64_t, int64_t, bool &) {
-            if (m == eBackupRestoreFKopieProgress)
-                QCoreApplication::processEvents();
-        };
+    const PFortschrittBackupRestore handler = [](enumBackupRestoreFortschritt m, const QString &,
+                                                 int64_t, int64_t, const QString &, int64_t,
+                                                 int64_t, bool &) {
+        if (m == eBackupRestoreFKopieProgress)
+            QCoreApplication::processEvents();
+    };
     f.SichereDateien(true, backup, TBackupRestoreFkt::Satzordner(1), 1, baum, false, false, false,
                      false, {}, {}, handler);
     return f.letzterLaufVollstaendig();

@@ -150,10 +150,10 @@ private:
     int epoch_ = 0;     // bumped whenever the transaction ends as a whole
     bool lost_ = false; // the scopes' transaction ended by itself
     int savepointNr_ = 0;
-    QVector<Query *> readers_; // queries with a statement still stepping
+    QVector<Query *> readers_;  // queries with a statement still stepping
     QVector<Query *> prepared_; // queries holding a statement of this connection
-    QVector<Vorrat> vorrat_;   // oldest first
-    int schemaStand_ = 0;      // bumped by every statement that may change the schema
+    QVector<Vorrat> vorrat_;    // oldest first
+    int schemaStand_ = 0;       // bumped by every statement that may change the schema
     std::shared_ptr<Connection *> lebt_ = std::make_shared<Connection *>(this);
 };
 

@@ -465,8 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
         Journal{"FertigMitFremdenNamen",
                 [](const QString &d, const QString &a) {
                     return "QDRESTORE FERTIG\n" +
-                           zeile(d + "userLabel.db", a + "victim.txt", a + "zweite.txt") +
-                           "ENDE\n";
+                           zeile(d + "userLabel.db", a + "victim.txt", a + "zweite.txt") + "ENDE\n";
                 }},
         // The good line first: the whole journal is refused, not only the bad line.
         Journal{"EineFremdeZeileUnterVielen",

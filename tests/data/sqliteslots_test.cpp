@@ -186,7 +186,8 @@ TEST_F(SqliteTest, UncreatableDatabaseFileShowsTheErrorAndGivesNoConnection)
 bool dateiOffen(const QString &datei)
 {
     const QString echt = QFileInfo(datei).canonicalFilePath();
-    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
         QString ziel = fd.symLinkTarget();
         ziel.remove(QStringLiteral(" (deleted)"));
         if (ziel == echt || ziel == QDir::cleanPath(datei))

@@ -29,7 +29,8 @@ using qdplatform::Registry;
 QStringList geloeschtOffen(const QString &ordner)
 {
     QStringList r;
-    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
         const QString ziel = fd.symLinkTarget();
         if (ziel.startsWith(QDir::cleanPath(ordner)) && ziel.endsWith(QLatin1String(" (deleted)")))
             r << ziel;
@@ -59,8 +60,8 @@ protected:
         daten = oSetups->DirDaten();
         alterHook = qddata::setDbMeldungHook(
             [this](qddata::DbMeldungArt, const QString &t) { dbMeldungen << t; });
-        fehler.emplace(qdbackup::dialoge().fehler.scoped(
-            [this](const QString &t) { backupFehler << t; }));
+        fehler.emplace(
+            qdbackup::dialoge().fehler.scoped([this](const QString &t) { backupFehler << t; }));
     }
     void TearDown() override
     {
@@ -113,7 +114,8 @@ protected:
         int fragen = 0;
         QString ende;
         qdtest::ModalAnswer a([&](TqvForm &f) {
-            if (auto *wahl = f.findChild<TqvBitBtn *>(backup ? "btnSchalter101" : "btnSchalter102")) {
+            if (auto *wahl =
+                    f.findChild<TqvBitBtn *>(backup ? "btnSchalter101" : "btnSchalter102")) {
                 wahl->click();
                 return;
             }
@@ -187,8 +189,7 @@ TEST_F(Ruecksicherung, TheRunningProgramShowsAndWritesTheRestoredData)
     // Writes reach the restored files.
     ASSERT_TRUE(neuesLabel(QStringLiteral("Neu danach")));
     w->UpdateAll(true);
-    EXPECT_EQ(labelListe(),
-              "Contest [Standard]|Neu danach [Standard]|Urlaub 2023 [Standard]");
+    EXPECT_EQ(labelListe(), "Contest [Standard]|Neu danach [Standard]|Urlaub 2023 [Standard]");
     // What the program's end does with the settings.
     oSetups->getEigDaten()->VRufzeichen = QStringLiteral("DL5NEU");
     w->EntferneAlleDateien();
