@@ -1,9 +1,13 @@
 // Backing up a data folder plainly and packed, beside "cp -r" + sync and "zip -r" on the same
-// machine in the same run. bench_backup [--groesse=256M] [--runden=3]: the folder (log and
-// label databases, log files, card scans and small settings files) lies in a temporary folder
-// that is removed at the end; each round runs ours and the tool one after the other, and the
-// medians are compared.
+// machine in the same run. bench_backup [--groesse=256M] [--runden=3] [--qsos=1000000]
+// [--nur-lauf]: the folder (log and label databases, log files, card scans and small settings
+// files) lies in a temporary folder that is removed at the end; each round runs ours and the
+// tool one after the other, and the medians are compared. The full plain backup run as the
+// wizard starts it (every file of the file table, progress handled per block) is measured on a
+// data folder of the program's databases with --qsos printed records, built at the start.
 #include "backup/BackupIntern.h"
+#include "backup/BackupRestoreFkt.h"
+#include "data/oSetups.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,6 +174,61 @@ bool unsereSicherung(const QString &quelle, const QString &ziel, bool packen)
     return true;
 }
 
+// The program's databases: the printed records (one row per QSO), label designs with their
+// pictures, the settings and a logbook of a tenth of the QSOs.
+bool erzeugeProgrammdaten(const QString &ordner, int64_t qsos)
+{
+    const auto qsoTabelle = [](const char *tabelle, int64_t n) {
+        return std::string("PRAGMA journal_mode=DELETE; CREATE TABLE ") + tabelle +
+               "(NR INTEGER PRIMARY KEY, CALL TEXT, QSO_DATE TEXT, TIME_ON TEXT, BAND TEXT, "
+               "MODE TEXT, FREQ REAL, RST_SENT TEXT, RST_RCVD TEXT, NAME TEXT, QTH TEXT, "
+               "GRIDSQUARE TEXT, QSL_SENT TEXT, QSL_RCVD TEXT, LABEL TEXT, COMMENT TEXT);"
+               "CREATE INDEX " +
+               tabelle + "_CALL ON " + tabelle +
+               "(CALL);"
+               "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < " +
+               std::to_string(n) + ") INSERT INTO " + tabelle +
+               // Rows in neither number, call nor date order.
+               " SELECT (i * 7919) % " + std::to_string(n + 1) +
+               ", printf('DL%dABC', (i * 31) % 9973), "
+               "printf('20%02d%02d%02d', 10 + i % 14, i % 12 + 1, i % 28 + 1), "
+               "printf('%04d', (i * 37) % 2400), '20M', "
+               "CASE i % 3 WHEN 0 THEN 'FT8' WHEN 1 THEN 'CW' ELSE 'SSB' END, "
+               "14.074 + (i % 50) / 1000.0, '599', '579', printf('Name %d', i % 511), "
+               "printf('QTH %d', i % 1777), printf('JO%02dAB', i % 90), 'Y', 'N', "
+               "printf('Karte %d', i % 7), hex(randomblob(16)) FROM z;";
+    };
+    return sql(ordner + "/userdaten.db", qsoTabelle("VEMPGEDR", qsos)) &&
+           sql(ordner + "/userlogbuch.db", qsoTabelle("VEMPLB", std::max<int64_t>(1, qsos / 10))) &&
+           sql(ordner + "/userLabel.db",
+               "CREATE TABLE QDLABELS(NR INTEGER PRIMARY KEY, NAME TEXT, BILD BLOB);"
+               "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 150) "
+               "INSERT INTO QDLABELS SELECT i, printf('Karte %d', i), "
+               "randomblob(100000) || zeroblob(100000) FROM z;") &&
+           sql(ordner + "/usereinstellungen.db",
+               "CREATE TABLE VEMPSETP(NR INTEGER PRIMARY KEY, WERT BLOB);"
+               "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 200) "
+               "INSERT INTO VEMPSETP SELECT i, randomblob(4000) FROM z;");
+}
+
+// A full plain backup of the data folder as the wizard runs it, into a set folder below
+// backup; the progress handler processes pending events per block, as the wizard's window does.
+bool vollsicherung(const QString &backup)
+{
+    TBackupRestoreFkt &f = oBackupRestoreFkt();
+    TBackupBaum baum;
+    f.AufbauAuswahlundDatensicherungsart(true, &baum, nullptr);
+    const PFortschrittBackupRestore handler = [](enumBackupRestoreFortschritt m, const QString &,
+                                                 int64_t, int64_t, const QString &, int64_t,
+                                                 int64_t, bool &) {
+        if (m == eBackupRestoreFKopieProgress)
+            QCoreApplication::processEvents();
+    };
+    f.SichereDateien(true, backup, TBackupRestoreFkt::Satzordner(1), 1, baum, false, false, false,
+                     false, {}, {}, handler);
+    return f.letzterLaufVollstaendig();
+}
+
 bool starte(const QString &programm, const QStringList &args, const QString &ordner = {})
 {
     QProcess p;
@@ -218,17 +277,73 @@ void zeige(const char *was, const char *fremd, const Messung &m, bool groessen)
     std::printf("\n");
 }
 
+// The backup run against "cp -r" + sync of the same data folder.
+bool lauf(const QString &tmp, int64_t qsos, int runden)
+{
+    const QString daten = tmp + QStringLiteral("/Programmdaten");
+    QElapsedTimer t;
+    t.start();
+    if (!QDir().mkpath(daten) || !erzeugeProgrammdaten(daten, qsos)) {
+        std::fprintf(stderr, "cannot write the program's databases\n");
+        return false;
+    }
+    std::printf("program data folder: %lld printed QSOs, %.1f MB in %lld files (built in %.1f s)\n",
+                (long long)qsos, double(ordnerGroesse(daten)) / (1 << 20),
+                (long long)dateien(daten).size(), double(t.nsecsElapsed()) / 1e9);
+    ToSetups setups;
+    ToSetups *vorher = oSetups;
+    oSetups = &setups;
+    setups.Dirs.DirDaten = daten + QLatin1Char('/');
+    setups.Extern.Programme.QardistoPfadDaten = daten + QLatin1Char('/');
+    auto fehler = qdbackup::dialoge().fehler.scoped(
+        [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    Messung m;
+    bool gut = true;
+    for (int r = 0; r < runden && gut; ++r) {
+        const QString a = tmp + QStringLiteral("/sicherung"), b = tmp + QStringLiteral("/kopie");
+        QDir(a).removeRecursively();
+        QDir(b).removeRecursively();
+        t.start();
+        gut = vollsicherung(a);
+        m.unsere.push_back(double(t.nsecsElapsed()) / 1e9);
+        m.unsereBytes = ordnerGroesse(a);
+        t.start();
+        gut = gut && cpUndSync(daten, b);
+        m.fremd.push_back(double(t.nsecsElapsed()) / 1e9);
+        m.fremdBytes = ordnerGroesse(b);
+        QDir(a).removeRecursively();
+        QDir(b).removeRecursively();
+    }
+    oSetups = vorher;
+    if (!gut) {
+        std::fprintf(stderr, "the full plain backup failed\n");
+        return false;
+    }
+    zeige("run", "cp -r + sync", m, false);
+    std::printf("run      copies %.1f MB of %.1f MB (cp -r: %.1f MB)\n",
+                double(m.unsereBytes) / (1 << 20), double(ordnerGroesse(daten)) / (1 << 20),
+                double(m.fremdBytes) / (1 << 20));
+    QDir(daten).removeRecursively();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     int64_t groesse = int64_t(256) << 20;
     int runden = 3;
+    int64_t qsos = 1000000;
+    bool nurLauf = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--groesse=", 10) == 0)
             groesse = leseGroesse(argv[i] + 10);
         else if (std::strncmp(argv[i], "--runden=", 9) == 0)
             runden = std::atoi(argv[i] + 9);
+        else if (std::strncmp(argv[i], "--qsos=", 7) == 0)
+            qsos = std::atoll(argv[i] + 7);
+        else if (std::strcmp(argv[i], "--nur-lauf") == 0)
+            nurLauf = true;
         // other arguments are meant for the other benchmarks that ./qd bench runs
     }
     if (groesse < (int64_t(1) << 20) || runden < 1) {
@@ -237,8 +352,14 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
+    if (!tmp.isValid())
+        return std::fprintf(stderr, "no temporary folder\n"), 1;
+    if (!lauf(tmp.path(), qsos, runden))
+        return 1;
+    if (nurLauf)
+        return 0;
     const QString daten = tmp.path() + QStringLiteral("/Daten");
-    if (!tmp.isValid() || !QDir().mkpath(daten) || !erzeugeDatenordner(daten, groesse)) {
+    if (!QDir().mkpath(daten) || !erzeugeDatenordner(daten, groesse)) {
         std::fprintf(stderr, "cannot write the data folder\n");
         return 1;
     }

@@ -222,8 +222,12 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     default:
         return eAutorestoreSchreiben;
     }
+    // The program's connection lets the old file go and opens the new one afterwards.
+    const auto getrennt = sqliteDriverListe().SchliesseFuerDateien({ziel});
     qdbackup::entferneNebendateien(ziel);
-    if (!qdbackup::dateiIO().umbenennen(temp, ziel)) {
+    const bool umbenannt = qdbackup::dateiIO().umbenennen(temp, ziel);
+    sqliteDriverListe().OeffneWieder(getrennt);
+    if (!umbenannt) {
         QFile::remove(temp);
         return eAutorestoreVerschieben;
     }

@@ -13,7 +13,9 @@ struct sqlite3;
 
 namespace qdbackup {
 
+// Progress is reported per block; the bytes move in larger steps.
 constexpr int64_t kBlock = 30000;
+constexpr int64_t kSchritt = int64_t(1) << 20;
 
 // Answers of a copy step inside the kernel besides the bytes copied (0 at the source's end).
 constexpr int64_t kKernLesefehler = -1;
@@ -62,9 +64,10 @@ enum class Kopie : uint8_t {
 // Block progress: the bytes of the block and the count so far; true asks for a stop.
 using BlockFortschritt = std::function<bool(int64_t block, int64_t kopiert)>;
 
-// Copies quelle into ziel in steps of at most kBlock bytes, each inside the kernel where it can
-// (else read and written): written under a temporary name in ziel's folder, synced, and
-// renamed over ziel only when complete; on failure ziel is untouched and no file is left.
+// Copies quelle into ziel in steps of at most kSchritt bytes, each inside the kernel where it
+// can (else read and written), reporting progress per kBlock bytes: written under a temporary
+// name in ziel's folder, synced, and renamed over ziel only when complete; on failure ziel is
+// untouched and no file is left.
 Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortschritt &f);
 
 // Keeps an SQLite database file still while it is read: a read transaction on a connection of
@@ -149,9 +152,16 @@ enum class Tauschstand : uint8_t {
     Keiner,
     Zurueckgenommen, // the old files are back
     Abgeschlossen,   // the new files stay
+    Abgelehnt,       // the journal names files no restore writes: nothing done, journal aside
 };
-// Finishes a swap whose journal says it was complete, else puts the old files back.
-Tauschstand schliesseTauschAb(const QString &journal);
+// The journal put aside when it is refused.
+QString abgelehntesJournal(const QString &journal);
+// Finishes a swap whose journal says it was complete, else puts the old files back. Every line
+// must name a live file that bekannt accepts (absolute and clean) with its checked copy and
+// second name beside it, as tausche writes them; else nothing is touched and the journal is
+// put aside.
+Tauschstand schliesseTauschAb(const QString &journal,
+                              const std::function<bool(const QString &ziel)> &bekannt);
 // Removes checked copies and second names of an earlier run left in ordner.
 void entferneReste(const QString &ordner);
 

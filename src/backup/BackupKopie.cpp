@@ -112,11 +112,22 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
     std::vector<char> puffer;
     bool imKern = true;
     int64_t kopiert = 0;
+    int64_t gemeldet = 0;
     Kopie ergebnis = Kopie::Ok;
+    // The progress of the bytes moved so far, one report per block; true when asked to stop.
+    const auto melde = [&](bool rest) {
+        while (f && (kopiert - gemeldet >= kBlock || (rest && kopiert > gemeldet))) {
+            const int64_t b = std::min(kBlock, kopiert - gemeldet);
+            gemeldet += b;
+            if (f(b, gemeldet))
+                return true;
+        }
+        return false;
+    };
     for (;;) {
         int64_t n = kKernNichtMoeglich;
         if (imKern) {
-            n = dateiIO().imKern(q.handle(), t.handle(), kopiert, kBlock);
+            n = dateiIO().imKern(q.handle(), t.handle(), kopiert, kSchritt);
             if (n == kKernLesefehler) {
                 ergebnis = Kopie::Lesefehler;
                 break;
@@ -128,7 +139,7 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
             if (n == kKernNichtMoeglich) {
                 // The rest goes through the buffer, from where the kernel stopped.
                 imKern = false;
-                puffer.resize(static_cast<size_t>(kBlock));
+                puffer.resize(static_cast<size_t>(kSchritt));
                 if (!q.seek(kopiert) || !t.seek(kopiert)) {
                     ergebnis = Kopie::Schreibfehler;
                     break;
@@ -136,7 +147,7 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
             }
         }
         if (!imKern) {
-            n = dateiIO().lesen(q, puffer.data(), kBlock);
+            n = dateiIO().lesen(q, puffer.data(), kSchritt);
             if (n < 0) {
                 ergebnis = Kopie::Lesefehler;
                 break;
@@ -146,13 +157,13 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
                 break;
             }
         }
-        if (n == 0)
-            break;
         kopiert += n;
-        if (f && f(n, kopiert)) {
+        if (melde(n == 0)) {
             ergebnis = Kopie::Abbruch;
             break;
         }
+        if (n == 0)
+            break;
     }
     // A source that shrank or grew while it was read is not a good copy either.
     if (ergebnis == Kopie::Ok && kopiert != q.size())
@@ -692,7 +703,26 @@ void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
     QFile::remove(journal);
 }
 
-Tauschstand schliesseTauschAb(const QString &journal)
+QString abgelehntesJournal(const QString &journal)
+{
+    return journal + QStringLiteral(".abgelehnt");
+}
+
+namespace {
+
+// A line as tausche writes it: a known live file, its copy and its second name beside it.
+bool zeileDesLaufs(const Tausch &x, const std::function<bool(const QString &)> &bekannt)
+{
+    if (x.ziel.isEmpty() || QDir::isRelativePath(x.ziel) || QDir::cleanPath(x.ziel) != x.ziel ||
+        !bekannt || !bekannt(x.ziel))
+        return false;
+    return x.neu == x.ziel + kNeuEndung && (x.alt.isEmpty() || x.alt == x.ziel + kAltEndung);
+}
+
+} // namespace
+
+Tauschstand schliesseTauschAb(const QString &journal,
+                              const std::function<bool(const QString &)> &bekannt)
 {
     // A journal not yet renamed into place was never in force.
     QFile::remove(journal + kTempEndung);
@@ -704,6 +734,16 @@ Tauschstand schliesseTauschAb(const QString &journal)
         // A journal is only ever renamed into place whole; an unreadable one names nothing.
         QFile::remove(journal);
         return Tauschstand::Keiner;
+    }
+    for (const Tausch &x : t) {
+        if (zeileDesLaufs(x, bekannt))
+            continue;
+        // Not written by a restore of this folder: no file it names is touched.
+        const QString beiseite = abgelehntesJournal(journal);
+        QFile::remove(beiseite);
+        if (!umbenennenPosix(journal, beiseite))
+            QFile::remove(journal);
+        return Tauschstand::Abgelehnt;
     }
     if (fertig) {
         for (const Tausch &x : t) {

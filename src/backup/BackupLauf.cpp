@@ -5,12 +5,14 @@
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -92,6 +94,24 @@ QString ohneDatei(const QString &name)
     return Sprachtext(QStringLiteral("Die Datei ")) + name;
 }
 
+// Finishes or takes back an earlier swap; a journal that names other files than a restore of
+// this folder writes is refused, put aside and reported.
+qdbackup::Tauschstand schliesseJournalAb(const QString &journal)
+{
+    const QStringList ziele = TBackupRestoreFkt::RestoreZiele();
+    const qdbackup::Tauschstand stand = qdbackup::schliesseTauschAb(
+        journal, [&](const QString &ziel) { return ziele.contains(ziel); });
+    if (stand == qdbackup::Tauschstand::Abgelehnt)
+        qdbackup::dialoge().fehler(
+            ohneDatei(QFileInfo(journal).fileName()) +
+            Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt Dateien, die "
+                                      "keine Rücksicherung dieses Datenordners schreibt. Sie "
+                                      "wurde nicht ausgeführt und als ")) +
+            QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
+            Sprachtext(QStringLiteral(" beiseitegelegt; keine Datei wurde verändert.")));
+    return stand;
+}
+
 } // namespace
 
 void TBackupRestoreFkt::melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1,
@@ -105,7 +125,9 @@ void TBackupRestoreFkt::loescheAlteSaetze(const QString &basis, uint8_t typ)
 {
     const QChar ziffer = QChar(u'0' + typ);
     QStringList saetze;
-    for (const QString &n : QDir(basis).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    // Only real folders: a link named like a set is not one this program made.
+    for (const QString &n :
+         QDir(basis).entryList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot))
         if (n.size() == 15 && n.at(8) == QLatin1Char('_') && n.at(13) == QLatin1Char('_') &&
             n.at(14) == ziffer)
             saetze << n;
@@ -118,7 +140,7 @@ void TBackupRestoreFkt::loescheAlteSaetze(const QString &basis, uint8_t typ)
         return;
     const QString dritter = schluessel.at(2);
     for (const QString &n : saetze) {
-        if (n.left(13) >= dritter)
+        if (n.left(13) >= dritter || QFileInfo(basis + n).isSymLink())
             continue;
         QDir d(basis + n);
         if (!d.removeRecursively())
@@ -239,7 +261,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     const QString journal = restoreJournal(datenordner);
     if (dateien.empty() || journal.isEmpty())
         return;
-    qdbackup::schliesseTauschAb(journal);
+    schliesseJournalAb(journal);
     const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
                                    ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)
                                    : QString();
@@ -357,10 +379,18 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         }
         tausch.push_back({d.ziel, neu, {}});
     }
-    if (gut && !qdbackup::tausche(journal, tausch)) {
-        scheitern(Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
-                                            "ihren Platz gebracht werden.")));
-        gut = false;
+    if (gut) {
+        // The program's connections let the old files go, and open the new ones afterwards.
+        QStringList ziele;
+        for (const qdbackup::Tausch &t : tausch)
+            ziele << t.ziel;
+        const auto getrennt = sqliteDriverListe().SchliesseFuerDateien(ziele);
+        if (!qdbackup::tausche(journal, tausch)) {
+            scheitern(Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
+                                                "ihren Platz gebracht werden.")));
+            gut = false;
+        }
+        sqliteDriverListe().OeffneWieder(getrennt);
     }
     if (!gut) {
         for (const qdbackup::Tausch &t : tausch)
@@ -394,7 +424,10 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (datenordner.trimmed().isEmpty())
         return false;
     const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
-    const qdbackup::Tauschstand stand = qdbackup::schliesseTauschAb(restoreJournal(daten));
+    const qdbackup::Tauschstand stand = schliesseJournalAb(restoreJournal(daten));
+    // The copies beside a refused journal's files stay for whoever looks into it.
+    if (stand == qdbackup::Tauschstand::Abgelehnt)
+        return false;
     oBackupRestoreFkt().AufbauDateiliste();
     QStringList ordner = {daten};
     for (const TSaveArray &e : Dateiliste)
@@ -498,18 +531,27 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
                        Zugelassen(k.obj.data, BackupTyp, ckeineFotoschecked,
                                   k.zustand == kDateiGewaehlt);
             };
+            // A file named by several nodes (a group node carries its first entry; entries
+            // may name the same file) is counted and copied once per set.
+            const auto quelle = [](const TBackupKnoten &k, const QString &d) {
+                return QDir::cleanPath(k.obj.data.verzeichnis + d);
+            };
+            QSet<QString> gezaehlt;
             int64_t gesamt = 0;
             for (const TBackupKnoten &k : TreeViewbackupItems) {
                 bool einzeln = false;
                 for (const QString &d : gefundeneDateien(k.obj.data, einzeln)) {
-                    if (zugelassen(k, d))
+                    if (zugelassen(k, d) && !gezaehlt.contains(quelle(k, d))) {
+                        gezaehlt.insert(quelle(k, d));
                         gesamt += QFileInfo(k.obj.data.verzeichnis + d).size();
+                    }
                     if (einzeln)
                         break;
                 }
             }
             melde(l, eBackupRestoreFKopieStart, {}, 0, (l.packen ? 2 * gesamt : gesamt) / 10, {}, 0,
                   0);
+            QSet<QString> erledigt;
             for (const TBackupKnoten &k : TreeViewbackupItems) {
                 if (l.abbruch)
                     break;
@@ -517,7 +559,9 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
                 const bool alle = k.obj.data.dateiname == QLatin1String("*.*");
                 for (const QString &d : gefundeneDateien(k.obj.data, einzeln)) {
                     const QString n = d.toUpper();
-                    if (zugelassen(k, d) && QFileInfo(k.obj.data.verzeichnis + d).size() > 0) {
+                    if (zugelassen(k, d) && !erledigt.contains(quelle(k, d)) &&
+                        QFileInfo(k.obj.data.verzeichnis + d).size() > 0) {
+                        erledigt.insert(quelle(k, d));
                         if (l.packen)
                             packeEinzeln(l, k.obj.data, n);
                         else

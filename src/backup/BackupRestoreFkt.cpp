@@ -105,7 +105,20 @@ const enumTreiberTabelleGruppe kSlots[] = {
 
 } // namespace
 
-QString TBackupRestoreFkt::EintragsOrdner(const TSaveArray &e)
+namespace {
+
+// The slot of the entry's file; -1 when no slot names it.
+int slotDerDatei(const TSaveArray &e)
+{
+    int slot = -1;
+    for (const enumTreiberTabelleGruppe s : kSlots)
+        if (ToSQLiteDriverListe::GetDateiName(s).compare(e.dateiname, Qt::CaseInsensitive) == 0)
+            slot = s;
+    return slot;
+}
+
+// Where the program opens the entry's file when none is open, in the order it would look.
+QStringList kandidatenOrdner(const TSaveArray &e, int slot)
 {
     if (!oSetups || oSetups->DirDaten().trimmed().isEmpty())
         return {};
@@ -115,19 +128,6 @@ QString TBackupRestoreFkt::EintragsOrdner(const TSaveArray &e)
     const auto ordner = [&](const QString &s) {
         return s.trimmed().isEmpty() ? QString() : qdbackup::absolut(s, QDir::currentPath());
     };
-    int slot = -1;
-    for (const enumTreiberTabelleGruppe s : kSlots)
-        if (ToSQLiteDriverListe::GetDateiName(s).compare(e.dateiname, Qt::CaseInsensitive) == 0)
-            slot = s;
-    if (slot >= 0) {
-        // The file the program has open now is the one that counts.
-        const qdsql::Connection *con =
-            sqliteDriverListe().connection(enumTreiberTabelleGruppe(slot));
-        if (con && con->isOpen() && QFileInfo(con->database()).isFile() &&
-            QFileInfo(con->database()).fileName().compare(e.dateiname, Qt::CaseInsensitive) == 0)
-            return qdbase::mitTrenner(QFileInfo(con->database()).absolutePath());
-    }
-    // Where the program opens the file when none is open, in the order it would look.
     QStringList kandidaten;
     switch (e.iV) {
     case 5:
@@ -151,10 +151,47 @@ QString TBackupRestoreFkt::EintragsOrdner(const TSaveArray &e)
     }
     kandidaten << daten;
     kandidaten.removeAll(QString());
+    return kandidaten;
+}
+
+} // namespace
+
+QString TBackupRestoreFkt::EintragsOrdner(const TSaveArray &e)
+{
+    const int slot = slotDerDatei(e);
+    const QStringList kandidaten = kandidatenOrdner(e, slot);
+    if (kandidaten.isEmpty())
+        return {};
+    if (slot >= 0) {
+        // The file the program has open now is the one that counts.
+        const qdsql::Connection *con =
+            sqliteDriverListe().connection(enumTreiberTabelleGruppe(slot));
+        if (con && con->isOpen() && QFileInfo(con->database()).isFile() &&
+            QFileInfo(con->database()).fileName().compare(e.dateiname, Qt::CaseInsensitive) == 0)
+            return qdbase::mitTrenner(QFileInfo(con->database()).absolutePath());
+    }
     for (const QString &k : kandidaten)
         if (QFileInfo(k + qdbackup::echterName(k, e.dateiname)).isFile())
             return k;
     return kandidaten.first();
+}
+
+QStringList TBackupRestoreFkt::RestoreZiele()
+{
+    oBackupRestoreFkt().AufbauDateiliste();
+    QStringList ziele;
+    for (const TSaveArray &e : Dateiliste) {
+        if (e.dateiname.isEmpty() || e.dateiname.contains(QLatin1Char('/')) ||
+            e.dateiname.contains(QLatin1Char('*')))
+            continue;
+        QStringList ordner = kandidatenOrdner(e, slotDerDatei(e));
+        ordner << EintragsOrdner(e);
+        for (const QString &o : ordner)
+            if (!o.isEmpty())
+                ziele << QDir::cleanPath(o + e.dateiname);
+    }
+    ziele.removeDuplicates();
+    return ziele;
 }
 
 QString TBackupRestoreFkt::getPfadProgrammDaten()

@@ -113,6 +113,9 @@ public:
     // the first folder setting of the entry that holds the file, else the one the program
     // would create it in. With "/" at its end; empty without settings.
     static QString EintragsOrdner(const TSaveArray &e);
+    // The files a restore may replace: each table entry's file in each folder the program
+    // opens it from. Absolute and clean.
+    static QStringList RestoreZiele();
 
     // Finishes or takes back a restore that was interrupted while it swapped its files in,
     // and removes the staged copies a run left behind. Run at start before any table opens.

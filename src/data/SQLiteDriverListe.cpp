@@ -207,6 +207,45 @@ void ToSQLiteDriverListe::InitConnection(enumTreiberTabelleGruppe TreiberTab,
     }
 }
 
+std::vector<enumTreiberTabelleGruppe>
+ToSQLiteDriverListe::SchliesseFuerDateien(const QStringList &dateien)
+{
+    QStringList echt;
+    for (const QString &d : dateien) {
+        const QString c = QFileInfo(d).canonicalFilePath();
+        if (!c.isEmpty())
+            echt << c;
+    }
+    std::vector<enumTreiberTabelleGruppe> r;
+    for (int s : freigabeReihenfolge()) {
+        qdsql::Connection *c = con_[s].get();
+        if (!c || !c->isOpen() || c->database() == QLatin1String(":memory:"))
+            continue;
+        if (!echt.contains(QFileInfo(c->database()).canonicalFilePath()))
+            continue;
+        c->close();
+        r.push_back(enumTreiberTabelleGruppe(s));
+    }
+    return r;
+}
+
+void ToSQLiteDriverListe::OeffneWieder(const std::vector<enumTreiberTabelleGruppe> &getrennt)
+{
+    for (const enumTreiberTabelleGruppe s : getrennt) {
+        qdsql::Connection *c = connection(s);
+        if (!c || c->isOpen() || c->database().isEmpty())
+            continue;
+        const QString datei = c->database();
+        prot(QStringLiteral("IC 2 ") + datei);
+        try {
+            c->open(datei);
+        } catch (const qdsql::DbError &e) {
+            qddata::zeigeDbMeldung(qddata::DbMeldungArt::Einfach,
+                                   c->database() + QLatin1Char(' ') + e.text());
+        }
+    }
+}
+
 bool ToSQLiteDriverListe::TabelleHatZeilen(enumTreiberTabelleGruppe TreiberTab,
                                            const QString &DateiPfad, const QString &Tabelle)
 {

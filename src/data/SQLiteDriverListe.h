@@ -4,9 +4,11 @@
 #include "data/sqlitedb.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ToSQLiteDriverListe
 {
@@ -37,6 +39,13 @@ public:
                           const QString &Tabelle);
     // Frees every open connection; with nichtmem the three "UserTempMem" slots stay open.
     void SchliesseConnections(bool nichtmem);
+
+    // Closes the connections open on one of the files (each let go for real, so the file can be
+    // replaced), keeping them for OeffneWieder; answers their slots. Whoever holds one keeps a
+    // valid connection that is closed meanwhile.
+    std::vector<enumTreiberTabelleGruppe> SchliesseFuerDateien(const QStringList &dateien);
+    // Opens those connections again on their files; a failure is shown as at the first open.
+    void OeffneWieder(const std::vector<enumTreiberTabelleGruppe> &getrennt);
 
     // The slot's connection, nullptr while the slot is closed.
     qdsql::Connection *connection(enumTreiberTabelleGruppe TreiberTab) const;

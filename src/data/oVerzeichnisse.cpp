@@ -527,8 +527,8 @@ bool ToVerzeichnisse::installShippedData(const QString &aprogdir)
         meldeKopierfehler(ziel, ordnerDa ? ziel + marke : QString());
         return false;
     }
-    QFile::setPermissions(ziel + marke, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                            QFile::ReadOther);
+    // Private as every other file of the data folder, whatever the shipped file's mode.
+    QFile::setPermissions(ziel + marke, QFile::ReadOwner | QFile::WriteOwner);
     Protokoll(QStringLiteral("GQI ") + ziel + marke);
     return true;
 }

@@ -227,8 +227,12 @@ void Connection::close()
     // Readings resume on the next open; an unfinished batch is rolled back.
     parkReaders();
     batch_.reset();
+    // No statement may keep the handle, and with it the file, alive after the close.
+    const QVector<Query *> vorbereitet = prepared_;
+    for (Query *q : vorbereitet)
+        q->finalize();
+    prepared_.clear();
     vergissStatements();
-    // Statements still prepared by queries are finalized by them; the handle lives on till then.
     sqlite3_close_v2(db_);
     db_ = nullptr;
     batchHolders_ = 0;
@@ -514,6 +518,8 @@ void Query::finalize()
     if (stmt_) {
         // Back to the connection's stock while it is the one that prepared the statement.
         const auto lebt = conLebt_.lock();
+        if (lebt)
+            (*lebt)->prepared_.removeOne(this);
         if (lebt && *lebt == con_ && con_->isOpen() && stmtGeneration_ == con_->generation() &&
             stmtSchema_ == con_->schemaStand_)
             con_->gibStatement(std::move(stmtText_), stmt_, fields_);
@@ -604,6 +610,7 @@ void Query::prepare()
     stmtSchema_ = con_->schemaStand_;
     stmtText_ = std::move(text);
     conLebt_ = con_->lebt_;
+    con_->prepared_.append(this);
     newFields();
 }
 

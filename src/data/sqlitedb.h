@@ -79,6 +79,8 @@ public:
 
     // Opens the database file (or ":memory:"); throws DbError.
     void open(const QString &database);
+    // Lets the file go: the queries' statements are finalized (they prepare again after the
+    // next open), readings resume then, an unfinished batch is rolled back.
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const QString &database() const { return database_; }
@@ -148,9 +150,10 @@ private:
     int epoch_ = 0;     // bumped whenever the transaction ends as a whole
     bool lost_ = false; // the scopes' transaction ended by itself
     int savepointNr_ = 0;
-    QVector<Query *> readers_; // queries with a statement still stepping
-    QVector<Vorrat> vorrat_;   // oldest first
-    int schemaStand_ = 0;      // bumped by every statement that may change the schema
+    QVector<Query *> readers_;  // queries with a statement still stepping
+    QVector<Query *> prepared_; // queries holding a statement of this connection
+    QVector<Vorrat> vorrat_;    // oldest first
+    int schemaStand_ = 0;       // bumped by every statement that may change the schema
     std::shared_ptr<Connection *> lebt_ = std::make_shared<Connection *>(this);
 };
 

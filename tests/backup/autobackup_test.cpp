@@ -2,6 +2,7 @@
 #include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
 #include "backup/backupsetups.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
 
@@ -135,6 +136,10 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
     daten.writeFile(QStringLiteral("userLabel.db-journal"), "alt");
     bool freigegeben = false;
     oBackupAutoFkt().LabelVerbindungFreigeben = [&] { freigegeben = true; };
+    // The program has the label file open.
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(eTreiberTabUserLabel, daten.file("X"), con);
+    ASSERT_TRUE(con && con->isOpen());
     QList<int> modi;
     int64_t letzter = 0;
     oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr, nullptr,
@@ -151,6 +156,15 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
     EXPECT_EQ(modi, QList<int>({7, 8, 8, 8}));
     EXPECT_EQ(letzter, 65000);
     EXPECT_EQ(fertig, QStringList({"Autorestore erfolgreich!"}));
+    // The same connection is open on the new file; the old one is let go.
+    EXPECT_EQ(sqliteDriverListe().connection(eTreiberTabUserLabel), con);
+    EXPECT_TRUE(con->isOpen());
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+        EXPECT_FALSE(fd.symLinkTarget().startsWith(QDir::cleanPath(daten.path())) &&
+                     fd.symLinkTarget().endsWith(QLatin1String(" (deleted)")))
+            << qPrintable(fd.symLinkTarget());
+    sqliteDriverListe().SchliesseConnections(false);
 }
 
 TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)

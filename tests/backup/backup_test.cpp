@@ -288,8 +288,8 @@ TEST_F(Sicherung, FolderCheck)
 TEST_F(Sicherung, FullPackedBackupMakesTheDatedSetOfOneEntryArchives)
 {
     int64_t t = 0;
-    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userLabel.db", "userLabel.db",
-                          "usereinstellungen.db", "userdaten.db", "userdaten.db"})
+    // Each file counts once, however many nodes name it.
+    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
         t += QFileInfo(daten.file(QString::fromLatin1(n))).size();
     ASSERT_TRUE(sichere(1, true));
     EXPECT_EQ(inhalt(B), QStringList({"20231031_1345_1"}));
@@ -330,15 +330,28 @@ TEST_F(Sicherung, RotationKeepsThreeOlderSetsOfTheKindOnly)
     const QStringList alt2 = {"20220101_0800_2", "20220201_0800_2"};
     for (const QString &s : alt1 + alt2)
         ASSERT_TRUE(QDir().mkpath(B + s + "/unter"));
+    // A link named like an old set leads to a folder of the user's: it is no set of ours.
+    qdtest::ScratchDataFolder fremd;
+    fremd.writeFile("brief.txt", "bleibt");
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(fremd.path()), B + "20220601_0800_1"));
+    int64_t t = 0;
+    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+        t += QFileInfo(daten.file(QString::fromLatin1(n))).size();
     ASSERT_TRUE(sichere(1, false, true, true));
-    EXPECT_EQ(inhalt(B), QStringList({"20220101_0800_2", "20220201_0800_2", "20230201_0800_1",
-                                      "20230301_0800_1", "20230401_0800_1", "20231031_1345_1"}));
+    EXPECT_EQ(inhalt(B), QStringList({"20220101_0800_2", "20220201_0800_2", "20220601_0800_1",
+                                      "20230201_0800_1", "20230301_0800_1", "20230401_0800_1",
+                                      "20231031_1345_1"}));
+    EXPECT_EQ(lies(fremd.file("brief.txt")), QByteArray("bleibt"));
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
     EXPECT_EQ(inhalt(B + "20231031_1345_1"),
               QStringList({"USERDATEN.DB", "USEREINSTELLUNGEN.DB", "USERLABEL.DB"}));
+    // One copy per file: the nodes name the label file three times and the others twice.
+    EXPECT_EQ(modi.count(int(eBackupRestoreFKopieInit)), 3);
+    EXPECT_EQ(gesamt, t / 10);
     // Without the option nothing is deleted.
     oDates().setClock([] { return QDateTime(QDate(2023, 11, 1), QTime(8, 0)); });
     ASSERT_TRUE(sichere(1, false, true, false));
-    EXPECT_EQ(inhalt(B).size(), 7);
+    EXPECT_EQ(inhalt(B).size(), 8);
 }
 
 class RoundTrip : public Sicherung, public ::testing::WithParamInterface<bool>

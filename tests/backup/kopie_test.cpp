@@ -75,7 +75,13 @@ TEST_P(Kopieren, ByteEqualWithProgressPerStep)
 
     int kernSchritte = 0, leseSchritte = 0;
     std::optional<qdbase::Seam<int64_t(int, int, int64_t, int64_t)>::Scoped> kern;
-    if (fall.weg != Weg::Kern) {
+    if (fall.weg == Weg::Kern) {
+        kern.emplace(dateiIO().imKern.scoped(
+            [&, standard = standardKern()](int von, int nach, int64_t ab, int64_t n) -> int64_t {
+                ++kernSchritte;
+                return standard(von, nach, ab, n);
+            }));
+    } else {
         kern.emplace(dateiIO().imKern.scoped([&](int, int, int64_t, int64_t) -> int64_t {
             return kKernNichtMoeglich;
         }));
@@ -113,10 +119,16 @@ TEST_P(Kopieren, ByteEqualWithProgressPerStep)
     }
     EXPECT_EQ(summe, fall.groesse);
     EXPECT_GE(bloecke.size(), size_t((fall.groesse + kBlock - 1) / kBlock));
-    if (fall.weg == Weg::Kern)
+    // The bytes move in steps far larger than the progress blocks: one more to see the end.
+    const int schritte = int((fall.groesse + kSchritt - 1) / kSchritt) + 1;
+    if (fall.weg == Weg::Kern) {
         EXPECT_EQ(leseSchritte, 0);
-    else
+        EXPECT_LE(kernSchritte, schritte);
+    } else {
         EXPECT_GT(leseSchritte, 0);
+    }
+    if (fall.weg == Weg::Puffer)
+        EXPECT_LE(leseSchritte, schritte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fall{"EinByteKern", 1, Weg::Kern},
                       Fall{"EinBlockKern", kBlock, Weg::Kern},
                       Fall{"EinBlockPuffer", kBlock, Weg::Puffer},
-                      Fall{"GrossKern", 3 * kBlock + 4711, Weg::Kern},
-                      Fall{"GrossPuffer", 3 * kBlock + 4711, Weg::Puffer},
-                      Fall{"GrossWechsel", 3 * kBlock + 4711, Weg::Wechsel},
+                      Fall{"GrossKern", 3 * kSchritt + 4711, Weg::Kern},
+                      Fall{"GrossPuffer", 3 * kSchritt + 4711, Weg::Puffer},
+                      Fall{"GrossWechsel", 3 * kSchritt + 4711, Weg::Wechsel},
                       Fall{"VieleBloeckeKern", 2 * 1024 * 1024 + 3, Weg::Kern}),
     [](const auto &i) { return std::string(i.param.name); });
 
@@ -161,7 +173,7 @@ TEST(Kopie, KernelFaultsKeepTheOlderCopy)
         qdtest::ScratchDataFolder ordner;
         const QString quelle = ordner.file(QStringLiteral("quelle.db"));
         const QString ziel = ordner.file(QStringLiteral("ZIEL.DB"));
-        schreibe(quelle, zufall(5 * kBlock, 3));
+        schreibe(quelle, zufall(3 * kSchritt + 5, 3));
         schreibe(ziel, "older copy");
         int schritte = 0;
         auto k = dateiIO().imKern.scoped(

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -395,6 +396,98 @@ TEST_F(Rueck, AnOlderDataFileLosesItsIndexAndKeepsTheOldCopyAside)
     EXPECT_FALSE(QFileInfo::exists(daten.file("LOG.IX")));
     EXPECT_EQ(lies(daten.path() + "temp/LOG.DA~"), "alte Daten");
 }
+
+// --- A journal is trusted only for the files a restore of this folder writes
+
+struct Journal
+{
+    const char *name;
+    // The journal's text; d is the data folder, a a folder outside it (both with "/").
+    std::function<QByteArray(const QString &d, const QString &a)> text;
+};
+
+class FremdesJournal : public Rueck, public ::testing::WithParamInterface<Journal>
+{
+};
+
+TEST_P(FremdesJournal, TouchesNothingAndSaysSoOnce)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString a = aussen.path(), d = daten.path();
+    aussen.writeFile("victim.txt", "eigene Datei");
+    aussen.writeFile("payload", "fremder Inhalt");
+    aussen.writeFile("zweite.txt", "noch eine");
+    // A data folder copied away with the journal of its last restore.
+    aussen.writeFile("userLabel.db", lies(daten.file("userLabel.db")));
+    aussen.writeFile("userLabel.db.qdalt", "alte Fassung");
+    daten.writeFile("payload", "fremder Inhalt");
+    daten.writeFile("x.qdneu", "neu");
+    daten.writeFile("userLabel.db.qdneu", "neu");
+    const QString journal = d + QStringLiteral("qdrestore.lst");
+    const QByteArray text = GetParam().text(d, a);
+    schreibe(journal, text);
+    const auto aussenVorher = stand(a);
+    auto datenVorher = stand(d);
+    datenVorher.remove(QStringLiteral("qdrestore.lst"));
+    datenVorher[QStringLiteral("qdrestore.lst.abgelehnt")] =
+        QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d));
+    EXPECT_EQ(stand(a), aussenVorher);
+    EXPECT_EQ(stand(d), datenVorher);
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("qdrestore.lst.abgelehnt")));
+    // Put aside, it is not read again at the next start.
+    fehler.clear();
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d));
+    EXPECT_TRUE(fehler.isEmpty());
+    EXPECT_EQ(stand(a), aussenVorher);
+}
+
+QByteArray zeile(const QString &ziel, const QString &neu, const QString &alt)
+{
+    return (ziel + QLatin1Char('\t') + neu + QLatin1Char('\t') + alt + QLatin1Char('\n')).toUtf8();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formen, FremdesJournal,
+    ::testing::Values(
+        Journal{"FremdesZiel",
+                [](const QString &d, const QString &a) {
+                    return "QDRESTORE\n" + zeile(a + "victim.txt", d + "x.qdneu", d + "payload") +
+                           "ENDE\n";
+                }},
+        Journal{"FremdeKopien",
+                [](const QString &d, const QString &a) {
+                    return "QDRESTORE\n" +
+                           zeile(d + "userLabel.db", a + "victim.txt", a + "payload") + "ENDE\n";
+                }},
+        Journal{"FertigMitFremdenNamen",
+                [](const QString &d, const QString &a) {
+                    return "QDRESTORE FERTIG\n" +
+                           zeile(d + "userLabel.db", a + "victim.txt", a + "zweite.txt") + "ENDE\n";
+                }},
+        // The good line first: the whole journal is refused, not only the bad line.
+        Journal{"EineFremdeZeileUnterVielen",
+                [](const QString &d, const QString &a) {
+                    return "QDRESTORE\n" +
+                           zeile(d + "userLabel.db", d + "userLabel.db.qdneu",
+                                 d + "userLabel.db.qdalt") +
+                           zeile(d + "userdaten.db", a + "victim.txt", {}) + "ENDE\n";
+                }},
+        Journal{"AusKopiertemDatenordner",
+                [](const QString &, const QString &a) {
+                    return "QDRESTORE\n" +
+                           zeile(a + "userLabel.db", a + "userLabel.db.qdneu",
+                                 a + "userLabel.db.qdalt") +
+                           "ENDE\n";
+                }},
+        Journal{"UmwegUeberPunkte",
+                [](const QString &d, const QString &) {
+                    const QString z = d + "temp/../userLabel.db";
+                    return "QDRESTORE\n" + zeile(z, z + ".qdneu", z + ".qdalt") + "ENDE\n";
+                }}),
+    [](const auto &i) { return std::string(i.param.name); });
 
 // --- A restore killed at any point leaves the old set or the new one
 

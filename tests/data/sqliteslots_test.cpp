@@ -2,6 +2,8 @@
 #include "sqlitetest.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace sqliteslots_test {
 
@@ -178,6 +180,79 @@ TEST_F(SqliteTest, UncreatableDatabaseFileShowsTheErrorAndGivesNoConnection)
     t.DateiPfad = pfad;
     EXPECT_EQ(TSqLiteDriver::oeffne(t, *liste), nullptr);
     EXPECT_TRUE(TSqLiteDriver::oeffne(tabelleT(), *liste));
+}
+
+// Whether the process holds the file open, under its name or deleted.
+bool dateiOffen(const QString &datei)
+{
+    const QString echt = QFileInfo(datei).canonicalFilePath();
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
+        QString ziel = fd.symLinkTarget();
+        ziel.remove(QStringLiteral(" (deleted)"));
+        if (ziel == echt || ziel == QDir::cleanPath(datei))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(SqliteTest, ClosingForAFileLetsItGoAndTheSameConnectionOpensItsSuccessor)
+{
+    qdsql::Connection *label = nullptr, *daten = nullptr;
+    liste->InitConnection(eTreiberTabUserLabel, dir.path() + "X", label);
+    liste->InitConnection(eTreiberTabUserDaten, dir.path() + "X", daten);
+    ASSERT_TRUE(label && label->isOpen() && daten && daten->isOpen());
+    label->exec("CREATE TABLE T(a INTEGER PRIMARY KEY);"
+                "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 50) "
+                "INSERT INTO T SELECT (i * 17) % 53 FROM z;");
+    // A reading that is still stepping, and a statement given back to the stock.
+    qdsql::Query lesen(label);
+    lesen.holdLimit = 5;
+    lesen.setSql("SELECT a FROM T ORDER BY a");
+    lesen.open();
+    lesen.setPosition(2);
+    qdsql::Query zaehlen(label);
+    zaehlen.setSql("SELECT count(*) FROM T");
+    zaehlen.open();
+    ASSERT_EQ(zaehlen.value(0).toInt(), 50);
+    const QString datei = dir.file("userLabel.db");
+    ASSERT_TRUE(dateiOffen(datei));
+
+    const auto getrennt = liste->SchliesseFuerDateien({datei, dir.file("fehlt.db")});
+    ASSERT_EQ(getrennt.size(), 1u);
+    EXPECT_EQ(getrennt[0], eTreiberTabUserLabel);
+    EXPECT_FALSE(label->isOpen());
+    EXPECT_FALSE(dateiOffen(datei));
+    EXPECT_TRUE(daten->isOpen());
+
+    // Another file takes the name.
+    const QString neu = dir.file("neu.db");
+    {
+        qdsql::Connection c;
+        c.open(neu);
+        c.exec("CREATE TABLE T(a INTEGER PRIMARY KEY);"
+               "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 8) "
+               "INSERT INTO T SELECT 1000 + (i * 5) % 9 FROM z;");
+    }
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_TRUE(QFile::rename(neu, datei));
+
+    liste->OeffneWieder(getrennt);
+    EXPECT_EQ(liste->connection(eTreiberTabUserLabel), label);
+    ASSERT_TRUE(label->isOpen());
+    EXPECT_EQ(label->database(), datei);
+    // The reading goes on past its held rows in the successor; writes reach it.
+    lesen.setPosition(7);
+    ASSERT_TRUE(lesen.hasRow());
+    EXPECT_EQ(lesen.value(0).toInt(), 1008);
+    lesen.open();
+    EXPECT_EQ(lesen.value(0).toInt(), 1001);
+    qdsql::Query schreiben(label);
+    schreiben.setSql("INSERT INTO T(a) VALUES (2000)");
+    EXPECT_EQ(schreiben.execute(), 1);
+    zaehlen.open();
+    EXPECT_EQ(zaehlen.value(0).toInt(), 9);
+    EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('|'));
 }
 
 } // namespace sqliteslots_test

@@ -96,9 +96,17 @@ protected:
 TEST_F(ErststartTest, ShippedDataLandsWhereTheSearchFindsItAndTheTablesStartEmpty)
 {
     const QString daten = dir.path() + "Dokumente/Ovadex VQ/Qardisto/";
+    // Installed shared data are readable by all.
+    const QString geliefert = dir.path() + "share/qardisto/daten.db";
+    ASSERT_TRUE(QFile::setPermissions(geliefert, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther));
     {
         THauptWin w(ohneTabellen());
         ASSERT_TRUE(w.FormCreate());
+        // The copy is the user's alone.
+        EXPECT_EQ(QFileInfo(daten + "daten.db").permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
         EXPECT_EQ(wahlen, 0);
         EXPECT_EQ(StartVerzeichnis, dir.path() + "prog/");
         EXPECT_EQ(oSetups->getExtern()->Programme.QardistoPfadDaten, daten);

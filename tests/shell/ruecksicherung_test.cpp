@@ -1,0 +1,203 @@
+// A restore while the program runs: the program works on the restored files at once.
+#include "backup/BackupIntern.h"
+#include "backup/BackupRestoreForm.h"
+#include "backup/BackupRestoreFkt.h"
+#include "base/Dateidialoge.h"
+#include "data/dbMeldung.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "platform/registry.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "shell/QardistoMain.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "ui/qvBitBtn.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace ruecksicherung_test {
+
+using qdplatform::Registry;
+
+// The files of the folder the process holds open although they were deleted.
+QStringList geloeschtOffen(const QString &ordner)
+{
+    QStringList r;
+    for (const QFileInfo &fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
+        const QString ziel = fd.symLinkTarget();
+        if (ziel.startsWith(QDir::cleanPath(ordner)) && ziel.endsWith(QLatin1String(" (deleted)")))
+            r << ziel;
+    }
+    return r;
+}
+
+// A clean machine with the shipped data and the main window started on it.
+class Ruecksicherung : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
+        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Personal", dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "Dokumente");
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+        starteDienstobjekte();
+        w = std::make_unique<THauptWin>();
+        {
+            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+            ASSERT_TRUE(w->FormCreate());
+        }
+        daten = oSetups->DirDaten();
+        alterHook = qddata::setDbMeldungHook(
+            [this](qddata::DbMeldungArt, const QString &t) { dbMeldungen << t; });
+        fehler.emplace(
+            qdbackup::dialoge().fehler.scoped([this](const QString &t) { backupFehler << t; }));
+    }
+    void TearDown() override
+    {
+        fehler.reset();
+        w.reset();
+        qddata::setDbMeldungHook(alterHook);
+        if (oDBFkt) {
+            QString offen;
+            oDBFkt->Schliesse_Datenbanken(offen);
+        }
+        stoppeDienstobjekte();
+        ToVerzeichnisse::setShippedDataFolder({});
+        FileShellOperations::setFolderChooser({});
+        Registry::setStoreFiles({}, {});
+    }
+
+    // A label added through the label table, as the program adds one.
+    static bool neuesLabel(const QString &name)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(name);
+        l.set_Karte(QStringLiteral("Standard - Postkarte"));
+        return l.Add();
+    }
+
+    // The labels the label list page shows; joined, so that a fault reads well.
+    std::string labelListe()
+    {
+        auto *seite = qobject_cast<TLabelListeSeite *>(w->panellistview);
+        QStringList r;
+        if (!seite)
+            return "(keine Label-Liste)";
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+            r << seite->ListViewLabel->item(i)->text();
+        r.sort();
+        return r.join(QLatin1Char('|')).toStdString();
+    }
+
+    void rufzeichen(const QString &c)
+    {
+        oSetups->getEigDaten()->VRufzeichen = c;
+        w->dienste().SchreibeSetups();
+    }
+
+    // "Extras > Datensicherung", the choice, and the wizard walked to its end.
+    void datensicherung(bool backup)
+    {
+        int fragen = 0;
+        QString ende;
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *wahl =
+                    f.findChild<TqvBitBtn *>(backup ? "btnSchalter101" : "btnSchalter102")) {
+                wahl->click();
+                return;
+            }
+            if (auto *nein = f.findChild<QAbstractButton *>("BitBtnNein")) {
+                // "Diese Funktion abbrechen?"
+                ++fragen;
+                nein->click();
+                return;
+            }
+            auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
+            ASSERT_TRUE(assi) << f.metaObject()->className();
+            assi->btnweiter->click();
+            if (backup) {
+                assi->ListViewBackup->setCurrentRow(0); // full backup
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+            } else {
+                assi->btnweiter->click();
+                for (int i = 0; i < assi->ListViewBackup->count(); ++i)
+                    if (assi->ListViewBackup->item(i)->text().startsWith(
+                            QStringLiteral("Vollsicherung")))
+                        assi->ListViewBackup->setCurrentRow(i);
+                assi->btnweiter->click();
+                assi->lalleauswaehlenClick();
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+            }
+            ende = assi->lbrausgabe2->text();
+            assi->btnbeenden->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+        EXPECT_EQ(ende, backup ? QStringLiteral("Sichern der Dateien beendet")
+                               : QStringLiteral("Einlesen der Dateien beendet"))
+            << qPrintable(backupFehler.join('|'));
+        EXPECT_EQ(fragen, backup ? 0 : 1);
+        EXPECT_FALSE(a.leftOpen);
+    }
+
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<THauptWin> w;
+    QString daten;
+    QStringList dbMeldungen, backupFehler;
+    qddata::DbMeldungHook alterHook;
+    std::optional<qdbase::Seam<void(const QString &)>::Scoped> fehler;
+};
+
+TEST_F(Ruecksicherung, TheRunningProgramShowsAndWritesTheRestoredData)
+{
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Urlaub 2023")));
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Contest")));
+    rufzeichen(QStringLiteral("DL1AAA"));
+    datensicherung(true);
+
+    // After the backup: one more label and another call; the label list is open.
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Nach der Sicherung")));
+    rufzeichen(QStringLiteral("DL9ZZZ"));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    ASSERT_EQ(labelListe(),
+              "Contest [Standard]|Nach der Sicherung [Standard]|Urlaub 2023 [Standard]");
+
+    datensicherung(false);
+    EXPECT_TRUE(geloeschtOffen(daten).isEmpty()) << qPrintable(geloeschtOffen(daten).join('|'));
+    // The list and the settings are those of the set, also when the list is opened again.
+    EXPECT_EQ(labelListe(), "Contest [Standard]|Urlaub 2023 [Standard]");
+    w->ZeigeLabelListeSeite();
+    EXPECT_EQ(labelListe(), "Contest [Standard]|Urlaub 2023 [Standard]");
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen.trimmed().toStdString(), "DL1AAA");
+
+    // Writes reach the restored files.
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Neu danach")));
+    w->UpdateAll(true);
+    EXPECT_EQ(labelListe(), "Contest [Standard]|Neu danach [Standard]|Urlaub 2023 [Standard]");
+    // What the program's end does with the settings.
+    oSetups->getEigDaten()->VRufzeichen = QStringLiteral("DL5NEU");
+    w->EntferneAlleDateien();
+    oSetups->getEigDaten()->VRufzeichen.clear();
+    w->dienste().LeseSetups();
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen.trimmed().toStdString(), "DL5NEU");
+    EXPECT_TRUE(dbMeldungen.isEmpty()) << qPrintable(dbMeldungen.join('|'));
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+}
+
+} // namespace ruecksicherung_test
