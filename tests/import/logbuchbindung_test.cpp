@@ -10,6 +10,7 @@
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 
+#include <QFile>
 #include <csignal>
 #include <cstring>
 #include <sqlite3.h>
@@ -442,6 +443,126 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
     EXPECT_GE(getoetet, 6);
     EXPECT_GE(alteGefunden, 5);
     EXPECT_GE(neueGefunden, 1);
+}
+
+// Where the child kills itself during the logbook change: before the n-th statement once the
+// change began, or after a step of it.
+int swapZiel = 0;
+int swapSchritt = -1;
+int swapGesehen = 0;
+bool swapZaehlen = false;
+
+int swapSpur(unsigned, void *, void *, void *x)
+{
+    const char *sql = static_cast<const char *>(x);
+    if (!sql || sql[0] == '-' || !swapZaehlen)
+        return 0;
+    if (++swapGesehen == swapZiel)
+        raise(SIGKILL);
+    return 0;
+}
+
+int swapSpurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, swapSpur, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(LogbuchBindung, AKilledChangeLeavesOldLogbookWithOldPrintListOrNewWithAnEmptyOne)
+{
+    // both logs have the same columns: the print list's table fits the new logbook too
+    const QByteArray alt = adif("OK1", 30), neu = adif("G4", 25);
+    const QString neuDatei = schreibe(QStringLiteral("neu.adi"), neu);
+    const QStringList altCalls = sortiert(callsVon(alt)), neuCalls = sortiert(callsVon(neu));
+    // the old logbook with 20 of its QSOs chosen for printing
+    const auto vorbereiten = [&] {
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("alt.adi"), alt));
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        int i = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i) {
+            if ((i * 7) % 30 < 20) {
+                ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+            }
+        }
+    };
+    vorbereiten();
+    // a killed process loses nothing the system holds: the runs need no syncing to disk
+    for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+        if (qdsql::Connection *c = sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+            if (c->handle())
+                c->exec(QStringLiteral("PRAGMA synchronous=OFF;"));
+    const QStringList altListe = sortiert(druckliste(label.get()));
+    ASSERT_EQ(altListe.size(), 20);
+
+    // every step of the change, then every statement from its start until a run goes through
+    QList<QPair<int, int>> punkte;
+    for (int schritt = 0; schritt <= 5; ++schritt)
+        punkte.append({schritt, 0});
+    for (int n = 1; n <= 200; ++n)
+        punkte.append({-1, n});
+    int alteGefunden = 0, neueGefunden = 0, getoetet = 0;
+    for (const auto &[schritt, n] : punkte) {
+        SCOPED_TRACE("Schritt " + std::to_string(schritt) + " Anweisung " + std::to_string(n));
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            swapZiel = n;
+            swapSchritt = schritt;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(swapSpurAn));
+            for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+                if (qdsql::Connection *c =
+                        sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+                    if (c->handle())
+                        swapSpurAn(c->handle(), nullptr, nullptr);
+            auto halt = qdimport::NachWechselSchritt().scoped([](int32_t s) {
+                if (s == 0)
+                    swapZaehlen = true;
+                if (s == swapSchritt)
+                    raise(SIGKILL);
+            });
+            importDienste().HoleDatei = [neuDatei] { return neuDatei; };
+            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
+            const bool ok =
+                oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        const bool tot = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(tot || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        getoetet += tot ? 1 : 0;
+
+        // the next start
+        EXPECT_TRUE(TLogEinlesenFkt::Nachholen());
+        EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        TLLogbuch LL;
+        frisch->getLL_(LL);
+        const bool neuesLog = int32_t(LL.LogbuchAnzahl) != 30;
+        if (neuesLog) {
+            ++neueGefunden;
+            EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 25);
+            EXPECT_EQ(sortiert(calls(frisch.get())), neuCalls);
+            EXPECT_TRUE(druckliste(frisch.get()).isEmpty());
+            EXPECT_EQ(int32_t(LL.QSOAnzahl), 0);
+        } else {
+            ++alteGefunden;
+            EXPECT_EQ(sortiert(calls(frisch.get())), altCalls);
+            EXPECT_EQ(sortiert(druckliste(frisch.get())), altListe);
+        }
+        label = std::move(frisch);
+        if (neuesLog)
+            vorbereiten();
+        if (!tot && n > 0)
+            break;
+    }
+    // both sides of the commit were reached and the run went through in the end
+    EXPECT_GE(getoetet, 10);
+    EXPECT_GE(alteGefunden, 3);
+    EXPECT_GE(neueGefunden, 3);
+    EXPECT_LT(getoetet, int(punkte.size()));
 }
 
 } // namespace logbuchbindung_test
