@@ -3,6 +3,7 @@
 // the old logbook with its columns and count.
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/importfixture.h"
@@ -329,6 +330,37 @@ TEST_F(LogbuchBindung, AFailedIndexBuildKeepsTheOldLogbookAndSaysSo)
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
     EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(b)));
     EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 9);
+}
+
+TEST_F(LogbuchBindung, AFullDiskKeepsTheOldLogbookAndSaysSoInOneGermanMessage)
+{
+    const QByteArray a = adif("OK1", 6), b = adif("G4", 400, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    const TLLogbuch vorher = gespeichertVon(label.get());
+    meldungen.clear();
+    QStringList tabellenMeldungen;
+    const auto alt = qddata::setDbMeldungHook(
+        [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+    qdsql::Query q(logbuchDb());
+    q.setSql(QStringLiteral("PRAGMA page_count;"));
+    q.open();
+    const int64_t seiten = q.value(0).toInt();
+    q.close();
+    logbuchDb()->exec(QStringLiteral("PRAGMA max_page_count=%1;").arg(seiten + 2));
+    const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
+    logbuchDb()->exec(QStringLiteral("PRAGMA max_page_count=1073741823;"));
+    qddata::setDbMeldungHook(alt);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Datenträger ist voll")))
+        << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMP")));
+    const TLLogbuch nachher = gespeichertVon(label.get());
+    EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
 }
 
 // ---------------------------------------------------------------- killed runs
