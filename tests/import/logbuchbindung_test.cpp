@@ -9,6 +9,9 @@
 #include "import/importfixture.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
+#include "qso/QSOListen.h"
+#include "data/oSetups.h"
+#include "browse/qvBrowTypes.h"
 #include "qso/dbQSO.h"
 
 #include <QFile>
@@ -361,6 +364,30 @@ TEST_F(LogbuchBindung, AFullDiskKeepsTheOldLogbookAndSaysSoInOneGermanMessage)
     const TLLogbuch nachher = gespeichertVon(label.get());
     EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
     EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+}
+
+TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
+{
+    ToSetupWeitere w = *oSetups->getWeitere();
+    w.AnzNachkomma = 3;
+    oSetups->setWeitere(w);
+    const QByteArray log = "<CALL:5>G4ABC <QSO_DATE:8>20240312 <FREQ:6>14.180 <EOR>\n"
+                           "<CALL:4>DL1A <QSO_DATE:8>20230105 <FREQ:5>7.031 <EOR>\n"
+                           "<CALL:4>OK1B <QSO_DATE:8>20240101 <EOR>\n";
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("f.adi"), log));
+    QStringList zeilen;
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+        zeilen << q.LbGet(2).trimmed() + QLatin1Char('|') +
+                      QSOSpalten2Str(label.get(), q, eLbLog, true, QString(), nullptr, nullptr,
+                                     ebrLayoutLang);
+    zeilen.sort();
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_TRUE(zeilen[0].startsWith("DL1A|") && zeilen[0].contains(" 7,031;")) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].contains(" 14,180;")) << zeilen[1].toStdString();
+    EXPECT_FALSE(zeilen[1].contains("14.180"));
+    // a QSO without a frequency keeps its column empty
+    EXPECT_TRUE(zeilen[2].startsWith("OK1B|") && !zeilen[2].contains(",000")) << zeilen[2].toStdString();
 }
 
 // ---------------------------------------------------------------- killed runs
