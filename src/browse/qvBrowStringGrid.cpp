@@ -981,6 +981,20 @@ void TqvBrowStringGridCtrl::BrowGridOnTextausZelle(int ACol, int ARow, const QSt
         owner.OnBrowTextausZelle(grid, ACol, ARow, Value);
 }
 
+QString TqvBrowStringGridCtrl::KopfText(int ACol) const
+{
+    const int fc = grid ? masse().FC : 0;
+    return owner.lwHeader.split(QLatin1Char(';')).value(ACol - fc).trimmed();
+}
+
+bool TqvBrowStringGridCtrl::BrowGridOnTextSelectCell(int ACol, int ARow) const
+{
+    if (!owner.OnBrowTextSelectCell)
+        return true;
+    return isCurRowCol(uint16_t(ARow), uint16_t(ACol)) && owner.iAktueller() &&
+           owner.OnBrowTextSelectCell(grid, ACol, ARow, KopfText(ACol));
+}
+
 void TqvBrowStringGridCtrl::BrowGridOnTextInZelle(int ACol, int ARow, QString &Value)
 {
     if (owner.OnBrowTextinZelle && isCurRowCol(uint16_t(ARow), uint16_t(ACol)) &&

@@ -136,12 +136,15 @@ public:
     std::function<bool(int32_t Ref)> ZeileMarkiert;
 
     // In-place editing and the editor's events.
-    void UmschaltungEditMode(bool anaus);
-    bool GetEditorModus() const;
+    void UmschaltungEditMode(bool anaus) override;
+    bool GetEditorModus() const override;
     void BrowGridOnTextausZelle(int ACol, int ARow, const QString &Value);
     void BrowGridOnTextInZelle(int ACol, int ARow, QString &Value);
     void BrowGridOnTextEditMask(int ACol, int ARow, QString &Value);
-    bool BrowGridOnTextSelectCell(int ACol, int ARow) const { return true; }
+    // A cell may be edited when the panel's handler allows it for its column's header text.
+    bool BrowGridOnTextSelectCell(int ACol, int ARow) const;
+    // The trimmed header text of a grid column.
+    QString KopfText(int ACol) const override;
 
     // True while the grid shows the hint of the cell under the mouse.
     bool HinweisAn = false;

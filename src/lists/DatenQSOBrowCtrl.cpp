@@ -316,6 +316,13 @@ TDatenQSOBrowCtrl::TDatenQSOBrowCtrl(int browid, TqvBrow *Brow, bool Uebernahme,
         brow->OnBrowEditorModusSave = [this](QObject *s, const QString &h, const QString &v) {
             DoBrowEditorModusSave(s, h, v);
         };
+        // direct edit: the cell's column is named by its header text
+        brow->OnBrowTextSelectCell = [this](QObject *s, int c, int r, const QString &h) {
+            return DoBrowTextSelectCell(s, c, r, h);
+        };
+        brow->OnBrowTextausZelle = [this](QObject *s, int c, int r, const QString &v) {
+            DoBrowTextausZelle(s, c, r, v, brow ? brow->GridKopfText(c) : QString());
+        };
         brow->OnSuchFeldChange = [this](const QString &ss) { return DoOnSuchfeldchange(ss); };
         brow->OhneDrag = true;
     }
