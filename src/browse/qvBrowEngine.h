@@ -132,6 +132,9 @@ public:
     virtual bool GetEditorModus() const { return false; }
     // The trimmed header text of a column.
     virtual QString KopfText(int ACol) const { return QString(); }
+    // Opens the in-place editor on the current cell (X < 0) or on the cell at X, Y of the
+    // grid's viewport; true when it is open.
+    virtual bool ZelleBearbeiten(int X, int Y) { return false; }
 
     // The page browser's questions go to the panel's events.
     void OnBuildRow(RowRec &RR) override;

@@ -987,6 +987,25 @@ QString TqvBrowStringGridCtrl::KopfText(int ACol) const
     return owner.lwHeader.split(QLatin1Char(';')).value(ACol - fc).trimmed();
 }
 
+bool TqvBrowStringGridCtrl::ZelleBearbeiten(int X, int Y)
+{
+    if (!grid || !editorModus_ || grid->bearbeitet())
+        return false;
+    if (X >= 0) {
+        // the click's cell becomes the current one first
+        const QModelIndex an = grid->indexAt(QPoint(X, Y));
+        if (!an.isValid())
+            return false;
+        BrowGridMouseDown(Qt::LeftButton, Qt::NoModifier, X, Y);
+        grid->setCurrentCell(grid->currentRow(), an.column());
+    }
+    const QModelIndex i = grid->currentIndex();
+    if (!i.isValid())
+        return false;
+    grid->edit(i);
+    return grid->bearbeitet();
+}
+
 bool TqvBrowStringGridCtrl::BrowGridOnTextSelectCell(int ACol, int ARow) const
 {
     if (!owner.OnBrowTextSelectCell)
@@ -1329,6 +1348,8 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
             // Direct edit: the click only moves the current cell.
             if (ds >= 1 && ds <= owner.PBrowser->LastDSRow())
                 folgeCursor(ds);
+            if (editorModus_ && grid->currentRow() >= m.FR)
+                grid->setCurrentCell(grid->currentRow(), col);
         } else if (ds >= 1 && ds <= owner.PBrowser->LastDSRow()) {
             marken->MarkiereAktuelleZeile(row, col, Button, Shift);
         }

@@ -17,6 +17,8 @@ public:
     explicit TqvMouseGrid(QWidget *parent = nullptr) : QTableWidget(parent) {}
     std::function<void(QObject *sender)> OnMouseEnter;
     std::function<void(QObject *sender)> OnMouseLeave;
+    // A cell's in-place editor is open.
+    bool bearbeitet() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     void enterEvent(QEnterEvent *e) override;
@@ -145,6 +147,7 @@ public:
     bool BrowGridOnTextSelectCell(int ACol, int ARow) const;
     // The trimmed header text of a grid column.
     QString KopfText(int ACol) const override;
+    bool ZelleBearbeiten(int X, int Y) override;
 
     // True while the grid shows the hint of the cell under the mouse.
     bool HinweisAn = false;
