@@ -960,7 +960,9 @@ void TqvBrowStringGridCtrl::UmschaltungEditMode(bool anaus)
     editorModus_ = anaus;
     if (anaus) {
         grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-        grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        // the editor opens on a double click or F2, not by merely moving the current cell
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
     } else {
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -987,6 +989,15 @@ QString TqvBrowStringGridCtrl::KopfText(int ACol) const
     return owner.lwHeader.split(QLatin1Char(';')).value(ACol - fc).trimmed();
 }
 
+// The clicked cell stays where it is: a second click of a double click lands on it again.
+void TqvBrowStringGridCtrl::setzeZelleOhneRollen(int row, int col)
+{
+    const bool rollen = grid->hasAutoScroll();
+    grid->setAutoScroll(false);
+    grid->setCurrentCell(row, col);
+    grid->setAutoScroll(rollen);
+}
+
 bool TqvBrowStringGridCtrl::ZelleBearbeiten(int X, int Y)
 {
     if (!grid || !editorModus_ || grid->bearbeitet())
@@ -997,7 +1008,7 @@ bool TqvBrowStringGridCtrl::ZelleBearbeiten(int X, int Y)
         if (!an.isValid())
             return false;
         BrowGridMouseDown(Qt::LeftButton, Qt::NoModifier, X, Y);
-        grid->setCurrentCell(grid->currentRow(), an.column());
+        setzeZelleOhneRollen(grid->currentRow(), an.column());
     }
     const QModelIndex i = grid->currentIndex();
     if (!i.isValid())
@@ -1349,7 +1360,7 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
             if (ds >= 1 && ds <= owner.PBrowser->LastDSRow())
                 folgeCursor(ds);
             if (editorModus_ && grid->currentRow() >= m.FR)
-                grid->setCurrentCell(grid->currentRow(), col);
+                setzeZelleOhneRollen(grid->currentRow(), col);
         } else if (ds >= 1 && ds <= owner.PBrowser->LastDSRow()) {
             marken->MarkiereAktuelleZeile(row, col, Button, Shift);
         }

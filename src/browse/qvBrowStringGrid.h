@@ -175,4 +175,5 @@ private:
     void nachZeilenbewegung(int links, int oben);
     QObject *filter_ = nullptr;
     bool editorModus_ = false;
+    void setzeZelleOhneRollen(int row, int col);
 };
