@@ -13,6 +13,7 @@
 #include "data/oSetups.h"
 #include "browse/qvBrowTypes.h"
 #include "qso/dbQSO.h"
+#include "support/volldisk.h"
 
 #include <QFile>
 #include <csignal>
@@ -335,32 +336,46 @@ TEST_F(LogbuchBindung, AFailedIndexBuildKeepsTheOldLogbookAndSaysSo)
     EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 9);
 }
 
-TEST_F(LogbuchBindung, AFullDiskKeepsTheOldLogbookAndSaysSoInOneGermanMessage)
+// The databases on a disk that can be made full.
+class LogbuchBindungVoll : public LogbuchBindung
 {
-    const QByteArray a = adif("OK1", 6), b = adif("G4", 400, true);
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        LogbuchBindung::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        LogbuchBindung::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
+};
+
+TEST_F(LogbuchBindungVoll, AFullDiskKeepsTheOldLogbookAndSaysSoInOneGermanMessage)
+{
+    const QByteArray a = adif("OK1", 6), b = adif("G4", 40, true);
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
     const TLLogbuch vorher = gespeichertVon(label.get());
     meldungen.clear();
     QStringList tabellenMeldungen;
     const auto alt = qddata::setDbMeldungHook(
         [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
-    qdsql::Query q(logbuchDb());
-    q.setSql(QStringLiteral("PRAGMA page_count;"));
-    q.open();
-    const int64_t seiten = q.value(0).toInt();
-    q.close();
-    logbuchDb()->exec(QStringLiteral("PRAGMA max_page_count=%1;").arg(seiten + 2));
+    platte->voll = true;
     const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
-    logbuchDb()->exec(QStringLiteral("PRAGMA max_page_count=1073741823;"));
+    platte->voll = false;
     qddata::setDbMeldungHook(alt);
 
     EXPECT_FALSE(ok);
     EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
-    ASSERT_EQ(meldungen.size(), 1);
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
     EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Datenträger ist voll")))
         << meldungen[0].toStdString();
     EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
-    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMP")));
+    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMP")) ||
+                 meldungen[0].contains(QStringLiteral("vx6pro")));
     const TLLogbuch nachher = gespeichertVon(label.get());
     EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
     EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
