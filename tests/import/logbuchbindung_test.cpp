@@ -10,6 +10,8 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 #include "qso/QSOListen.h"
+#include "lists/DatenQSOBrowCtrl.h"
+#include "prefix/dbPrefix.h"
 #include "data/oSetups.h"
 #include "browse/qvBrowTypes.h"
 #include "qso/dbQSO.h"
@@ -403,6 +405,19 @@ TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
     EXPECT_FALSE(zeilen[1].contains("14.180"));
     // a QSO without a frequency keeps its column empty
     EXPECT_TRUE(zeilen[2].startsWith("OK1B|") && !zeilen[2].contains(",000")) << zeilen[2].toStdString();
+
+    // the selection grid: the file's frequency column is computed, in the same form
+    TDatenQSOBrowCtrl c(33, nullptr, false, label.get(), nullptr, nullptr);
+    c.EndeOhneAufraeumen = true;
+    const TQSOKopf k = c.BaueKopf();
+    EXPECT_TRUE(k.felder.contains(QStringLiteral(":FREQ.;"))) << k.felder.toStdString();
+    TdbPrefix pref(ePrefix, eTreiberSQLite);
+    QStringList werte;
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+        werte << q.LbGet(2).trimmed() + QLatin1Char('|') +
+                     c.DoBrowGetCalcField(QStringLiteral("FREQ."), q, pref, nullptr).trimmed();
+    werte.sort();
+    EXPECT_EQ(werte, (QStringList{"DL1A|7,031", "G4ABC|14,180", "OK1B|"}));
 }
 
 // ---------------------------------------------------------------- killed runs
