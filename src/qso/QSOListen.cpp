@@ -376,8 +376,11 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
         if (!familie) {
             w = dbQSO.Logbuch_GetQSOStr(n);
             // a file's frequency column as the program shows frequencies
-            if ((n == LL.FreqNr || n == LL.Freq2Nr) && !w.trimmed().isEmpty())
-                w = oStrings().Str(oStrings().Str2Double(w), 6, nachkomma, QLatin1Char(','));
+            bool zahl = false;
+            const double f =
+                QString(w).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&zahl);
+            if ((n == LL.FreqNr || n == LL.Freq2Nr) && zahl)
+                w = oStrings().Str(f, 6, nachkomma, QLatin1Char(','));
         } else {
             w = LbGetFeld(kontext, satz, uint8_t(n == 44 ? 28 : n), false);
             if (n == 18 || n == 41)

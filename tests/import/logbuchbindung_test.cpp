@@ -390,7 +390,8 @@ TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
     oSetups->setWeitere(w);
     const QByteArray log = "<CALL:5>G4ABC <QSO_DATE:8>20240312 <FREQ:6>14.180 <EOR>\n"
                            "<CALL:4>DL1A <QSO_DATE:8>20230105 <FREQ:5>7.031 <EOR>\n"
-                           "<CALL:4>OK1B <QSO_DATE:8>20240101 <EOR>\n";
+                           "<CALL:4>OK1B <QSO_DATE:8>20240101 <EOR>\n"
+                           "<CALL:4>F5XY <QSO_DATE:8>20221224 <FREQ:3>20m <EOR>\n";
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("f.adi"), log));
     QStringList zeilen;
     TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
@@ -399,7 +400,10 @@ TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
                       QSOSpalten2Str(label.get(), q, eLbLog, true, QString(), nullptr, nullptr,
                                      ebrLayoutLang);
     zeilen.sort();
-    ASSERT_EQ(zeilen.size(), 3);
+    ASSERT_EQ(zeilen.size(), 4);
+    // a text that is no number stays as the file has it
+    EXPECT_TRUE(zeilen[1].startsWith("F5XY|") && zeilen[1].contains(";20m;")) << zeilen[1].toStdString();
+    zeilen.removeAt(1);
     EXPECT_TRUE(zeilen[0].startsWith("DL1A|") && zeilen[0].contains(" 7,031;")) << zeilen[0].toStdString();
     EXPECT_TRUE(zeilen[1].contains(" 14,180;")) << zeilen[1].toStdString();
     EXPECT_FALSE(zeilen[1].contains("14.180"));
@@ -417,7 +421,7 @@ TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
         werte << q.LbGet(2).trimmed() + QLatin1Char('|') +
                      c.DoBrowGetCalcField(QStringLiteral("FREQ."), q, pref, nullptr).trimmed();
     werte.sort();
-    EXPECT_EQ(werte, (QStringList{"DL1A|7,031", "G4ABC|14,180", "OK1B|"}));
+    EXPECT_EQ(werte, (QStringList{"DL1A|7,031", "F5XY|20m", "G4ABC|14,180", "OK1B|"}));
 }
 
 // ---------------------------------------------------------------- killed runs
