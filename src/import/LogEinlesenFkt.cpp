@@ -11,10 +11,9 @@
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "qso/dbQSO.h"
-
-#include "data/dbMeldung.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,9 +22,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPair>
-#include <QSaveFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -398,15 +398,24 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
                                       {QStringLiteral("name"), dbProjectFest->Name()},
                                       {QStringLiteral("logbuch"), qint64(LL.LBTabelle)},
                                       {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)}};
-            if (!schreibeJournal(journal))
+            if (!schreibeJournal(journal)) {
+                fehlerText =
+                    QStorageInfo(QFileInfo(JournalDatei()).absolutePath()).bytesAvailable() == 0
+                        ? QStringLiteral("Das Logbuch konnte nicht eingelesen werden: der "
+                                         "Datenträger ist voll.")
+                        : QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1 kann "
+                                         "nicht geschrieben werden.")
+                              .arg(QDir::toNativeSeparators(JournalDatei()));
                 return false;
+            }
             schritt(1);
         }
     }
     if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Uebernehme")) ||
         !dbProjectFest->EndCache(true)) {
+        // the journal goes unless the stored row names the new log table after all
         if (mitJournal)
-            entferneJournal();
+            Nachholen();
         return false;
     }
     schritt(2);
