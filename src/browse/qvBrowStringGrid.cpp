@@ -468,7 +468,7 @@ void TqvBrowStringGridCtrl::UpdateScrollbars()
 
 void TqvBrowStringGridCtrl::randSeite(bool letzte)
 {
-    if (!owner.PBrowser || GetEditorModus())
+    if (!owner.PBrowser || zelleOffen())
         return;
     bool g = false;
     if (letzte)
@@ -492,7 +492,7 @@ void TqvBrowStringGridCtrl::folgeCursor(uint16_t ds)
 
 void TqvBrowStringGridCtrl::blaettere(bool vor)
 {
-    if (!owner.PBrowser || GetEditorModus())
+    if (!owner.PBrowser || zelleOffen())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
@@ -534,7 +534,7 @@ void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
 
 void TqvBrowStringGridCtrl::zeilenSchritt(bool runter)
 {
-    if (!owner.PBrowser || GetEditorModus())
+    if (!owner.PBrowser || zelleOffen())
         return;
     const int links = LeftCol();
     const int oben = grid ? grid->verticalScrollBar()->value() : 0;
@@ -964,9 +964,16 @@ void TqvBrowStringGridCtrl::UmschaltungEditMode(bool anaus)
         grid->setEditTriggers(QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
     } else {
+        grid->schliesseEditor();
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
+}
+
+// The moves wait while a cell's editor is open; in direct edit they go on between edits.
+bool TqvBrowStringGridCtrl::zelleOffen() const
+{
+    return grid && grid->bearbeitet();
 }
 
 bool TqvBrowStringGridCtrl::GetEditorModus() const

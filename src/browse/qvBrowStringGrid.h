@@ -19,6 +19,12 @@ public:
     std::function<void(QObject *sender)> OnMouseLeave;
     // A cell's in-place editor is open.
     bool bearbeitet() const { return state() == QAbstractItemView::EditingState; }
+    // Closes the open editor without storing its text.
+    void schliesseEditor()
+    {
+        if (QWidget *ed = indexWidget(currentIndex()); ed && bearbeitet())
+            closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
 
 protected:
     void enterEvent(QEnterEvent *e) override;
@@ -176,4 +182,5 @@ private:
     QObject *filter_ = nullptr;
     bool editorModus_ = false;
     void setzeZelleOhneRollen(int row, int col);
+    bool zelleOffen() const;
 };

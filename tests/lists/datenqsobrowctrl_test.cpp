@@ -801,6 +801,18 @@ TEST_F(DruckListenEdit, ADirectEditTypedIntoAPrintListCellChangesTheLogbookQso)
     EXPECT_EQ(namenImLogbuch(projekt.get(), 19), (QStringList{"Hans", "Otto", "Fritz", "Eva"}))
         << qPrintable(dialoge.join('\n'));
     EXPECT_EQ(druckRef(projekt.get(), QStringLiteral("Fritz")), ref);
+
+    // between edits the arrow keys move to the next QSO, whose cell F2 opens then
+    grid->setFocus();
+    taste(grid, Qt::Key_Down);
+    EXPECT_NE(l.b->GetCurrentDatRef(), ref);
+    EXPECT_GT(l.b->GetCurrentDatRef(), 0);
+    taste(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->bearbeitet());
+    ed = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_NE(ed->text().trimmed(), QStringLiteral("Fritz"));
+    taste(ed, Qt::Key_Escape);
     // the one notice of direct edit, and no error
     ASSERT_EQ(dialoge.size(), 1) << qPrintable(dialoge.join('\n'));
     EXPECT_TRUE(dialoge[0].contains(QStringLiteral("Direkteingabe")));
