@@ -305,6 +305,8 @@ public:
 
     // --- Grid settings the set-up and the grid look use.
     int GridColCount() const;
+    // The trimmed header text of the string grid's column (direct edit).
+    QString GridKopfText(int col) const;
     int GridColWidths(int index, bool fuerSpeichern, bool formskaliert) const;
     void GridSetColwidths(int index, int width, bool ausLaden, bool formskaliert);
     int GridFixedCols() const;

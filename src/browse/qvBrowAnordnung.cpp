@@ -83,6 +83,9 @@ void kombiAnordnung(const FussEingabe &e, FussAnordnung &a)
     a.combo.r = QRect(comboLeft, comboTop, comboW, a.combo.r.height());
     a.search.r = QRect(searchLeft, searchTop, SW, a.search.r.height());
     a.qImage.r.moveTo(comboLeft + comboW + w(5), searchTop + h(3));
+    a.editBtn.r.moveTo(a.toolbar.r.left() - a.editBtn.r.width() - w(10),
+                       a.toolbar.r.top() + h(2));
+    a.editBtn.sichtbar = e.hatTextausZelle;
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct FussEingabe
     bool sortlabel_visible = false;
     bool btnAnsichtneu_visible = false;
     bool cSuchfeldJahrVisible = false;
-    bool hatTextausZelle = false; // OnBrowTextausZelle is set
+    bool hatTextausZelle = false; // OnBrowTextausZelle is set and the layout is the table
     int footerpanelfestheight = 0;
     int footerpanelobrand = 0;
     bool comboEnabled = true;

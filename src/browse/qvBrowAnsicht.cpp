@@ -685,11 +685,15 @@ void TqvBrow::ChangebrLayout(enumbrLayoutInhalt neu, uint8_t Editmodus, int aid,
                 zeige(BrowStringGridCtrl.get(), true);
                 zeige(BrowDBGridCtrl.get(), false);
                 forceeditormodus = Editmodus == 1;
+                if (BrowStringGridCtrl)
+                    BrowStringGridCtrl->UmschaltungEditMode(forceeditormodus);
             } else {
                 const bool isam = BrowTreiberTyp == eTreiberIsam;
                 zeige(BrowDBGridCtrl.get(), !isam);
                 zeige(BrowStringGridCtrl.get(), isam);
                 forceeditormodus = false;
+                if (BrowStringGridCtrl && BrowStringGridCtrl->GetEditorModus())
+                    BrowStringGridCtrl->UmschaltungEditMode(false);
             }
             zeige(BrowDBListeCtrl.get(), false);
             if (liste && listeVorher != !liste->isHidden()) {

@@ -127,6 +127,14 @@ public:
     virtual void SetRowCount(int n) {}
     // Writes screen row I into the grid, as the current row when Inverse.
     virtual void DisplayRow(int I, bool Inverse) {}
+    // In-place editing of the cells (direct edit) on or off, and whether it is on.
+    virtual void UmschaltungEditMode(bool anaus) {}
+    virtual bool GetEditorModus() const { return false; }
+    // The trimmed header text of a column.
+    virtual QString KopfText(int ACol) const { return QString(); }
+    // Opens the in-place editor on the current cell (X < 0) or on the cell at X, Y of the
+    // grid's viewport; true when it is open.
+    virtual bool ZelleBearbeiten(int X, int Y) { return false; }
 
     // The page browser's questions go to the panel's events.
     void OnBuildRow(RowRec &RR) override;

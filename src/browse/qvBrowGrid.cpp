@@ -93,6 +93,11 @@ QWidget *ereignisFlaeche(QWidget *control)
 
 } // namespace
 
+QString TqvBrow::GridKopfText(int col) const
+{
+    return BrowStringGridCtrl ? BrowStringGridCtrl->KopfText(col) : QString();
+}
+
 int TqvBrow::GridColCount() const
 {
     const enumBrowTyp t = getBrowTyp();

@@ -261,7 +261,7 @@ FussEingabe TqvBrow::FussLage()
     e.sortlabel_visible = sortlabel_visible;
     e.btnAnsichtneu_visible = btnAnsichtneu_visible;
     e.cSuchfeldJahrVisible = cSuchfeldJahrVisible;
-    e.hatTextausZelle = static_cast<bool>(OnBrowTextausZelle);
+    e.hatTextausZelle = OnBrowTextausZelle && brLayout == ebrLayoutLang;
     e.footerpanelfestheight = footerpanelfestheight;
     e.footerpanelobrand = footerpanelobrand;
     e.comboEnabled = comboboxSortList && comboboxSortList->isEnabled();
@@ -332,10 +332,8 @@ void TqvBrow::AnpassungPanels()
 
     // Applied at once during the computation.
     ImageSortierung_alt->move(a.sortImage.r.topLeft());
-    if (a.sortBtn.da) {
-        EditButton->move(a.editBtn.r.topLeft());
-        EditButton->setVisible(a.editBtn.sichtbar);
-    }
+    EditButton->move(a.editBtn.r.topLeft());
+    EditButton->setVisible(a.editBtn.sichtbar);
     sortlabel_visible = a.sortlabel_visible;
     if (a.comboGesetzt) {
         comboboxSortList->setEditable(a.comboEditierbar);

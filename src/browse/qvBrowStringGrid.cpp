@@ -468,7 +468,7 @@ void TqvBrowStringGridCtrl::UpdateScrollbars()
 
 void TqvBrowStringGridCtrl::randSeite(bool letzte)
 {
-    if (!owner.PBrowser || GetEditorModus())
+    if (!owner.PBrowser || zelleOffen())
         return;
     bool g = false;
     if (letzte)
@@ -492,7 +492,7 @@ void TqvBrowStringGridCtrl::folgeCursor(uint16_t ds)
 
 void TqvBrowStringGridCtrl::blaettere(bool vor)
 {
-    if (!owner.PBrowser || GetEditorModus())
+    if (!owner.PBrowser || zelleOffen())
         return;
     TKBrowser &b = *owner.PBrowser;
     const BrowGridMasse m = masse();
@@ -534,7 +534,7 @@ void TqvBrowStringGridCtrl::nachZeilenbewegung(int links, int oben)
 
 void TqvBrowStringGridCtrl::zeilenSchritt(bool runter)
 {
-    if (!owner.PBrowser || GetEditorModus())
+    if (!owner.PBrowser || zelleOffen())
         return;
     const int links = LeftCol();
     const int oben = grid ? grid->verticalScrollBar()->value() : 0;
@@ -960,11 +960,20 @@ void TqvBrowStringGridCtrl::UmschaltungEditMode(bool anaus)
     editorModus_ = anaus;
     if (anaus) {
         grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-        grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        // the editor opens on a double click or F2, not by merely moving the current cell
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
     } else {
+        grid->schliesseEditor();
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
+}
+
+// The moves wait while a cell's editor is open; in direct edit they go on between edits.
+bool TqvBrowStringGridCtrl::zelleOffen() const
+{
+    return grid && grid->bearbeitet();
 }
 
 bool TqvBrowStringGridCtrl::GetEditorModus() const
@@ -979,6 +988,48 @@ void TqvBrowStringGridCtrl::BrowGridOnTextausZelle(int ACol, int ARow, const QSt
     owner.TextausZelleChanged = false;
     if (isCurRowCol(uint16_t(ARow), uint16_t(ACol)))
         owner.OnBrowTextausZelle(grid, ACol, ARow, Value);
+}
+
+QString TqvBrowStringGridCtrl::KopfText(int ACol) const
+{
+    const int fc = grid ? masse().FC : 0;
+    return owner.lwHeader.split(QLatin1Char(';')).value(ACol - fc).trimmed();
+}
+
+// The clicked cell stays where it is: a second click of a double click lands on it again.
+void TqvBrowStringGridCtrl::setzeZelleOhneRollen(int row, int col)
+{
+    const bool rollen = grid->hasAutoScroll();
+    grid->setAutoScroll(false);
+    grid->setCurrentCell(row, col);
+    grid->setAutoScroll(rollen);
+}
+
+bool TqvBrowStringGridCtrl::ZelleBearbeiten(int X, int Y)
+{
+    if (!grid || !editorModus_ || grid->bearbeitet())
+        return false;
+    if (X >= 0) {
+        // the click's cell becomes the current one first
+        const QModelIndex an = grid->indexAt(QPoint(X, Y));
+        if (!an.isValid())
+            return false;
+        BrowGridMouseDown(Qt::LeftButton, Qt::NoModifier, X, Y);
+        setzeZelleOhneRollen(grid->currentRow(), an.column());
+    }
+    const QModelIndex i = grid->currentIndex();
+    if (!i.isValid())
+        return false;
+    grid->edit(i);
+    return grid->bearbeitet();
+}
+
+bool TqvBrowStringGridCtrl::BrowGridOnTextSelectCell(int ACol, int ARow) const
+{
+    if (!owner.OnBrowTextSelectCell)
+        return true;
+    return isCurRowCol(uint16_t(ARow), uint16_t(ACol)) && owner.iAktueller() &&
+           owner.OnBrowTextSelectCell(grid, ACol, ARow, KopfText(ACol));
 }
 
 void TqvBrowStringGridCtrl::BrowGridOnTextInZelle(int ACol, int ARow, QString &Value)
@@ -1315,6 +1366,8 @@ void TqvBrowStringGridCtrl::BrowGridMouseDown(Qt::MouseButton Button, Qt::Keyboa
             // Direct edit: the click only moves the current cell.
             if (ds >= 1 && ds <= owner.PBrowser->LastDSRow())
                 folgeCursor(ds);
+            if (editorModus_ && grid->currentRow() >= m.FR)
+                setzeZelleOhneRollen(grid->currentRow(), col);
         } else if (ds >= 1 && ds <= owner.PBrowser->LastDSRow()) {
             marken->MarkiereAktuelleZeile(row, col, Button, Shift);
         }

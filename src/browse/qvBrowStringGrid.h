@@ -17,6 +17,14 @@ public:
     explicit TqvMouseGrid(QWidget *parent = nullptr) : QTableWidget(parent) {}
     std::function<void(QObject *sender)> OnMouseEnter;
     std::function<void(QObject *sender)> OnMouseLeave;
+    // A cell's in-place editor is open.
+    bool bearbeitet() const { return state() == QAbstractItemView::EditingState; }
+    // Closes the open editor without storing its text.
+    void schliesseEditor()
+    {
+        if (QWidget *ed = indexWidget(currentIndex()); ed && bearbeitet())
+            closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
 
 protected:
     void enterEvent(QEnterEvent *e) override;
@@ -136,12 +144,16 @@ public:
     std::function<bool(int32_t Ref)> ZeileMarkiert;
 
     // In-place editing and the editor's events.
-    void UmschaltungEditMode(bool anaus);
-    bool GetEditorModus() const;
+    void UmschaltungEditMode(bool anaus) override;
+    bool GetEditorModus() const override;
     void BrowGridOnTextausZelle(int ACol, int ARow, const QString &Value);
     void BrowGridOnTextInZelle(int ACol, int ARow, QString &Value);
     void BrowGridOnTextEditMask(int ACol, int ARow, QString &Value);
-    bool BrowGridOnTextSelectCell(int ACol, int ARow) const { return true; }
+    // A cell may be edited when the panel's handler allows it for its column's header text.
+    bool BrowGridOnTextSelectCell(int ACol, int ARow) const;
+    // The trimmed header text of a grid column.
+    QString KopfText(int ACol) const override;
+    bool ZelleBearbeiten(int X, int Y) override;
 
     // True while the grid shows the hint of the cell under the mouse.
     bool HinweisAn = false;
@@ -169,4 +181,6 @@ private:
     void nachZeilenbewegung(int links, int oben);
     QObject *filter_ = nullptr;
     bool editorModus_ = false;
+    void setzeZelleOhneRollen(int row, int col);
+    bool zelleOffen() const;
 };

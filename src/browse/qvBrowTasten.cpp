@@ -239,6 +239,10 @@ bool TqvBrow::eventFilter(QObject *o, QEvent *e)
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(e);
+        // direct edit: F2 opens the current cell's editor
+        if (ke->key() == Qt::Key_F2 && ke->modifiers() == Qt::NoModifier && BrowStringGridCtrl &&
+            BrowStringGridCtrl->GetEditorModus() && BrowStringGridCtrl->ZelleBearbeiten(-1, -1))
+            return true;
         uint16_t k = virtKey(ke);
         if (k == 0)
             return false;
@@ -252,6 +256,15 @@ bool TqvBrow::eventFilter(QObject *o, QEvent *e)
         return handled;
     }
     case QEvent::MouseButtonDblClick:
+        // direct edit: a double click opens the cell's editor
+        if (BrowStringGridCtrl && BrowStringGridCtrl->GetEditorModus() &&
+            BrowStringGridCtrl->DBControl &&
+            qobject_cast<QAbstractScrollArea *>(BrowStringGridCtrl->DBControl) &&
+            o == qobject_cast<QAbstractScrollArea *>(BrowStringGridCtrl->DBControl)->viewport()) {
+            const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+            BrowStringGridCtrl->ZelleBearbeiten(p.x(), p.y());
+            return true;
+        }
         BrowGridOnDoubleClick(o);
         return false;
     case QEvent::Enter:

@@ -11,15 +11,25 @@
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "qso/dbQSO.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPair>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +76,192 @@ QStringList tabellenMitVorsilbe(qdsql::Connection *con, const QString &vorsilbe)
     return namen;
 }
 
+// Holds back the table layer's messages during a run: a failed run is told in one message.
+class MeldungenHalten
+{
+public:
+    MeldungenHalten()
+        : alt_(qddata::setDbMeldungHook([this](qddata::DbMeldungArt art, const QString &t) {
+              texte_.push_back({art, t});
+          }))
+    {
+    }
+    ~MeldungenHalten() { qddata::setDbMeldungHook(alt_); }
+    MeldungenHalten(const MeldungenHalten &) = delete;
+    MeldungenHalten &operator=(const MeldungenHalten &) = delete;
+
+    bool datentraegerVoll() const
+    {
+        for (const auto &t : texte_)
+            if (t.second.contains(QStringLiteral("Datenträger ist voll")))
+                return true;
+        return false;
+    }
+    // Shows what was held back.
+    void weitergeben()
+    {
+        qddata::setDbMeldungHook(alt_);
+        for (const auto &[art, t] : texte_)
+            qddata::zeigeDbMeldung(art, t);
+        texte_.clear();
+    }
+    void verwerfen() { texte_.clear(); }
+
+private:
+    QList<QPair<qddata::DbMeldungArt, QString>> texte_;
+    qddata::DbMeldungHook alt_;
+};
+
+// ---- the journal of a logbook change: written before the label row names the new log
+// table, gone once the print list is emptied; a change stopped in between is finished from
+// it at the next start.
+
+bool ordnerSichern(const QString &datei)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool schreibeJournal(const QJsonObject &j)
+{
+    const QString datei = TLogEinlesenFkt::JournalDatei();
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    QSaveFile f(datei);
+    // the file appears under its name, synced, only when it is complete
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(QJsonDocument(j).toJson(QJsonDocument::Compact)) < 0 || !f.commit())
+        return false;
+    if (!ordnerSichern(datei)) {
+        QFile::remove(datei);
+        return false;
+    }
+    return true;
+}
+
+void entferneJournal()
+{
+    const QString datei = TLogEinlesenFkt::JournalDatei();
+    if (QFile::remove(datei))
+        ordnerSichern(datei);
+}
+
+// Empties the label's print list in one batch; it is created again with the label's columns.
+bool leereDruckliste(TdbProject *label)
+{
+    TdbQSO liste(label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    TdbTreiber *t = liste.getDB();
+    qdsql::Connection *con = t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
+    if (!con)
+        return false;
+    try {
+        con->beginBatch();
+    } catch (const qdsql::DbError &) {
+        con->endBatch(false);
+        return false;
+    }
+    // the stored label row already counts no QSO there
+    const bool ok = liste.TdbBase::LeereTabelle(true);
+    liste.Clear();
+    try {
+        con->endBatch(ok);
+    } catch (const qdsql::DbError &) {
+        return false;
+    }
+    return ok;
+}
+
 } // namespace
+
+qdbase::Seam<void(int32_t)> &qdimport::NachWechselSchritt()
+{
+    static qdbase::Seam<void(int32_t)> seam([](int32_t) {});
+    return seam;
+}
+
+QString TLogEinlesenFkt::JournalDatei()
+{
+    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
+    return (ordner.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : ordner) +
+           QStringLiteral("logbuchwechsel.journal");
+}
+
+bool TLogEinlesenFkt::Nachholen(QString *fehler)
+{
+    QFile f(JournalDatei());
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (fehler)
+            *fehler = QStringLiteral("Der letzte Logbuchwechsel kann nicht abgeschlossen "
+                                     "werden: %1 ist nicht lesbar.")
+                          .arg(QDir::toNativeSeparators(f.fileName()));
+        return false;
+    }
+    const QJsonObject j = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    TdbProject label(enumProject(j.value(QLatin1String("typ")).toInt()), 0, eTreiberSQLite);
+    const int32_t nr = j.value(QLatin1String("label")).toInt();
+    // a label is found by group and name (its rows share them), other rows by their number
+    const bool gefunden =
+        !j.isEmpty() && ((label.FindeNr(nr) && label.autore() == nr) ||
+                         label.FindeGruppeName(j.value(QLatin1String("gruppe")).toString(),
+                                               j.value(QLatin1String("name")).toString(), 0));
+    TLLogbuch LL{};
+    if (gefunden)
+        label.getLL_(LL);
+    // only a label whose stored row names the new log table got it; otherwise it kept its
+    // old log and its print list belongs to that
+    if (gefunden && LL.LBTabelle == uint32_t(j.value(QLatin1String("logbuch")).toInteger()) &&
+        LL.QSOTabelle == uint32_t(j.value(QLatin1String("druckliste")).toInteger()) &&
+        !leereDruckliste(&label)) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Druckliste des Labels \"%1\" konnte nach dem "
+                                     "Einlesen des Logbuchs nicht geleert werden; es wird beim "
+                                     "nächsten Start erneut versucht.")
+                          .arg(label.Name());
+        return false;
+    }
+    entferneJournal();
+    return true;
+}
+
+void TLogEinlesenFkt::LogStapel::beginne()
+{
+    ende(false);
+    // the log tables' connection, asked without opening the label's log (which would store
+    // the label row)
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    sqliteDriverListe().InitConnection(
+        eTreiberTabUserLogbuch, (dirs ? dirs->DirDaten : QString()) + ToDatQSO::LogTabellenName(1),
+        con_);
+    if (!con_ || !con_->isOpen()) {
+        con_ = nullptr;
+        return;
+    }
+    try {
+        con_->beginBatch();
+    } catch (const qdsql::DbError &) {
+        // counted all the same; the end gives it back
+    }
+}
+
+bool TLogEinlesenFkt::LogStapel::ende(bool speichern)
+{
+    qdsql::Connection *con = std::exchange(con_, nullptr);
+    if (!con)
+        return true;
+    try {
+        con->endBatch(speichern);
+    } catch (const qdsql::DbError &) {
+        return false;
+    }
+    return speichern;
+}
 
 TLogEinlesenFkt::TLogEinlesenFkt(bool vonMaskedit, int32_t OpenMode_, TdbProject *dbProjectFest_,
                                  PFortschrittEinlesenLB OnFortschritt_, bool hintergrund_)
@@ -100,6 +295,9 @@ bool TLogEinlesenFkt::Execute()
 {
     if (!dbProjectFest)
         return false;
+    // a logbook change stopped before is finished first
+    if (QString offen; !Nachholen(&offen))
+        hinweise << offen;
     TLLogbuch alt;
     dbProjectFest->getLL_(alt);
     alterDateiName = alt.ImportDatei.bytes();
@@ -116,6 +314,7 @@ bool TLogEinlesenFkt::Execute()
         Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
         SchliesseDateien();
     };
+    MeldungenHalten meldungen;
     try {
         if (OeffneQuelle()) {
             r = true;
@@ -131,6 +330,8 @@ bool TLogEinlesenFkt::Execute()
                     !einlAssi.IstKeinLogbuch)
                     r = FeldZuordnungDBF();
             }
+            if (r && kopie)
+                logStapel.beginne();
             if (r) {
                 if (LeseLogbuch())
                     dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Execute2"));
@@ -141,6 +342,12 @@ bool TLogEinlesenFkt::Execute()
                 r = r && Uebernehme(alt);
                 if (!r)
                     Verwerfe(alt);
+                if (!r && meldungen.datentraegerVoll() && fehlerText.isEmpty())
+                    fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: der "
+                                                "Datenträger ist voll.");
+                if (!r)
+                    meldungen.verwerfen();
+                meldungen.weitergeben();
                 MeldeEnde(r);
             }
         }
@@ -148,36 +355,92 @@ bool TLogEinlesenFkt::Execute()
         // a fault of a reader or a table: the label keeps its log
         if (kopie) {
             Verwerfe(alt);
+            meldungen.verwerfen();
+            meldungen.weitergeben();
             MeldeEnde(false);
         }
         ende();
         throw;
     }
+    meldungen.weitergeben();
     ende();
     return r;
 }
 
 // Stores the label row with its new log table in one commit; the old table is dropped after.
+// A first import gives the label an empty print list with it: a journal written before the
+// commit empties the print list at the next start when the run stops in between.
 bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
 {
-    if (!updateDatei)
+    auto &schritt = qdimport::NachWechselSchritt();
+    schritt(0);
+    // the new log table is stored before the label row names it
+    if (!logStapel.ende(true))
+        return false;
+    bool mitJournal = false;
+    if (!updateDatei) {
         dbProjectFest->setQSOAnzahl(0);
-    if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Uebernehme")))
+        if (!WaehleDruckliste())
+            return false;
+        TLLogbuch LL;
+        dbProjectFest->getLL_(LL);
+        // a print list with rows is emptied only after the commit: the journal finishes that
+        const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+        mitJournal = LL.QSOTabelle == alt.QSOTabelle && LL.QSOTabelle != 0 &&
+                     sqliteDriverListe().TabelleHatZeilen(
+                         eTreiberTabUserTemp,
+                         (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
+                         ToDatQSO::DrucklistenName(LL.QSOTabelle));
+        if (mitJournal) {
+            const QJsonObject journal{{QStringLiteral("typ"), int(dbProjectFest->GetTyp())},
+                                      {QStringLiteral("label"), int(dbProjectFest->autore())},
+                                      {QStringLiteral("gruppe"), dbProjectFest->Gruppe()},
+                                      {QStringLiteral("name"), dbProjectFest->Name()},
+                                      {QStringLiteral("logbuch"), qint64(LL.LBTabelle)},
+                                      {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)}};
+            if (!schreibeJournal(journal)) {
+                fehlerText =
+                    QStorageInfo(QFileInfo(JournalDatei()).absolutePath()).bytesAvailable() == 0
+                        ? QStringLiteral("Das Logbuch konnte nicht eingelesen werden: der "
+                                         "Datenträger ist voll.")
+                        : QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1 kann "
+                                         "nicht geschrieben werden.")
+                              .arg(QDir::toNativeSeparators(JournalDatei()));
+                return false;
+            }
+            schritt(1);
+        }
+    }
+    if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Uebernehme")) ||
+        !dbProjectFest->EndCache(true)) {
+        // the journal goes unless the stored row names the new log table after all
+        if (mitJournal)
+            Nachholen();
         return false;
-    if (!dbProjectFest->EndCache(true))
-        return false;
+    }
+    schritt(2);
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
     if (LL.LBTabelle != alt.LBTabelle)
         qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle);
-    if (!updateDatei)
-        LeereDruckliste();
+    schritt(3);
+    if (!updateDatei) {
+        const bool leer = LeereDruckliste();
+        schritt(4);
+        QString offen;
+        if (mitJournal && leer)
+            entferneJournal();
+        else if (mitJournal && !Nachholen(&offen))
+            hinweise << offen;
+        schritt(5);
+    }
     return true;
 }
 
 // The label row as it was stored before the run; a log table built meanwhile is dropped.
 void TLogEinlesenFkt::Verwerfe(const TLLogbuch &alt)
 {
+    logStapel.ende(false);
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
     if (dbProjectFest->istImCache())
@@ -493,26 +756,25 @@ uint32_t neueDruckliste(const QHash<uint32_t, int> &benannt)
 
 } // namespace
 
-// Empties the label's own print list. A label on the shared print list of older data, or on
-// one a copied label names too, gets a print list of its own first: the others keep theirs.
-void TLogEinlesenFkt::LeereDruckliste()
+// A label on the shared print list of older data, or on one a copied label names too, gets
+// a print list of its own in the label row (the others keep theirs); false when no number is
+// found.
+bool TLogEinlesenFkt::WaehleDruckliste()
 {
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
     const QHash<uint32_t, int> benannt = benannteDrucklisten();
-    if (LL.QSOTabelle == 0 || benannt.value(LL.QSOTabelle) > 1) {
-        const uint32_t bisher = LL.QSOTabelle;
-        LL.QSOTabelle = neueDruckliste(benannt);
-        dbProjectFest->setLL(LL);
-        if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Druckliste"))) {
-            // the label stays on the print list it had; that one is not emptied
-            LL.QSOTabelle = bisher;
-            dbProjectFest->setLL(LL);
-            return;
-        }
-    }
-    TdbQSO liste(dbProjectFest, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-    liste.LeereTabelle(true);
+    if (LL.QSOTabelle != 0 && benannt.value(LL.QSOTabelle) <= 1)
+        return true;
+    LL.QSOTabelle = neueDruckliste(benannt);
+    dbProjectFest->setLL(LL);
+    return LL.QSOTabelle != 0;
+}
+
+// Empties the label's own print list; it is created again with the new columns.
+bool TLogEinlesenFkt::LeereDruckliste()
+{
+    return leereDruckliste(dbProjectFest);
 }
 
 bool TLogEinlesenFkt::LeseLogbuch()
@@ -763,13 +1025,14 @@ void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)
     // the name is made of a number
     const QString name = ToDatQSO::LogTabellenName(generation);
     try {
+        qdsql::Transaction t(d->getConnection());
         d->getConnection()->exec(QStringLiteral("DROP TABLE IF EXISTS \"") + name +
                                  QStringLiteral("\";"));
+        loescheVolleNamen(d->getConnection(), generation);
+        t.commit();
     } catch (const qdsql::DbError &) {
         // the table stays; the next run of the label drops it
-        return;
     }
-    loescheVolleNamen(d->getConnection(), generation);
 }
 
 void qdimport::SpeichereVolleNamen(TdbProject *label, uint32_t tabelle, const QStringList &namen)

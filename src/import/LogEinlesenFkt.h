@@ -1,6 +1,7 @@
 #pragma once
 // One import run: chooses the source, finds its file type, writes the new log settings into
 // the label row and reads the log by type.
+#include "base/Seam.h"
 #include "base/qvstring.h"
 #include "data/dbBase_type.h"
 #include "import/ImportFkt.h"
@@ -15,6 +16,9 @@
 class TFileSS;
 class TdbProject;
 class TdbQSO;
+namespace qdsql {
+class Connection;
+}
 
 #pragma pack(push, 1)
 // The first 12 bytes of a dBase file.
@@ -39,6 +43,13 @@ public:
     TLogEinlesenFkt &operator=(const TLogEinlesenFkt &) = delete;
 
     bool Execute();
+
+    // Finishes a logbook change stopped between storing the label row and emptying its print
+    // list: the print list of a label that names the new log table is emptied. True when no
+    // change is left open; otherwise fehler tells why.
+    static bool Nachholen(QString *fehler = nullptr);
+    // The journal of a logbook change being stored.
+    static QString JournalDatei();
 
     // Reports progress to the callback or the status line; answers a stop request.
     bool Fortschritt(enumEinlesenLBFortschritt mode, int32_t aktuell, int32_t gesamt,
@@ -85,13 +96,28 @@ private:
     bool OeffneDBF();
     void SetzeLogEinstellung();
     bool FeldZuordnungDBF();
-    void LeereDruckliste();
+    bool WaehleDruckliste();
+    bool LeereDruckliste();
     bool LeseLogbuch();
     bool Uebernehme(const TLLogbuch &alt);
     void Verwerfe(const TLLogbuch &alt);
     void MeldeEnde(bool ok);
     void SchliesseDateien();
     QString importDatei() const;
+
+    // The write batch on the connection of the log tables: everything the run writes there
+    // is stored in one commit before the label row names the new table.
+    class LogStapel
+    {
+    public:
+        ~LogStapel() { ende(false); }
+        void beginne();
+        bool ende(bool speichern);
+
+    private:
+        qdsql::Connection *con_ = nullptr;
+    };
+    LogStapel logStapel;
 };
 
 // The write bracket of a reader: the rows go into a new log table of the label (the next
@@ -141,6 +167,10 @@ using ZeilenQuelle =
 // within the first 10 of a schritt. False when a row or the bracket's end failed.
 bool SpeichereZeilen(TLogEinlesenFkt &run, TdbProject *label, int schritt, int versatz,
                      int32_t &gespeichert, const ZeilenQuelle &quelle);
+// Called after each step of the logbook change once the new log is read: 0 before the log
+// tables are stored, 1 after the journal is written, 2 after the label row is stored, 3 after
+// the old log table is dropped, 4 after the print list is emptied, 5 after the journal is gone.
+qdbase::Seam<void(int32_t schritt)> &NachWechselSchritt();
 // German text of the records found damaged, empty when none.
 QString BeschaedigtText(const QList<int> &zeilen);
 } // namespace qdimport

@@ -316,6 +316,13 @@ TDatenQSOBrowCtrl::TDatenQSOBrowCtrl(int browid, TqvBrow *Brow, bool Uebernahme,
         brow->OnBrowEditorModusSave = [this](QObject *s, const QString &h, const QString &v) {
             DoBrowEditorModusSave(s, h, v);
         };
+        // direct edit: the cell's column is named by its header text
+        brow->OnBrowTextSelectCell = [this](QObject *s, int c, int r, const QString &h) {
+            return DoBrowTextSelectCell(s, c, r, h);
+        };
+        brow->OnBrowTextausZelle = [this](QObject *s, int c, int r, const QString &v) {
+            DoBrowTextausZelle(s, c, r, v, brow ? brow->GridKopfText(c) : QString());
+        };
         brow->OnSuchFeldChange = [this](const QString &ss) { return DoOnSuchfeldchange(ss); };
         brow->OhneDrag = true;
     }
@@ -616,10 +623,21 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                                           : 0;
                        fc > 0) {
                 // A date column of a log read from a file, as the QSO's text shows it; the
-                // log's QSO date in the German picture.
+                // log's QSO date in the German picture, its frequencies with a decimal comma.
                 TLLogbuch LL;
-                r = dbProjectFest->getLL_(LL) && fc == LL.DatumNr ? deutschesDatum(dbQSO.LbGet(1))
-                                                                   : dbQSO.Logbuch_GetQSOStr(fc);
+                const bool ll = dbProjectFest->getLL_(LL);
+                if (ll && fc == LL.DatumNr) {
+                    r = deutschesDatum(dbQSO.LbGet(1));
+                } else {
+                    r = dbQSO.Logbuch_GetQSOStr(fc);
+                    bool zahlOk = false;
+                    const double f = QString(r).replace(QLatin1Char(','), QLatin1Char('.'))
+                                         .trimmed()
+                                         .toDouble(&zahlOk);
+                    // a text that is no number stays as the file has it
+                    if (ll && (fc == LL.FreqNr || fc == LL.Freq2Nr) && zahlOk)
+                        r = oStrings().Str(f, 6, nk, QLatin1Char(','));
+                }
             } else if (dbProjectFest) {
                 const bool lang = !brow || brow->brLayout == ebrLayoutLang;
                 for (int i = 1; i <= kListenSpalten; ++i) {
@@ -751,8 +769,10 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
             continue;
         k.header += shown + QLatin1Char(';');
         if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
-            (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr)) {
-            // A file's date column shows day.month.year, not the stored sort form.
+            (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr || g == LL.FreqNr ||
+             g == LL.Freq2Nr)) {
+            // A file's date column shows day.month.year, not the stored sort form; its
+            // frequency columns the decimal comma.
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char('.') + QLatin1Char(';');
         } else if (!ausFeldmap(feld, g, landname)) {
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char(';');

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPair>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <algorithm>
 #include <fcntl.h>
 #include <memory>
@@ -53,6 +54,14 @@ public:
     MeldungenSammeln &operator=(const MeldungenSammeln &) = delete;
 
     QString erste() const { return texte_.isEmpty() ? QString() : texte_.first().second; }
+    // The cause for the run's one message: a full disk in plain words, without table names.
+    QString ursache() const
+    {
+        for (const auto &t : texte_)
+            if (t.second.contains(QStringLiteral("Datenträger ist voll")))
+                return Sprachtext(QStringLiteral("der Datenträger ist voll"));
+        return erste();
+    }
     // Shows what was held back, after the run went through.
     void weitergeben()
     {
@@ -91,7 +100,9 @@ bool schreibeJournal(const QJsonObject &j, QString &grund)
     // The file appears under its name, synced, only when it is complete.
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(QJsonDocument(j).toJson(QJsonDocument::Compact)) < 0 || !f.commit()) {
-        grund = f.errorString();
+        grund = QStorageInfo(QFileInfo(datei).absolutePath()).bytesAvailable() == 0
+                    ? Sprachtext(QStringLiteral("der Datenträger ist voll"))
+                    : f.errorString();
         return false;
     }
     if (!ordnerSichern(datei)) {
@@ -320,6 +331,8 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                                             const QString &loeschen)
 {
     TLabelListeGedrucktErgebnis e;
+    // The table layer's messages of the run are held back: a failed run is told in one line.
+    MeldungenSammeln sammler;
     if (oSetups) {
         ToSetupQSL q = *oSetups->getQSL();
         q.LastQSLsentDruck = ZeichenSetzen;
@@ -327,8 +340,10 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         oSetups->setQSL(q);
         SchreibeSetups();
     }
-    if (!dbLabel)
+    if (!dbLabel) {
+        sammler.weitergeben();
         return e;
+    }
     // A run stopped while it was being stored is finished first.
     if (QString offen; !Nachholen(&offen)) {
         e.Fehler << offen;
@@ -341,8 +356,11 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     TdbQSO liste(dbLabel, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
     TdbQSO log(dbLabel, eLbLog, eDBFlushJa, eTreiberSQLite, true);
     if (!liste.getDB() || !log.getDB()) {
+        const QString ursache = sammler.ursache();
         e.Fehler << Sprachtext(QStringLiteral("Das Logbuch des Labels kann nicht geöffnet "
-                                              "werden; es wurde nichts als gedruckt markiert."));
+                                              "werden; es wurde nichts als gedruckt markiert.")) +
+                        (ursache.isEmpty() ? QString()
+                                           : QStringLiteral(" (") + ursache + QLatin1Char(')'));
         return e;
     }
     const bool mitProtokoll = !keinLogbuch && oPrintedFkt;
@@ -351,7 +369,6 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         gedruckt = std::make_unique<TdbGedruckt>(eGedruckt, eTreiberSQLite);
 
     // The whole run is one batch per database: every ticked QSO or none.
-    MeldungenSammeln sammler;
     log.StartCache(true);
     if (gedruckt)
         gedruckt->StartCache(true);
@@ -368,7 +385,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     auto scheitern = [&](const QString &grund) {
         verwerfe();
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
-        const QString ursache = sammler.erste();
+        const QString ursache = sammler.ursache();
         e.Fehler = QStringList{grund +
                                (ursache.isEmpty() || grund.contains(ursache)
                                     ? QString()
@@ -454,7 +471,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         verwerfe();
         entferneJournal();
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
-        const QString ursache = sammler.erste();
+        const QString ursache = sammler.ursache();
         e.Fehler = QStringList{
             Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
                                       "gespeichert werden.")) +
@@ -476,7 +493,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         return e;
     }
     // Stored in part: the journal stays and finishes the run at the next start.
-    const QString ursache = sammler.erste();
+    const QString ursache = sammler.ursache();
     e.Fehler = QStringList{
         Sprachtext(QStringLiteral("Das Ergebnis des Drucks ist erst zum Teil gespeichert.")) +
         (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')')) +

@@ -356,6 +356,8 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
     auto rec = std::make_unique<TLogbuchQd>(dbQSO.getRecVx3());
     const TQSOSatz satz{rec.get(), nullptr};
     const int nachkomma = oSetups ? oSetups->getWeitere()->AnzNachkomma : 0;
+    TLLogbuch LL{};
+    p->getLL_(LL);
     // The call's column: global column 2, or the file's own column of the call.
     const uint8_t typ = p->DateiTyp();
     const int callSpalte = typ == kDateiTypStandard || typ == qdprojects::kDateiTypFremdLogbuch
@@ -373,6 +375,12 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
         QString w;
         if (!familie) {
             w = dbQSO.Logbuch_GetQSOStr(n);
+            // a file's frequency column as the program shows frequencies
+            bool zahl = false;
+            const double f =
+                QString(w).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&zahl);
+            if ((n == LL.FreqNr || n == LL.Freq2Nr) && zahl)
+                w = oStrings().Str(f, 6, nachkomma, QLatin1Char(','));
         } else {
             w = LbGetFeld(kontext, satz, uint8_t(n == 44 ? 28 : n), false);
             if (n == 18 || n == 41)

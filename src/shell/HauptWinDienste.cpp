@@ -18,6 +18,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "import/ImportFkt.h"
+#include "import/LogEinlesenFkt.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
@@ -95,6 +96,9 @@ bool THauptWinDienste::InitialisiereDatenbanken()
         return false;
     // A print result stopped while it was being stored is finished now.
     if (QString fehler; !TLabelListeGedrucktFkt::Nachholen(&fehler))
+        qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, fehler);
+    // So is a logbook change: the label with the new logbook gets its empty print list.
+    if (QString fehler; !TLogEinlesenFkt::Nachholen(&fehler))
         qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, fehler);
     return true;
 }

@@ -577,6 +577,8 @@ TEST(TqvBrowStringGridCtrl, InPlaceEditingStopsPagingAndReportsOnlyTheCurrentRow
     TqvBrow &b = *a.brow;
     a.sg->UmschaltungEditMode(true);
     EXPECT_TRUE(a.sg->GetEditorModus());
+    // the moves wait while a cell's editor is open
+    ASSERT_TRUE(a.sg->ZelleBearbeiten(-1, -1));
     a.sg->PageDown();
     a.sg->Linedown();
     EXPECT_EQ(b.PBrowser->GetCurrentKeyStr(), QStringLiteral("K01"));

@@ -3,13 +3,21 @@
 // the old logbook with its columns and count.
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/importfixture.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
+#include "qso/QSOListen.h"
+#include "lists/DatenQSOBrowCtrl.h"
+#include "prefix/dbPrefix.h"
+#include "data/oSetups.h"
+#include "browse/qvBrowTypes.h"
 #include "qso/dbQSO.h"
+#include "support/volldisk.h"
 
+#include <QFile>
 #include <csignal>
 #include <cstring>
 #include <sqlite3.h>
@@ -333,6 +341,92 @@ TEST_F(LogbuchBindung, AFailedIndexBuildKeepsTheOldLogbookAndSaysSo)
     EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 9);
 }
 
+// The databases on a disk that can be made full.
+class LogbuchBindungVoll : public LogbuchBindung
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        LogbuchBindung::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        LogbuchBindung::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
+};
+
+TEST_F(LogbuchBindungVoll, AFullDiskKeepsTheOldLogbookAndSaysSoInOneGermanMessage)
+{
+    const QByteArray a = adif("OK1", 6), b = adif("G4", 40, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    const TLLogbuch vorher = gespeichertVon(label.get());
+    meldungen.clear();
+    QStringList tabellenMeldungen;
+    const auto alt = qddata::setDbMeldungHook(
+        [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+    platte->voll = true;
+    const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
+    platte->voll = false;
+    qddata::setDbMeldungHook(alt);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Datenträger ist voll")))
+        << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMP")) ||
+                 meldungen[0].contains(QStringLiteral("vx6pro")));
+    const TLLogbuch nachher = gespeichertVon(label.get());
+    EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
+    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+}
+
+TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
+{
+    ToSetupWeitere w = *oSetups->getWeitere();
+    w.AnzNachkomma = 3;
+    oSetups->setWeitere(w);
+    const QByteArray log = "<CALL:5>G4ABC <QSO_DATE:8>20240312 <FREQ:6>14.180 <EOR>\n"
+                           "<CALL:4>DL1A <QSO_DATE:8>20230105 <FREQ:5>7.031 <EOR>\n"
+                           "<CALL:4>OK1B <QSO_DATE:8>20240101 <EOR>\n"
+                           "<CALL:4>F5XY <QSO_DATE:8>20221224 <FREQ:3>20m <EOR>\n";
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("f.adi"), log));
+    QStringList zeilen;
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+        zeilen << q.LbGet(2).trimmed() + QLatin1Char('|') +
+                      QSOSpalten2Str(label.get(), q, eLbLog, true, QString(), nullptr, nullptr,
+                                     ebrLayoutLang);
+    zeilen.sort();
+    ASSERT_EQ(zeilen.size(), 4);
+    // a text that is no number stays as the file has it
+    EXPECT_TRUE(zeilen[1].startsWith("F5XY|") && zeilen[1].contains(";20m;")) << zeilen[1].toStdString();
+    zeilen.removeAt(1);
+    EXPECT_TRUE(zeilen[0].startsWith("DL1A|") && zeilen[0].contains(" 7,031;")) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].contains(" 14,180;")) << zeilen[1].toStdString();
+    EXPECT_FALSE(zeilen[1].contains("14.180"));
+    // a QSO without a frequency keeps its column empty
+    EXPECT_TRUE(zeilen[2].startsWith("OK1B|") && !zeilen[2].contains(",000")) << zeilen[2].toStdString();
+
+    // the selection grid: the file's frequency column is computed, in the same form
+    TDatenQSOBrowCtrl c(33, nullptr, false, label.get(), nullptr, nullptr);
+    c.EndeOhneAufraeumen = true;
+    const TQSOKopf k = c.BaueKopf();
+    EXPECT_TRUE(k.felder.contains(QStringLiteral(":FREQ.;"))) << k.felder.toStdString();
+    TdbPrefix pref(ePrefix, eTreiberSQLite);
+    QStringList werte;
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+        werte << q.LbGet(2).trimmed() + QLatin1Char('|') +
+                     c.DoBrowGetCalcField(QStringLiteral("FREQ."), q, pref, nullptr).trimmed();
+    werte.sort();
+    EXPECT_EQ(werte, (QStringList{"DL1A|7,031", "F5XY|20m", "G4ABC|14,180", "OK1B|"}));
+}
+
 // ---------------------------------------------------------------- killed runs
 
 // Where the child kills itself: before the statement that follows the n-th statement that
@@ -445,6 +539,126 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
     EXPECT_GE(getoetet, 6);
     EXPECT_GE(alteGefunden, 5);
     EXPECT_GE(neueGefunden, 1);
+}
+
+// Where the child kills itself during the logbook change: before the n-th statement once the
+// change began, or after a step of it.
+int swapZiel = 0;
+int swapSchritt = -1;
+int swapGesehen = 0;
+bool swapZaehlen = false;
+
+int swapSpur(unsigned, void *, void *, void *x)
+{
+    const char *sql = static_cast<const char *>(x);
+    if (!sql || sql[0] == '-' || !swapZaehlen)
+        return 0;
+    if (++swapGesehen == swapZiel)
+        raise(SIGKILL);
+    return 0;
+}
+
+int swapSpurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, swapSpur, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(LogbuchBindung, AKilledChangeLeavesOldLogbookWithOldPrintListOrNewWithAnEmptyOne)
+{
+    // both logs have the same columns: the print list's table fits the new logbook too
+    const QByteArray alt = adif("OK1", 30), neu = adif("G4", 25);
+    const QString neuDatei = schreibe(QStringLiteral("neu.adi"), neu);
+    const QStringList altCalls = sortiert(callsVon(alt)), neuCalls = sortiert(callsVon(neu));
+    // the old logbook with 20 of its QSOs chosen for printing
+    const auto vorbereiten = [&] {
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("alt.adi"), alt));
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        int i = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i) {
+            if ((i * 7) % 30 < 20) {
+                ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+            }
+        }
+    };
+    vorbereiten();
+    // a killed process loses nothing the system holds: the runs need no syncing to disk
+    for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+        if (qdsql::Connection *c = sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+            if (c->handle())
+                c->exec(QStringLiteral("PRAGMA synchronous=OFF;"));
+    const QStringList altListe = sortiert(druckliste(label.get()));
+    ASSERT_EQ(altListe.size(), 20);
+
+    // every step of the change, then every statement from its start until a run goes through
+    QList<QPair<int, int>> punkte;
+    for (int schritt = 0; schritt <= 5; ++schritt)
+        punkte.append({schritt, 0});
+    for (int n = 1; n <= 200; ++n)
+        punkte.append({-1, n});
+    int alteGefunden = 0, neueGefunden = 0, getoetet = 0;
+    for (const auto &[schritt, n] : punkte) {
+        SCOPED_TRACE("Schritt " + std::to_string(schritt) + " Anweisung " + std::to_string(n));
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            swapZiel = n;
+            swapSchritt = schritt;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(swapSpurAn));
+            for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+                if (qdsql::Connection *c =
+                        sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+                    if (c->handle())
+                        swapSpurAn(c->handle(), nullptr, nullptr);
+            auto halt = qdimport::NachWechselSchritt().scoped([](int32_t s) {
+                if (s == 0)
+                    swapZaehlen = true;
+                if (s == swapSchritt)
+                    raise(SIGKILL);
+            });
+            importDienste().HoleDatei = [neuDatei] { return neuDatei; };
+            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
+            const bool ok =
+                oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        const bool tot = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(tot || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        getoetet += tot ? 1 : 0;
+
+        // the next start
+        EXPECT_TRUE(TLogEinlesenFkt::Nachholen());
+        EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        TLLogbuch LL;
+        frisch->getLL_(LL);
+        const bool neuesLog = int32_t(LL.LogbuchAnzahl) != 30;
+        if (neuesLog) {
+            ++neueGefunden;
+            EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 25);
+            EXPECT_EQ(sortiert(calls(frisch.get())), neuCalls);
+            EXPECT_TRUE(druckliste(frisch.get()).isEmpty());
+            EXPECT_EQ(int32_t(LL.QSOAnzahl), 0);
+        } else {
+            ++alteGefunden;
+            EXPECT_EQ(sortiert(calls(frisch.get())), altCalls);
+            EXPECT_EQ(sortiert(druckliste(frisch.get())), altListe);
+        }
+        label = std::move(frisch);
+        if (neuesLog)
+            vorbereiten();
+        if (!tot && n > 0)
+            break;
+    }
+    // both sides of the commit were reached and the run went through in the end
+    EXPECT_GE(getoetet, 10);
+    EXPECT_GE(alteGefunden, 3);
+    EXPECT_GE(neueGefunden, 3);
+    EXPECT_LT(getoetet, int(punkte.size()));
 }
 
 } // namespace logbuchbindung_test

@@ -4,6 +4,7 @@
 #include "ui/qvForm.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
+#include "browse/qvBrowStringGrid.h"
 #include "lists/DatenQSOBrowCtrl.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
@@ -12,6 +13,12 @@
 #include "stats/dbStatistik.h"
 
 #include <QComboBox>
+#include <QToolButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QMouseEvent>
+#include <QKeyEvent>
 
 namespace datenqsobrowctrl_test {
 
@@ -705,4 +712,110 @@ TEST_F(QSOListeTest, PagingFetchesOnlyTheWindowsItShows)
 }
 
 } // namespace
+// A key as the keyboard sends it: pressed and released, with its text.
+void taste(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent an(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &an);
+    QKeyEvent ab(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &ab);
+}
+
+// A double click on a cell as the mouse sends it: press, release, double click, release.
+void doppelklick(QTableWidget *grid, int zeile, int spalte)
+{
+    const QPointF p = grid->visualRect(grid->model()->index(zeile, spalte)).center();
+    const QPointF g = grid->viewport()->mapToGlobal(p);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons knoepfe =
+            t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent m(t, p, g, Qt::LeftButton, knoepfe, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &m);
+    }
+}
+
+// The grid column under that header, -1 when there is none.
+int kopfSpalte(TqvBrow *b, QTableWidget *grid, const QString &kopf)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (b->GridKopfText(c) == kopf)
+            return c;
+    return -1;
+}
+
+// The screen's way: the edit button, F2 on the name cell of the current row, the new text and
+// Enter change the print list's QSO and the logbook QSO it came from; a double click on a
+// protected column opens no editor.
+TEST_F(DruckListenEdit, ADirectEditTypedIntoAPrintListCellChangesTheLogbookQso)
+{
+    fuelle(projekt.get());
+    Liste l(projekt.get(), eLbQSO);
+    const int ref = druckRef(projekt.get(), QStringLiteral("Karl"));
+    l.b->SetAndUpdateBrowser(ref, eBrowRefExakt, true);
+    ASSERT_TRUE(l.b->EditButton && l.b->EditButton->isVisibleTo(l.b));
+    l.b->EditButton->click();
+    auto *grid = dynamic_cast<TqvMouseGrid *>(l.b->BrowStringGridCtrl->DBControl);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisibleTo(l.b));
+    l.b->SetAndUpdateBrowser(ref, eBrowRefExakt, true);
+    ASSERT_EQ(l.b->GetCurrentDatRef(), ref);
+    const int spalte = kopfSpalte(l.b, grid, QStringLiteral("Name"));
+    ASSERT_GE(spalte, 0) << qPrintable(l.b->lwHeader);
+    const int zeile = grid->currentRow();
+    ASSERT_GE(zeile, 1);
+    EXPECT_EQ(grid->item(zeile, spalte) ? grid->item(zeile, spalte)->text().trimmed() : QString(),
+              QStringLiteral("Karl"));
+
+    // a protected column opens no editor, neither by double click nor by F2
+    const int datum = kopfSpalte(l.b, grid, QStringLiteral("Datum"));
+    ASSERT_GE(datum, 0) << qPrintable(l.b->lwHeader);
+    doppelklick(grid, zeile, datum);
+    EXPECT_FALSE(grid->bearbeitet());
+    EXPECT_EQ(grid->currentColumn(), datum);
+    taste(grid, Qt::Key_F2);
+    EXPECT_FALSE(grid->bearbeitet());
+
+    // the name: a double click opens its editor, Esc leaves it unchanged
+    doppelklick(grid, zeile, spalte);
+    ASSERT_TRUE(grid->bearbeitet());
+    auto *ed = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(ed, nullptr);
+    taste(ed, Qt::Key_Escape);
+    EXPECT_FALSE(grid->bearbeitet());
+    EXPECT_EQ(namenImLogbuch(projekt.get(), 19), (QStringList{"Hans", "Otto", "Karl", "Eva"}));
+
+    // F2, the new name and Enter
+    taste(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->bearbeitet());
+    ed = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->text().trimmed(), QStringLiteral("Karl"));
+    ed->selectAll();
+    for (const QChar ch : QStringLiteral("Fritz"))
+        taste(ed, ch.toUpper().unicode(), QString(ch));
+    taste(ed, Qt::Key_Return);
+    // the editor stores its text from the event loop
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid->bearbeitet());
+    EXPECT_EQ(namenImLogbuch(projekt.get(), 19), (QStringList{"Hans", "Otto", "Fritz", "Eva"}))
+        << qPrintable(dialoge.join('\n'));
+    EXPECT_EQ(druckRef(projekt.get(), QStringLiteral("Fritz")), ref);
+
+    // between edits the arrow keys move to the next QSO, whose cell F2 opens then
+    grid->setFocus();
+    taste(grid, Qt::Key_Down);
+    EXPECT_NE(l.b->GetCurrentDatRef(), ref);
+    EXPECT_GT(l.b->GetCurrentDatRef(), 0);
+    taste(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->bearbeitet());
+    ed = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(ed, nullptr);
+    EXPECT_NE(ed->text().trimmed(), QStringLiteral("Fritz"));
+    taste(ed, Qt::Key_Escape);
+    // the one notice of direct edit, and no error
+    ASSERT_EQ(dialoge.size(), 1) << qPrintable(dialoge.join('\n'));
+    EXPECT_TRUE(dialoge[0].contains(QStringLiteral("Direkteingabe")));
+}
+
 } // namespace datenqsobrowctrl_test

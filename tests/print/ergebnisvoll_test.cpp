@@ -1,0 +1,97 @@
+// The print result list on a full disk: one German message that nothing was marked and the
+// print list stays, nothing of the run stored.
+#include "print/LabelListeGedruckt.h"
+#include "print/dbGedruckt.h"
+
+#include "data/oSetups.h"
+#include "qso/dbqso_fixture.h"
+#include "support/volldisk.h"
+
+namespace ergebnisvoll_test {
+
+using namespace qdtest;
+
+class ErgebnisVoll : public QSOTabelleTest
+{
+protected:
+    void SetUp() override
+    {
+        // the databases are opened on a disk that can be made full
+        platte = std::make_unique<VollePlatte>();
+        qdprint::startDatGedruckt();
+        QSOTabelleTest::SetUp();
+        TLLogbuch LL;
+        projekt->getLL_(LL);
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX5"));
+        projekt->setLL(LL);
+        ASSERT_TRUE(projekt->Change(eDBChangeStd));
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        QSOTabelleTest::TearDown();
+        qdprint::stopDatGedruckt();
+        platte.reset();
+    }
+
+    std::unique_ptr<VollePlatte> platte;
+
+    QStringList drucklisteCalls()
+    {
+        QStringList r;
+        TdbQSO liste(projekt.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
+            r << liste.LbGet(2);
+        return r;
+    }
+};
+
+TEST_F(ErgebnisVoll, AFullDiskGivesOneGermanMessageAndKeepsEverything)
+{
+    {
+        // a log in no call or date order, all of it in the print list
+        TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        const std::pair<const char *, const char *> qsos[] = {
+            {"OK1XY", "05.03.2024"}, {"DL1AB", "01.04.2023"}, {"G4ABC", "03.03.2024"},
+            {"DL9ZZ", "02.01.2024"}, {"F5AA", "09.09.2022"}};
+        for (const auto &[call, datum] : qsos) {
+            log.Clear();
+            log.LbSet(2, QString::fromLatin1(call));
+            log.LbSet(1, QString::fromLatin1(datum));
+            log.LbSet(44, QStringLiteral("1200"));
+            log.LbSet(13, QStringLiteral("J"));
+            log.LbSet(16, QStringLiteral("CW"));
+            ASSERT_TRUE(log.Add(eDBAddStd, false));
+        }
+        TdbQSO liste(projekt.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
+            ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
+    }
+    TLabelListeGedrucktFkt fkt;
+    QStringList ts;
+    fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);
+    ASSERT_EQ(ts.size(), 5);
+    QStringList gewaehlt;
+    for (const QString &z : ts)
+        gewaehlt << z.mid(1);
+    const QStringList vorher = drucklisteCalls();
+    meldungen.clear();
+    dialoge.clear();
+
+    platte->voll = true;
+    const TLabelListeGedrucktErgebnis e =
+        fkt.SetQSLs(gewaehlt, projekt.get(), false, QLatin1Char('S'), QStringLiteral("J"));
+    platte->voll = false;
+
+    const QStringList alle = meldungen + dialoge + e.Fehler;
+    ASSERT_EQ(alle.size(), 1) << alle.join('\n').toStdString();
+    EXPECT_TRUE(alle[0].contains(QStringLiteral("Datenträger ist voll"))) << alle[0].toStdString();
+    EXPECT_TRUE(alle[0].contains(QStringLiteral("Druckliste bleibt"))) << alle[0].toStdString();
+    EXPECT_FALSE(alle[0].contains(QStringLiteral("VEMP")) || alle[0].contains("vx6pro") ||
+                 alle[0].contains("database or disk is full"))
+        << alle[0].toStdString();
+    EXPECT_EQ(e.Markiert, 0);
+    EXPECT_EQ(drucklisteCalls(), vorher);
+}
+
+} // namespace ergebnisvoll_test

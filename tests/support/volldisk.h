@@ -1,0 +1,93 @@
+#pragma once
+// A disk with no byte free for SQLite: while VollePlatte::voll is set, every write of a
+// database or its journal fails with SQLITE_FULL, as on a full disk. The shim becomes the
+// default VFS for the connections opened while it lives.
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace qdtest {
+
+class VollePlatte
+{
+public:
+    VollePlatte()
+    {
+        unten_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *unten_;
+        vfs_.zName = "qdtest_voll";
+        vfs_.szOsFile = int(sizeof(Datei)) + unten_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &oeffne;
+        std::memset(&io_, 0, sizeof io_);
+        io_.iVersion = 1;
+        io_.xClose = [](sqlite3_file *f) { return echt(f)->pMethods->xClose(echt(f)); };
+        io_.xRead = [](sqlite3_file *f, void *p, int n, sqlite3_int64 o) {
+            return echt(f)->pMethods->xRead(echt(f), p, n, o);
+        };
+        io_.xWrite = [](sqlite3_file *f, const void *p, int n, sqlite3_int64 o) {
+            return aktiv()->voll ? SQLITE_FULL : echt(f)->pMethods->xWrite(echt(f), p, n, o);
+        };
+        io_.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
+            return echt(f)->pMethods->xTruncate(echt(f), n);
+        };
+        io_.xSync = [](sqlite3_file *f, int fl) { return echt(f)->pMethods->xSync(echt(f), fl); };
+        io_.xFileSize = [](sqlite3_file *f, sqlite3_int64 *n) {
+            return echt(f)->pMethods->xFileSize(echt(f), n);
+        };
+        io_.xLock = [](sqlite3_file *f, int l) { return echt(f)->pMethods->xLock(echt(f), l); };
+        io_.xUnlock = [](sqlite3_file *f, int l) { return echt(f)->pMethods->xUnlock(echt(f), l); };
+        io_.xCheckReservedLock = [](sqlite3_file *f, int *r) {
+            return echt(f)->pMethods->xCheckReservedLock(echt(f), r);
+        };
+        io_.xFileControl = [](sqlite3_file *f, int op, void *a) {
+            return echt(f)->pMethods->xFileControl(echt(f), op, a);
+        };
+        io_.xSectorSize = [](sqlite3_file *f) { return echt(f)->pMethods->xSectorSize(echt(f)); };
+        io_.xDeviceCharacteristics = [](sqlite3_file *f) {
+            return echt(f)->pMethods->xDeviceCharacteristics(echt(f));
+        };
+        aktiv() = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~VollePlatte()
+    {
+        sqlite3_vfs_register(unten_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+        aktiv() = nullptr;
+    }
+    VollePlatte(const VollePlatte &) = delete;
+    VollePlatte &operator=(const VollePlatte &) = delete;
+
+    bool voll = false;
+
+private:
+    struct Datei
+    {
+        sqlite3_file basis;
+    };
+    static sqlite3_file *echt(sqlite3_file *f)
+    {
+        return reinterpret_cast<sqlite3_file *>(reinterpret_cast<Datei *>(f) + 1);
+    }
+    static VollePlatte *&aktiv()
+    {
+        static VollePlatte *p = nullptr;
+        return p;
+    }
+    static int oeffne(sqlite3_vfs *v, const char *name, sqlite3_file *f, int flags, int *aus)
+    {
+        auto *self = static_cast<VollePlatte *>(v->pAppData);
+        f->pMethods = nullptr;
+        const int rc = self->unten_->xOpen(self->unten_, name, echt(f), flags, aus);
+        if (rc == SQLITE_OK && echt(f)->pMethods)
+            f->pMethods = &self->io_;
+        return rc;
+    }
+
+    sqlite3_vfs *unten_ = nullptr;
+    sqlite3_vfs vfs_{};
+    sqlite3_io_methods io_{};
+};
+
+} // namespace qdtest
