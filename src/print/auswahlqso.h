@@ -51,6 +51,8 @@ public:
     // --- Commands.
     void btnLinksRechtsClick(QObject *sender);
     qdprint::UebernahmeErgebnis UebernehmeQSO(QObject *sender);
+    // The current logbook QSO has a copy in the print list already.
+    bool ImDruckliste();
     void RechtsEntfernen();
     void RechtsLeeren();
     void MarkiereAlle();
