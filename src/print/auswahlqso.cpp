@@ -503,9 +503,14 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
     // A QSO stands in the print list once.
     if (ImDruckliste())
         return UebernahmeErgebnis::Doppelt;
+    const bool gezaehlt = drucklisteStand == dbQSOR->UsedRecs();
     if (!qdprint::auswahlQSODienste().Kopiere(*dbQSOR, *dbQSOL)) {
         ++FehlgeschlageneKopien;
         return UebernahmeErgebnis::Fehler;
+    }
+    if (gezaehlt && logEinstellungen(dbLabel).DateiTyp != qdqso::kDateiTypStandard) {
+        merkeDruckliste(dbQSOL->getAutore(), qdprint::QSOIdentitaet(*dbQSOL));
+        drucklisteStand = dbQSOR->UsedRecs();
     }
     if (!SperreBrowRechtsUpdate) {
         lAnzahlRechts->setText(QString::number(anzahlDruckliste()));
@@ -522,16 +527,26 @@ bool Tauswahlqso::ImDruckliste()
     // copy names its logbook QSO, or is known by the QSO's call, date, time, band and mode.
     if (logEinstellungen(dbLabel).DateiTyp == qdqso::kDateiTypStandard)
         return dbQSOR->FindeNr(dbQSOL->getAutore());
-    if (dbQSOR->UsedRecs() <= 0)
-        return false;
+    const int stand = dbQSOR->UsedRecs();
+    if (stand != drucklisteStand) {
+        drucklisteNr.clear();
+        drucklisteId.clear();
+        if (stand > 0)
+            for (bool ok = dbQSOR->Erste(1, eDBLimitAll); ok; ok = dbQSOR->Naechste(false, true))
+                merkeDruckliste(dbQSOR->getRecVx3().LogNr, qdprint::QSOIdentitaet(*dbQSOR));
+        drucklisteStand = stand;
+    }
     const int32_t nr = dbQSOL->getAutore();
     const QString id = qdprint::QSOIdentitaet(*dbQSOL);
-    for (bool ok = dbQSOR->Erste(1, eDBLimitAll); ok; ok = dbQSOR->Naechste(false, true)) {
-        const int32_t logNr = dbQSOR->getRecVx3().LogNr;
-        if ((logNr != 0 && logNr == nr) || (!id.isEmpty() && qdprint::QSOIdentitaet(*dbQSOR) == id))
-            return true;
-    }
-    return false;
+    return (nr != 0 && drucklisteNr.contains(nr)) || (!id.isEmpty() && drucklisteId.contains(id));
+}
+
+void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
+{
+    if (logNr != 0)
+        drucklisteNr.insert(logNr);
+    if (!id.isEmpty())
+        drucklisteId.insert(id);
 }
 
 void Tauswahlqso::MeldeFehlgeschlagene()
