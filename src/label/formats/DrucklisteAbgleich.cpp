@@ -27,8 +27,11 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
 {
     TAbgleichErgebnis e;
     TLLogbuch LL{};
+    // Only a log read from a file is read again; the logbooks of the family, the older
+    // program and the own data keep their numbers.
     if (!label.getLL_(LL) || LL.DateiTyp == qdprojects::kDateiTypStandard ||
-        label.ImportDatei().isEmpty())
+        LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch ||
+        LL.DateiTyp == qdprojects::kDateiTypEigeneDaten || label.ImportDatei().isEmpty())
         return e;
     TdbQSO liste(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     if (!liste.getDB() || liste.UsedRecs() <= 0)

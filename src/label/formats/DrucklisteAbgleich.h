@@ -22,8 +22,8 @@ struct TAbgleichErgebnis
 // Matches every row of the label's print list to its logbook QSO by QSOIdentitaet (reading
 // the log again may number its QSOs anew), writes the logbook's record into the row with the
 // QSO's present number, and removes a second row of the same QSO. Rows whose QSO the log no
-// longer holds stay as they are. Nothing happens for the family logbook, whose print list
-// keeps the logbook's own numbers.
+// longer holds stay as they are. Nothing happens for logs not read from a file (the family's
+// and the older program's logbooks, own data): their QSOs keep their numbers.
 TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label);
 
 } // namespace qdprint
