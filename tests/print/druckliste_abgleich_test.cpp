@@ -23,7 +23,7 @@ using namespace qdtest;
 
 namespace {
 
-const char *const kCalls[] = {"OK1XYZ", "DL1ABC", "CT1ABC", "G4XYZ", "F5AAA", "SM5QQ",
+const char *const kCalls[] = {"OK1XYZ", "DL1ABC", "CT1ABC", "G4XYZ",  "F5AAA", "SM5QQ",
                               "EA3ZZ",  "ON4BB",  "PA0CC",  "DL7QRS", "I2BBB", "SP9ZZZ"};
 // QSOs moved before the log is read again (by their place in the first file); the log then
 // corrects the report of the second.
@@ -44,7 +44,8 @@ QByteArray qso(int i, bool korrigiert)
            feld("TIME_ON", QByteArray::number((j * 13) % 24).rightJustified(2, '0') +
                                QByteArray::number((j * 17) % 60).rightJustified(2, '0')) +
            feld("BAND", i % 2 ? "20M" : "40M") + feld("MODE", i % 3 ? "CW" : "FT8") +
-           feld("RST_RCVD", korrigiert && i == kKorrigiert ? "57" : "-" + QByteArray::number(i + 1)) +
+           feld("RST_RCVD",
+                korrigiert && i == kKorrigiert ? "57" : "-" + QByteArray::number(i + 1)) +
            "<EOR>\n";
 }
 
@@ -133,7 +134,8 @@ TEST_F(DrucklisteAbgleich, ReadingTheLogAgainGivesTheCopiesItsValuesAndEachQsoOn
     {
         Tauswahlqso &s = oeffne();
         int n = 0;
-        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok; ok = s.dbQSOL->Naechste(false, true), ++n)
+        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok;
+             ok = s.dbQSOL->Naechste(false, true), ++n)
             if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt))
                 EXPECT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
         ASSERT_EQ(s.anzahlDruckliste(), 3);

@@ -420,8 +420,7 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0)
     int32_t schluessel = 1;
     if (!sortNachQSO(LL.DateiTyp) && !dbLabel.ImportDatei().isEmpty()) {
         schluessel = DruckSchluesselNr(LL, sortindex);
-        if (schluessel == 0 && oLabelFkt &&
-            oLabelFkt->AendereSortierung(&dbLabel, sortindex + 1)) {
+        if (schluessel == 0 && oLabelFkt && oLabelFkt->AendereSortierung(&dbLabel, sortindex + 1)) {
             dbLabel.getLL_(LL);
             schluessel = DruckSchluesselNr(LL, sortindex);
         }

@@ -170,8 +170,7 @@ QByteArray adifGewachsen()
             r += adifFeld("CALL", call) +
                  adifFeld("QSO_DATE", "202402" + QByteArray::number(10 + (neu * 7) % 18)) +
                  adifFeld("TIME_ON", QByteArray::number(1000 + neu * 113)) +
-                 adifFeld("BAND", "15M") + adifFeld("MODE", "SSB") +
-                 adifFeld("RST_SENT", "59") +
+                 adifFeld("BAND", "15M") + adifFeld("MODE", "SSB") + adifFeld("RST_SENT", "59") +
                  adifFeld("RST_RCVD", QByteArray::number(31 + neu)) + "<EOR>\n";
             ++neu;
         }
@@ -231,7 +230,8 @@ QString kartenFormatFehler(const QString &datei)
     for (auto it = re.globalMatch(info); it.hasNext();) {
         const auto m = it.next();
         ++seiten;
-        const double b = m.captured(1).toDouble() * 25.4 / 72, h = m.captured(2).toDouble() * 25.4 / 72;
+        const double b = m.captured(1).toDouble() * 25.4 / 72,
+                     h = m.captured(2).toDouble() * 25.4 / 72;
         if (std::abs(b - 140) > 1 || std::abs(h - 90) > 1)
             return QStringLiteral("Seite %1 ist %2 x %3 mm statt der Karte 140 x 90 mm")
                 .arg(seiten)
@@ -252,8 +252,8 @@ QStringList seitenCalls(const QStringList &seiten)
     QStringList r;
     for (const QString &s : seiten) {
         QString gefunden;
-        for (const QString &w : s.split(QRegularExpression(QStringLiteral("\\s+")),
-                                        Qt::SkipEmptyParts))
+        for (const QString &w :
+             s.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             if (bekannt.contains(w)) {
                 gefunden = w;
                 break;
@@ -267,7 +267,8 @@ QStringList seitenCalls(const QStringList &seiten)
 QString reihenfolgeFehler(const QString &sortierung, const QStringList &calls)
 {
     if (sortierung.trimmed().toUpper() != QLatin1String("CALL"))
-        return QStringLiteral("die Druckseite zeigt die Sortierung „%1“ statt CALL").arg(sortierung);
+        return QStringLiteral("die Druckseite zeigt die Sortierung „%1“ statt CALL")
+            .arg(sortierung);
     QStringList sortiert = calls;
     std::sort(sortiert.begin(), sortiert.end());
     return calls == sortiert ? QString()
@@ -701,8 +702,8 @@ void TLabelweg::baueSchritte()
                 if (++warteTicks > 12)
                     phase = 0;
             } else if (phase == 1 && liste && liste->count() > 0) {
-                const QString feld = feldNr == 0 ? QStringLiteral("CALL")
-                                                 : QStringLiteral("RST_RCVD");
+                const QString feld =
+                    feldNr == 0 ? QStringLiteral("CALL") : QStringLiteral("RST_RCVD");
                 int zeile = -1;
                 for (int i = 0; i < liste->count() && zeile < 0; ++i)
                     if (liste->item(i)->text().trimmed().compare(feld, Qt::CaseInsensitive) == 0)
@@ -711,8 +712,9 @@ void TLabelweg::baueSchritte()
                     QStringList t;
                     for (int i = 0; i < liste->count(); ++i)
                         t << liste->item(i)->text().trimmed();
-                    schrittFehler(QStringLiteral("kein Feld %1 in der Platzhalterliste: ").arg(feld) +
-                                  t.join(QLatin1Char('|')).left(300));
+                    schrittFehler(
+                        QStringLiteral("kein Feld %1 in der Platzhalterliste: ").arg(feld) +
+                        t.join(QLatin1Char('|')).left(300));
                     phase = 9;
                     return false;
                 }
@@ -724,8 +726,8 @@ void TLabelweg::baueSchritte()
                 bild(QStringLiteral("designer-platzhalterliste"));
                 QWidget *b = e->BlattAnsicht;
                 // The call in the upper half, the report below it.
-                const QPoint versatz(b->width() / 8, feldNr == 0 ? b->height() / 8
-                                                                 : -b->height() / 8);
+                const QPoint versatz(b->width() / 8,
+                                     feldNr == 0 ? b->height() / 8 : -b->height() / 8);
                 klicke(b->mapToGlobal(b->rect().center() - versatz));
                 if (feldNr == 0) {
                     feldNr = 1;
@@ -923,7 +925,8 @@ void TLabelweg::baueSchritteZweitesLabel()
         QStringLiteral("zweites Label mit eigenem Logbuch"),
         [this] {
             importDienste().HoleDatei = [] { return g_adif2; };
-            if (QAction *a = menueEintrag(QStringLiteral("Label"), QStringLiteral("Neu (Assistent)")))
+            if (QAction *a =
+                    menueEintrag(QStringLiteral("Label"), QStringLiteral("Neu (Assistent)")))
                 a->trigger();
             else
                 schrittFehler(QStringLiteral("kein Menüeintrag Label > Neu"));
@@ -940,7 +943,8 @@ void TLabelweg::baueSchritteZweitesLabel()
             if (!n)
                 return false;
             if (phase == 0) {
-                n->cFormat->setCurrentIndex(n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm")));
+                n->cFormat->setCurrentIndex(
+                    n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm")));
                 if (tippe(n->eName, kLabelName2))
                     ++phase;
             } else if (phase == 1 && n->eName->text() == kLabelName2) {
@@ -973,26 +977,26 @@ void TLabelweg::baueSchritteZweitesLabel()
                        : QStringLiteral("das zweite Label ist nicht das aktuelle");
         }};
     // 8. The DRUCKEN tile: the print page shows the new label with its own file and list.
-    schritte << TSchritt{
-        QStringLiteral("Drucken-Kachel zeigt das neue Label"),
-        [this] {
-            bild(QStringLiteral("startseite-zweites-label"));
-            klicke(mitte(w()->startseite->caption(enumStartCaption::Drucken1)));
-        },
-        {},
-        [this] { return zeigtLabel(kLabelName2); },
-        [this] {
-            TDruckSeite *d = w()->panelDruck();
-            bild(QStringLiteral("druckseite-zweites-label"));
-            const QString datei = d->lAktLogbuchvx4->text();
-            if (!datei.endsWith(QFileInfo(g_adif2).fileName()))
-                return QStringLiteral("die Druckseite zeigt „%1“ zum Label %2")
-                    .arg(datei, kLabelName2);
-            return w()->qsoliste.isEmpty()
-                       ? QString()
-                       : QStringLiteral("die Druckseite zeigt %1 QSOs eines anderen Labels")
-                             .arg(w()->qsoliste.size());
-        }};
+    schritte << TSchritt{QStringLiteral("Drucken-Kachel zeigt das neue Label"),
+                         [this] {
+                             bild(QStringLiteral("startseite-zweites-label"));
+                             klicke(mitte(w()->startseite->caption(enumStartCaption::Drucken1)));
+                         },
+                         {},
+                         [this] { return zeigtLabel(kLabelName2); },
+                         [this] {
+                             TDruckSeite *d = w()->panelDruck();
+                             bild(QStringLiteral("druckseite-zweites-label"));
+                             const QString datei = d->lAktLogbuchvx4->text();
+                             if (!datei.endsWith(QFileInfo(g_adif2).fileName()))
+                                 return QStringLiteral("die Druckseite zeigt „%1“ zum Label %2")
+                                     .arg(datei, kLabelName2);
+                             return w()->qsoliste.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(
+                                              "die Druckseite zeigt %1 QSOs eines anderen Labels")
+                                              .arg(w()->qsoliste.size());
+                         }};
     // 9. All QSOs of the second log into its print list.
     schritte << TSchritt{
         QStringLiteral("zweites Label: alle QSOs auswählen"),
@@ -1009,8 +1013,7 @@ void TLabelweg::baueSchritteZweitesLabel()
             } else if (phase == 1 && a && a->anzahlMarkiert() == a->anzahlLogbuch()) {
                 klicke(mitte(a->btnLinksRechts));
                 ++phase;
-            } else if (phase == 2 && a && a->anzahlMarkiert() == 0 &&
-                       a->anzahlDruckliste() > 0) {
+            } else if (phase == 2 && a && a->anzahlMarkiert() == 0 && a->anzahlDruckliste() > 0) {
                 klicke(mitte(a->btnOK));
                 ++phase;
             } else if (phase == 3) {
@@ -1019,10 +1022,9 @@ void TLabelweg::baueSchritteZweitesLabel()
             return false;
         },
         [this] {
-            return w()->qsoliste.size() == 6
-                       ? QString()
-                       : QStringLiteral("%1 QSOs in der Druckliste statt 6")
-                             .arg(w()->qsoliste.size());
+            return w()->qsoliste.size() == 6 ? QString()
+                                             : QStringLiteral("%1 QSOs in der Druckliste statt 6")
+                                                   .arg(w()->qsoliste.size());
         }};
     // 10. On the print page from one label to the other and back: each keeps its list.
     schritte << TSchritt{
@@ -1105,7 +1107,8 @@ void TLabelweg::baueSchritteZweitesLabel()
                 if (felder.indexOf(felder[i]) != i)
                     doppelt << felder[i].left(40);
             if (!doppelt.isEmpty())
-                return QStringLiteral("doppelt in der Druckliste: %1").arg(doppelt.join(QLatin1Char('|')));
+                return QStringLiteral("doppelt in der Druckliste: %1")
+                    .arg(doppelt.join(QLatin1Char('|')));
             // 15 never printed, 8 new and the 3 left unticked.
             return felder.size() == 26
                        ? QString()
@@ -1177,7 +1180,8 @@ void TLabelweg::baueSchritteZweitesLabel()
                 return QStringLiteral("der alte Rapport %1 ist noch gedruckt")
                     .arg(QLatin1String(kKorrekturAlt));
             for (const int nr : kOffen)
-                if (nr != kKorrigiert && mitWort(QString::fromLatin1(rapport(nr, true))).size() != 1)
+                if (nr != kKorrigiert &&
+                    mitWort(QString::fromLatin1(rapport(nr, true))).size() != 1)
                     return QStringLiteral("die Karte von %1 steht nicht genau einmal im PDF")
                         .arg(kennung(nr)[0]);
             return QString();
