@@ -126,22 +126,15 @@ bool SendMail(const QString &Subject, const QString &Mailtext, const QString &Fr
         anhaenge << a;
     }
 
-    // Mail programs that take the attachments from xdg-email; for the others the files wait
-    // on the clipboard and the user pastes them.
-    const QString programm = GetDefaultMailApplication().toLower();
-    bool haengtAn = false;
-    for (const char *p : {"thunderbird", "icedove", "seamonkey", "evolution", "kmail"})
-        haengtAn = haengtAn || programm.contains(QLatin1String(p));
+    // xdg-email hands the attachments to the mail program; the files wait on the clipboard as
+    // well, and the user is told to paste them only where xdg-email cannot run.
     const auto einfuegeHinweis = [&] {
         oMessages().qvWeiter(
             txtCaption, txtUeberschrift,
             Ordneroffen ? txtEinfuegen + QStringLiteral("\r\n") + txtOrdner : txtEinfuegen, false);
     };
-    if (!anhaenge.isEmpty()) {
-        if (!haengtAn)
-            einfuegeHinweis();
+    if (!anhaenge.isEmpty())
         dateienInZwischenablage(anhaenge);
-    }
 
     // Every text is an argument of its own; the recipient goes in as a link, so no text
     // can pass for an option.
@@ -156,9 +149,8 @@ bool SendMail(const QString &Subject, const QString &Mailtext, const QString &Fr
         args << QStringLiteral("mailto:") + mailAdresseKodiert(ToAdress.trimmed());
     if (mailStarter()(QStringLiteral("xdg-email"), args))
         return true;
-    // Without xdg-email the desktop opens the link, which carries no attachments: they are on
-    // the clipboard.
-    if (!anhaenge.isEmpty() && haengtAn)
+    // Without xdg-email the desktop opens the link, which carries no attachments.
+    if (!anhaenge.isEmpty())
         einfuegeHinweis();
     return qdplatform::shell::openUrl(QUrl(MailtoAdresse(ToAdress, Subject, Mailtext)));
 }

@@ -82,6 +82,8 @@ TDruckerWahlForm::TDruckerWahlForm(QWidget *aowner)
     leiste->addStretch();
     btnOK = TqvBitBtn::neu(this, QStringLiteral("btnOK"), TqvBitBtnKind::bkOK, tx("OK"));
     btnOK->setDefault(true);
+    // The OK button closes the dialog only once okClick found the input usable.
+    btnOK->setModalResult(mrNone);
     btnAbbruch = TqvBitBtn::neu(this, QStringLiteral("btnAbbruch"), TqvBitBtnKind::bkCancel,
                                 tx("Abbrechen"));
     btnAbbruch->setCancel(true);

@@ -9,6 +9,7 @@
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "data/sqlitedb.h"
+#include "label/formats/DrucklisteAbgleich.h"
 #include "lists/DatenQSOBrowCtrl.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
@@ -290,6 +291,9 @@ void Tauswahlqso::baueListen()
     BrowLinks->setObjectName(QStringLiteral("BrowLinks"));
     static_cast<QVBoxLayout *>(PanelLinks->layout())->addWidget(BrowLinks, 1);
     BrowLinks->internselect = eInternSelectdbSelect;
+    // After the log was read again the print list's copies take its present values.
+    if (dbLabel)
+        qdprint::DrucklisteAbgleichen(*dbLabel);
     dbQSOL = std::make_unique<TdbQSO>(dbLabel, eLbLog, eDBFlushNein, eTreiberSQLite, true);
     BrowCtrlLinks = std::make_unique<TDatenQSOBrowCtrl>(kBrowIdLinks, BrowLinks, false, dbLabel,
                                                         nullptr, GetSkalForm());
@@ -496,13 +500,17 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
                                       true))
             Bereitsabfrage = false;
     }
-    // Print-list copies of a standard logbook keep the logbook's record numbers.
-    if (logEinstellungen(dbLabel).DateiTyp == qdqso::kDateiTypStandard &&
-        dbQSOR->FindeNr(dbQSOL->getAutore()))
+    // A QSO stands in the print list once.
+    if (ImDruckliste())
         return UebernahmeErgebnis::Doppelt;
+    const bool gezaehlt = drucklisteStand == dbQSOR->UsedRecs();
     if (!qdprint::auswahlQSODienste().Kopiere(*dbQSOR, *dbQSOL)) {
         ++FehlgeschlageneKopien;
         return UebernahmeErgebnis::Fehler;
+    }
+    if (gezaehlt && logEinstellungen(dbLabel).DateiTyp != qdqso::kDateiTypStandard) {
+        merkeDruckliste(dbQSOL->getAutore(), qdprint::QSOIdentitaet(*dbQSOL));
+        drucklisteStand = dbQSOR->UsedRecs();
     }
     if (!SperreBrowRechtsUpdate) {
         lAnzahlRechts->setText(QString::number(anzahlDruckliste()));
@@ -511,6 +519,34 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
     if (sender && sender == btnLinksRechts && BrowLinks)
         BrowLinks->lwLineDown();
     return UebernahmeErgebnis::Uebernommen;
+}
+
+bool Tauswahlqso::ImDruckliste()
+{
+    // Print-list copies of a standard logbook keep the logbook's record numbers; every other
+    // copy names its logbook QSO, or is known by the QSO's call, date, time, band and mode.
+    if (logEinstellungen(dbLabel).DateiTyp == qdqso::kDateiTypStandard)
+        return dbQSOR->FindeNr(dbQSOL->getAutore());
+    const int stand = dbQSOR->UsedRecs();
+    if (stand != drucklisteStand) {
+        drucklisteNr.clear();
+        drucklisteId.clear();
+        if (stand > 0)
+            for (bool ok = dbQSOR->Erste(1, eDBLimitAll); ok; ok = dbQSOR->Naechste(false, true))
+                merkeDruckliste(dbQSOR->getRecVx3().LogNr, qdprint::QSOIdentitaet(*dbQSOR));
+        drucklisteStand = stand;
+    }
+    const int32_t nr = dbQSOL->getAutore();
+    const QString id = qdprint::QSOIdentitaet(*dbQSOL);
+    return (nr != 0 && drucklisteNr.contains(nr)) || (!id.isEmpty() && drucklisteId.contains(id));
+}
+
+void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
+{
+    if (logNr != 0)
+        drucklisteNr.insert(logNr);
+    if (!id.isEmpty())
+        drucklisteId.insert(id);
 }
 
 void Tauswahlqso::MeldeFehlgeschlagene()

@@ -8,6 +8,7 @@
 #include "print/AuswahlQSOOptionenFkt.h"
 
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 class QLabel;
@@ -51,6 +52,8 @@ public:
     // --- Commands.
     void btnLinksRechtsClick(QObject *sender);
     qdprint::UebernahmeErgebnis UebernehmeQSO(QObject *sender);
+    // The current logbook QSO has a copy in the print list already.
+    bool ImDruckliste();
     void RechtsEntfernen();
     void RechtsLeeren();
     void MarkiereAlle();
@@ -93,6 +96,11 @@ public:
     TPHListEListe nichtWennListe;
     // Copies into the print list that failed in the last move command or criteria run.
     int FehlgeschlageneKopien = 0;
+    // The logbook numbers and QSO identities in the print list, for the duplicate test; built
+    // again whenever the list's count is not the one they were taken at.
+    QSet<int32_t> drucklisteNr;
+    QSet<QString> drucklisteId;
+    int drucklisteStand = -1;
 
     // --- Controls.
     QWidget *PForm = nullptr;
@@ -143,6 +151,7 @@ private:
     void Anordnen(bool waagerecht);
     void MeldeFehlgeschlagene();
     void setzeWalkKnoepfe(bool laeuft);
+    void merkeDruckliste(int32_t logNr, const QString &id);
     void passeKnopfAn(TqvBitBtn *b);
     void setzeKnopfZustand();
     bool logbuchVerfuegbar();

@@ -75,6 +75,15 @@ public:
     }
 };
 
+// What tells one label from another for the QSO box: its row, name and data file.
+QString auswahlSchluessel(TdbProject *label)
+{
+    if (!label || label->Name().isEmpty())
+        return QString();
+    return QString::number(label->autore()) + QLatin1Char('|') + label->Gruppe() +
+           QLatin1Char('|') + label->Name() + QLatin1Char('|') + label->ImportDatei();
+}
+
 } // namespace
 
 void seitenKnopf(TqvBitBtn *b, TqvBitBtnKind bild)
@@ -394,6 +403,7 @@ void TDruckSeite::Oeffnen(QObject *)
 void TDruckSeite::AnpassungDatenauswahl()
 {
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    m_auswahlLabel = auswahlSchluessel(label);
     qsogrid->hide();
     uint32_t farbe = 0x00FFFFFF;
     const enumDruckLabelArt art = druckLabelArt(label);
@@ -499,7 +509,8 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
                            : QString());
     lAktLabel->adjustSize();
     w.AnpassungLabelvorschau(true);
-    if (mitDatenauswahl)
+    // The QSO box always belongs to the label shown: another label brings its own.
+    if (mitDatenauswahl || m_auswahlLabel != auswahlSchluessel(label))
         AnpassungDatenauswahl();
     ersteLabelWennKeins(label);
     const bool mitLabel = label && w.dienste().HatAktLabel();

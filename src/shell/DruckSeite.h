@@ -132,6 +132,8 @@ private:
 
     THauptWin &w;
     QString m_labelDrucker;
+    // The label whose data file and print list the QSO box shows.
+    QString m_auswahlLabel;
     // The printer line waits for the page to be shown.
     bool m_druckerOffen = false;
 };

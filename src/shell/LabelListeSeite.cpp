@@ -86,6 +86,13 @@ private:
     std::unique_ptr<TdbQSO> qso;
 };
 
+// The number of the print list table a label names; labels of older data share number 0.
+uint32_t drucklistenNummer(TdbProject &label)
+{
+    TLLogbuch LL;
+    return label.getLL_(LL) ? LL.QSOTabelle : 0;
+}
+
 } // namespace
 
 enumLabelKategorie labelKategorie(TdbProject &label)
@@ -278,13 +285,17 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
     const bool monitor = TProgrammFkt::SQLMonitorGetSetAnzeige(false);
     const QString altDatei = akt->ImportDatei();
     const uint8_t altTyp = akt->DateiTyp();
+    const uint32_t altListe = drucklistenNummer(*akt);
     std::unique_ptr<TDruckliste> liste = OeffneDruckliste()(akt);
     FindeLabelAusListviewCaption(item->text());
     if (oSetups && oSetups->preloadserlaubt() && w.TimerInitDrucker)
         w.TimerInitDrucker->start();
     akt = oProjecte->getAktLabel();
-    // With the template editor embedded the print list is left alone.
-    if (!w.LabelMaskeneditorCtrl && akt && akt->ImportDatei() != altDatei) {
+    // Each label keeps its own print list; only labels still sharing one print list table
+    // (older data) hand a selection from one log to the other. With the template editor
+    // embedded the print list is left alone.
+    if (!w.LabelMaskeneditorCtrl && akt && akt->ImportDatei() != altDatei &&
+        drucklistenNummer(*akt) == altListe) {
         if (akt->DateiTyp() == altTyp) {
             if (!w.qsoliste.isEmpty() &&
                 oMessages().qvJaNeinFrage(

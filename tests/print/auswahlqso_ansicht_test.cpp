@@ -370,7 +370,8 @@ TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
     EXPECT_EQ(s.anzahlDruckliste(), 1);
     EXPECT_TRUE(s.btnRechtsEntfernen->isEnabled());
 
-    // A criteria run without conditions takes the whole log.
+    // A criteria run without conditions takes the rest of the log: the QSO moved before
+    // stays in the list once.
     const int vorher = s.anzahlDruckliste();
     {
         ModalAnswer ok(press(QStringLiteral("btnOK")));
@@ -378,7 +379,7 @@ TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
         EXPECT_EQ(ok.calls, 1);
     }
     const int nachher = s.anzahlDruckliste();
-    ASSERT_EQ(nachher, vorher + int(qsos.size()));
+    ASSERT_EQ(nachher, vorher + int(qsos.size()) - 1);
     ASSERT_EQ(s.lAnzahlRechts->text(), QString::number(nachher));
 
     // The first "<" after the run removes one entry, and so does the next.

@@ -260,7 +260,7 @@ TEST_F(AuswahlQSOTest, AlreadyPrintedAsksNoSkipsAndTheStopAnswerEndsAllLaterQues
     EXPECT_EQ(fragen.size(), 6);
 }
 
-TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndTwoFromAnother)
+TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndFromAnother)
 {
     const GenQSO a =
         neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
@@ -273,7 +273,8 @@ TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndTwoFromAnot
     EXPECT_EQ(druckliste(), QList<int32_t>{a.nr});
     screen.reset();
 
-    // Another logbook format: its print-list copies get numbers of their own.
+    // Another logbook format: its print-list copies get numbers of their own and still name
+    // their logbook QSO, which stands in the list once.
     auto fremd = neuesProjekt(QStringLiteral("Fremd"), [](TLLogbuch &LL) {
         LL.DateiTyp = qdqso::kDateiTypTrenn;
         LL.Trennz = ';';
@@ -286,8 +287,8 @@ TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndTwoFromAnot
     Tauswahlqso &f = oeffne(fremd.get());
     ASSERT_TRUE(f.dbQSOL->Erste(1, eDBLimitAll));
     EXPECT_EQ(f.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
-    EXPECT_EQ(f.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
-    EXPECT_EQ(f.anzahlDruckliste(), 2);
+    EXPECT_EQ(f.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Doppelt);
+    EXPECT_EQ(f.anzahlDruckliste(), 1);
     screen.reset(); // before its project
 }
 

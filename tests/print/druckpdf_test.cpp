@@ -38,7 +38,63 @@ protected:
 
 };
 
+// Width and height (mm) of the first page of the PDF, or (-1, -1).
+QSizeF seitenGroesse(const QString &pdf)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    const auto m = re.match(pdfText(pdf, QStringLiteral("-bbox")));
+    if (!m.hasMatch())
+        return {-1, -1};
+    return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
+}
+
 } // namespace
+
+TEST_F(DruckPdfTest, PdfPagesAreThePaperTheLabelNamesElseItsCardOrSheet)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
+    t->Setcaption(QStringLiteral("QARDISTO"));
+    t->SetFontName(QStringLiteral("Arial"));
+    t->SetFontHeight(5);
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    ASSERT_NO_FATAL_FAILURE(aufQslKarte());
+    const QString bogen = EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8"));
+    const struct
+    {
+        bool karte;
+        int16_t papier; // the label's own paper (A5 = 11), 0 none
+        double breite, hoehe;
+    } faelle[] = {
+        {true, 0, 140, 90},   // the card, landscape as it is
+        {false, 0, 210, 297}, // the label stock's sheet
+        {true, 11, 148, 210}, // the paper the print settings name
+    };
+    int n = 0;
+    for (const auto &f : faelle) {
+        label->set_Etikette(f.karte ? QString() : bogen);
+        label->set_Karte(f.karte ? qdlabel::StandardKarteKey() : QString());
+        label->setdruckqualitaet(f.papier ? 300 : 0);
+        label->setpapiergroesse(f.papier);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
+        if (f.papier)
+            qdprint::oPrintSS().drucker.SetPrinterSettings(300, 0, f.papier, 0, false, {}, {});
+        const QString pdf = dir.file(QStringLiteral("seite%1.pdf").arg(++n));
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+        auto ergebnis =
+            qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
+        TLabelDruckAuftrag a;
+        a.dbLabel = label.get();
+        a.Vorschau = false;
+        a.DruckAlle = true;
+        ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a)) << meldungen.join('\n').toStdString();
+        const QSizeF g = seitenGroesse(pdf);
+        EXPECT_NEAR(g.width(), f.breite, 0.5) << n;
+        EXPECT_NEAR(g.height(), f.hoehe, 0.5) << n;
+    }
+}
 
 TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
 {

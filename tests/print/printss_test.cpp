@@ -1,6 +1,7 @@
 #include "label/druck/PrintSS.h"
 
 #include "base/BaseHooks.h"
+#include "base/DialogDienste.h"
 #include "base/ProtSS.h"
 #include "base/Runden.h"
 #include "data/oSetups.h"
@@ -632,6 +633,42 @@ TEST(PrinterSS, SetupDialogReadsThePrinterListEachTimeAndKeepsTheChoice)
     EXPECT_EQ(gesehen[2].vorwahl, QStringLiteral("Tinte"));
     // The set-up chooses the device only; the file is asked when printing.
     EXPECT_FALSE(gesehen[0].dateiSichtbar);
+}
+
+TEST(PrinterSS, AnUnusablePdfPathKeepsThePrintDialogOpen)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ordner.pdf")));
+    QStringList hinweise;
+    auto notiz = qdbase::dialogDienste().hinweis.scoped(
+        [&hinweise](const QString &, const QString &, const QString &text, bool, bool) {
+            hinweise << text;
+            return true;
+        });
+    struct Fall
+    {
+        QString datei;
+        bool angenommen;
+    };
+    const Fall faelle[] = {
+        {dir.filePath(QStringLiteral("fehlt/karten.pdf")), false},
+        {dir.filePath(QStringLiteral("ordner.pdf")), false},
+        {dir.filePath(QStringLiteral("karten.pdf")), true},
+    };
+    for (const Fall &f : faelle) {
+        hinweise.clear();
+        TDruckerWahlForm form;
+        TDruckerWahlRec R;
+        R.mitDatei = true;
+        R.pdfDatei = f.datei;
+        form.DatenInForm(R);
+        qdtest::ModalAnswer ok(qdtest::press(QStringLiteral("btnOK")));
+        const bool angenommen = form.ShowTransparentModal() == mrOk;
+        EXPECT_EQ(angenommen, f.angenommen) << qPrintable(f.datei);
+        // A refused path is named in a notice and the dialog stays for another one.
+        EXPECT_EQ(hinweise.size(), f.angenommen ? 0 : 1) << qPrintable(f.datei);
+    }
 }
 
 TEST(PrintSS, PrinterSettingsAreFramedByTraceLines)

@@ -12,6 +12,7 @@
 #include "shell/HauptWin.h"
 #include "shell/StartWin.h"
 #include "support/modal_runner.h"
+#include "ui/Grafik.h"
 #include "ui/qvBitBtn.h"
 
 #include <QCheckBox>
@@ -171,6 +172,7 @@ struct TLabelDaten
     uint8_t email = 0;
     uint8_t dateiTyp = qdprojects::kDateiTypStandard;
     const char *programm = "";
+    const char *datei = "LOG1";
 };
 
 class DruckSeite : public ProjectTableTest
@@ -215,7 +217,7 @@ protected:
         ASSERT_TRUE(l.getLL_(LL));
         LL.DateiTyp = d.dateiTyp;
         LL.Logbuchprogramm.setStr(QString::fromUtf8(d.programm));
-        LL.ImportDatei.setStr(QStringLiteral("LOG1"));
+        LL.ImportDatei.setStr(QString::fromUtf8(d.datei));
         l.setLL(LL);
         ASSERT_TRUE(l.Add());
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(d.name)));
@@ -408,6 +410,32 @@ TEST_F(DruckSeite, QsoBoxListsThePrintListAndItsSortOrders)
     EXPECT_FALSE(seite->lSortierung_->isEnabled());
     EXPECT_TRUE(seite->eHintereinander->isChecked());
     EXPECT_EQ(seite->lanzqsovx4->text(), "Auszudruckende Datensätze: 0");
+}
+
+TEST_F(DruckSeite, AnotherCurrentLabelBringsItsOwnFileAndListAlsoWithoutAskedRefresh)
+{
+    label({.name = "Erste", .karte = "Standard - Postkarte"});
+    rek->liste = {QStringLiteral("1)DL1ABC[1]"), QStringLiteral("2)G4XYZ[2]")};
+    rek->zeilen = {QStringLiteral("DL1ABC"), QStringLiteral("G4XYZ")};
+    seite->UpdateHauptwin(true);
+    EXPECT_TRUE(seite->lanzqsovx4->text().endsWith(QStringLiteral(" 2")));
+
+    // A label made meanwhile becomes current; the refresh asks for no new selection.
+    label({.name = "Zweite", .email = 2, .datei = "LOG2"});
+    rek->liste.clear();
+    rek->zeilen.clear();
+    rek->p.clear();
+    w->UpdateHauptwin(false);
+    EXPECT_TRUE(seite->lAktLabel->text().contains(QStringLiteral("Zweite")));
+    EXPECT_TRUE(seite->lAktLogbuchvx4->text().endsWith(QStringLiteral("LOG2")));
+    EXPECT_TRUE(seite->lanzqsovx4->text().endsWith(QStringLiteral(" 0")));
+    EXPECT_EQ(w->qsoliste, QStringList{});
+    EXPECT_EQ(seite->panelauszudruckenueberschrift->palette().color(QPalette::Window),
+              ToGrafik::ZuQColor(oSetups->colorListViewEmail_gc));
+    EXPECT_EQ(rek->p.filter(QStringLiteral("Datenauswahl")).size(), 1);
+    // The same label again: nothing to read anew.
+    w->UpdateHauptwin(false);
+    EXPECT_EQ(rek->p.filter(QStringLiteral("Datenauswahl")).size(), 1);
 }
 
 TEST_F(DruckSeite, EachButtonHandsItsRunToTheLabelModuleAndKeepsColumnAndRow)

@@ -56,6 +56,7 @@ struct LabelDef
     const char *art; // "K" card, "E" label stock, "M" e-mail
     const char *datei;
     uint8_t typ;
+    uint32_t liste = 0; // the number of the label's print list table; 0 the shared one
 };
 
 class LabelListe : public ProjectTableTest
@@ -112,6 +113,7 @@ protected:
         ll[0] = uint8_t(datei.size());
         std::memcpy(ll + 1, datei.constData(), size_t(datei.size()));
         ll[1984] = d.typ;
+        std::memcpy(ll + offsetof(TLLogbuch, QSOTabelle), &d.liste, sizeof d.liste);
         ASSERT_TRUE(l.Add());
     }
 
@@ -273,6 +275,38 @@ TEST_F(LabelListe, SwitchingLabelsEmptiesThePrintListByFileAndType)
         // Only the list of the label that was current is emptied.
         EXPECT_EQ(geleert, f.geleert ? QStringList{"A"} : QStringList{});
         EXPECT_TRUE(p.contains("Druckseite 1"));
+    }
+}
+
+TEST_F(LabelListe, LabelsWithPrintListsOfTheirOwnKeepThemWhenSwitching)
+{
+    struct Fall
+    {
+        const char *ziel;
+        bool gefragt;
+    } faelle[] = {
+        {"B", false}, // another file of the same kind
+        {"C", false}, // a file of another kind
+        {"D", true},  // a copy still on the same print list
+        {"E", false}, // on the shared list of older data
+    };
+    fenster({{"A", "K", "log1", 9, 5},
+             {"B", "K", "log2", 9, 6},
+             {"C", "K", "eigen", 6, 7},
+             {"D", "K", "log3", 9, 5},
+             {"E", "K", "log4", 9, 0}});
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.ziel);
+        ASSERT_TRUE(oProjecte->setAktLabel("Standard", "A"));
+        seite->UpdateListView(false);
+        geleert.clear();
+        w->qsoliste = QStringList{"1)DL1ABC[1]"};
+        auto antwort = fragen(true);
+        seite->ListViewLabel->setCurrentItem(item(f.ziel));
+        EXPECT_EQ(oProjecte->getAktLabel()->Name(), f.ziel);
+        EXPECT_EQ(antwort->calls, f.gefragt ? 1 : 0);
+        // Only a print list the two labels share is emptied, and only when asked.
+        EXPECT_EQ(geleert, f.gefragt ? QStringList{"A"} : QStringList{});
     }
 }
 

@@ -116,25 +116,33 @@ TEST_F(MailFixture, WithoutXdgEmailTheAttachmentsAreToBePastedEvenForThunderbird
     EXPECT_EQ(geoeffnet.size(), 1);
 }
 
-TEST_F(MailFixture, OtherProgramsShowThePasteNotice)
+TEST_F(MailFixture, OtherProgramsGetTheAttachmentsWithoutPasteNoticeUnlessXdgEmailFails)
 {
     standard = QStringLiteral("org.gnome.Geary.desktop");
     const QString a = dir.writeFile(QStringLiteral("karte.jpg"), "x");
-    for (const bool ordner : {false, true}) {
-        QString text;
-        ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen"),
-                                          [&](TqvForm &f) { text = texteDesFormulars(f); }));
-        argumente.clear();
-        EXPECT_TRUE(web.SendMail(QString(), QString(), QString(), QString(), QString(),
-                                 QStringLiteral("a@b.de"), a, QString(), QString(), QString(),
-                                 false, ordner));
-        EXPECT_EQ(antwort.calls, 1);
-        EXPECT_TRUE(text.contains(QStringLiteral("\"Strg+V\""))) << qPrintable(text);
-        EXPECT_EQ(text.contains(QStringLiteral("öffnet sich auch der Ordner")), ordner);
-        ASSERT_EQ(argumente.size(), 1);
-        EXPECT_EQ(argumente[0], (QStringList{QStringLiteral("--utf8"), QStringLiteral("--attach"),
-                                             a, QStringLiteral("mailto:a@b.de")}));
-    }
+    for (const bool xdg : {true, false})
+        for (const bool ordner : {false, true}) {
+            startet = xdg;
+            QString text;
+            ModalAnswer antwort(qdtest::press(QStringLiteral("BitBtnSchliessen"),
+                                              [&](TqvForm &f) { text = texteDesFormulars(f); }));
+            argumente.clear();
+            geoeffnet.clear();
+            EXPECT_TRUE(web.SendMail(QString(), QString(), QString(), QString(), QString(),
+                                     QStringLiteral("a@b.de"), a, QString(), QString(), QString(),
+                                     false, ordner));
+            ASSERT_EQ(argumente.size(), 1);
+            EXPECT_EQ(argumente[0],
+                      (QStringList{QStringLiteral("--utf8"), QStringLiteral("--attach"), a,
+                                   QStringLiteral("mailto:a@b.de")}));
+            // The paste notice only where the plain link went out without the picture.
+            EXPECT_EQ(antwort.calls, xdg ? 0 : 1);
+            EXPECT_EQ(geoeffnet.size(), xdg ? 0 : 1);
+            if (!xdg) {
+                EXPECT_TRUE(text.contains(QStringLiteral("\"Strg+V\""))) << qPrintable(text);
+                EXPECT_EQ(text.contains(QStringLiteral("öffnet sich auch der Ordner")), ordner);
+            }
+        }
 }
 
 TEST_F(MailFixture, MissingAttachmentStopsWithANotice)

@@ -623,6 +623,19 @@ bool TPrinterSS::getHochQuer()
     return !p || p->pageLayout().orientation() == QPageLayout::Portrait;
 }
 
+void TPrinterSS::setPdfSeite(qdlabel::Length breite, qdlabel::Length hoehe)
+{
+    QPrinter *p = qprinter();
+    const double b = breite.mm(), h = hoehe.mm();
+    if (!p || pdf_.isEmpty() || b <= 0 || h <= 0)
+        return;
+    p->setPageOrientation(QPageLayout::Portrait);
+    p->setPageSize(QPageSize(QSizeF(std::min(b, h), std::max(b, h)), QPageSize::Millimeter,
+                             QString(), QPageSize::ExactMatch));
+    p->setPageOrientation(b > h ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 void TPrinterSS::setHochQuer(bool h)
 {
     if (QPrinter *p = qprinter())

@@ -230,6 +230,9 @@ public:
     QString pdfDatei() const { return pdf_; }
     // The output is set by the caller already: a replacing device or a PDF file.
     bool ausgabeFestgelegt() const { return fremd_ || !pdf_.isEmpty(); }
+    // A PDF file's page: this paper, edge to edge; landscape when it is wider than high.
+    // Does nothing while the output goes to a printer.
+    void setPdfSeite(qdlabel::Length breite, qdlabel::Length hoehe);
 
     int getLogpixelsX();
     int getLogpixelsY();

@@ -992,6 +992,11 @@ bool TLabelBlattFkt::DrawLabel(TQvLabelPanel &Labelblatt, QSize Labeluntergrund,
     bildRect = QRect(posrect.left() + (posrect.width() - w) / 2,
                      posrect.top() + (posrect.height() - h) / 2, w, h);
     ladeLabel(Labelblatt, dbQSO, dbLabel, false, nullptr, false);
+    // A placeholder's box was measured on the designer's screen: at this picture's scale its
+    // text may be a few pixels wider and would break into a line of its own.
+    for (int32_t i = 0; i < Labelblatt.Elemente.Count(); ++i)
+        if (auto *ph = dynamic_cast<TQvPlatzhalter *>(Labelblatt.Elemente.At(i)))
+            ph->AnpassungCaption();
     QImage bild(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
     bild.fill(Qt::white);
     {

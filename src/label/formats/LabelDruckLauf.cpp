@@ -5,6 +5,7 @@
 #include "data/oSetups.h"
 #include "label/druck/PrintSS.h"
 #include "label/elements/QvDEtik.h"
+#include "label/formats/DrucklisteAbgleich.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectSpalten.h"
@@ -28,6 +29,15 @@ bool familienProgramm(const QString &prog)
 
 } // namespace
 
+bool NenntPapier(TdbProject &dbLabel)
+{
+    if (dbLabel.druckqualitaet() == 0)
+        return false;
+    if (dbLabel.benutzerformat())
+        return dbLabel.vbreite() > 0 && dbLabel.vhoehe() > 0;
+    return dbLabel.papiergroesse() != 0;
+}
+
 bool DruckeLabel(const TLabelDruckAuftrag &a)
 {
     if (!a.dbLabel)
@@ -35,6 +45,9 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
     TdbProject &dbLabel = *a.dbLabel;
     const QString titel =
         Sprachtext(a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken"));
+    // The cards show the logbook's present values, each QSO once.
+    if (!dbLabel.ImportDatei().isEmpty())
+        DrucklisteAbgleichen(dbLabel);
     // A label bound to a log prints only selected QSOs: an empty print list starts no job.
     if (!a.Vorschau && !dbLabel.ImportDatei().isEmpty()) {
         TdbQSO liste(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
@@ -70,6 +83,16 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
                 ps.setPdfDatei(QString());
         }
     } dateiZurueck{ps, dateiGewaehlt};
+    // A PDF file's pages are the paper the label's print settings name; without one, the
+    // card or the label stock's sheet, so that the file shows what the preview showed.
+    if (!a.Vorschau && dbLabel.EMailTyp() == 0 && !ps.pdfDatei().isEmpty() &&
+        !NenntPapier(dbLabel)) {
+        TEtikKarteInfo info{};
+        if (oLabelFkt && oLabelFkt->GetEtikKarteInfo(&dbLabel, info, QString(), QString(), 0) ==
+                             kEtikKarteGefunden)
+            ps.setPdfSeite(qdlabel::Length::fromCm(info.BlattBreite),
+                           qdlabel::Length::fromCm(info.BlattHoehe));
+    }
     // Printer data are read once for the whole job.
     auto &quelle = qdlabel::DruckerDaten();
     const qdlabel::TDruckerDaten daten = quelle ? quelle() : qdlabel::TDruckerDaten{};

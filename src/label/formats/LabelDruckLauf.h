@@ -24,6 +24,8 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a);
 
 // The run: print, e-mail or preview of the job; a negative sort index runs as 0.
 bool DruckeLabel(const TLabelDruckAuftrag &a);
+// The label's print settings name a paper of their own (a size or a user format).
+bool NenntPapier(TdbProject &dbLabel);
 // The run as LabelDruckLaufAusfuehren and the server print start it (DruckeLabel); tests
 // replace it.
 qdbase::Seam<bool(const TLabelDruckAuftrag &a)> &LabelDruckLauf();

@@ -65,6 +65,9 @@ void TLabelFkt::GetDatenauswahl(TdbProject *dbLabel, QStringList &qsoliste,
         if (sortindex == -1)
             sortindex = 3;
         k = sortindex + 1;
+    } else if (!schluesselNachQSO(typ) && k < 2) {
+        // No sort chosen yet: the list follows the first sort the box shows, as a print does.
+        k = qdprint::DruckSchluesselNr(LL, 0);
     }
     if (k == 0)
         k = familie ? 4 : 1;

@@ -73,6 +73,21 @@ enumSchluessel SortierungAusIndex(int32_t sortindex, uint8_t dateiTyp)
     }
 }
 
+int32_t DruckSchluesselNr(const TLLogbuch &LL, int32_t sortindex)
+{
+    const int32_t spalte = sortindex + 1;
+    if (spalte < 1)
+        return 0;
+    for (int32_t i = 0; i < int32_t(sizeof LL._QSOSchluessel); ++i) {
+        const uint8_t c = LL._QSOSchluessel[i];
+        if (c == 0)
+            break;
+        if (c == spalte)
+            return i + 2;
+    }
+    return 0;
+}
+
 TRendererAusgabe::TRendererAusgabe(TSeitenRenderer &r, TdbProject &dbLabel, bool email,
                                    QSize mailBild, double mailDpi)
     : r_(r), dbLabel_(dbLabel), email_(email), mailBild_(mailBild), mailDpi_(mailDpi)
@@ -400,6 +415,17 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0)
     p.LogbuchProgramm = dbLabel.LogbuchProgramm();
     p.OhneDaten = p.LogbuchProgramm.isEmpty() && dbLabel.ImportDatei().isEmpty();
 
+    // A foreign log's print list is walked by the key of the sort the page shows; a sort
+    // without a key yet gets one first (the print list is then built again with it).
+    int32_t schluessel = 1;
+    if (!sortNachQSO(LL.DateiTyp) && !dbLabel.ImportDatei().isEmpty()) {
+        schluessel = DruckSchluesselNr(LL, sortindex);
+        if (schluessel == 0 && oLabelFkt && oLabelFkt->AendereSortierung(&dbLabel, sortindex + 1)) {
+            dbLabel.getLL_(LL);
+            schluessel = DruckSchluesselNr(LL, sortindex);
+        }
+        schluessel = std::max<int32_t>(1, schluessel);
+    }
     TdbQSO q(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     liste_.clear();
     // Starts the walk in print order; none for the bureau order.
@@ -421,9 +447,9 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0)
             liste_ = QSOsNachBueroReihenfolge(
                 q, BueroReihenfolge(q, familienBuero && p.SortierungUmgedreht));
         } else {
-            erste = [&q, &LL, &p, sortindex] {
+            erste = [&q, &LL, &p, schluessel] {
                 return sortNachQSO(LL.DateiTyp) ? q.Erste(p.Sortierung, eDBLimitAll)
-                                                : q.Erste(sortindex + 1, eDBLimitAll);
+                                                : q.Erste(schluessel, eDBLimitAll);
             };
             for (bool ok = erste(); ok; ok = q.Naechste(false, true))
                 liste_.push_back({q.LbGet(2).toLatin1().left(255), q.getHauptKeyStr(), true});

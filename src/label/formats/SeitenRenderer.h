@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+struct TLLogbuch;
+
 class QImage;
 class QPainter;
 class QPrinter;
@@ -123,6 +125,11 @@ private:
 
 // The sort key of the print list at sortindex (0-based) for a logbook of the file type.
 enumSchluessel SortierungAusIndex(int32_t sortindex, uint8_t dateiTyp);
+
+// The key number of a foreign log's print list that sorts by the column of sortindex
+// (0-based): the position of column sortindex + 1 in the label's key list (positions from 2);
+// 0 when the list has no such entry.
+int32_t DruckSchluesselNr(const TLLogbuch &LL, int32_t sortindex);
 
 // A "QSL via" that counts for the bureau order: 3 to 10 characters of "/", digits and the
 // letters A to Z, with at least one digit.

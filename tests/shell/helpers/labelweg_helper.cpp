@@ -9,6 +9,7 @@
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/PlatzhalterListe.h"
 #include "shell/StartSeite.h"
+#include "shell/LabelListeSeite.h"
 #include "shell/DruckSeite.h"
 #include "print/auswahlqso.h"
 #include "print/DruckerWahlForm.h"
@@ -46,6 +47,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -59,12 +62,15 @@ constexpr int kSchrittMs = 40000;
 
 const QString kCall = QStringLiteral("DL9QDX");
 const QString kLabelName = QStringLiteral("Meine Karte");
+const QString kLabelName2 = QStringLiteral("Zweite Karte");
 
 int g_ok = 0;
 int g_fehler = 0;
 QString g_ordner;
 QString g_adif;
+QString g_adif2;
 QString g_pdf;
+QString g_pdf2;
 
 using namespace qdtest::xklick;
 
@@ -93,32 +99,181 @@ QStringList gewaehlt()
     return r;
 }
 
-// 30 QSOs in neither call, date nor time order; DL1ABC and G4XYZ on several dates.
-QByteArray adif()
+// Three printed QSOs left unticked in the result list (by their number in the log): each the
+// only one of its call, band and mode. The log read again corrects the second one's report.
+constexpr int kOffen[] = {5, 7, 13};
+constexpr int kKorrigiert = 7;
+const char *const kKorrekturAlt = "-8";
+const char *const kKorrekturNeu = "57";
+// QSOs the log gains before it is read again.
+const char *const kNeueCalls[] = {"EA3AAA", "HB9BBB", "OZ1CCC", "LA2DDD",
+                                  "S51EEE", "OE3FFF", "YU1GGG", "LZ2HHH"};
+// The other label's log.
+const char *const kCalls2[] = {"VK2ABC", "JA1XYZ", "W1AW", "ZL1AAA", "K3LR", "PY2BBB"};
+
+// The report QSO i of the log gets; each QSO a value of its own.
+QByteArray rapport(int i, bool korrigiert)
+{
+    if (korrigiert && i == kKorrigiert)
+        return kKorrekturNeu;
+    return "-" + QByteArray::number(i + 1);
+}
+
+QByteArray adifFeld(const char *tag, const QByteArray &v)
+{
+    return '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v + ' ';
+}
+
+// QSO i of the first log: calls, dates and times in neither call, date nor time order;
+// DL1ABC and G4XYZ on several dates.
+QByteArray adifQSO(int i, bool korrigiert)
 {
     static const char *baender[] = {"20M", "40M", "80M"};
     static const char *modi[] = {"SSB", "CW", "FT8"};
+    const int j = (i * 7) % 30;
+    QByteArray r;
+    r += adifFeld("CALL", kCalls[i % 12]);
+    r += adifFeld("QSO_DATE", QStringLiteral("2023%1%2")
+                                  .arg(1 + j % 9, 2, 10, QLatin1Char('0'))
+                                  .arg(1 + (j * 5) % 28, 2, 10, QLatin1Char('0'))
+                                  .toLatin1());
+    r += adifFeld("TIME_ON", QStringLiteral("%1%2")
+                                 .arg((j * 13) % 24, 2, 10, QLatin1Char('0'))
+                                 .arg((j * 17) % 60, 2, 10, QLatin1Char('0'))
+                                 .toLatin1());
+    r += adifFeld("BAND", baender[(i / 12) % 3]);
+    r += adifFeld("MODE", modi[i % 3]);
+    r += adifFeld("RST_SENT", "599");
+    r += adifFeld("RST_RCVD", rapport(i, korrigiert));
+    return r + "<EOR>\n";
+}
+
+// The first log: 30 QSOs.
+QByteArray adif()
+{
     QByteArray r = "Testlog <ADIF_VER:5>3.1.4\n<EOH>\n";
-    auto feld = [&r](const char *tag, const QByteArray &v) {
-        r += '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v + ' ';
-    };
-    for (int i = 0; i < 30; ++i) {
-        const int j = (i * 7) % 30;
-        feld("CALL", kCalls[i % 12]);
-        feld("QSO_DATE", QStringLiteral("2023%1%2")
-                             .arg(1 + j % 9, 2, 10, QLatin1Char('0'))
-                             .arg(1 + (j * 5) % 28, 2, 10, QLatin1Char('0'))
-                             .toLatin1());
-        feld("TIME_ON", QStringLiteral("%1%2")
-                            .arg((j * 13) % 24, 2, 10, QLatin1Char('0'))
-                            .arg((j * 17) % 60, 2, 10, QLatin1Char('0'))
-                            .toLatin1());
-        feld("BAND", baender[(i / 12) % 3]);
-        feld("MODE", modi[i % 3]);
-        feld("RST_SENT", "599");
-        r += "<EOR>\n";
+    for (int i = 0; i < 30; ++i)
+        r += adifQSO(i, false);
+    return r;
+}
+
+// The first log as it is read again: its QSOs in another order, one report corrected, and
+// eight new QSOs among them.
+QByteArray adifGewachsen()
+{
+    QByteArray r = "Testlog <ADIF_VER:5>3.1.4\n<EOH>\n";
+    int neu = 0;
+    for (int k = 0; k < 30; ++k) {
+        r += adifQSO((k * 11 + 4) % 30, true);
+        if (k % 4 == 1 && neu < 8) {
+            const QByteArray call = kNeueCalls[neu];
+            r += adifFeld("CALL", call) +
+                 adifFeld("QSO_DATE", "202402" + QByteArray::number(10 + (neu * 7) % 18)) +
+                 adifFeld("TIME_ON", QByteArray::number(1000 + neu * 113)) +
+                 adifFeld("BAND", "15M") + adifFeld("MODE", "SSB") + adifFeld("RST_SENT", "59") +
+                 adifFeld("RST_RCVD", QByteArray::number(31 + neu)) + "<EOR>\n";
+            ++neu;
+        }
     }
     return r;
+}
+
+// Call, date and time of QSO i of the first log as the program's lists show them.
+QStringList kennung(int i)
+{
+    const int j = (i * 7) % 30;
+    return {QString::fromLatin1(kCalls[i % 12]),
+            QStringLiteral("%1.%2.2023")
+                .arg(1 + (j * 5) % 28, 2, 10, QLatin1Char('0'))
+                .arg(1 + j % 9, 2, 10, QLatin1Char('0')),
+            QStringLiteral("%1:%2")
+                .arg((j * 13) % 24, 2, 10, QLatin1Char('0'))
+                .arg((j * 17) % 60, 2, 10, QLatin1Char('0'))};
+}
+
+// The other label's log.
+QByteArray adif2()
+{
+    QByteArray r = "Zweites Log <ADIF_VER:5>3.1.4\n<EOH>\n";
+    for (int i = 0; i < 6; ++i)
+        r += adifFeld("CALL", kCalls2[i]) +
+             adifFeld("QSO_DATE", "2022" + QByteArray::number(1101 + (i * 5) % 6)) +
+             adifFeld("TIME_ON", QByteArray::number(1200 + ((i * 7) % 6) * 10)) +
+             adifFeld("BAND", "20M") + adifFeld("MODE", "CW") + adifFeld("RST_SENT", "599") +
+             adifFeld("RST_RCVD", "579") + "<EOR>\n";
+    return r;
+}
+
+// The pages of a PDF file as text; empty when pdftotext fails.
+QStringList pdfSeiten(const QString &datei)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), datei, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    while (!seiten.isEmpty() && seiten.last().trimmed().isEmpty())
+        seiten.removeLast();
+    return seiten;
+}
+
+// The fault when a page of the PDF file is not the 140 x 90 mm card.
+QString kartenFormatFehler(const QString &datei)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("9999"), datei});
+    p.waitForFinished(60000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(
+        QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    int seiten = 0;
+    for (auto it = re.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        ++seiten;
+        const double b = m.captured(1).toDouble() * 25.4 / 72,
+                     h = m.captured(2).toDouble() * 25.4 / 72;
+        if (std::abs(b - 140) > 1 || std::abs(h - 90) > 1)
+            return QStringLiteral("Seite %1 ist %2 x %3 mm statt der Karte 140 x 90 mm")
+                .arg(seiten)
+                .arg(b, 0, 'f', 1)
+                .arg(h, 0, 'f', 1);
+    }
+    return seiten > 0 ? QString() : QStringLiteral("pdfinfo nennt keine Seitengröße");
+}
+
+// The call on each page, in page order (the first known call in the page's text).
+QStringList seitenCalls(const QStringList &seiten)
+{
+    QStringList bekannt;
+    for (const char *c : kCalls)
+        bekannt << QLatin1String(c);
+    for (const char *c : kNeueCalls)
+        bekannt << QLatin1String(c);
+    QStringList r;
+    for (const QString &s : seiten) {
+        QString gefunden;
+        for (const QString &w :
+             s.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (bekannt.contains(w)) {
+                gefunden = w;
+                break;
+            }
+        r << gefunden;
+    }
+    return r;
+}
+
+// The fault when the pages do not follow the sort the print page shows.
+QString reihenfolgeFehler(const QString &sortierung, const QStringList &calls)
+{
+    if (sortierung.trimmed().toUpper() != QLatin1String("CALL"))
+        return QStringLiteral("die Druckseite zeigt die Sortierung „%1“ statt CALL")
+            .arg(sortierung);
+    QStringList sortiert = calls;
+    std::sort(sortiert.begin(), sortiert.end());
+    return calls == sortiert ? QString()
+                             : QStringLiteral("Seitenfolge %1 folgt nicht CALL")
+                                   .arg(calls.join(QLatin1Char(',')));
 }
 
 struct TSchritt
@@ -218,6 +373,54 @@ private:
     }
 
     void baueSchritte();
+    void baueSchritteZweitesLabel();
+
+    // Clicks the label's item in the label list beside the print page.
+    bool klickeLabel(const QString &name)
+    {
+        auto *seite = qobject_cast<TLabelListeSeite *>(w()->panellistview);
+        QListWidget *l = seite ? seite->ListViewLabel : nullptr;
+        if (!l || !l->isVisible())
+            return false;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text().startsWith(name)) {
+                l->scrollToItem(l->item(i));
+                klicke(l->viewport()->mapToGlobal(l->visualItemRect(l->item(i)).center()));
+                return true;
+            }
+        return false;
+    }
+
+    // The print page shows this label.
+    bool zeigtLabel(const QString &name) const
+    {
+        TDruckSeite *d = w()->panelDruck();
+        return d && d->isVisible() && d->lAktLabel->text().contains(QStringLiteral(": ") + name);
+    }
+
+    // A yes/no question whose text holds frage is answered with the button; true when it was.
+    bool antworte(QWidget *f, const QString &frage, const char *knopf)
+    {
+        if (!texte(f).contains(frage))
+            return false;
+        auto *b = kind<QAbstractButton>(f, knopf);
+        if (!b || !b->isVisible())
+            return false;
+        if (!gesehen.contains(f)) {
+            gesehen << f;
+            std::printf("   Frage: %s -> %s\n", qPrintable(texte(f).left(120)), knopf);
+            klicke(mitte(b));
+        } else if (++klickVersuche % 8 == 0) {
+            f->activateWindow();
+            klicke(mitte(b));
+        }
+        return true;
+    }
+
+    static Tauswahlqso *auswahl()
+    {
+        return sichtbar<Tauswahlqso>([](auto *) { return true; });
+    }
 
     // Types the text into the edit; true once it holds it. A window that came up in between
     // may have taken the keys: then it is typed again.
@@ -351,6 +554,13 @@ private:
     int klickVersuche = 0;
     int vorschauSeite = 0;
     int vorschauSeiten = 0;
+    int feldNr = 0;
+    int warteTicks = 0;
+    int anzahlA = -1;
+    int anzahlB = -1;
+    QString sortierung;
+    QStringList offen;
+    bool loeschfrage = false;
     int ergebnisZeilen = -1;
     bool begonnen = false;
     bool ende = false;
@@ -479,23 +689,32 @@ void TLabelweg::baueSchritte()
                 return false;
             auto *liste = sichtbar<qdlabel::TPlatzhalterListe>([](auto *) { return true; });
             if (phase == 0) {
-                if (auto *b = sichtbar<QToolButton>(
-                        [](QToolButton *t) { return t->property("Tag").toInt() == 681; })) {
+                if (liste && liste->count() > 0) {
+                    ++phase;
+                } else if (auto *b = sichtbar<QToolButton>(
+                               [](QToolButton *t) { return t->property("Tag").toInt() == 681; })) {
                     klicke(mitte(b));
+                    warteTicks = 0;
                     ++phase;
                 }
+            } else if (phase == 1 && !(liste && liste->count() > 0)) {
+                // The click may have switched the active tool off: once more.
+                if (++warteTicks > 12)
+                    phase = 0;
             } else if (phase == 1 && liste && liste->count() > 0) {
+                const QString feld =
+                    feldNr == 0 ? QStringLiteral("CALL") : QStringLiteral("RST_RCVD");
                 int zeile = -1;
                 for (int i = 0; i < liste->count() && zeile < 0; ++i)
-                    if (liste->item(i)->text().trimmed().compare(QStringLiteral("CALL"),
-                                                                 Qt::CaseInsensitive) == 0)
+                    if (liste->item(i)->text().trimmed().compare(feld, Qt::CaseInsensitive) == 0)
                         zeile = i;
                 if (zeile < 0) {
                     QStringList t;
                     for (int i = 0; i < liste->count(); ++i)
                         t << liste->item(i)->text().trimmed();
-                    schrittFehler(QStringLiteral("kein Feld CALL in der Platzhalterliste: ") +
-                                  t.join(QLatin1Char('|')).left(300));
+                    schrittFehler(
+                        QStringLiteral("kein Feld %1 in der Platzhalterliste: ").arg(feld) +
+                        t.join(QLatin1Char('|')).left(300));
                     phase = 9;
                     return false;
                 }
@@ -506,9 +725,16 @@ void TLabelweg::baueSchritte()
             } else if (phase == 2) {
                 bild(QStringLiteral("designer-platzhalterliste"));
                 QWidget *b = e->BlattAnsicht;
-                klicke(
-                    b->mapToGlobal(b->rect().center() - QPoint(b->width() / 8, b->height() / 8)));
-                ++phase;
+                // The call in the upper half, the report below it.
+                const QPoint versatz(b->width() / 8,
+                                     feldNr == 0 ? b->height() / 8 : -b->height() / 8);
+                klicke(b->mapToGlobal(b->rect().center() - versatz));
+                if (feldNr == 0) {
+                    feldNr = 1;
+                    phase = 0;
+                } else {
+                    ++phase;
+                }
             } else if (phase == 3) {
                 bild(QStringLiteral("designer-platzhalter"));
                 if (auto *b = sichtbar<QPushButton>([](QPushButton *t) {
@@ -610,7 +836,10 @@ void TLabelweg::baueSchritte()
     // 6. Printed into a PDF file through the printer dialog; the result list taken with OK.
     schritte << TSchritt{
         QStringLiteral("Drucken in PDF-Datei und Ergebnisliste"),
-        [this] { klicke(mitte(w()->panelDruck()->btnDruck)); },
+        [this] {
+            sortierung = w()->panelDruck()->eSortierung->currentText();
+            klicke(mitte(w()->panelDruck()->btnDruck));
+        },
         [this](QWidget *f) {
             if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(f)) {
                 if (phase == 0) {
@@ -631,6 +860,19 @@ void TLabelweg::baueSchritte()
             if (auto *e = dynamic_cast<TLabelListeGedrucktForm *>(f)) {
                 if (phase == 1) {
                     ergebnisZeilen = e->liste->count();
+                    // Three QSOs are left unticked: they stay in the print list.
+                    offen.clear();
+                    for (int i = 0; i < e->liste->count(); ++i) {
+                        QListWidgetItem *z = e->liste->item(i);
+                        for (const int nr : kOffen) {
+                            const QStringList k = kennung(nr);
+                            if (z->text().contains(k[0]) && z->text().contains(k[1]) &&
+                                z->text().contains(k[2])) {
+                                z->setCheckState(Qt::Unchecked);
+                                offen << k[0];
+                            }
+                        }
+                    }
                     bild(QStringLiteral("ergebnisliste"));
                     klicke(mitte(e->btnEndeVx4));
                     ++phase;
@@ -649,11 +891,16 @@ void TLabelweg::baueSchritte()
                 return QStringLiteral("keine PDF-Datei %1").arg(g_pdf);
             if (ergebnisZeilen <= 0)
                 return QStringLiteral("die Ergebnisliste war leer");
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), g_pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            const QStringList seiten = pdfSeiten(g_pdf);
+            const QString text = seiten.join(QLatin1Char('\f'));
+            if (offen.size() != 3)
+                return QStringLiteral("in der Ergebnisliste %1 statt 3 QSOs abgehakt: %2")
+                    .arg(offen.size())
+                    .arg(offen.join(QLatin1Char(',')));
+            if (const QString f = kartenFormatFehler(g_pdf); !f.isEmpty())
+                return f;
+            if (const QString f = reihenfolgeFehler(sortierung, seitenCalls(seiten)); !f.isEmpty())
+                return f;
             QStringList fehlt, zuviel;
             for (const QString &c : gewaehlt())
                 if (!text.contains(c) && !fehlt.contains(c))
@@ -667,6 +914,278 @@ void TLabelweg::baueSchritte()
             return QString();
         }};
     (void)h;
+    baueSchritteZweitesLabel();
+}
+
+void TLabelweg::baueSchritteZweitesLabel()
+{
+    // 7. A second card bound to a log file of its own, saved with "Speichern und zur
+    // Startseite".
+    schritte << TSchritt{
+        QStringLiteral("zweites Label mit eigenem Logbuch"),
+        [this] {
+            importDienste().HoleDatei = [] { return g_adif2; };
+            if (QAction *a =
+                    menueEintrag(QStringLiteral("Label"), QStringLiteral("Neu (Assistent)")))
+                a->trigger();
+            else
+                schrittFehler(QStringLiteral("kein Menüeintrag Label > Neu"));
+        },
+        [this](QWidget *f) {
+            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(f)) {
+                if (z->panelalle->isHidden())
+                    klicke(mitte(z->btnUmschaltung));
+                else if (z->btnNameVerz->isEnabled())
+                    klicke(mitte(z->btnNameVerz));
+                return true;
+            }
+            auto *n = dynamic_cast<TLabelNeuForm *>(f);
+            if (!n)
+                return false;
+            if (phase == 0) {
+                n->cFormat->setCurrentIndex(
+                    n->cFormat->findText(QStringLiteral("QSL-Karte 9 x 14 cm")));
+                if (tippe(n->eName, kLabelName2))
+                    ++phase;
+            } else if (phase == 1 && n->eName->text() == kLabelName2) {
+                klicke(mitte(n->btnLBZuordnung));
+                ++phase;
+            } else if (phase == 2 && !n->btnLBZuordnung->isVisible()) {
+                klicke(mitte(n->btnspeichern));
+                ++phase;
+            }
+            return true;
+        },
+        [this] {
+            qdlabel::TMaskenEditorqd4 *e = editor();
+            const bool offen = e && e->BlattAnsicht && e->BlattAnsicht->isVisible();
+            if (phase == 3 && offen) {
+                if (auto *b = sichtbar<QPushButton>([](QPushButton *t) {
+                        return t->objectName() == QLatin1String("btnfertigzustartseite");
+                    })) {
+                    klicke(mitte(b));
+                    ++phase;
+                }
+                return false;
+            }
+            return phase == 4 && !offen && w()->startseite && w()->startseite->isVisible();
+        },
+        [] {
+            TdbProject *l = oProjecte ? oProjecte->getAktLabel() : nullptr;
+            return l && l->Name().trimmed() == kLabelName2
+                       ? QString()
+                       : QStringLiteral("das zweite Label ist nicht das aktuelle");
+        }};
+    // 8. The DRUCKEN tile: the print page shows the new label with its own file and list.
+    schritte << TSchritt{QStringLiteral("Drucken-Kachel zeigt das neue Label"),
+                         [this] {
+                             bild(QStringLiteral("startseite-zweites-label"));
+                             klicke(mitte(w()->startseite->caption(enumStartCaption::Drucken1)));
+                         },
+                         {},
+                         [this] { return zeigtLabel(kLabelName2); },
+                         [this] {
+                             TDruckSeite *d = w()->panelDruck();
+                             bild(QStringLiteral("druckseite-zweites-label"));
+                             const QString datei = d->lAktLogbuchvx4->text();
+                             if (!datei.endsWith(QFileInfo(g_adif2).fileName()))
+                                 return QStringLiteral("die Druckseite zeigt „%1“ zum Label %2")
+                                     .arg(datei, kLabelName2);
+                             return w()->qsoliste.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(
+                                              "die Druckseite zeigt %1 QSOs eines anderen Labels")
+                                              .arg(w()->qsoliste.size());
+                         }};
+    // 9. All QSOs of the second log into its print list.
+    schritte << TSchritt{
+        QStringLiteral("zweites Label: alle QSOs auswählen"),
+        [this] { klicke(mitte(w()->panelDruck()->btnhinzufuegen)); },
+        [this](QWidget *f) {
+            return antworte(f, QStringLiteral("Logbuchdaten aktualisieren?"), "BitBtnNein") ||
+                   antworte(f, QStringLiteral("übernehmen?"), "BitBtnJa");
+        },
+        [this] {
+            Tauswahlqso *a = auswahl();
+            if (phase == 0 && a && a->anzahlLogbuch() > 0) {
+                klicke(mitte(a->btnAlleAuswaehlen));
+                ++phase;
+            } else if (phase == 1 && a && a->anzahlMarkiert() == a->anzahlLogbuch()) {
+                klicke(mitte(a->btnLinksRechts));
+                ++phase;
+            } else if (phase == 2 && a && a->anzahlMarkiert() == 0 && a->anzahlDruckliste() > 0) {
+                klicke(mitte(a->btnOK));
+                ++phase;
+            } else if (phase == 3) {
+                return zeigtLabel(kLabelName2);
+            }
+            return false;
+        },
+        [this] {
+            return w()->qsoliste.size() == 6 ? QString()
+                                             : QStringLiteral("%1 QSOs in der Druckliste statt 6")
+                                                   .arg(w()->qsoliste.size());
+        }};
+    // 10. On the print page from one label to the other and back: each keeps its list.
+    schritte << TSchritt{
+        QStringLiteral("Labelwechsel behält beide Drucklisten"),
+        [this] {
+            loeschfrage = false;
+            if (!klickeLabel(kLabelName))
+                schrittFehler(QStringLiteral("kein Eintrag %1 in der Labelliste").arg(kLabelName));
+        },
+        [this](QWidget *f) {
+            // The old question; Return would answer "Ja".
+            if (texte(f).contains(QStringLiteral("Datenauswahl löschen?")))
+                loeschfrage = true;
+            return antworte(f, QStringLiteral("Datenauswahl löschen?"), "BitBtnJa");
+        },
+        [this] {
+            if (phase == 0 && zeigtLabel(kLabelName)) {
+                anzahlA = int(w()->qsoliste.size());
+                bild(QStringLiteral("labelwechsel-erstes"));
+                klickeLabel(kLabelName2);
+                ++phase;
+            } else if (phase == 1 && zeigtLabel(kLabelName2)) {
+                anzahlB = int(w()->qsoliste.size());
+                return true;
+            }
+            return false;
+        },
+        [this] {
+            if (loeschfrage)
+                return QStringLiteral("beim Labelwechsel kam die Frage „Datenauswahl löschen?“");
+            if (anzahlA != 3 || anzahlB != 6)
+                return QStringLiteral("nach dem Wechsel %1 und %2 QSOs statt 3 und 6")
+                    .arg(anzahlA)
+                    .arg(anzahlB);
+            return QString();
+        }};
+    // 11. The first log grew and changed order; read again, everything selected: each QSO
+    // once in the print list.
+    schritte << TSchritt{
+        QStringLiteral("Logbuch neu eingelesen, alle ausgewählt"),
+        [this] {
+            QFile f(g_adif);
+            if (!f.open(QIODevice::WriteOnly) || f.write(adifGewachsen()) < 0)
+                schrittFehler(QStringLiteral("das Logbuch kann nicht geschrieben werden"));
+            f.close();
+            klickeLabel(kLabelName);
+        },
+        [this](QWidget *f) {
+            return antworte(f, QStringLiteral("Logbuchdaten aktualisieren?"), "BitBtnJa") ||
+                   antworte(f, QStringLiteral("übernehmen?"), "BitBtnJa") ||
+                   antworte(f, QStringLiteral("bereits ein Label gedruckt"), "BitBtnNein");
+        },
+        [this] {
+            Tauswahlqso *a = auswahl();
+            if (phase == 0 && zeigtLabel(kLabelName)) {
+                klicke(mitte(w()->panelDruck()->btnhinzufuegen));
+                ++phase;
+            } else if (phase == 1 && a && a->anzahlLogbuch() == 38) {
+                klicke(mitte(a->btnAlleAuswaehlen));
+                ++phase;
+            } else if (phase == 2 && a && a->anzahlMarkiert() == 38) {
+                klicke(mitte(a->btnLinksRechts));
+                ++phase;
+            } else if (phase == 3 && a && a->anzahlMarkiert() == 0) {
+                bild(QStringLiteral("auswahl-nach-einlesen"));
+                klicke(mitte(a->btnOK));
+                ++phase;
+            } else if (phase == 4) {
+                return zeigtLabel(kLabelName);
+            }
+            return false;
+        },
+        [this] {
+            // Without the line number and the key each line is the QSO's fields.
+            QStringList felder;
+            for (const QString &z : w()->qsoliste)
+                felder << z.section(QLatin1Char(')'), 1).section(QLatin1Char('['), 0, 0);
+            QStringList doppelt;
+            for (int i = 0; i < felder.size(); ++i)
+                if (felder.indexOf(felder[i]) != i)
+                    doppelt << felder[i].left(40);
+            if (!doppelt.isEmpty())
+                return QStringLiteral("doppelt in der Druckliste: %1")
+                    .arg(doppelt.join(QLatin1Char('|')));
+            // 15 never printed, 8 new and the 3 left unticked.
+            return felder.size() == 26
+                       ? QString()
+                       : QStringLiteral("%1 QSOs in der Druckliste statt 26").arg(felder.size());
+        }};
+    // 12. Printed again: each QSO on one card, the corrected report on its card.
+    schritte << TSchritt{
+        QStringLiteral("Druck nach dem Einlesen"),
+        [this] {
+            sortierung = w()->panelDruck()->eSortierung->currentText();
+            klickVersuche = 0;
+            klicke(mitte(w()->panelDruck()->btnDruck));
+        },
+        [this](QWidget *f) {
+            if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(f)) {
+                if (phase == 0) {
+                    if (tippe(d->ePdfDatei, g_pdf2)) {
+                        klicke(mitte(d->btnOK));
+                        ++phase;
+                    }
+                } else if (++klickVersuche % 8 == 0) {
+                    d->activateWindow();
+                    klicke(mitte(d->btnOK));
+                }
+                return true;
+            }
+            if (auto *e = dynamic_cast<TLabelListeGedrucktForm *>(f)) {
+                if (phase == 1) {
+                    klicke(mitte(e->btnEndeVx4));
+                    ++phase;
+                } else if (++klickVersuche % 8 == 0) {
+                    e->activateWindow();
+                    klicke(mitte(e->btnEndeVx4));
+                }
+                return true;
+            }
+            return false;
+        },
+        [this] { return phase >= 2 && w()->panelDruck()->isVisible(); },
+        [this] {
+            const QStringList seiten = pdfSeiten(g_pdf2);
+            if (seiten.size() != 26)
+                return QStringLiteral("%1 Seiten statt 26 im PDF").arg(seiten.size());
+            if (const QString f = kartenFormatFehler(g_pdf2); !f.isEmpty())
+                return f;
+            if (const QString f = reihenfolgeFehler(sortierung, seitenCalls(seiten)); !f.isEmpty())
+                return f;
+            QStringList karten;
+            for (const QString &t : seiten)
+                karten << t.simplified();
+            for (int i = 0; i < karten.size(); ++i)
+                if (karten.indexOf(karten[i]) != i)
+                    return QStringLiteral("die Karte „%1“ ist doppelt").arg(karten[i]);
+            // The cards of the QSOs left unticked: once each, with the log's present report.
+            const auto mitWort = [&karten](const QString &wort) {
+                QStringList r;
+                for (const QString &k : karten)
+                    if (k.split(QLatin1Char(' ')).contains(wort))
+                        r << k;
+                return r;
+            };
+            const QStringList neu = mitWort(QLatin1String(kKorrekturNeu));
+            if (neu.size() != 1 || !neu[0].contains(kennung(kKorrigiert)[0]))
+                return QStringLiteral("der berichtigte Rapport %1 steht auf %2 Karten: %3")
+                    .arg(QLatin1String(kKorrekturNeu))
+                    .arg(neu.size())
+                    .arg(neu.join(QLatin1Char('|')));
+            if (!mitWort(QLatin1String(kKorrekturAlt)).isEmpty())
+                return QStringLiteral("der alte Rapport %1 ist noch gedruckt")
+                    .arg(QLatin1String(kKorrekturAlt));
+            for (const int nr : kOffen)
+                if (nr != kKorrigiert &&
+                    mitWort(QString::fromLatin1(rapport(nr, true))).size() != 1)
+                    return QStringLiteral("die Karte von %1 steht nicht genau einmal im PDF")
+                        .arg(kennung(nr)[0]);
+            return QString();
+        }};
 }
 
 void starteLabelweg()
@@ -684,10 +1203,13 @@ int main(int argc, char **argv)
     g_ordner = qEnvironmentVariable("QD_KLICKRUNDE_BILDER", QStringLiteral("."));
     g_adif = QDir::homePath() + QStringLiteral("/Documents/testlog.adi");
     g_pdf = QDir::homePath() + QStringLiteral("/Documents/karten.pdf");
-    QFile f(g_adif);
-    if (!f.open(QIODevice::WriteOnly) || f.write(adif()) < 0)
-        return 1;
-    f.close();
+    g_adif2 = QDir::homePath() + QStringLiteral("/Documents/testlog2.adi");
+    g_pdf2 = QDir::homePath() + QStringLiteral("/Documents/karten2.pdf");
+    for (const auto &[datei, inhalt] : {std::pair{g_adif, adif()}, std::pair{g_adif2, adif2()}}) {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) < 0)
+            return 1;
+    }
     const int rc = qardistoMain(argc, argv);
     std::printf("Programm beendet mit %d\n", rc);
     if (rc != 0)

@@ -1,0 +1,29 @@
+#pragma once
+// A label's print list against its logbook: the copies take the logbook's current values and
+// every logbook QSO stands in the print list at most once.
+#include <QString>
+#include <cstdint>
+
+class TdbProject;
+class TdbQSO;
+
+namespace qdprint {
+
+// What tells one QSO from another across a reading of its log: call, date, start minute,
+// band and mode, as the current row of the table holds them.
+QString QSOIdentitaet(TdbQSO &q);
+
+struct TAbgleichErgebnis
+{
+    int32_t Aktualisiert = 0; // copies that took the logbook's values
+    int32_t Entfernt = 0;     // second copies of one logbook QSO, removed
+};
+
+// Matches every row of the label's print list to its logbook QSO by QSOIdentitaet (reading
+// the log again may number its QSOs anew), writes the logbook's record into the row with the
+// QSO's present number, and removes a second row of the same QSO. Rows whose QSO the log no
+// longer holds stay as they are. Nothing happens for logs not read from a file (the family's
+// and the older program's logbooks, own data): their QSOs keep their numbers.
+TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label);
+
+} // namespace qdprint

@@ -1,0 +1,241 @@
+// A label's print list against its ADIF log read again: the copies take the log's present
+// values, and each logbook QSO stands in the print list once.
+#include "print/auswahlqso.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+
+#include "data/dbSelect.h"
+#include "import/importfixture.h"
+#include "label/formats/DrucklisteAbgleich.h"
+#include "label/formats/SeitenRenderer.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "qso/LogbuchQd.h"
+#include "qso/QSOListen.h"
+#include "qso/dbQSO.h"
+
+#include <QApplication>
+#include <cstring>
+
+namespace druckliste_abgleich_test {
+
+using namespace qdtest;
+
+namespace {
+
+const char *const kCalls[] = {"OK1XYZ", "DL1ABC", "CT1ABC", "G4XYZ",  "F5AAA", "SM5QQ",
+                              "EA3ZZ",  "ON4BB",  "PA0CC",  "DL7QRS", "I2BBB", "SP9ZZZ"};
+// QSOs moved before the log is read again (by their place in the first file); the log then
+// corrects the report of the second.
+constexpr int kGewaehlt[] = {2, 4, 7};
+constexpr int kKorrigiert = 4;
+
+QByteArray feld(const char *tag, const QByteArray &v)
+{
+    return '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v + ' ';
+}
+
+QByteArray qso(int i, bool korrigiert)
+{
+    const int j = (i * 7) % 12;
+    return feld("CALL", kCalls[i]) +
+           feld("QSO_DATE", "2021" + QByteArray::number(1 + j % 9).rightJustified(2, '0') +
+                                QByteArray::number(1 + (j * 5) % 28).rightJustified(2, '0')) +
+           feld("TIME_ON", QByteArray::number((j * 13) % 24).rightJustified(2, '0') +
+                               QByteArray::number((j * 17) % 60).rightJustified(2, '0')) +
+           feld("BAND", i % 2 ? "20M" : "40M") + feld("MODE", i % 3 ? "CW" : "FT8") +
+           feld("RST_RCVD",
+                korrigiert && i == kKorrigiert ? "57" : "-" + QByteArray::number(i + 1)) +
+           "<EOR>\n";
+}
+
+// The first log: 12 QSOs in neither call, date nor time order.
+QByteArray ersterStand()
+{
+    QByteArray r = "Test <ADIF_VER:5>3.1.4 <EOH>\n";
+    for (int i = 0; i < 12; ++i)
+        r += qso(i, false);
+    return r;
+}
+
+// The log as it is read again: another order, a corrected report, three new QSOs among them.
+QByteArray gewachsen()
+{
+    QByteArray r = "Test <ADIF_VER:5>3.1.4 <EOH>\n";
+    static const char *neu[] = {"JA1AAA", "VK2BBB", "W1CCC"};
+    for (int k = 0; k < 12; ++k) {
+        r += qso((k * 5 + 3) % 12, true);
+        if (k % 4 == 2)
+            r += feld("CALL", neu[k / 4]) + feld("QSO_DATE", "20220303") +
+                 feld("TIME_ON", QByteArray::number(1100 + k)) + feld("BAND", "15M") +
+                 feld("MODE", "SSB") + feld("RST_RCVD", "59") + "<EOR>\n";
+    }
+    return r;
+}
+
+class DrucklisteAbgleich : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        ImportTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
+        oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
+        neuesLabel();
+        datei = schreibe(QStringLiteral("log.adi"), ersterStand());
+        importDienste().HoleDatei = [this] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) {
+            a.ImportFilterName = QStringLiteral("ADIF");
+        };
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        ImportTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+
+    Tauswahlqso &oeffne()
+    {
+        screen.reset();
+        screen = std::make_unique<Tauswahlqso>(nullptr, label.get(), false, nullptr);
+        screen->Bereitsabfrage = false;
+        return *screen;
+    }
+
+    QString datei;
+    std::unique_ptr<Tauswahlqso> screen;
+};
+
+// The used part of a record's field block.
+QByteArray felder(const TLogbuchQd &r)
+{
+    int n = qdqso::kLBGroesse;
+    while (n > 1 && r.LB[n - 1] == 0)
+        --n;
+    return QByteArray(r.LB, n);
+}
+
+} // namespace
+
+TEST_F(DrucklisteAbgleich, ReadingTheLogAgainGivesTheCopiesItsValuesAndEachQsoOnce)
+{
+    {
+        Tauswahlqso &s = oeffne();
+        int n = 0;
+        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok;
+             ok = s.dbQSOL->Naechste(false, true), ++n)
+            if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt))
+                EXPECT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+        ASSERT_EQ(s.anzahlDruckliste(), 3);
+    }
+    screen.reset();
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_EQ(schreibe(QStringLiteral("log.adi"), gewachsen()), datei);
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    // Opening the selection matches the copies to the QSOs of the log read again.
+    Tauswahlqso &s = oeffne();
+    ASSERT_EQ(s.anzahlLogbuch(), 15);
+    QStringList calls;
+    {
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+            const TLogbuchQd kopie = liste.getRecVx3();
+            calls << liste.LbGet(2);
+            ASSERT_TRUE(log.FindeNr(kopie.LogNr)) << qPrintable(liste.LbGet(2));
+            EXPECT_EQ(log.LbGet(2), liste.LbGet(2));
+            EXPECT_EQ(felder(log.getRecVx3()), felder(kopie)) << qPrintable(liste.LbGet(2));
+        }
+    }
+    calls.sort();
+    QStringList erwartet;
+    for (int i : kGewaehlt)
+        erwartet << QLatin1String(kCalls[i]);
+    erwartet.sort();
+    EXPECT_EQ(calls, erwartet);
+
+    // Everything moved: the three stay once, the rest joins them.
+    int uebernommen = 0, doppelt = 0;
+    std::vector<int> refs;
+    for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok; ok = s.dbQSOL->Naechste(false, true))
+        refs.push_back(s.dbQSOL->getWorkRefNr());
+    for (int ref : refs) {
+        ASSERT_TRUE(s.dbQSOL->reloadRef(ref));
+        const auto e = s.UebernehmeQSO(nullptr);
+        uebernommen += e == qdprint::UebernahmeErgebnis::Uebernommen;
+        doppelt += e == qdprint::UebernahmeErgebnis::Doppelt;
+    }
+    EXPECT_EQ(uebernommen, 12);
+    EXPECT_EQ(doppelt, 3);
+    EXPECT_EQ(s.anzahlDruckliste(), 15);
+}
+
+TEST_F(DrucklisteAbgleich, ASecondCopyOfOneQsoLeavesTheListAndAQsoGoneFromTheLogStays)
+{
+    // Two copies of one QSO, as an older print list may hold them, and one of a QSO the log
+    // read again no longer has.
+    {
+        Tauswahlqso &s = oeffne();
+        ASSERT_TRUE(s.dbQSOL->Erste(1, eDBLimitAll));
+        ASSERT_TRUE(qdprint::auswahlQSODienste().Kopiere(*s.dbQSOR, *s.dbQSOL));
+        ASSERT_TRUE(qdprint::auswahlQSODienste().Kopiere(*s.dbQSOR, *s.dbQSOL));
+        ASSERT_TRUE(s.dbQSOL->Naechste(false, true));
+        ASSERT_TRUE(qdprint::auswahlQSODienste().Kopiere(*s.dbQSOR, *s.dbQSOL));
+        ASSERT_EQ(s.anzahlDruckliste(), 3);
+    }
+    screen.reset();
+    // The second QSO of the file is gone.
+    QByteArray ohne = "Test <ADIF_VER:5>3.1.4 <EOH>\n";
+    for (int i = 0; i < 12; ++i)
+        if (i != 1)
+            ohne += qso(i, false);
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_EQ(schreibe(QStringLiteral("log.adi"), ohne), datei);
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+    EXPECT_EQ(e.Entfernt, 1);
+    TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    QStringList calls;
+    QList<int32_t> nummern;
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+        calls << liste.LbGet(2);
+        nummern << liste.getRecVx3().LogNr;
+    }
+    calls.sort();
+    QStringList erwartet{QLatin1String(kCalls[0]), QLatin1String(kCalls[1])};
+    erwartet.sort();
+    EXPECT_EQ(calls, erwartet);
+    // The QSO the log lost names no logbook QSO any more.
+    EXPECT_EQ(nummern.count(0), 1);
+}
+
+TEST(DruckSchluessel, KeyNumberIsThePlaceOfTheSortColumnInTheKeyList)
+{
+    TLLogbuch LL{};
+    const uint8_t liste[] = {3, 1, 2, 7};
+    std::memcpy(LL._QSOSchluessel, liste, sizeof liste);
+    const struct
+    {
+        int32_t sortindex, schluessel;
+    } faelle[] = {{0, 3}, {1, 4}, {2, 2}, {6, 5}, {3, 0}, {-1, 0}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(qdprint::DruckSchluesselNr(LL, f.sortindex), f.schluessel) << f.sortindex;
+}
+
+} // namespace druckliste_abgleich_test
