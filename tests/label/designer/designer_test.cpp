@@ -16,7 +16,10 @@
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -587,6 +590,67 @@ TEST_F(ImHauptfenster, AbbrechenSpeichertNichts)
     ASSERT_EQ(gesendet.size(), 1);
     EXPECT_EQ(gesendet[0].first, qm::Startseite);
     EXPECT_EQ(gespeicherteElemente(), 0);
+}
+
+// A text typed on the sheet and finished with Enter keeps its words and the size they need.
+TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    auto werkzeug = [this](int tag) -> QToolButton * {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == tag)
+                return b;
+        return nullptr;
+    };
+    auto maus = [](QWidget *z, QEvent::Type typ, QPoint p) {
+        QMouseEvent e(typ, p, z->mapToGlobal(p), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(z, &e);
+    };
+    // Keys as the keyboard sends them: to the focused control, down and up.
+    auto taste = [](int k, const QString &text, Qt::KeyboardModifiers m = {}) {
+        QWidget *z = QApplication::focusWidget();
+        ASSERT_NE(z, nullptr);
+        QKeyEvent d(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(z, &d);
+        QKeyEvent u(QEvent::KeyRelease, k, m, text);
+        QApplication::sendEvent(z, &u);
+    };
+    ASSERT_NE(werkzeug(610), nullptr);
+    werkzeug(610)->click();
+    werkzeug(611)->click();
+    maus(f->BlattAnsicht, QEvent::MouseButtonPress, QPoint(300, 250));
+    maus(f->BlattAnsicht, QEvent::MouseButtonRelease, QPoint(300, 250));
+    ASSERT_EQ(QApplication::focusWidget(), f->BlattAnsicht);
+    const QString text = QStringLiteral("QSL DL0QSL");
+    for (QChar c : text) {
+        const bool gross = c.isUpper();
+        taste(c.isSpace() ? Qt::Key_Space : c.isDigit() ? Qt::Key_0 + c.digitValue()
+                                                        : Qt::Key_A + (c.toUpper().unicode() - 'A'),
+              QString(c), gross ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *t = dynamic_cast<TQvLabel *>(b.Aktelement());
+    ASSERT_NE(t, nullptr);
+    const double breite = t->Rechts().mm() - t->Links().mm();
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_NEAR(t->Rechts().mm() - t->Links().mm(), breite, 1e-6);
+    knopf("btnfertigzustartseite")->click();
+
+    TQvLabelPanel p;
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+    ASSERT_EQ(p.Elemente.Count(), 1);
+    auto *g = dynamic_cast<TQvLabel *>(p.Elemente.At(0));
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->Getcaption().startsWith(text)) << g->Getcaption().toStdString();
+    // The stored box is as wide as the typed words: more than a bare text cursor.
+    EXPECT_NEAR(g->Rechts().mm() - g->Links().mm(), breite, 0.01);
+    EXPECT_GT(breite, 15);
 }
 
 class ImHauptfensterVonListe : public ImHauptfenster
