@@ -11,12 +11,15 @@
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/elements/QvPlatzhalter.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -651,6 +654,67 @@ TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
     // The stored box is as wide as the typed words: more than a bare text cursor.
     EXPECT_NEAR(g->Rechts().mm() - g->Links().mm(), breite, 0.01);
     EXPECT_GT(breite, 15);
+}
+
+// Every visible caption, button and box of a property page shows in full at 1024 x 768.
+QStringList abgeschnitten(QWidget *seite)
+{
+    QStringList r;
+    for (QWidget *k : seite->findChildren<QWidget *>()) {
+        if (!k->isVisible() || k->width() <= 0)
+            continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(k))
+            text = l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(k))
+            text = b->text();
+        else if (!qobject_cast<QComboBox *>(k))
+            continue;
+        const QSize soll = k->minimumSizeHint().expandedTo(
+            qobject_cast<QComboBox *>(k) ? k->sizeHint() : QSize(0, 0));
+        const QSize ist = k->size();
+        if (ist.width() < soll.width() - 1 || ist.height() < soll.height() - 1)
+            r << QStringLiteral("%1 '%2' %3x%4 < %5x%6")
+                     .arg(k->objectName(), text)
+                     .arg(ist.width())
+                     .arg(ist.height())
+                     .arg(soll.width())
+                     .arg(soll.height());
+    }
+    return r;
+}
+
+TEST_F(Editor, SeitenZeigenAllesBei1024x768)
+{
+    // A label on a stock: the format box shows the stock's button as well.
+    ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
+    mitFormat(QString(), EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")), 0);
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    f->zeigeArbeitsansicht();
+    f->fuelleFormatGruppe();
+    // The main window's client area on a screen of 1024 x 768.
+    f->setFixedSize(1024, 720);
+    f->show();
+    auto zeige = [&](int seite) {
+        f->Pages->setCurrentIndex(seite);
+        QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            f->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                           QStringLiteral("/maskeneditor_1024_%1.png").arg(seite));
+        return abgeschnitten(f->Pages->currentWidget()).join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_TRUE(f->btnEtikette->isVisible());
+    EXPECT_EQ(zeige(0), "");
+    // A placeholder shows the most on the pages of its properties.
+    TQvBlatt &b = *ctrl->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    EXPECT_EQ(zeige(1), "");
+    EXPECT_EQ(zeige(2), "");
+    EXPECT_EQ(zeige(3), "");
 }
 
 class ImHauptfensterVonListe : public ImHauptfenster
