@@ -180,7 +180,7 @@ void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
     comboqso = new QComboBox(rechts);
     comboqso->setObjectName(QStringLiteral("comboqso"));
     comboqso->setToolTip(Sprachtext(QStringLiteral("QSO für AutoVorschau auswählen")));
-    comboqso->setFont(QFont(QStringLiteral("Courier New")));
+    comboqso->setFont(QFont(QStringLiteral("Arial")));
     comboqso->setMinimumContentsLength(30);
     comboqso->addItem(Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
     comboqso->hide();
