@@ -19,6 +19,7 @@
 #include "data/oVerzeichnisse.h"
 #include "import/ImportFkt.h"
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeCtrl.h"
@@ -295,6 +296,11 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool, bool vonListe)
         return;
     }
     auto ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);
+    if (ctrl->QD3Ctrl) {
+        // The classic layout runs as a modal window of its own; the main window embeds nothing.
+        ctrl->QD3Ctrl->Execute();
+        return;
+    }
     qdlabel::TLabelMaskenEditorQD4Ctrl &qd4 = *ctrl->QD4Ctrl;
     if (!qd4.Execute(false))
         return;

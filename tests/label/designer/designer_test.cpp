@@ -7,6 +7,8 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "support/modal_runner.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
@@ -17,6 +19,7 @@
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -715,6 +719,52 @@ TEST_F(Editor, SeitenZeigenAllesBei1024x768)
     EXPECT_EQ(zeige(1), "");
     EXPECT_EQ(zeige(2), "");
     EXPECT_EQ(zeige(3), "");
+}
+
+// With the classic layout switched on, Label > Bearbeiten opens the classic editor as a modal
+// window of its own with its tool strip; the main window embeds nothing.
+TEST_F(ImHauptfenster, KlassischesLayoutAlsEigenesModalesFenster)
+{
+    w->hideall(true);
+    ASSERT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    qdbase::Seam<bool()>::Scoped klassisch(NeueresEditorLayout(), [] { return false; });
+    QAction *bearbeiten = nullptr;
+    for (QAction *m : w->hauptmenue_->actions())
+        if (m->menu() && m->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Label"))
+            for (QAction *a : m->menu()->actions())
+                if (a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Bearbeiten")))
+                    bearbeiten = a;
+    ASSERT_NE(bearbeiten, nullptr);
+    int werkzeuge = 0;
+    bool modal = false, eingebettet = true;
+    int editoren = 0;
+    double breite = 0;
+    ModalAnswer fenster([&](TqvForm &f) {
+        auto *e = dynamic_cast<TMaskenEditor *>(&f);
+        if (!e) {
+            // Closing asks whether to save the label: no.
+            if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein")))
+                nein->click();
+            return;
+        }
+        ++editoren;
+        modal = f.istModal();
+        eingebettet = w->isAncestorOf(&f);
+        if (QWidget *leiste = f.findChild<QWidget *>(QStringLiteral("MaskenTools")))
+            for (QToolButton *b : leiste->findChildren<QToolButton *>())
+                werkzeuge += b->isVisibleTo(&f) && !b->text().isEmpty();
+        if (TQvEtik *o = e->Ctrl ? e->Ctrl->GetLabelblatt() : nullptr)
+            breite = o->Widthmm.mm();
+        f.close();
+    });
+    bearbeiten->trigger();
+    ASSERT_EQ(editoren, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(eingebettet);
+    EXPECT_GE(werkzeuge, 9);
+    EXPECT_DOUBLE_EQ(breite, 200);
+    // Closed, nothing stays behind in the main window.
+    EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
 }
 
 class ImHauptfensterVonListe : public ImHauptfenster
