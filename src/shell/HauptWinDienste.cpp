@@ -20,6 +20,7 @@
 #include "import/ImportFkt.h"
 #include "import/LogEinlesenFkt.h"
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeCtrl.h"
@@ -293,6 +294,11 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool, bool vonListe)
         return;
     }
     auto ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);
+    if (ctrl->QD3Ctrl) {
+        // The classic layout runs as a modal window of its own; the main window embeds nothing.
+        ctrl->QD3Ctrl->Execute();
+        return;
+    }
     qdlabel::TLabelMaskenEditorQD4Ctrl &qd4 = *ctrl->QD4Ctrl;
     if (!qd4.Execute(false))
         return;

@@ -363,7 +363,8 @@ void TButtonGlyph::PaintGlyph(QPainter &p, QPoint pos, TButtonState state, bool 
 TButtonGlyph::Platz TButtonGlyph::LayoutContent(QPainter &p, const QRect &client,
                                                 const QString &captionIn, TButtonLayout layout,
                                                 int32_t margin, int32_t spacing, bool rechtsLinks,
-                                                bool fett, bool mitMenue, bool nurMenue) const
+                                                bool fett, bool mitMenue, bool nurMenue,
+                                                QSize bild) const
 {
     QString caption = captionIn;
     caption.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
@@ -384,6 +385,8 @@ TButtonGlyph::Platz TButtonGlyph::LayoutContent(QPainter &p, const QRect &client
         glyph = FImages->Groesse();
     else if (!FOriginal.isNull())
         glyph = cellSize();
+    else if (bild.isValid() && !caption.isEmpty())
+        glyph = bild; // beside a caption, a picture instead of a glyph takes the glyph's place
 
     const bool waagrecht =
         layout == TButtonLayout::blGlyphLeft || layout == TButtonLayout::blGlyphRight;
@@ -514,11 +517,12 @@ QRect TButtonGlyph::Draw(QPainter &p, const QRect &client, const QString &captio
         }
     }
 
+    const QSize bildPlatz = png.isNull() ? QSize() : png.size();
     Platz platz = LayoutContent(p, client, caption, layout, margin, spacing, rechtsLinks, fett,
-                                mitMenue, nurMenue);
+                                mitMenue, nurMenue, bildPlatz);
     if (gross && platz.glyphPos.y() < 1)
         platz = LayoutContent(p, client, caption, layout, margin, spacing - 10, rechtsLinks, fett,
-                              mitMenue, nurMenue);
+                              mitMenue, nurMenue, bildPlatz);
 
     if (hintergrund != 0 && button) {
         // A button whose form is the main window, hidden, or no form at all lies on the

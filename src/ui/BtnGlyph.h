@@ -145,7 +145,7 @@ public:
     };
     Platz LayoutContent(QPainter &p, const QRect &client, const QString &caption,
                         TButtonLayout layout, int32_t margin, int32_t spacing, bool rechtsLinks,
-                        bool fett, bool mitMenue, bool nurMenue) const;
+                        bool fett, bool mitMenue, bool nurMenue, QSize bild = {}) const;
     void PaintCaption(QPainter &p, const QString &caption, const QRect &textRect,
                       TButtonState state, bool fett, bool keinUmbruch) const;
     // Background pattern, PNG image or state glyph, and caption; returns the caption's

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <QSet>
 #include <QShortcut>
@@ -86,6 +87,14 @@ QSize TqvMenueStil::sizeFromContents(ContentsType ct, const QStyleOption *opt, c
     }
     if (ct == CT_MenuItem && HoehenFaktor != 1.0)
         hoehe = int32_t(std::nearbyint(hoehe * HoehenFaktor));
+    if (m_art == Art::PopupAllg && ct == CT_MenuItem) {
+        // A plain-text menu draws its separators as a line and its sub-menus with an arrow.
+        const auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt);
+        if (mi && mi->menuItemType == QStyleOptionMenuItem::Separator)
+            hoehe = std::max(hoehe / 3, 5);
+        else if (mi && mi->menuItemType == QStyleOptionMenuItem::SubMenu)
+            breite += hoehe;
+    }
     return QSize(breite, hoehe);
 }
 
@@ -117,7 +126,22 @@ void TqvMenueStil::drawControl(ControlElement ce, const QStyleOption *opt, QPain
         l.GlobPopupDrawItem(e, *p, opt->rect, selected, m_form);
         break;
     case Art::PopupAllg:
+        if (mi->menuItemType == QStyleOptionMenuItem::Separator) {
+            e.Caption.clear();
+            l.GlobPopupDrawItemallg(e, *p, opt->rect, false, m_form, DatumZeichen);
+            const int32_t y = opt->rect.center().y();
+            p->setPen(QPen(RahmenFarbe(), 0));
+            p->drawLine(opt->rect.left() + 3, y, opt->rect.right() - 3, y);
+            break;
+        }
         l.GlobPopupDrawItemallg(e, *p, opt->rect, selected, m_form, DatumZeichen);
+        if (mi->menuItemType == QStyleOptionMenuItem::SubMenu) {
+            QStyleOption pfeil(*opt);
+            const int32_t h = opt->rect.height();
+            pfeil.rect = QRect(opt->rect.right() - h + 1, opt->rect.top(), h, h).adjusted(
+                h / 4, h / 4, -h / 4, -h / 4);
+            QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &pfeil, p, w);
+        }
         break;
     case Art::Hauptmenue:
         l.GlobHauptmenueDrawItem(e, *p, opt->rect, selected, m_form);

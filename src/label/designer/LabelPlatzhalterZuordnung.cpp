@@ -56,6 +56,17 @@ private:
     TLabelPlatzhalterZuordnungForm *form_;
 };
 
+// The field name of a list entry: the text before "[", without blanks and without the dots
+// that pad a field list's names to the field's width.
+QString feldName(const QString &eintrag)
+{
+    const qsizetype klammer = eintrag.lastIndexOf(QLatin1Char('['));
+    QString n = (klammer < 0 ? eintrag : eintrag.left(klammer)).trimmed();
+    while (n.endsWith(QLatin1Char('.')))
+        n.chop(1);
+    return n.trimmed();
+}
+
 bool zuordnungsFrage(const QString &frage, bool vorgabe)
 {
     return oMessages().qvJaNeinFrage(Sprachtext(QStringLiteral("Platzhalterzuordnung")), QString(),
@@ -160,6 +171,7 @@ TLabelPlatzhalterZuordnungForm::TLabelPlatzhalterZuordnungForm(QWidget *aowner,
     btnZurueck = knopf("btnZurueck", "Änderungen rückgängig");
     knoepfe->addStretch(1);
     btnendevx4 = knopf("btnendevx4", "&OK");
+    btnendevx4->setDefault(true);
     btnabbruchvx4 = knopf("btnabbruchvx4", "&Abbrechen");
     haupt->addLayout(knoepfe);
     connect(Listneu, &QListWidget::itemDoubleClicked, this,
@@ -203,14 +215,12 @@ void TLabelPlatzhalterZuordnungForm::VorbelegeGleicheNamen()
 {
     for (int i = 0; i < Listalt->count();) {
         QListWidgetItem *quelle = Listalt->item(i);
-        const QString text = quelle->text();
-        const qsizetype klammer = text.lastIndexOf(QLatin1Char('['));
-        const QString name = (klammer < 0 ? text : text.left(klammer)).trimmed();
+        const QString name = feldName(quelle->text());
         QListWidgetItem *ziel = nullptr;
         for (int k = 0; k < Listneu->count() && !ziel && !name.isEmpty(); ++k) {
             QListWidgetItem *e = Listneu->item(k);
             if (e->data(kZugeordnet).toStringList().isEmpty() &&
-                e->data(kFeldText).toString().trimmed() == name)
+                feldName(e->data(kFeldText).toString()) == name)
                 ziel = e;
         }
         if (ziel)
@@ -223,11 +233,8 @@ void TLabelPlatzhalterZuordnungForm::VorbelegeGleicheNamen()
 QStringList TLabelPlatzhalterZuordnungForm::NichtZugeordnet() const
 {
     QStringList namen;
-    for (int i = 0; i < Listalt->count(); ++i) {
-        const QString t = Listalt->item(i)->text();
-        const qsizetype klammer = t.lastIndexOf(QLatin1Char('['));
-        namen << (klammer < 0 ? t : t.left(klammer)).trimmed();
-    }
+    for (int i = 0; i < Listalt->count(); ++i)
+        namen << feldName(Listalt->item(i)->text());
     return namen;
 }
 
@@ -252,17 +259,18 @@ void TLabelPlatzhalterZuordnungForm::ListneuDragDrop(QPoint pos)
 
 void TLabelPlatzhalterZuordnungForm::btnendevx3Click()
 {
-    // Unassigned placeholders are deleted from the label: the question names them.
+    // Unassigned placeholders are deleted from the label: the question names them, and only
+    // "Ja" deletes them; "Nein" goes on with the assignment.
     if (Listalt->count() > 0 &&
-        oMessages().qvJaNeinFrage(
+        !oMessages().qvJaNeinFrage(
             Sprachtext(QStringLiteral("Platzhalterzuordnung")), QString(),
             Sprachtext(QStringLiteral("Es wurden nicht alle Platzhalter zugeordnet.")) +
                 QLatin1Char('\n') +
                 Sprachtext(QStringLiteral("Ohne Zuordnung werden diese Platzhalter aus dem Label "
                                           "gelöscht: %1"))
                     .arg(NichtZugeordnet().join(QStringLiteral(", "))) +
-                QLatin1Char('\n') + Sprachtext(QStringLiteral("Zuordnung fortsetzen?")),
-            true))
+                QLatin1Char('\n') + Sprachtext(QStringLiteral("Diese Platzhalter löschen?")),
+            false))
         return;
     setModalResult(1);
 }

@@ -374,9 +374,12 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
         st.AktElementInEigenschaften();
         BlattAnsicht->update();
     };
+    // The panel follows the typed text and the size it grew to, so that applying the panel
+    // (Enter, leaving a field) does not shrink the element back to its first size.
     auto zeigeText = [&](const QString &caption) {
         const bool alt = st.TextChangeGesperrt();
         st.SetTextChangeGesperrt(true);
+        st.AktElementInEigenschaften();
         st.set_eText_(caption);
         st.SetTextChangeGesperrt(alt);
     };
@@ -436,8 +439,8 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
                 s.chop(1);
             t->Setcaption(s + c + QLatin1Char('|'));
         }
-        zeigeText(t->Getcaption());
         t->AnpassungCaption();
+        zeigeText(t->Getcaption());
         blatt_->SetGeaendertVermerk(true);
         BlattAnsicht->update();
         return true;

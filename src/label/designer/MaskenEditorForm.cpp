@@ -42,6 +42,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
+#include <QStyle>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -177,7 +180,7 @@ void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
     comboqso = new QComboBox(rechts);
     comboqso->setObjectName(QStringLiteral("comboqso"));
     comboqso->setToolTip(Sprachtext(QStringLiteral("QSO für AutoVorschau auswählen")));
-    comboqso->setFont(QFont(QStringLiteral("Courier New")));
+    comboqso->setFont(QFont(QStringLiteral("Arial")));
     comboqso->setMinimumContentsLength(30);
     comboqso->addItem(Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
     comboqso->hide();
@@ -420,24 +423,34 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     connect(btnqsoauswahl2, &QPushButton::clicked, this, [this] { btnqsoauswahlClick(); });
     lgl->addWidget(schalter(log, "btnLBZuordnung", "anderes Logbuch auswählen ..."));
     tb->addWidget(log);
+    // Three rows: the choice, the format's name and size side by side, the button.
     auto *fmt = new QGroupBox(Sprachtext(QStringLiteral(" Format ")), tabBlatt);
     auto *fl = new QGridLayout(fmt);
     cFormat = new QComboBox(fmt);
     cFormat->setObjectName(QStringLiteral("cFormat"));
+    cFormat->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const char *e : kFormatAuswahl)
         cFormat->addItem(QString::fromUtf8(e));
-    fl->addWidget(cFormat, 0, 0);
+    fl->addWidget(cFormat, 0, 0, Qt::AlignLeft);
+    auto *angaben = new QHBoxLayout;
+    angaben->setContentsMargins(0, 0, 0, 0);
     lKarte_ = beschriftung(fmt, "lKarte_");
-    fl->addWidget(lKarte_, 1, 0);
     lformatlabel = beschriftung(fmt, "lformatlabel");
-    fl->addWidget(lformatlabel, 2, 0);
+    angaben->addWidget(lKarte_);
+    angaben->addWidget(lformatlabel);
+    angaben->addStretch(1);
+    fl->addLayout(angaben, 1, 0);
     btnEtikette = schalter(fmt, "btnEtikette", "anderen Etikettentyp auswählen ...");
     btnKarte = schalter(fmt, "btnKarte", "anderen Kartentyp auswählen ...");
-    fl->addWidget(btnEtikette, 3, 0);
-    fl->addWidget(btnKarte, 4, 0);
+    auto *wahl = new QHBoxLayout;
+    wahl->setContentsMargins(0, 0, 0, 0);
+    wahl->addWidget(btnEtikette);
+    wahl->addWidget(btnKarte);
+    wahl->addStretch(1);
+    fl->addLayout(wahl, 2, 0);
     tabBlattBlattuntergrund = flaeche(fmt, "tabBlattBlattuntergrund");
-    tabBlattBlattuntergrund->setFixedSize(90, 110);
-    fl->addWidget(tabBlattBlattuntergrund, 0, 1, 5, 1);
+    tabBlattBlattuntergrund->setFixedSize(54, 66);
+    fl->addWidget(tabBlattBlattuntergrund, 0, 1, 3, 1);
     tb->addWidget(fmt, 1);
     connect(cFormat, &QComboBox::activated, this, [this] { cFormatChange(); });
     connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
@@ -475,6 +488,32 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     baueStatuszeile();
     ul->addWidget(Statuszeile);
     haupt->addWidget(PanelUnten);
+    seitenRollbar(textzeile);
+}
+
+// On a narrow screen a page scrolls sideways instead of squeezing its captions; the panel is as
+// high as its tallest page needs.
+void TMaskenEditorqd4::seitenRollbar(QWidget *textzeile)
+{
+    int32_t hoehe = 0;
+    for (int i = 0; i < Pages->count(); ++i) {
+        QWidget *seite = Pages->widget(i);
+        const QString titel = Pages->tabText(i);
+        hoehe = std::max(hoehe, seite->minimumSizeHint().height());
+        Pages->removeTab(i);
+        auto *rolle = new QScrollArea(Pages);
+        rolle->setObjectName(seite->objectName() + QStringLiteral("Rolle"));
+        rolle->setFrameShape(QFrame::NoFrame);
+        rolle->setWidgetResizable(true);
+        rolle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rolle->setWidget(seite);
+        Pages->insertTab(i, rolle, titel);
+    }
+    Pages->setCurrentIndex(0);
+    const int32_t leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int32_t noetig = Pages->tabBar()->sizeHint().height() + hoehe + leiste + 6 +
+                           textzeile->sizeHint().height() + Statuszeile->sizeHint().height();
+    PanelUnten->setFixedHeight(std::max(190, noetig));
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)

@@ -220,6 +220,7 @@ private:
     void baueWerkzeugleiste(QHBoxLayout *mitte);
     void baueArbeitsflaeche(QHBoxLayout *mitte);
     void baueUnterteil(QVBoxLayout *haupt);
+    void seitenRollbar(QWidget *textzeile);
     void baueStatuszeile();
     void baueMenue() override;
     void bauePopups() override;

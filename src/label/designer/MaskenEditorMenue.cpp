@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -404,6 +405,10 @@ void TMaskenEditorqd4::btnqsoauswahlClick()
     QStringList liste;
     Ctrl->QSOAuswahl(liste);
     comboqso->clear();
+    // QSO lines line up in a fixed-pitch face; the note that there are none is plain text.
+    QFont schrift = comboqso->font();
+    schrift.setFamily(liste.isEmpty() ? QStringLiteral("Arial") : QStringLiteral("Courier New"));
+    comboqso->setFont(schrift);
     if (liste.isEmpty())
         liste << Sprachtext(QStringLiteral("kein QSO in der Auswahlliste"));
     comboqso->addItems(liste);

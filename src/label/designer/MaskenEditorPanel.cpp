@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace qdlabel::designer {
@@ -46,6 +47,10 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
     if (maske)
         e->setPictureMask(QString::fromLatin1(maske));
     e->setMaxLength(laenge);
+    // Room for the digits it takes, also where the panel is narrow.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
+                           std::clamp(laenge, 3, 7) +
+                       12);
     return e;
 }
 
@@ -397,6 +402,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     eDSNummer = zahlFeld(weitere, "eDSNummer", dtInteger, "##", 1);
     eFormat = new TqvEdit(weitere);
     eFormat->setObjectName(QStringLiteral("eFormat"));
+    eFormat->setMinimumWidth(eFormat->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8 + 12);
     lFeldindex_ = panelLabel(weitere, "lFeldindex_", "");
     // Three rows, so that the box fits the panel's height.
     wl->setVerticalSpacing(2);
@@ -415,11 +421,16 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     wl->addWidget(eSpezial3, 2, 5);
     s2->addWidget(weitereRahmen);
     s2->addWidget(ausrichten);
+    // The two alignments one above the other, each with its choices in a row.
+    auto *ausrichtungen = new QVBoxLayout;
+    ausrichtungen->setSpacing(2);
+    s2->addLayout(ausrichtungen);
     auto gruppe = [&](const char *name, const char *titel,
                       std::initializer_list<const char *> texte, int an) {
         auto *box = new QGroupBox(Sprachtext(QString::fromUtf8(titel)), seite2);
         box->setObjectName(QString::fromLatin1(name));
-        auto *bl = new QVBoxLayout(box);
+        auto *bl = new QHBoxLayout(box);
+        bl->setContentsMargins(6, 2, 6, 2);
         auto *g = new QButtonGroup(box);
         g->setObjectName(QString::fromLatin1(name) + QStringLiteral("gruppe"));
         int i = 0;
@@ -429,7 +440,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
             bl->addWidget(r);
         }
         g->button(an)->setChecked(true);
-        s2->addWidget(box);
+        ausrichtungen->addWidget(box);
         return g;
     };
     eHoriz_ = gruppe("eHoriz_", " horizontale Ausrichtung ", {"links", "zentriert", "rechts"}, 0);

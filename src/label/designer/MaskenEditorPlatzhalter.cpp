@@ -69,6 +69,21 @@ std::vector<int32_t> phSpalten(TdbProject *dbLabel)
     return r;
 }
 
+// The name of column n as the log names it, without the dots that pad it to the field's width;
+// the padded text when the plain name is not its start.
+QString phOhnePunkte(TdbProject *dbLabel, int32_t n, const QString &gepunktet)
+{
+    if (!dbLabel || !gepunktet.endsWith(QLatin1Char('.')))
+        return gepunktet;
+    const QString name = dbLabel->GlobCNr2Feldname(n, false, 0, false, false).trimmed();
+    if (name.isEmpty() || !gepunktet.startsWith(name))
+        return gepunktet;
+    for (qsizetype i = name.size(); i < gepunktet.size(); ++i)
+        if (gepunktet.at(i) != QLatin1Char('.'))
+            return gepunktet;
+    return name;
+}
+
 QString phEintrag(const QString &name, int32_t pos)
 {
     return name.left(kPhCaption).leftJustified(kPhCaption, QLatin1Char(' ')) + QString::number(pos);
@@ -163,14 +178,22 @@ TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
             p = pos + 1;
     }
     int32_t f = p;
-    if (phStandard(dbLabel)) {
+    int32_t spalte = 0;
+    {
         const std::vector<int32_t> spalten = phSpalten(dbLabel);
         if (p >= 1 && size_t(p) <= spalten.size())
-            f = spalten[size_t(p) - 1];
+            spalte = spalten[size_t(p) - 1];
     }
+    if (phStandard(dbLabel) && spalte > 0)
+        f = spalte;
     ph->Tag = f + 1000;
     ph->phFeldIndex = f;
-    const QString caption = eintrag.left(kPhCaption).trimmed();
+    // A field's name comes padded with dots to the field's width: the box takes that width in
+    // characters of the element's font, the caption is the name alone.
+    const QString gepunktet = eintrag.left(kPhCaption).trimmed();
+    const QString caption =
+        spalte > 0 ? phOhnePunkte(dbLabel, spalte, gepunktet) : gepunktet;
+    const qsizetype feldbreite = gepunktet.size();
     if (caption == QLatin1String("Datum (nur Tag)"))
         ph->phFormatstring = QStringLiteral("dd");
     else if (caption == QLatin1String("Datum (nur Monat)"))
@@ -181,6 +204,11 @@ TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
         ph->phFormatstring = caption;
     else
         ph->phFormatstring = dbLabel ? dbLabel->getFormatString(f) : QString();
+    if (feldbreite > caption.size()) {
+        // The box only grows when fitted: first to the widest value, then to the name.
+        ph->Caption = QString(feldbreite, QLatin1Char('X'));
+        ph->AnpassungCaption();
+    }
     ph->Caption = caption;
     ph->AnpassungCaption();
     ph->InEigenschaften(Panel);

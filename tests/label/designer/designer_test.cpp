@@ -7,17 +7,27 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "support/modal_runner.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/elements/QvPlatzhalter.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -587,6 +597,174 @@ TEST_F(ImHauptfenster, AbbrechenSpeichertNichts)
     ASSERT_EQ(gesendet.size(), 1);
     EXPECT_EQ(gesendet[0].first, qm::Startseite);
     EXPECT_EQ(gespeicherteElemente(), 0);
+}
+
+// A text typed on the sheet and finished with Enter keeps its words and the size they need.
+TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    auto werkzeug = [this](int tag) -> QToolButton * {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == tag)
+                return b;
+        return nullptr;
+    };
+    auto maus = [](QWidget *z, QEvent::Type typ, QPoint p) {
+        QMouseEvent e(typ, p, z->mapToGlobal(p), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(z, &e);
+    };
+    // Keys as the keyboard sends them: to the focused control, down and up.
+    auto taste = [](int k, const QString &text, Qt::KeyboardModifiers m = {}) {
+        QWidget *z = QApplication::focusWidget();
+        ASSERT_NE(z, nullptr);
+        QKeyEvent d(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(z, &d);
+        QKeyEvent u(QEvent::KeyRelease, k, m, text);
+        QApplication::sendEvent(z, &u);
+    };
+    ASSERT_NE(werkzeug(610), nullptr);
+    werkzeug(610)->click();
+    werkzeug(611)->click();
+    maus(f->BlattAnsicht, QEvent::MouseButtonPress, QPoint(300, 250));
+    maus(f->BlattAnsicht, QEvent::MouseButtonRelease, QPoint(300, 250));
+    ASSERT_EQ(QApplication::focusWidget(), f->BlattAnsicht);
+    const QString text = QStringLiteral("QSL DL0QSL");
+    for (QChar c : text) {
+        const bool gross = c.isUpper();
+        taste(c.isSpace() ? Qt::Key_Space : c.isDigit() ? Qt::Key_0 + c.digitValue()
+                                                        : Qt::Key_A + (c.toUpper().unicode() - 'A'),
+              QString(c), gross ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *t = dynamic_cast<TQvLabel *>(b.Aktelement());
+    ASSERT_NE(t, nullptr);
+    const double breite = t->Rechts().mm() - t->Links().mm();
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_NEAR(t->Rechts().mm() - t->Links().mm(), breite, 1e-6);
+    knopf("btnfertigzustartseite")->click();
+
+    TQvLabelPanel p;
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+    ASSERT_EQ(p.Elemente.Count(), 1);
+    auto *g = dynamic_cast<TQvLabel *>(p.Elemente.At(0));
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->Getcaption().startsWith(text)) << g->Getcaption().toStdString();
+    // The stored box is as wide as the typed words: more than a bare text cursor.
+    EXPECT_NEAR(g->Rechts().mm() - g->Links().mm(), breite, 0.01);
+    EXPECT_GT(breite, 15);
+}
+
+// Every visible caption, button and box of a property page shows in full at 1024 x 768.
+QStringList abgeschnitten(QWidget *seite)
+{
+    QStringList r;
+    for (QWidget *k : seite->findChildren<QWidget *>()) {
+        if (!k->isVisible() || k->width() <= 0)
+            continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(k))
+            text = l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(k))
+            text = b->text();
+        else if (!qobject_cast<QComboBox *>(k))
+            continue;
+        const QSize soll = k->minimumSizeHint().expandedTo(
+            qobject_cast<QComboBox *>(k) ? k->sizeHint() : QSize(0, 0));
+        const QSize ist = k->size();
+        if (ist.width() < soll.width() - 1 || ist.height() < soll.height() - 1)
+            r << QStringLiteral("%1 '%2' %3x%4 < %5x%6")
+                     .arg(k->objectName(), text)
+                     .arg(ist.width())
+                     .arg(ist.height())
+                     .arg(soll.width())
+                     .arg(soll.height());
+    }
+    return r;
+}
+
+TEST_F(Editor, SeitenZeigenAllesBei1024x768)
+{
+    // A label on a stock: the format box shows the stock's button as well.
+    ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
+    mitFormat(QString(), EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")), 0);
+    ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+    TMaskenEditorqd4 *f = form();
+    f->zeigeArbeitsansicht();
+    f->fuelleFormatGruppe();
+    // The main window's client area on a screen of 1024 x 768.
+    f->setFixedSize(1024, 720);
+    f->show();
+    auto zeige = [&](int seite) {
+        f->Pages->setCurrentIndex(seite);
+        QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            f->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                           QStringLiteral("/maskeneditor_1024_%1.png").arg(seite));
+        return abgeschnitten(f->Pages->currentWidget()).join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_TRUE(f->btnEtikette->isVisible());
+    EXPECT_EQ(zeige(0), "");
+    // A placeholder shows the most on the pages of its properties.
+    TQvBlatt &b = *ctrl->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    EXPECT_EQ(zeige(1), "");
+    EXPECT_EQ(zeige(2), "");
+    EXPECT_EQ(zeige(3), "");
+}
+
+// With the classic layout switched on, Label > Bearbeiten opens the classic editor as a modal
+// window of its own with its tool strip; the main window embeds nothing.
+TEST_F(ImHauptfenster, KlassischesLayoutAlsEigenesModalesFenster)
+{
+    w->hideall(true);
+    ASSERT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    qdbase::Seam<bool()>::Scoped klassisch(NeueresEditorLayout(), [] { return false; });
+    QAction *bearbeiten = nullptr;
+    for (QAction *m : w->hauptmenue_->actions())
+        if (m->menu() && m->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Label"))
+            for (QAction *a : m->menu()->actions())
+                if (a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Bearbeiten")))
+                    bearbeiten = a;
+    ASSERT_NE(bearbeiten, nullptr);
+    int werkzeuge = 0;
+    bool modal = false, eingebettet = true;
+    int editoren = 0;
+    double breite = 0;
+    ModalAnswer fenster([&](TqvForm &f) {
+        auto *e = dynamic_cast<TMaskenEditor *>(&f);
+        if (!e) {
+            // Closing asks whether to save the label: no.
+            if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein")))
+                nein->click();
+            return;
+        }
+        ++editoren;
+        modal = f.istModal();
+        eingebettet = w->isAncestorOf(&f);
+        if (QWidget *leiste = f.findChild<QWidget *>(QStringLiteral("MaskenTools")))
+            for (QToolButton *b : leiste->findChildren<QToolButton *>())
+                werkzeuge += b->isVisibleTo(&f) && !b->text().isEmpty();
+        if (TQvEtik *o = e->Ctrl ? e->Ctrl->GetLabelblatt() : nullptr)
+            breite = o->Widthmm.mm();
+        f.close();
+    });
+    bearbeiten->trigger();
+    ASSERT_EQ(editoren, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(eingebettet);
+    EXPECT_GE(werkzeuge, 9);
+    EXPECT_DOUBLE_EQ(breite, 200);
+    // Closed, nothing stays behind in the main window.
+    EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
 }
 
 class ImHauptfensterVonListe : public ImHauptfenster

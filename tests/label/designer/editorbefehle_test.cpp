@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -256,11 +257,16 @@ TEST_F(Befehle, AutovorschauZeigtDasQSOUndDenAktuellenSchritt)
         ASSERT_TRUE(label->Change(eDBChangeStd));
     }
     TMaskenEditorqd4 &f = *form();
+    // Without QSOs the note is set in a proportional face.
+    ASSERT_EQ(f.comboqso->itemText(0), QStringLiteral("kein QSO in der Auswahlliste"));
+    EXPECT_FALSE(QFontInfo(f.comboqso->font()).fixedPitch());
     f.checkautovorschau->click();
     ASSERT_FALSE(f.LabelUntergrundAutovorschau->isHidden());
     EXPECT_EQ(f.lautovorschau->text(), QStringLiteral("kein QSO in der Auswahlliste"));
     f.findChild<QPushButton *>(QStringLiteral("btnqsoauswahl2"))->click();
     ASSERT_EQ(f.comboqso->count(), 1);
+    // QSO lines line up in a fixed-pitch face.
+    EXPECT_TRUE(QFontInfo(f.comboqso->font()).fixedPitch());
     const QString zeile = f.comboqso->itemText(0);
     ASSERT_TRUE(zeile.contains(QLatin1Char('['))) << qPrintable(zeile);
     ASSERT_GT(zeile.size(), 27);

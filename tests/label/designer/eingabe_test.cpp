@@ -9,6 +9,9 @@
 #include "label/designer/QvEtik.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvBlatt.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/elements/QvDEtik.h"
+#include "label/elements/QvCanvas.h"
 #include "label/elements/QvCircle.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvLinie.h"
@@ -20,6 +23,8 @@
 #include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
 #include "base/LayoutTypen.h"
 #include "ui/qvEdit.h"
 #include "data/oSetups.h"
@@ -33,6 +38,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -466,7 +472,9 @@ TEST_F(Platzhalter, GezogenesFeldWirdPlatzhalterMitUndoSchritt)
     auto *p = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->phFeldIndex, 2);
-    EXPECT_EQ(p->Caption, feld(2));
+    // The caption is the field's name without the dots that pad it to the field's width.
+    EXPECT_EQ(p->Caption, label->GlobCNr2Feldname(2, false, 0, false, false).trimmed());
+    EXPECT_FALSE(p->Caption.endsWith(QLatin1Char('.')));
     EXPECT_NEAR(p->Links().mm(), blatt->ikonvPix2mm(x, true, true, false).mm(), 0.3);
     EXPECT_NEAR(p->Oben().mm(), blatt->ikonvPix2mm(y, false, true, false).mm(), 0.3);
     EXPECT_EQ(ctrl->QD4Ctrl->undonr, schritt + 1);
@@ -477,6 +485,67 @@ TEST_F(Platzhalter, GezogenesFeldWirdPlatzhalterMitUndoSchritt)
     // A heading is no field.
     EXPECT_FALSE(lasseFallen(zeile(QStringLiteral("weitere")), x, y + 100));
     EXPECT_EQ(anzahl<TQvPlatzhalter>(), 1);
+}
+
+// A field of an ADIF file dropped from the list: named without its padding dots, and as wide
+// as the file's longest value, so that a frequency prints on one line.
+TEST_F(Platzhalter, FeldEinerAdifDateiHatDieBreiteSeinerWerte)
+{
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypTrenn;
+    LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+    const std::pair<const char *, uint8_t> spalten[] = {
+        {"QSO_DATE", 8}, {"CALL", 6}, {"FREQ", 7}, {"MODE", 4}};
+    for (size_t i = 0; i < std::size(spalten); ++i) {
+        LL.DBBlock[i].s.setStr(QString::fromLatin1(spalten[i].first));
+        LL.DBBlock[i].anz = spalten[i].second;
+    }
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    werkzeug(681)->click();
+    const int freq = zeile(QStringLiteral("FREQ"));
+    ASSERT_GE(freq, 0);
+    ASSERT_TRUE(lasseFallen(freq, blatt->LabelBlatt.Left + 60, blatt->LabelBlatt.Top + 60));
+    auto *p = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Caption, QStringLiteral("FREQ"));
+    EXPECT_EQ(p->phFeldIndex, 3);
+
+    // The design saved and loaded into a print cell; the QSO's value goes into the box as it
+    // was designed (no refit), so the box alone must carry it.
+    p->SetMarkiert(false);
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(*blatt, *label, blatt));
+    TQvDEtik zelle(nullptr, label.get());
+    zelle.DPix = 10;
+    LabelBlattFkt().LoadLabel(zelle, nullptr, *label, true);
+    ASSERT_EQ(zelle.Elemente.Count(), 1);
+    auto *wert = dynamic_cast<TQvPlatzhalter *>(zelle.Elemente.At(0));
+    ASSERT_NE(wert, nullptr);
+    EXPECT_EQ(wert->phFeldIndex, 3);
+    wert->Caption = QStringLiteral("21.2490");
+
+    // Painted as for the printer: the rows holding text pixels form a single band.
+    QImage bild(4000, 3000, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter maler(&bild);
+        TQvCanvas leinwand(maler);
+        wert->DoPaint(leinwand, kModusDrucker, 0, 0);
+    }
+    int baender = 0, dunkleZeilen = 0;
+    bool vorher = false;
+    for (int y = 0; y < bild.height(); ++y) {
+        bool dunkel = false;
+        for (int x = 0; x < bild.width() && !dunkel; ++x)
+            dunkel = bild.pixelColor(x, y).lightness() < 120;
+        baender += dunkel && !vorher;
+        dunkleZeilen += dunkel;
+        vorher = dunkel;
+    }
+    EXPECT_GT(dunkleZeilen, 0);
+    EXPECT_EQ(baender, 1);
+    zelle.Elemente.Clear();
 }
 
 TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)

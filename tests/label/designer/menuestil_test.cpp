@@ -107,6 +107,66 @@ TEST_F(MenueStil, NewerEditorDrawsItsPopupsAsGeneralMenusAndItsBarAsTheMainMenu)
               QSize(breite, hoehe));
 }
 
+// An item of the newer editor's sheet pop-up as drawn: dark pixels per column band.
+struct Gezeichnet
+{
+    int links = 0;  // dark pixels in the left three quarters
+    int rechts = 0; // dark pixels in the right quarter
+    int zeilen = 0; // rows that are dark over most of the width
+};
+
+Gezeichnet zeichne(QMenu *m, QStyleOptionMenuItem::MenuItemType typ, const QString &text)
+{
+    QStyleOptionMenuItem opt;
+    opt.initFrom(m);
+    opt.state |= QStyle::State_Enabled;
+    opt.text = text;
+    opt.menuItemType = typ;
+    const QSize s = m->style()->sizeFromContents(QStyle::CT_MenuItem, &opt, QSize(), m);
+    opt.rect = QRect(QPoint(0, 0), QSize(std::max(s.width(), 160), s.height()));
+    QImage bild(opt.rect.size(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        m->style()->drawControl(QStyle::CE_MenuItem, &opt, &p, m);
+    }
+    Gezeichnet g;
+    for (int y = 0; y < bild.height(); ++y) {
+        int zeile = 0;
+        for (int x = 0; x < bild.width(); ++x) {
+            const bool dunkel = qGray(bild.pixel(x, y)) < 200;
+            zeile += dunkel;
+            (x < bild.width() * 3 / 4 ? g.links : g.rechts) += dunkel;
+        }
+        g.zeilen += zeile > bild.width() / 2;
+    }
+    return g;
+}
+
+TEST_F(MenueStil, SheetPopupDrawsSeparatorsAsLinesAndSubMenusWithAnArrow)
+{
+    qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    ASSERT_TRUE(c.QD4Ctrl->Execute(false));
+    QMenu *m = c.QD4Ctrl->GetEditor()->BlattPopup;
+    ASSERT_EQ(art(m), QStringLiteral("PopupAllg"));
+    int untermenues = 0;
+    for (QAction *a : m->actions())
+        untermenues += a->menu() != nullptr;
+    EXPECT_GT(untermenues, 0);
+
+    // A separator is one line across, no caption.
+    const Gezeichnet trenner = zeichne(m, QStyleOptionMenuItem::Separator, QString());
+    EXPECT_GE(trenner.zeilen, 1);
+    EXPECT_LE(trenner.zeilen, 2);
+    // A sub-menu item carries an arrow at its right end; a plain one does not.
+    const Gezeichnet unter = zeichne(m, QStyleOptionMenuItem::SubMenu, QStringLiteral("Zoom"));
+    const Gezeichnet eintrag = zeichne(m, QStyleOptionMenuItem::Normal, QStringLiteral("Zoom"));
+    EXPECT_GT(unter.rechts, 0);
+    EXPECT_EQ(eintrag.rechts, 0);
+    EXPECT_GT(eintrag.links, 0);
+}
+
 TEST_F(MenueStil, ClassicEditorDrawsItsDropDownsWithTheEditorsSecondPainter)
 {
     qdbase::Seam<bool()>::Scoped aus(NeueresEditorLayout(), [] { return false; });

@@ -18,6 +18,14 @@ namespace vorlagenzuordnung_test {
 using namespace qdlabel;
 using namespace qdtest;
 
+QStringList texte(const QListWidget *l)
+{
+    QStringList s;
+    for (int i = 0; i < l->count(); ++i)
+        s << l->item(i)->text();
+    return s;
+}
+
 class Vorlagen : public EntwurfTest
 {
 protected:
@@ -348,6 +356,50 @@ TEST_F(Logbuchwechsel, VorlageFuerAndereDateiUeberDenDialog)
     EXPECT_EQ(tempZeilen(), 1);
 }
 
+// A template on a label of an ADIF file whose columns carry the same names: the dialog has
+// paired them already, Enter takes its OK, and every placeholder stays with its field.
+TEST_F(Logbuchwechsel, GleicheNamenInDerAdifDateiBleibenZugeordnet)
+{
+    setzeLogbuch(*label, qdqso::kDateiTypTrenn, "ADIF", QStringLiteral("fremd.adi"));
+    TLLogbuch LL;
+    label->getLL_(LL);
+    const std::pair<const char *, uint8_t> spalten[] = {
+        {"QSO_DATE", 8}, {"CALL", 12}, {"MODE", 6}, {"FREQ", 10}};
+    for (size_t i = 0; i < std::size(spalten); ++i) {
+        LL.DBBlock[i].s.setStr(QString::fromLatin1(spalten[i].first));
+        LL.DBBlock[i].anz = spalten[i].second;
+    }
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    auto vorlage = neuesLabel(QStringLiteral("V"), QStringLiteral("Q"), eProjectLabelVorlage);
+    platzhalter(panel, 9);
+    platzhalter(panel, 1, {}, 20);
+    qdbase::Seam<bool(QStringList &, const QStringList &)>::Scoped echt{
+        PlatzhalterzuordnungDialog(), ZeigePlatzhalterzuordnung};
+    QStringList fragen;
+    QStringList offen;
+    int gezeigt = 0;
+    ModalAnswer a([&](TqvForm &f) {
+        if (auto *d = dynamic_cast<TLabelPlatzhalterZuordnungForm *>(&f)) {
+            if (++gezeigt > 1) {
+                ADD_FAILURE() << "Enter did not end the dialog";
+                return f.setModalResult(1);
+            }
+            offen = texte(d->Listalt);
+            d->Listneu->setFocus();
+            sendKey(f, Qt::Key_Return);
+            return;
+        }
+        fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+            b->click();
+    });
+    oLabelFkt->ErstelleTempVorlage(label.get(), *vorlage, panel, false);
+    EXPECT_TRUE(offen.isEmpty()) << offen.join('|').toStdString();
+    EXPECT_TRUE(fragen.isEmpty()) << fragen.join('|').toStdString();
+    EXPECT_EQ(nummern(panel.Elemente), (std::vector<int32_t>{4, 2}));
+}
+
 TEST_F(Logbuchwechsel, TheStoredDesignIsReMappedAndSavedWhenTheLabelIsBoundElsewhere)
 {
     platzhalter(panel, 2);
@@ -392,13 +444,6 @@ protected:
     {
         f.Listalt->setCurrentRow(alt);
         f.ListneuDragDrop(f.Listneu->visualItemRect(f.Listneu->item(neu)).center());
-    }
-    static QStringList texte(const QListWidget *l)
-    {
-        QStringList s;
-        for (int i = 0; i < l->count(); ++i)
-            s << l->item(i)->text();
-        return s;
     }
     static bool istFrage(TqvForm &f) { return !dynamic_cast<TLabelPlatzhalterZuordnungForm *>(&f); }
     static void antworte(TqvForm &f, bool ja)
@@ -445,10 +490,10 @@ TEST_F(Dialog, RueckgaengigUndAbbruchZeigenDieListenNeu)
     ModalAnswer a([&](TqvForm &f) {
         ++schritt;
         if (istFrage(f)) {
-            // 3: "Zuordnung fortsetzen?" after OK with one left: yes keeps the dialog open.
+            // 3: "Diese Platzhalter löschen?" after OK with one left: no keeps the dialog open.
             // 4: the cancel button's question: no. 5: "Abbruch fortsetzen?": no, shown again.
             // 7: cancel's question: no; 8: "Abbruch fortsetzen?": yes.
-            return antworte(f, schritt == 3 || schritt == 8);
+            return antworte(f, schritt == 8);
         }
         auto &d = form(f);
         gezeigt << texte(d.Listalt) + texte(d.Listneu);
@@ -484,7 +529,8 @@ TEST_F(Dialog, SameNamedFieldsArePreMappedAndCanBeTakenBack)
     ModalAnswer a([&](TqvForm &f) {
         if (istFrage(f)) {
             fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
-            return antworte(f, false);
+            // "Nein" goes on assigning; "Ja" deletes what is left.
+            return antworte(f, fragen.size() == 2);
         }
         auto &d = form(f);
         EXPECT_EQ(texte(d.Listalt), QStringList{QStringLiteral("NAME[7]")});
@@ -498,10 +544,12 @@ TEST_F(Dialog, SameNamedFieldsArePreMappedAndCanBeTakenBack)
         EXPECT_EQ(d.Listneu->item(1)->text(), QStringLiteral("CALL"));
         ziehe(d, 1, 2);
         d.btnendevx4->click();
+        EXPECT_EQ(d.ModalResult(), 0);
+        d.btnendevx4->click();
     });
     ASSERT_TRUE(c.Execute());
     // OK with NAME left asks first, and names what will be deleted.
-    ASSERT_EQ(fragen.size(), 1);
+    ASSERT_EQ(fragen.size(), 2);
     EXPECT_TRUE(fragen[0].contains(QStringLiteral("gelöscht: NAME"))) << fragen[0].toStdString();
     EXPECT_EQ(c.Ergebnis,
               (QStringList{QStringLiteral("QSO_DATE(QSO_DATE[2])"), QStringLiteral("CALL"),

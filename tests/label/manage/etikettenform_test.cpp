@@ -425,6 +425,16 @@ TEST_F(EtikettenFormTest, ScreenshotWithTheShippedCatalogue)
         if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
             f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                           QStringLiteral("/etikettenformate.png"));
+        // A button's picture sits beside its caption, not under it.
+        for (TqvBitBtn *b :
+             {f.btnLoeschenvx4, f.btnNeuvx4, f.btnAendernVx4, f.btnSpeichernvx4}) {
+            b->grab();
+            const int bild = b->aktuellesBild(false).width();
+            if (bild > 0)
+                EXPECT_GE(b->letzterTextRect().left(), bild) << b->objectName().toStdString();
+            EXPECT_LE(b->letzterTextRect().right(), b->width()) << b->objectName().toStdString();
+        }
+        ASSERT_GT(f.btnSpeichernvx4->aktuellesBild(false).width(), 0);
         f.btnUebernehmenvx4->click();
     }));
     EXPECT_EQ(key, EtikKarteSchluessel("Zweckform", "Zweckform 3490"));
