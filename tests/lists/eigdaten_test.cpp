@@ -1,5 +1,7 @@
 // Own data files: grip geometry, saving a layout, deleting a file, the records list's headings
 // and storing entered records.
+#include "browse/qvBrow.h"
+#include "browse/DBGrid.h"
 #include "data/tablelayer.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
@@ -569,6 +571,54 @@ TEST_F(EigDatenScreenTest, RecordEntryFromTheListStoresANewRecord)
     EXPECT_GT(ref, 0);
     EXPECT_EQ(werteAllerEintraege(nr), QStringList({" |Bonn|"}));
     EXPECT_EQ(TEigDatenBrowCtrl::sortListe(nr), QStringList({"Erstellungsnummer", "Name", "Ort"}));
+}
+
+// The records list on the own-data page: every column shows its own field's value, also
+// where several fields keep the editor's default caption or a caption holds a blank.
+TEST_F(EigDatenScreenTest, RecordsListShowsEachFieldsOwnValueUnderLikeCaptions)
+{
+    const int32_t nr =
+        neueDatei("Gleiche", {"Eingabefeld", "Eingabefeld", "Mein Ort", "Eingabefeld"});
+    eintrag(nr, {"AAABBBCCC", "xAAAxBBBxCCC", "Bonn", "drei"});
+    eintrag(nr, {"DL1ABC", "Hans", "Köln", "vier"});
+
+    TqvForm form;
+    form.resize(900, 500);
+    auto *b = new TqvBrow(&form);
+    b->setGeometry(0, 0, 900, 500);
+    TEigDatenBrowCtrl c(b, false, nullptr, &form, ebrLayoutListe1);
+    b->OnBuildRow = [&c](RowRec &r) { c.DoBrowBuildRow(r); };
+    b->OnSetHeaderFooter = [&c] { c.DoBrowSetHeaderFooter(); };
+    b->OnInitSortList = [&c] { c.DoBrowInitSortList(); };
+    b->OnSortList2Key = [&c](int i, TBrowKeyStr &l, TBrowKeyStr &h) {
+        return c.DoBrowSortList2Key(i, l, h);
+    };
+    form.show();
+    c.ReInitBrow(nr);
+
+    // the table view the page starts with
+    ASSERT_NE(b->serving(), nullptr);
+    TqvBrowDBGridCtrl *tabelle = b->serving()->DBGrid();
+    ASSERT_NE(tabelle, nullptr);
+    const QAbstractItemModel *m = tabelle->Grid()->model();
+    ASSERT_GE(m->columnCount(), 5);
+    QStringList koepfe;
+    for (int k = 0; k < 5; ++k)
+        koepfe << m->headerData(k, Qt::Horizontal).toString();
+    EXPECT_EQ(koepfe, QStringList({"Eingabefeld", "Eingabefeld", "Mein Ort", "Eingabefeld",
+                                   "Erstellungsnummer"}));
+    QStringList zeilen;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList zellen;
+        for (int k = 0; k < 4; ++k)
+            zellen << m->index(r, k).data().toString();
+        zeilen << zellen.join(QStringLiteral(" | "));
+    }
+    zeilen.sort();
+    EXPECT_EQ(zeilen.join(QLatin1Char('\n')),
+              QStringLiteral("AAABBBCCC | xAAAxBBBxCCC | Bonn | drei\n"
+                             "DL1ABC | Hans | Köln | vier"))
+        << zeilen.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EigDatenScreenTest, FileListActsOnTheSelectedRowNotOnItsName)
