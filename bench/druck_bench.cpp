@@ -28,6 +28,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
+#include "benchanwendung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -225,10 +226,7 @@ struct Umgebung
 void anwendung()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    qdbench::anwendung("bench_druck");
     qdprint::installiereDruckDialoge();
 }
 

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -57,9 +56,7 @@ struct Umgebung
         qdprefix::startPrefix();
         qdimport::startImportFkt();
         oDBFkt->Initialisiere_Datenbanken();
-        const QString cty = QFileInfo(QStringLiteral(__FILE__))
-                                .dir()
-                                .absoluteFilePath(QStringLiteral("../resources/prefix/cty.dat"));
+        const QString cty = QStringLiteral(QD_QUELLEN "/resources/prefix/cty.dat");
         QString fehler;
         if (!qdprefix::erstellePrefixDaten(dir.path(), cty, fehler))
             std::fprintf(stderr, "%s\n", qPrintable(fehler));
@@ -215,9 +212,7 @@ double cpuSekunden()
 // Seconds of one run of the plain reference on the file (-1: not run) and its CPU seconds.
 double referenz(const QString &datei, const QString &ordner, double &cpu)
 {
-    const QString skript = QFileInfo(QStringLiteral(__FILE__))
-                               .dir()
-                               .absoluteFilePath(QStringLiteral("logimport_referenz.py"));
+    const QString skript = QStringLiteral(QD_QUELLEN "/bench/logimport_referenz.py");
     const QString db = ordner + QStringLiteral("/referenz.db");
     QFile::remove(db);
     QProcess p;

@@ -12,6 +12,7 @@
 #include "data/oSetups.h"
 #include "isam/IsamTabellen.h"
 #include "lists/dbEingabe.h"
+#include "benchanwendung.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,10 +102,7 @@ double cSchleife(const QString &datei)
 void BM_ShiftKlickUeber100000Zeilen(benchmark::State &state)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_marken";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    qdbench::anwendung("bench_marken");
     for (auto _ : state) {
         Umgebung u;
         TdbEingabe tab(eEingabeFeld, eTreiberSQLite);

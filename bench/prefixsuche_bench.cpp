@@ -13,13 +13,12 @@
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -75,12 +74,12 @@ struct Tabelle
         qdprefix::startPrefix();
         oSetups->getDirs()->DirDaten = dir.path() + '/';
         oSetups->getDirs()->DirEinstellungen = dir.path() + '/';
-        const QString cty = QFileInfo(QStringLiteral(__FILE__))
-                                .dir()
-                                .absoluteFilePath(QStringLiteral("../resources/prefix/cty.dat"));
+        const QString cty = QStringLiteral(QD_QUELLEN "/resources/prefix/cty.dat");
         QString fehler;
-        if (!qdprefix::erstellePrefixDaten(dir.path(), cty, fehler))
+        if (!qdprefix::erstellePrefixDaten(dir.path(), cty, fehler)) {
             std::fprintf(stderr, "%s\n", qPrintable(fehler));
+            std::exit(1);
+        }
         oPrefix->GlobPrefixMenue = false;
 
         // The peer's entries and the calls are made from the tables' own rows.

@@ -11,6 +11,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 #include "qsologbuch.h"
+#include "benchanwendung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,10 +149,7 @@ void peer(const QString &dir, double &einfProS, double &laufProS)
 
 void BM_QSOEinfuegenUndLaufen(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench_qso";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    qdbench::anwendung("bench_qso");
     for (auto _ : state) {
         Umgebung u;
         TdbQSO q(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);

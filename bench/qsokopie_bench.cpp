@@ -10,6 +10,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 #include "qsologbuch.h"
+#include "benchanwendung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,10 +42,7 @@ void fuelle(TdbQSO &q)
 
 void BM_QSOKopieInDruckliste(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench_qsokopie";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    qdbench::anwendung("bench_qsokopie");
     for (auto _ : state) {
         Umgebung u(QStringLiteral("OVADEX6"));
         TdbQSO log(u.projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);

@@ -7,6 +7,7 @@
 #include "browse/qvBrow.h"
 #include "lists/DatenQSOBrowCtrl.h"
 #include "qsologbuch.h"
+#include "benchanwendung.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -27,11 +28,7 @@ void male(QWidget *w)
 
 QApplication &app()
 {
-    static int argc = 1;
-    static char name[] = "bench_qsoliste";
-    static char *argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return qdbench::anwendung("bench_qsoliste");
 }
 
 struct Messung

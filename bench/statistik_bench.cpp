@@ -9,6 +9,7 @@
 #include "stats/QSOFeldStatistik.h"
 #include "stats/Statistiken.h"
 #include "stats/dbStatistik.h"
+#include "benchanwendung.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,12 +89,7 @@ struct StatUmgebung
 
 void BM_FeldAendernMitStatistik(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench_statistik";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app =
-        QCoreApplication::instance() ? nullptr : new QApplication(argc, argv); // lives to the end
-    (void)app;
+    qdbench::anwendung("bench_statistik");
     const int n = int(state.range(0));
     // Built once per size: the runs of one size share it. The last one is left to the end of
     // the process, whose static objects it outlives.

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -670,17 +671,25 @@ void TqvBrowDBGridCtrl::FDQueryBeforeOpen(TDatenFenster &ds)
             ds.CreateFieldsFromDefs();
         FDAnzCalcFields = 0;
         FDCalcFields.clear();
-        const QString &felder = owner.FDFelder;
-        auto abgebildet = [&](QString name) {
-            if (felder.startsWith(name + QLatin1Char(':'))) {
-                name = felder.mid(name.size() + 1).section(QLatin1Char(';'), 0, 0);
-            } else {
-                const QString such = QLatin1Char(';') + name + QLatin1Char(':');
-                const int p = int(felder.indexOf(such));
-                if (p >= 0)
-                    name = felder.mid(p + such.size()).section(QLatin1Char(';'), 0, 0);
+        // The field list pairs captions (without blanks) with table columns; the n-th heading
+        // of one caption takes the n-th entry of that caption, so that every column shows its
+        // own field (the first entry where there are fewer).
+        const QStringList felder = owner.FDFelder.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QHash<QString, int> gesehen;
+        auto abgebildet = [&](const QString &name) {
+            const QString such = QString(name).remove(QLatin1Char(' ')) + QLatin1Char(':');
+            int n = gesehen[such]++;
+            QString erste;
+            for (const QString &f : felder) {
+                if (!f.startsWith(such))
+                    continue;
+                const QString spalte = f.mid(such.size());
+                if (n-- == 0)
+                    return spalte;
+                if (erste.isNull())
+                    erste = spalte;
             }
-            return name;
+            return erste.isNull() ? name : erste;
         };
         auto vorhanden = [&](const QString &name) {
             for (const QString &d : ds.FieldDefs)

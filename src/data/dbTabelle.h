@@ -56,14 +56,34 @@ template <typename> struct FeldKlasse;
 template <typename Rec, typename T> struct FeldKlasse<T Rec::*>
 {
     using Typ = Rec;
+    using Feld = T;
 };
-// Field M (a field pointer) of the record at rec; for small records only, as it copies the
-// record (for a large one read the field alone by its type and offset).
-template <auto M> auto feldAus(const uint8_t *rec)
+// The offset of field M (a field pointer) in its record. Only the field's address is taken:
+// in a packed record the field need not be aligned for its type, so it is never loaded or
+// bound to a reference.
+template <auto M> size_t feldOffset()
 {
     using Rec = typename FeldKlasse<decltype(M)>::Typ;
-    static_assert(sizeof(Rec) <= 4096, "a large record: read the field alone");
-    return satzAus<Rec>(rec).*M;
+    static const Rec muster{};
+    return size_t(reinterpret_cast<const char *>(&(muster.*M)) -
+                  reinterpret_cast<const char *>(&muster));
+}
+// A copy of field M of the record at rec, by its bytes.
+template <auto M> auto feldAus(const uint8_t *rec)
+{
+    return satzAus<typename FeldKlasse<decltype(M)>::Feld>(rec, feldOffset<M>());
+}
+template <auto M> auto feldAus(const typename FeldKlasse<decltype(M)>::Typ &r)
+{
+    return feldAus<M>(reinterpret_cast<const uint8_t *>(&r));
+}
+// Writes w into field M of record r, by its bytes.
+template <auto M>
+void feldEin(typename FeldKlasse<decltype(M)>::Typ &r,
+             const typename FeldKlasse<decltype(M)>::Feld &w)
+{
+    std::memcpy(reinterpret_cast<uint8_t *>(&r) + feldOffset<M>(), static_cast<const void *>(&w),
+                sizeof w);
 }
 // The key bytes of field M of the record at rec.
 template <auto M> QByteArray keyFeld(const uint8_t *rec)
@@ -221,6 +241,11 @@ FelderZuordnenProc spaltenZuordner(const TSpalte (&spalten)[N], int autoOffset =
     };
 }
 
+// A constant as a type, to compare template arguments by identity.
+template <auto> struct Wert
+{
+};
+
 // The name of table was among the names of a descriptor's tables; empty for none.
 template <size_t N> QString tabellenName(const char *const (&namen)[N], int was)
 {
@@ -236,8 +261,10 @@ class ToDatTabellen : public ToDatBase
 public:
     static constexpr uint8_t bit(E e) { return tabBit(e); }
     // The name of table was; empty for none.
+    // (Namen is told from nullptr as a template argument: gcc with the sanitizers does not
+    // take the address comparison as a constant.)
     static QString GetDatName(int was)
-        requires(Namen != nullptr)
+        requires(!std::is_same_v<qddata::Wert<Namen>, qddata::Wert<decltype(Namen){}>>)
     {
         return qddata::tabellenName(*Namen, was);
     }

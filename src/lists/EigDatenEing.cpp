@@ -214,22 +214,10 @@ TEigDatenEingForm::TEigDatenEingForm(QWidget *aowner, TEigDatenEingCtrl *c)
     btnDruck = knopf("btnDruck", QStringLiteral("&drucken"));
 
     const bool server = Ctrl && Ctrl->istServer();
-    const int hoehe = server ? 140 : 50;
-    PanelUnten->setFixedHeight(hoehe);
     for (QWidget *w : std::initializer_list<QWidget *>{btnDruck, btnDruckV, lDruck, lstrich,
                                                        eSpalte, eZeile, lAnzahl, eAnzahl})
         w->setVisible(server);
-    // fixed places of the bottom bar, right-aligned by resize
-    const int y0 = 10;
-    Label1->setGeometry(10, y0 + 30, 120, 20);
-    lgespeichert->setGeometry(140, y0 + 30, 60, 20);
-    eautocheck->setGeometry(10, y0, 300, 20);
-    lDruck->setGeometry(10, y0 + 60, 130, 20);
-    eSpalte->setGeometry(138, y0 + 60, 28, 21);
-    lstrich->setGeometry(170, y0 + 60, 10, 20);
-    eZeile->setGeometry(186, y0 + 60, 28, 21);
-    lAnzahl->setGeometry(10, y0 + 90, 130, 20);
-    eAnzahl->setGeometry(138, y0 + 90, 40, 21);
+    PanelUnten->setFixedHeight(ordneUnten(kMindestBreite));
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(2); });
@@ -242,6 +230,107 @@ TEigDatenEingForm::TEigDatenEingForm(QWidget *aowner, TEigDatenEingCtrl *c)
 }
 
 TEigDatenEingForm::~TEigDatenEingForm() = default;
+
+namespace {
+constexpr int kRand = 10;    // to the edges of the bottom bar
+constexpr int kZeile = 6;    // between two rows
+constexpr int kKnopfB = 80;  // least width of a button
+constexpr int kSpalteX = 128; // the column and row fields, right of their label's left
+
+int breiteVon(const QWidget *w)
+{
+    return w->sizeHint().width();
+}
+int knopfBreite(const QPushButton *b)
+{
+    return std::max(kKnopfB, breiteVon(b));
+}
+// A field for n digits.
+int ziffernBreite(const QWidget *w, int n)
+{
+    return w->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('0'))) + 16;
+}
+} // namespace
+
+int TEigDatenEingForm::zahlFeldX() const
+{
+    return std::max({kSpalteX, breiteVon(lDruck) + kZeile, breiteVon(lAnzahl) + kZeile});
+}
+
+int TEigDatenEingForm::untenBreite() const
+{
+    // The rows of the bar, each as wide as its controls side by side.
+    const int knoepfe = knopfBreite(btnOK) + 10 + knopfBreite(btnAbbruch) + 20 +
+                        knopfBreite(btnHilfe);
+    int breit = std::max({knoepfe, breiteVon(eautocheck),
+                          breiteVon(Label1) + 10 + ziffernBreite(lgespeichert, 6)});
+    if (btnDruck->isVisibleTo(this)) {
+        breit = std::max(breit, knopfBreite(btnDruckV) + 10 + knopfBreite(btnDruck));
+        const int zahlen = zahlFeldX() + 2 * ziffernBreite(eSpalte, 2) + 8 + breiteVon(lstrich);
+        breit = std::max({breit, zahlen, zahlFeldX() + ziffernBreite(eAnzahl, 4)});
+    }
+    return breit + 2 * kRand;
+}
+
+int TEigDatenEingForm::ordneUnten(int breite)
+{
+    // The buttons end at the right edge; the other controls stand one row each beneath them,
+    // from the left of the widest row, so that none covers another.
+    const int rechts = breite - kRand;
+    const int links = std::max(kRand, rechts - (untenBreite() - 2 * kRand));
+    int y = kRand;
+    const auto zeile = [&y](std::initializer_list<QWidget *> teile) {
+        int h = 0;
+        for (QWidget *w : teile)
+            h = std::max(h, w->sizeHint().height());
+        const int oben = y;
+        y += h + kZeile;
+        return std::pair{oben, h};
+    };
+    const auto [yK, hK] = zeile({btnOK, btnAbbruch, btnHilfe});
+    int x = rechts - knopfBreite(btnHilfe);
+    btnHilfe->setGeometry(x, yK, knopfBreite(btnHilfe), hK);
+    x -= 20 + knopfBreite(btnAbbruch);
+    btnAbbruch->setGeometry(x, yK, knopfBreite(btnAbbruch), hK);
+    x -= 10 + knopfBreite(btnOK);
+    btnOK->setGeometry(x, yK, knopfBreite(btnOK), hK);
+
+    const auto [yC, hC] = zeile({eautocheck});
+    eautocheck->setGeometry(links, yC, breiteVon(eautocheck), hC);
+    const auto [yL, hL] = zeile({Label1, lgespeichert});
+    Label1->setGeometry(links, yL, breiteVon(Label1), hL);
+    lgespeichert->setGeometry(links + breiteVon(Label1) + 10, yL,
+                              rechts - links - breiteVon(Label1) - 10, hL);
+    if (btnDruck->isVisibleTo(this)) {
+        const auto [yD, hD] = zeile({btnDruckV, btnDruck});
+        btnDruckV->setGeometry(links, yD, knopfBreite(btnDruckV), hD);
+        btnDruck->setGeometry(rechts - knopfBreite(btnDruck), yD, knopfBreite(btnDruck), hD);
+        const int zx = links + zahlFeldX();
+        const auto [yS, hS] = zeile({lDruck, eSpalte, lstrich, eZeile});
+        lDruck->setGeometry(links, yS, zahlFeldX() - kZeile, hS);
+        const int zb = ziffernBreite(eSpalte, 2);
+        eSpalte->setGeometry(zx, yS, zb, hS);
+        lstrich->setGeometry(zx + zb + 4, yS, breiteVon(lstrich), hS);
+        eZeile->setGeometry(zx + zb + 8 + breiteVon(lstrich), yS, zb, hS);
+        const auto [yA, hA] = zeile({lAnzahl, eAnzahl});
+        lAnzahl->setGeometry(links, yA, zahlFeldX() - kZeile, hA);
+        eAnzahl->setGeometry(zx, yA, ziffernBreite(eAnzahl, 4), hA);
+    }
+    return y - kZeile + kRand;
+}
+
+void TEigDatenEingForm::platziereUnten()
+{
+    PanelUnten->setGeometry(0, height() - PanelUnten->height(), width(), PanelUnten->height());
+    ordneUnten(width());
+}
+
+void TEigDatenEingForm::resizeEvent(QResizeEvent *e)
+{
+    TqvForm::resizeEvent(e);
+    if (PanelUnten)
+        platziereUnten();
+}
 
 QList<TQvEingFeld *> TEigDatenEingForm::felder() const
 {
@@ -279,16 +368,10 @@ void TEigDatenEingForm::DatenInForm(const TEigDatenEingRec &eing)
         rechts = std::max(rechts, w->geometry().right() + 1);
         unten = std::max(unten, w->geometry().bottom() + 1);
     }
-    const int breite = std::max(rechts + 20, 526);
+    const int breite = std::max({rechts + 20, kMindestBreite, untenBreite()});
     blatt->setGeometry(0, 0, breite, unten + 20);
-    PanelUnten->setGeometry(0, unten + 20, breite, PanelUnten->height());
-    const int x = breite - 10;
-    btnHilfe->setGeometry(x - 80, 10, 80, 25);
-    btnAbbruch->setGeometry(x - 80 - 20 - 80, 10, 80, 25);
-    btnOK->setGeometry(x - 80 - 20 - 80 - 10 - 90, 10, 90, 25);
-    btnDruck->setGeometry(x - 80, 60, 80, 25);
-    btnDruckV->setGeometry(x - 80 - 10 - 110, 60, 110, 25);
     resize(breite, unten + 20 + PanelUnten->height());
+    platziereUnten();
     setWindowTitle(eing.lcaption2_caption);
     eingabegesperrt = false;
 }

@@ -120,7 +120,19 @@ public:
     QPushButton *btnDruckV = nullptr;
     QPushButton *btnDruck = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    // The least client width of the form.
+    static constexpr int kMindestBreite = 526;
     void FeldChange(TQvEingFeld *f);
+    // Places the bottom bar's controls for a form of that width; answers the bar's height.
+    int ordneUnten(int breite);
+    // The bar at the bottom of the form, its controls placed.
+    void platziereUnten();
+    // The width the bottom bar needs; the left of the number fields right of their labels.
+    int untenBreite() const;
+    int zahlFeldX() const;
     QWidget *blatt = nullptr;
 };

@@ -34,7 +34,7 @@ char codeAus(const QString &s)
 // The key part of a date field: its four bytes, high byte first.
 template <auto M> QByteArray datumTeil(const uint8_t *rec)
 {
-    return datumKey(satzAus<TGedruckt>(rec).*M);
+    return datumKey(qddata::feldAus<M>(rec));
 }
 
 using qddata::keyFeld;

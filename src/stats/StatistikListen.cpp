@@ -246,8 +246,13 @@ void ToStatistiken::getListeSQL(enumsetStatTyp was, const QString &statdxcc_,
 {
     if (qdstats::schliessenVerlangt()())
         return;
-    const auto [k, letter, statdxcc, mitEntitaeten, entitaeten] =
-        listenAuswahl(was, statdxcc_, MitDeleted);
+    // Plain names, not a structured binding: the lambdas below capture them (clang 14 cannot
+    // capture a structured binding).
+    const ListenAuswahl auswahl = listenAuswahl(was, statdxcc_, MitDeleted);
+    const char letter = auswahl.letter;
+    const QString &statdxcc = auswahl.statdxcc;
+    const bool mitEntitaeten = auswahl.mitEntitaeten;
+    const QStringList &entitaeten = auswahl.entitaeten;
     const bool uebersicht = was & statBit(stUebersicht);
 
     std::unique_ptr<TdbStatistik> eigene;

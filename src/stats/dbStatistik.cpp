@@ -73,14 +73,15 @@ constexpr qddata::TKeyDef kKeys[] = {
 // number in decimal, a short string as its text.
 template <auto M> void spalteEin(TStatistik &s, const QString &w)
 {
-    auto &f = s.*M;
-    using T = std::remove_reference_t<decltype(f)>;
+    auto f = qddata::feldAus<M>(s);
+    using T = decltype(f);
     if constexpr (std::is_same_v<T, char>)
         f = ersterBuchstabe(w, 0);
     else if constexpr (std::is_same_v<T, int32_t>)
         f = oStrings().StrToInt(w);
     else
         f.setStr(w);
+    qddata::feldEin<M>(s, f);
 }
 // The single-mode flag comes back too, so that a row read and changed stays what it was; the
 // blank flag is stored as "0".
@@ -429,5 +430,5 @@ void TdbStatistikBase::setMcs(char c)
     // SQLite keeps the single-mode mark as the digit one.
     if (c == kMcsEinzel && !istIsam())
         c = '1';
-    setze(&TStatistik::mcs, c);
+    setze<&TStatistik::mcs>(c);
 }

@@ -149,27 +149,27 @@ public:
     enumStatistik GetTyp() const { return Typ; }
 
     int32_t worked() const { return arbeitsRec().worked; }
-    void setWorked(int32_t i) { setze(&TStatistik::worked, i); }
+    void setWorked(int32_t i) { setze<&TStatistik::worked>(i); }
     int32_t confirm() const { return arbeitsRec().confirm; }
-    void setConfirm(int32_t i) { setze(&TStatistik::confirm, i); }
+    void setConfirm(int32_t i) { setze<&TStatistik::confirm>(i); }
     int32_t EuWorked() const { return arbeitsRec().EuWorked; }
-    void setEuWorked(int32_t i) { setze(&TStatistik::EuWorked, i); }
+    void setEuWorked(int32_t i) { setze<&TStatistik::EuWorked>(i); }
     int32_t EuConfirm() const { return arbeitsRec().EuConfirm; }
-    void setEuConfirm(int32_t i) { setze(&TStatistik::EuConfirm, i); }
+    void setEuConfirm(int32_t i) { setze<&TStatistik::EuConfirm>(i); }
     QString Confirms() const { return arbeitsRec().confirms.str(); }
-    void setConfirms(const QString &s) { setze(&TStatistik::confirms, s); }
+    void setConfirms(const QString &s) { setze<&TStatistik::confirms>(s); }
     QString ModeS() const { return arbeitsRec().ModeS.str(); }
-    void setModeS(const QString &s) { setze(&TStatistik::ModeS, s); }
+    void setModeS(const QString &s) { setze<&TStatistik::ModeS>(s); }
     QString DXCC() const { return arbeitsRec().DXCC.str(); }
-    void setDXCC(const QString &s) { setze(&TStatistik::DXCC, s); }
+    void setDXCC(const QString &s) { setze<&TStatistik::DXCC>(s); }
     QString SName() const { return arbeitsRec().SName.str(); }
-    void setSName(const QString &s) { setze(&TStatistik::SName, s); }
+    void setSName(const QString &s) { setze<&TStatistik::SName>(s); }
     char STyp() const { return arbeitsRec().STyp; }
-    void setSTyp(char c) { setze(&TStatistik::STyp, c); }
+    void setSTyp(char c) { setze<&TStatistik::STyp>(c); }
     char BandCode() const { return arbeitsRec().BandCode; }
-    void setBandCode(char c) { setze(&TStatistik::BandCode, c); }
+    void setBandCode(char c) { setze<&TStatistik::BandCode>(c); }
     char ModeCode() const { return arbeitsRec().ModeCode; }
-    void setModeCode(char c) { setze(&TStatistik::ModeCode, c); }
+    void setModeCode(char c) { setze<&TStatistik::ModeCode>(c); }
     char mcs() const { return arbeitsRec().mcs; }
     void setMcs(char c);
 
@@ -188,13 +188,17 @@ protected:
     // else the work copy.
     TStatistik arbeitsRec() const;
     // Sets field m of that record: a short string by its text, else the value as it is.
-    template <typename T, typename W> void setze(T TStatistik::*m, const W &w)
+    template <auto M, typename W> void setze(const W &w)
     {
+        // By the field's bytes: a field of the packed record need not be aligned.
         const auto f = [&](TStatistik &s) {
-            if constexpr (std::is_same_v<W, QString>)
-                (s.*m).setStr(w);
-            else
-                s.*m = w;
+            if constexpr (std::is_same_v<W, QString>) {
+                auto feld = qddata::feldAus<M>(s);
+                feld.setStr(w);
+                qddata::feldEin<M>(s, feld);
+            } else {
+                qddata::feldEin<M>(s, w);
+            }
         };
         if (LockedRec) {
             TStatistik s = satzAus<TStatistik>(LockedRec);

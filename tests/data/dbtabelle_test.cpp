@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <utility>
 
 namespace dbtabelle_test {
@@ -196,6 +197,53 @@ TEST_P(TabelleTest, AFailedWriteNamesTheTableAndLeavesTheReadCopy)
         EXPECT_EQ(ohne.letzterFehler, QStringLiteral("Die Tabelle QDPROBE ist nicht geöffnet."));
     }
     oDatProbe = desc;
+}
+
+#pragma pack(push, 1)
+struct TGepackt
+{
+    char art = 0;
+    int32_t datum = 0;
+    double breite = 0;
+    qvstring10 name;
+    char code = 0;
+};
+#pragma pack(pop)
+
+// The column and key readers copy a field's bytes: a field of a packed record, the record at
+// an odd address of a row buffer, reads and writes without touching its neighbours (the
+// sanitizer build reports any load of a misaligned number).
+TEST(GepackteFelder, AreReadAndWrittenByTheirBytesAtAnyAddress)
+{
+    TGepackt r;
+    r.art = 'q';
+    r.datum = 20240229;
+    r.breite = 88.9;
+    r.name.setStr(QStringLiteral("DL1ABC"));
+    r.code = 'f';
+    for (const size_t versatz : {size_t(0), size_t(1), size_t(3)}) {
+        uint8_t puffer[sizeof(TGepackt) + 4];
+        std::memset(puffer, 0x5a, sizeof puffer);
+        std::memcpy(puffer + versatz, &r, sizeof r);
+        const uint8_t *rec = puffer + versatz;
+
+        EXPECT_EQ(qddata::feldAus<&TGepackt::datum>(rec), 20240229);
+        EXPECT_EQ(qddata::feldAus<&TGepackt::breite>(rec), 88.9);
+        EXPECT_EQ(qddata::feldSpalte<&TGepackt::datum>(rec), QStringLiteral("20240229"));
+        EXPECT_EQ(qddata::feldSpalte<&TGepackt::name>(rec), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(qddata::feldSpalte<&TGepackt::code>(rec), QStringLiteral("f"));
+        EXPECT_EQ(qddata::keyFeld<&TGepackt::datum>(rec), qddata::keyZahl(20240229));
+        EXPECT_EQ(qddata::keyFeld<&TGepackt::code>(rec), QByteArray("f"));
+    }
+
+    TGepackt w = r;
+    qddata::feldEin<&TGepackt::datum>(w, int32_t(19991231));
+    qddata::feldEin<&TGepackt::breite>(w, 139.7);
+    EXPECT_EQ(qddata::feldAus<&TGepackt::datum>(w), 19991231);
+    EXPECT_EQ(qddata::feldAus<&TGepackt::breite>(w), 139.7);
+    EXPECT_EQ(w.art, 'q');
+    EXPECT_EQ(w.name.str(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(w.code, 'f');
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TabelleTest, ::testing::Values(eTreiberIsam, eTreiberSQLite));

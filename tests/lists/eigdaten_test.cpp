@@ -1,5 +1,7 @@
 // Own data files: grip geometry, saving a layout, deleting a file, the records list's headings
 // and storing entered records.
+#include "browse/qvBrow.h"
+#include "browse/DBGrid.h"
 #include "data/tablelayer.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
@@ -9,6 +11,7 @@
 #include "lists/EigDatenLogs.h"
 #include "lists/EingabeEditor.h"
 #include "lists/dbEingabe.h"
+#include "support/knopftexte.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
@@ -17,12 +20,16 @@
 #include "qso/dbQSO.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <algorithm>
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMouseEvent>
+// Mouse clicks go through the window, which hands them to the widget under the pointer.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
 
 namespace eigdaten_test {
 
@@ -569,6 +576,142 @@ TEST_F(EigDatenScreenTest, RecordEntryFromTheListStoresANewRecord)
     EXPECT_GT(ref, 0);
     EXPECT_EQ(werteAllerEintraege(nr), QStringList({" |Bonn|"}));
     EXPECT_EQ(TEigDatenBrowCtrl::sortListe(nr), QStringList({"Erstellungsnummer", "Name", "Ort"}));
+}
+
+// The records list on the own-data page: every column shows its own field's value, also
+// where several fields keep the editor's default caption or a caption holds a blank.
+TEST_F(EigDatenScreenTest, RecordsListShowsEachFieldsOwnValueUnderLikeCaptions)
+{
+    const int32_t nr =
+        neueDatei("Gleiche", {"Eingabefeld", "Eingabefeld", "Mein Ort", "Eingabefeld"});
+    eintrag(nr, {"AAABBBCCC", "xAAAxBBBxCCC", "Bonn", "drei"});
+    eintrag(nr, {"DL1ABC", "Hans", "Köln", "vier"});
+
+    TqvForm form;
+    form.resize(900, 500);
+    auto *b = new TqvBrow(&form);
+    b->setGeometry(0, 0, 900, 500);
+    TEigDatenBrowCtrl c(b, false, nullptr, &form, ebrLayoutListe1);
+    b->OnBuildRow = [&c](RowRec &r) { c.DoBrowBuildRow(r); };
+    b->OnSetHeaderFooter = [&c] { c.DoBrowSetHeaderFooter(); };
+    b->OnInitSortList = [&c] { c.DoBrowInitSortList(); };
+    b->OnSortList2Key = [&c](int i, TBrowKeyStr &l, TBrowKeyStr &h) {
+        return c.DoBrowSortList2Key(i, l, h);
+    };
+    form.show();
+    c.ReInitBrow(nr);
+
+    // the table view the page starts with
+    ASSERT_NE(b->serving(), nullptr);
+    TqvBrowDBGridCtrl *tabelle = b->serving()->DBGrid();
+    ASSERT_NE(tabelle, nullptr);
+    const QAbstractItemModel *m = tabelle->Grid()->model();
+    ASSERT_GE(m->columnCount(), 5);
+    QStringList koepfe;
+    for (int k = 0; k < 5; ++k)
+        koepfe << m->headerData(k, Qt::Horizontal).toString();
+    EXPECT_EQ(koepfe, QStringList({"Eingabefeld", "Eingabefeld", "Mein Ort", "Eingabefeld",
+                                   "Erstellungsnummer"}));
+    QStringList zeilen;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList zellen;
+        for (int k = 0; k < 4; ++k)
+            zellen << m->index(r, k).data().toString();
+        zeilen << zellen.join(QStringLiteral(" | "));
+    }
+    zeilen.sort();
+    EXPECT_EQ(zeilen.join(QLatin1Char('\n')),
+              QStringLiteral("AAABBBCCC | xAAAxBBBxCCC | Bonn | drei\n"
+                             "DL1ABC | Hans | Köln | vier"))
+        << zeilen.join(QLatin1Char('\n')).toStdString();
+}
+
+// What keeps the entry form from being used: bottom-bar controls outside the form or on top of
+// one another (a click would land on the wrong one), texts cut off, a form larger than the
+// screen (less a 40-pixel panel).
+QStringList formMaengel(TEigDatenEingForm &form, QSize schirm)
+{
+    QStringList m = qdtest::abgeschnitteneKnoepfe(form);
+    if (form.width() > schirm.width() || form.height() > schirm.height() - 40)
+        m << QStringLiteral("größer als %1x%2").arg(schirm.width()).arg(schirm.height());
+    QList<QWidget *> teile;
+    for (QWidget *w : form.PanelUnten->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(&form))
+            teile << w;
+    const auto rechteck = [&form](QWidget *w) { return QRect(w->mapTo(&form, QPoint()), w->size()); };
+    for (int i = 0; i < teile.size(); ++i) {
+        if (!form.rect().contains(rechteck(teile[i])))
+            m << QStringLiteral("außerhalb ") + teile[i]->objectName();
+        for (int j = i + 1; j < teile.size(); ++j)
+            if (rechteck(teile[i]).intersects(rechteck(teile[j])))
+                m << teile[i]->objectName() + QStringLiteral(" über ") + teile[j]->objectName();
+        if (auto *l = qobject_cast<QLabel *>(teile[i]);
+            l && l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            m << QStringLiteral("abgeschnitten ") + l->objectName();
+        if (auto *c = qobject_cast<QCheckBox *>(teile[i]); c && c->sizeHint().width() > c->width())
+            m << QStringLiteral("abgeschnitten ") + c->objectName();
+    }
+    return m;
+}
+
+// The entry form of both uses, on the small and the large screen: every control of its bottom
+// bar shows whole, and a mouse click on "Speichern" (through the window, as a user's) saves.
+TEST_F(EigDatenScreenTest, EntryFormShowsWholeAndSavesOnAMouseClick)
+{
+    QList<TEingabeElement> el;
+    const char *const namen[] = {"Call", "Name", "QTH", "Locator", "Bemerkung"};
+    for (int i = 0; i < 5; ++i) {
+        el << TEingabeElement{'T', 10, 14 + 30 * i, 80, 15, QString::fromLatin1(namen[i]), 0};
+        el << TEingabeElement{'F', 100, 10 + 30 * i, 220, 21, QString::fromLatin1(namen[i]), 0};
+    }
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(SpeichereEingabe(true, nr, "Station", el, fehler)) << fehler.toStdString();
+    auto label = etikett("Station");
+
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "Servermodus" : "Liste");
+        bool gezeigt = false;
+        Modal m([&](TqvForm &f) -> int32_t {
+            auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+            if (!form)
+                return 2;
+            gezeigt = true;
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+            for (const QSize schirm : {QSize(1024, 768), QSize(1600, 1000)}) {
+                const QStringList maengel = formMaengel(*form, schirm);
+                EXPECT_TRUE(maengel.isEmpty())
+                    << schirm.width() << ": " << maengel.join(QStringLiteral("; ")).toStdString();
+            }
+            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                form->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                                  (server ? QStringLiteral("/eigdateneing_server.png")
+                                          : QStringLiteral("/eigdateneing_liste.png")));
+            const QList<TQvEingFeld *> felder = form->felder();
+            EXPECT_EQ(felder.size(), 5);
+            if (felder.size() < 3)
+                return 2;
+            felder[0]->setText(server ? QStringLiteral("DL1ABC") : QStringLiteral("OE3XYZ"));
+            felder[2]->setText(QStringLiteral("Wien"));
+            QTest::mouseClick(form->btnOK, Qt::LeftButton);
+            if (server) {
+                EXPECT_EQ(form->lgespeichert->text(), QStringLiteral("1"));
+                EXPECT_TRUE(felder[0]->text().isEmpty());
+                QTest::mouseClick(form->btnAbbruch, Qt::LeftButton);
+            }
+            return f.ModalResult();
+        });
+        TEigDatenServer s;
+        TEigDatenEingCtrl c;
+        c.Init(nullptr, nr, nullptr, true, label.get(), server ? &s : nullptr);
+        // the list's form closes on saving, the server form only on "Abbruch"
+        EXPECT_EQ(c.Execute(), !server);
+        EXPECT_TRUE(gezeigt);
+    }
+    QStringList gespeichert = werteAllerEintraege(nr);
+    gespeichert.sort();
+    EXPECT_EQ(gespeichert, QStringList({"DL1ABC| |Wien", "OE3XYZ| |Wien"}));
 }
 
 TEST_F(EigDatenScreenTest, FileListActsOnTheSelectedRowNotOnItsName)

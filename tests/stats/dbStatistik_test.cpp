@@ -77,16 +77,16 @@ TEST_F(StatistikTest, ZeilenSchreibenLesenUndFinden)
     // The added row's number is the one it is read back with.
     const int32_t nummer = st.iRecStatistik.autore;
     EXPECT_GT(nummer, 0);
-    EXPECT_EQ(st.neuRecStatistik.autore, nummer);
+    EXPECT_EQ(int32_t(st.neuRecStatistik.autore), nummer);
     ASSERT_TRUE(st.FindeModeBandName(stDXCC, QString(), "c", "d", "ABCDEFGHIJKLMNO"));
-    EXPECT_NE(st.iRecStatistik.autore, nummer);
-    EXPECT_GT(st.iRecStatistik.autore, 0);
+    EXPECT_NE(int32_t(st.iRecStatistik.autore), nummer);
+    EXPECT_GT(int32_t(st.iRecStatistik.autore), 0);
     EXPECT_EQ(st.worked(), 3);
     EXPECT_EQ(st.ModeCode(), 'c');
     EXPECT_EQ(st.mcs(), 0);
     EXPECT_FALSE(st.FindeModeBandName(stDXCC, QString(), "a", "d", "ABCDEFGHIJKLMNO"));
     ASSERT_TRUE(st.FindeNameModeBandCS(stDOK, "DL", "P01", kMcsEinzel, "PSK31", "d"));
-    EXPECT_EQ(st.iRecStatistik.autore, nummer);
+    EXPECT_EQ(int32_t(st.iRecStatistik.autore), nummer);
     EXPECT_EQ(st.ModeS(), "PSK31");
     // A row read and written back keeps its single-mode mark.
     st.setWorked(5);

@@ -52,7 +52,7 @@ using qddata::feldSpalte;
 // The lengths go in as the system's decimal numbers.
 template <auto M> QString zahlSpalte(const uint8_t *rec)
 {
-    return spaltenZahl(satzAus<TEtiketten>(rec).*M);
+    return spaltenZahl(qddata::feldAus<M>(rec));
 }
 constexpr qddata::TSpalte spaltenEtiketten[] = {
     {"Gruppe", feldSpalte<&TEtiketten::Gruppe>},
