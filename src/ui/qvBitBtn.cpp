@@ -924,8 +924,14 @@ void TqvBitBtn::Click()
 void TqvBitBtn::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
+        // Enter belongs to the form's default button; a form decides for its other buttons.
+        if (isDefault() || (!qobject_cast<TqvForm *>(window()) && !qdui::nimmtKeinEnter(*this))) {
+            if (isEnabled())
+                click();
+            e->accept();
+        } else {
+            e->ignore();
+        }
         return;
     }
     QPushButton::keyPressEvent(e);
