@@ -1,6 +1,7 @@
 #include "label/manage/LabelListeCtrl.h"
 
 #include "base/ProgrammFkt.h"
+#include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
@@ -221,6 +222,26 @@ bool TLabelListeCtrl::TestVollstaendig(const TLabelListeRec &R)
     return !R.eName_text.trimmed().isEmpty() && !R.eGruppe_text.trimmed().isEmpty() &&
            (!R.letikette_text_.trimmed().isEmpty() || !R.lKarte_text_.trimmed().isEmpty() ||
             R.emailtyp_b != 0);
+}
+
+bool TLabelListeCtrl::HatLogbuch(const TLabelListeRec &R)
+{
+    return !R.llogbuch_text.trimmed().isEmpty() || !R.lDatei_text.trimmed().isEmpty();
+}
+
+QString TLabelListeCtrl::LogbuchArt(const QString &programm, uint8_t dateityp,
+                                    const QString &datei)
+{
+    if (!programm.trimmed().isEmpty() || datei.trimmed().isEmpty())
+        return programm.trimmed();
+    switch (dateityp) {
+    case 1: return QStringLiteral("dBase");
+    case 7: return QStringLiteral("ADIF");
+    case 14: return QStringLiteral("Cabrillo");
+    case 15: return QStringLiteral("STF");
+    case 16: return QStringLiteral("EDI");
+    default: return Sprachtext(QStringLiteral("Textdatei"));
+    }
 }
 
 QString TLabelListeCtrl::CheckName(const QString &g, const QString &p0, bool neu)
@@ -683,7 +704,7 @@ void TLabelListeCtrl::ErstelleListeLabel(QStringList &TS)
             const QString datei = LL.ImportDatei.str().trimmed();
             QString log;
             if (programm != QStringLiteral("OVADEX6")) {
-                log = programm + QLatin1Char(' ') + datei;
+                log = LogbuchArt(programm, LL.DateiTyp, datei) + QLatin1Char(' ') + datei;
             } else {
                 log = oProjecte ? oProjecte->GetVXLogName(datei) : QString();
                 if (log.isEmpty())
