@@ -39,6 +39,9 @@
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"
 #include "label/designer/LabelFarbverlaufEing.h"
+#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelListeFormVx7.h"
+#include "label/manage/LabelNeuFormVX7.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/DruckerWahlForm.h"
@@ -538,6 +541,64 @@ const Formular kFormulare[] = {
      }},
     {"Fehler", [](THauptWin &) { oMessages().qvFehler(QStringLiteral("Datei fehlt.")); }},
 };
+
+// Visible windows of the program besides the main window.
+QStringList andereFenster(const QWidget &haupt)
+{
+    QStringList fenster;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != &haupt && t->isVisible() && !(t->windowFlags() & Qt::ToolTip) &&
+            t->windowType() != Qt::Popup)
+            fenster << QString::fromLatin1(t->metaObject()->className()) + QLatin1Char(' ') +
+                           t->windowTitle();
+    return fenster;
+}
+
+// The newer layout's label list in the main window: "Neu", then cancelling the new form, brings
+// the list back into the main window, with no window of its own.
+TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
+{
+    auto neuesLayout = qdlabel::LabelLayoutVX7().scoped([] { return true; });
+    HauptWin = w.get(); // as the program's start sets it
+    w->resize(1024, 728);
+    w->show();
+    w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    QCoreApplication::processEvents();
+    TLabelListeCtrl *liste = qdlabel::EingebetteteLabelListe(eLabelListeTypBearbeiten);
+    ASSERT_NE(liste, nullptr);
+    auto *listenForm = dynamic_cast<TLabelListeFormVx7 *>(liste->AktForm());
+    ASSERT_NE(listenForm, nullptr);
+    // The list's panel sits in the main window.
+    EXPECT_EQ(listenForm->btnNeu->window(), w.get());
+    EXPECT_TRUE(listenForm->btnNeu->isVisible());
+
+    listenForm->btnNeu->click();
+    QCoreApplication::processEvents();
+    TLabelListeCtrl *neu = qdlabel::EingebetteteLabelListe(eLabelListeTypNeu);
+    ASSERT_NE(neu, nullptr);
+    auto *neuForm = dynamic_cast<TLabelNeuFormVX7 *>(neu->AktForm());
+    ASSERT_NE(neuForm, nullptr);
+    EXPECT_EQ(neuForm->btnabbruch->window(), w.get());
+    EXPECT_TRUE(neuForm->btnabbruch->isVisible());
+    EXPECT_FALSE(listenForm->btnNeu->isVisible());
+    ASSERT_EQ(neuForm->btnabbruch->text(), QStringLiteral("Abbrechen und zurück zur Label-Liste"));
+
+    neuForm->btnabbruch->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(neuForm->btnabbruch->isVisible());
+    liste = qdlabel::EingebetteteLabelListe(eLabelListeTypBearbeiten);
+    ASSERT_NE(liste, nullptr);
+    listenForm = dynamic_cast<TLabelListeFormVx7 *>(liste->AktForm());
+    ASSERT_NE(listenForm, nullptr);
+    EXPECT_EQ(listenForm->btnNeu->window(), w.get());
+    EXPECT_TRUE(listenForm->btnNeu->isVisible());
+    EXPECT_EQ(andereFenster(*w), QStringList());
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/sweep_Label_Liste_nach_Neu_Abbrechen.png"));
+    qdlabel::EntferneEingebetteteLabelListen();
+}
 
 class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>
 {

@@ -21,6 +21,7 @@
 #include "projects/oProjecte.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <exception>
 
 namespace {
@@ -539,10 +540,31 @@ qdbase::Seam<bool()> &LabelLayoutVX7()
 
 namespace {
 
-// The main panel of a newer form, which the main window takes in.
+// Remembers a form's main panel while the main window holds it.
+class PanelMerker : public QObject
+{
+public:
+    explicit PanelMerker(QObject *form) : QObject(form) {}
+    QPointer<QWidget> panel;
+};
+
+// The main panel of a newer form, which the main window takes in; found in the main window
+// too, once taken in.
 QWidget *hauptPanelVx7(TqvForm *f)
 {
-    return f ? f->findChild<QWidget *>(QStringLiteral("pForm")) : nullptr;
+    if (!f)
+        return nullptr;
+    PanelMerker *merker = nullptr;
+    for (QObject *k : f->children())
+        if (auto *m = dynamic_cast<PanelMerker *>(k))
+            merker = m;
+    if (QWidget *p = f->findChild<QWidget *>(QStringLiteral("pForm"))) {
+        if (!merker)
+            merker = new PanelMerker(f);
+        merker->panel = p;
+        return p;
+    }
+    return merker ? merker->panel.data() : nullptr;
 }
 
 // Format part of a list line: stock or card key with its size in millimetres.
