@@ -59,7 +59,9 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -76,6 +78,7 @@
 #include <QTableView>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -403,18 +406,91 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
     return befund;
 }
 
-// Opens the form, checks it, presses Escape; the findings by kind.
+// Switches every tab row and page list of a form to another page; the number switched.
+int wechsleSeiten(TqvForm &f)
+{
+    int n = 0;
+    for (QTabBar *t : f.findChildren<QTabBar *>()) {
+        if (!t->isVisibleTo(&f) || t->count() < 2)
+            continue;
+        t->setCurrentIndex((t->currentIndex() + 1) % t->count());
+        ++n;
+    }
+    // Page buttons: checkable push buttons that exclude each other.
+    for (QPushButton *b : f.findChildren<QPushButton *>()) {
+        if (b->isVisibleTo(&f) && b->isEnabled() && b->isCheckable() && b->autoExclusive() &&
+            !b->isChecked()) {
+            b->click();
+            ++n;
+        }
+    }
+    QCoreApplication::processEvents();
+    return n;
+}
+
+// Help and cancel buttons of a form, visible and enabled: Enter must never press them.
+QList<QPushButton *> fallen(TqvForm &f)
+{
+    QList<QPushButton *> liste;
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        if (b->isVisibleTo(&f) && b->isEnabled() && !b->isDefault() && qdui::nimmtKeinEnter(*b))
+            liste << b;
+    return liste;
+}
+
+// What a run of a form checks.
+enum class Gang {
+    Ansehen,      // looks at both screen sizes, then Escape
+    SeitenEscape, // switches pages or tabs, then Escape: no question
+    EnterAufKnopf, // Enter with the focus on help or cancel: the default button runs
+    EnterImFeld,  // Enter in the first text field: the default button runs
+};
+
+// Presses Enter with the focus on w (or the form); the findings.
+QStringList pruefeEnter(TqvForm &f, QWidget *fokus)
+{
+    QStringList befund;
+    QPushButton *standard = f.StandardKnopf();
+    QStringList geklickt;
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        QObject::connect(b, &QAbstractButton::clicked, &f,
+                         [&geklickt, b] { geklickt << name(*b); });
+    const QList<QPushButton *> verboten = fallen(f);
+    const QString wo = fokus ? QStringLiteral(" (Fokus auf ") + name(*fokus) + QLatin1Char(')')
+                             : QString();
+    if (fokus)
+        fokus->setFocus();
+    QWidget *ziel = fokus ? fokus : &f;
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &druck);
+    QCoreApplication::processEvents();
+    for (QPushButton *b : verboten)
+        if (geklickt.contains(name(*b)))
+            befund << QStringLiteral("Enter drückt ") + name(*b) + wo;
+    // With a default button Enter leaves the focused one alone.
+    if (auto *b = qobject_cast<QPushButton *>(fokus);
+        b && standard && b != standard && !verboten.contains(b) && geklickt.contains(name(*b)))
+        befund << QStringLiteral("Enter drückt ") + name(*b) + wo;
+    if (standard && standard->isEnabled() && !geklickt.contains(name(*standard)))
+        befund << QStringLiteral("Enter drückt nicht den Standardknopf ") + name(*standard) + wo;
+    return befund;
+}
+
+// Opens the form and runs one check on it; the findings by kind.
 QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
-                   const char *standardKnopf, QStringList &gesehen)
+                   const char *standardKnopf, QStringList &gesehen, Gang gang = Gang::Ansehen)
 {
     QStringList befund;
     int tiefe = 0;
     bool geprueft = false;
+    bool enterLief = false;
     qdtest::ModalAnswer antwort([&](TqvForm &f) {
         if (tiefe > 0 || geprueft) {
-            // A question or notice shown on the way: answered "Abbrechen" or "Nein".
-            befund << QStringLiteral("Escape zeigt ") +
-                          QString::fromLatin1(f.metaObject()->className());
+            // A question or notice shown on the way: answered "Abbrechen" or "Nein". After
+            // Enter the default button's action may ask; after Escape nothing may.
+            if (!enterLief)
+                befund << QStringLiteral("Escape zeigt ") +
+                              QString::fromLatin1(f.metaObject()->className());
             for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
                     b && b->isVisibleTo(&f)) {
@@ -426,11 +502,46 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
         }
         ++tiefe;
         geprueft = true;
-        befund << pruefeForm(f, fallName, standardKnopf, gesehen);
-        qdtest::sendKey(f, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        switch (gang) {
+        case Gang::Ansehen:
+            befund << pruefeForm(f, fallName, standardKnopf, gesehen);
+            break;
+        case Gang::SeitenEscape:
+            wechsleSeiten(f);
+            break;
+        case Gang::EnterAufKnopf: {
+            // The focus on help or cancel, else on another button than the default one.
+            QList<QPushButton *> ziele = fallen(f);
+            for (QPushButton *b : f.findChildren<QPushButton *>())
+                if (b->isVisibleTo(&f) && b->isEnabled() && !b->isDefault() && !b->isCheckable() &&
+                    b->focusPolicy() != Qt::NoFocus && !ziele.contains(b))
+                    ziele << b;
+            enterLief = true;
+            befund << pruefeEnter(f, ziele.isEmpty() ? nullptr : ziele.first());
+            break;
+        }
+        case Gang::EnterImFeld: {
+            QLineEdit *feld = nullptr;
+            for (QLineEdit *e : f.findChildren<QLineEdit *>())
+                if (e->isVisibleTo(&f) && e->isEnabled() && !e->isReadOnly() &&
+                    !qobject_cast<QAbstractSpinBox *>(e->parentWidget()) &&
+                    !qobject_cast<QComboBox *>(e->parentWidget())) {
+                    feld = e;
+                    break;
+                }
+            enterLief = true;
+            if (feld)
+                befund << pruefeEnter(f, feld);
+            break;
+        }
+        }
+        if (!enterLief) {
+            qdtest::sendKey(f, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            if (f.isVisible())
+                befund << QStringLiteral("Escape schließt nicht");
+        }
         if (f.isVisible()) {
-            befund << QStringLiteral("Escape schließt nicht");
             f.setModalResult(mrCancel);
             f.hide();
         }
@@ -439,6 +550,21 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
     oeffne();
     if (!geprueft)
         befund << QStringLiteral("kein Formular gezeigt");
+    return befund;
+}
+
+// Runs every check on a form, each on a fresh opening.
+QStringList pruefeAlles(const std::function<void()> &oeffne, const char *fallName,
+                        const char *standardKnopf, QStringList &gesehen)
+{
+    QStringList befund;
+    const std::pair<Gang, const char *> gaenge[] = {{Gang::Ansehen, ""},
+                                                    {Gang::SeitenEscape, "Seitenwechsel: "},
+                                                    {Gang::EnterAufKnopf, "Enter: "},
+                                                    {Gang::EnterImFeld, "Enter im Feld: "}};
+    for (const auto &[gang, vorsilbe] : gaenge)
+        for (const QString &b : pruefe(oeffne, fallName, standardKnopf, gesehen, gang))
+            befund << QString::fromUtf8(vorsilbe) + b;
     return befund;
 }
 
@@ -478,8 +604,14 @@ protected:
 
     QStringList pruefe(const Formular &fall)
     {
-        return dialoge_sweep_test::pruefe([&] { fall.oeffne(*w); }, fall.name, fall.standardKnopf,
-                                          gesehen);
+        // Each opening as a new click: the main window's guard against double clicks is off.
+        return dialoge_sweep_test::pruefeAlles(
+            [&] {
+                w->timertoolbar->stop();
+                fall.oeffne(*w);
+            },
+            fall.name,
+                                               fall.standardKnopf, gesehen);
     }
 
     qdtest::ScratchDataFolder dir;
@@ -700,7 +832,7 @@ TEST_P(LabelFormularSweep, LooksAndClosesLikeADesktopDialog)
 {
     const LabelFormular &fall = GetParam();
     const QStringList befund =
-        pruefe([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen);
+        pruefeAlles([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen);
     EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
                                   << qPrintable(befund.join(QStringLiteral("\n  ")));
 }
