@@ -39,6 +39,13 @@
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"
 #include "label/designer/LabelFarbverlaufEing.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "import/LogEinlesenAssi.h"
+#include "import/dbImporteinstellung.h"
+#include "backup/BackupRestoreFkt.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuFormVX7.h"
@@ -65,6 +72,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -121,6 +129,24 @@ const Ausnahme kEigeneFarbe[] = {
     {"*/panelCaption*", "caption bands take the layout's caption colours"},
     {"*/panelmenue", "the page menu takes the layout's menu colour"},
     {"TLabelEtikettenEingFormVx4/Blatt", "the preview of the label sheet"},
+    {"TBackupRestoreForm/BackupRestoreForm", "the heading band across the top of the wizard"},
+    {"TBackupRestoreForm/lSchritt*", "the current step of the wizard is marked"},
+    {"MaskenEditor*/Faden", "the rulers' red guide lines at the mouse position"},
+    {"MaskenEditorqd4/panelobenlinks", "the program's mark in the designer's corner"},
+};
+
+// Forms whose minimum size may exceed the smaller screen, with the reason.
+const Ausnahme kZuGross[] = {
+    {"MaskenEditorqd4/*", "the newer designer as a window of its own keeps the minimum size of "
+                          "its embedded layout; open with the designer's owner"},
+};
+
+// Forms that Escape leaves open, with the reason.
+const Ausnahme kEscapeBleibt[] = {
+    {"MaskenEditor/*", "Escape ends typing and unmarks elements; the designer closes through "
+                       "its menu or button"},
+    {"MaskenEditorqd4/*", "Escape ends typing and unmarks elements; the designer closes through "
+                          "its buttons"},
 };
 
 // Forms whose OK, yes or take-over button is not the default button, with the reason.
@@ -129,14 +155,46 @@ const Ausnahme kOhneStandard[] = {
     {"TJaNeinFrageForm/*", "\"Ja\" is the default only where the caller asks for it, else \"Nein\""},
 };
 
-bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
+// Questions that Escape may show, as "checked form/question form", with the reason.
+const Ausnahme kEscapeFragt[] = {
+    {"LabelPlatzhalterZuordnungForm/TJaNeinFrageForm",
+     "cancelling drops every placeholder of the label, and the question says so"},
+};
+
+QString formName(const QWidget &form);
+
+bool escapeDarfFragen(const QString &geprueft, const QWidget &frage)
+{
+    const QString f = formName(frage);
+    for (const Ausnahme &a : kEscapeFragt)
+        if (QString::fromLatin1(a.wo) == geprueft + QLatin1Char('/') + f)
+            return true;
+    return false;
+}
+
+// Forms that Enter checks leave out, with the reason.
+const Ausnahme kOhneEnter[] = {
+    {"LabelPlatzhalterZuordnungForm/*", "its default button is made on the designer's branch"},
+};
+
+// The class of a form, or its object name for a form without a class of its own.
+QString formName(const QWidget &form)
 {
     const QString klasse = QString::fromLatin1(form.metaObject()->className());
+    return klasse == QLatin1String("TqvForm") && !form.objectName().isEmpty() ? form.objectName()
+                                                                               : klasse;
+}
+
+bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
+{
+    const QString klasse = formName(form);
     for (size_t i = 0; i < n; ++i) {
         const QString muster = QString::fromLatin1(liste[i].wo);
         const QString f = muster.section(QLatin1Char('/'), 0, 0);
         const QString o = muster.section(QLatin1Char('/'), 1);
-        if ((f == QLatin1String("*") || f == klasse) &&
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(f))
+                .match(klasse)
+                .hasMatch() &&
             QRegularExpression(QRegularExpression::wildcardToRegularExpression(o))
                 .match(w.objectName())
                 .hasMatch())
@@ -355,15 +413,14 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
                        QStringList &gesehen)
 {
     QStringList befund;
-    const QString klasse = QString::fromLatin1(f.metaObject()->className());
-    if (klasse != QLatin1String("TqvForm"))
-        gesehen << klasse;
+    gesehen << formName(f);
     const QSize entwurf = f.size();
     for (const QSize &schirm : kSchirme) {
         const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
         // The window manager keeps a window on the screen, below a 40-pixel panel.
         const QSize frei(schirm.width(), schirm.height() - 40);
-        if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
+        if ((f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height()) &&
+            !passt(kZuGross, std::size(kZuGross), f, f))
             befund << wo + QStringLiteral("größer als der Bildschirm");
         f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
         QCoreApplication::processEvents();
@@ -478,19 +535,39 @@ QStringList pruefeEnter(TqvForm &f, QWidget *fokus)
 
 // Opens the form and runs one check on it; the findings by kind.
 QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
-                   const char *standardKnopf, QStringList &gesehen, Gang gang = Gang::Ansehen)
+                   const char *standardKnopf, QStringList &gesehen, Gang gang = Gang::Ansehen,
+                   const char *vorher = nullptr)
 {
     QStringList befund;
     int tiefe = 0;
     bool geprueft = false;
     bool enterLief = false;
+    int nachher = 0;
+    QString gepruefteKlasse;
     qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        // A form on the way to the one checked (a template choice before the designer).
+        if (!geprueft && tiefe == 0 && vorher && formName(f) == QLatin1String(vorher)) {
+            f.setModalResult(mrCancel);
+            return;
+        }
         if (tiefe > 0 || geprueft) {
+            // The checked form shown again after a question: its own way of cancelling.
+            if (formName(f) == gepruefteKlasse) {
+                f.setModalResult(mrCancel);
+                return;
+            }
             // A question or notice shown on the way: answered "Abbrechen" or "Nein". After
             // Enter the default button's action may ask; after Escape nothing may.
-            if (!enterLief)
-                befund << QStringLiteral("Escape zeigt ") +
-                              QString::fromLatin1(f.metaObject()->className());
+            if (!enterLief && !escapeDarfFragen(gepruefteKlasse, f))
+                befund << QStringLiteral("Escape zeigt ") + formName(f);
+            // A form that asks again after "Nein" is let go with "Ja".
+            if (++nachher > 3) {
+                if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                    ja->click();
+                else
+                    f.setModalResult(mrOk);
+                return;
+            }
             for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
                     b && b->isVisibleTo(&f)) {
@@ -502,6 +579,7 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
         }
         ++tiefe;
         geprueft = true;
+        gepruefteKlasse = formName(f);
         switch (gang) {
         case Gang::Ansehen:
             befund << pruefeForm(f, fallName, standardKnopf, gesehen);
@@ -510,17 +588,22 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
             wechsleSeiten(f);
             break;
         case Gang::EnterAufKnopf: {
+            enterLief = true;
+            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
+                break;
             // The focus on help or cancel, else on another button than the default one.
             QList<QPushButton *> ziele = fallen(f);
             for (QPushButton *b : f.findChildren<QPushButton *>())
                 if (b->isVisibleTo(&f) && b->isEnabled() && !b->isDefault() && !b->isCheckable() &&
                     b->focusPolicy() != Qt::NoFocus && !ziele.contains(b))
                     ziele << b;
-            enterLief = true;
             befund << pruefeEnter(f, ziele.isEmpty() ? nullptr : ziele.first());
             break;
         }
         case Gang::EnterImFeld: {
+            enterLief = true;
+            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
+                break;
             QLineEdit *feld = nullptr;
             for (QLineEdit *e : f.findChildren<QLineEdit *>())
                 if (e->isVisibleTo(&f) && e->isEnabled() && !e->isReadOnly() &&
@@ -538,7 +621,7 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
         if (!enterLief) {
             qdtest::sendKey(f, Qt::Key_Escape);
             QCoreApplication::processEvents();
-            if (f.isVisible())
+            if (f.isVisible() && !passt(kEscapeBleibt, std::size(kEscapeBleibt), f, f))
                 befund << QStringLiteral("Escape schließt nicht");
         }
         if (f.isVisible()) {
@@ -555,7 +638,8 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
 
 // Runs every check on a form, each on a fresh opening.
 QStringList pruefeAlles(const std::function<void()> &oeffne, const char *fallName,
-                        const char *standardKnopf, QStringList &gesehen)
+                        const char *standardKnopf, QStringList &gesehen,
+                        const char *vorher = nullptr)
 {
     QStringList befund;
     const std::pair<Gang, const char *> gaenge[] = {{Gang::Ansehen, ""},
@@ -563,7 +647,7 @@ QStringList pruefeAlles(const std::function<void()> &oeffne, const char *fallNam
                                                     {Gang::EnterAufKnopf, "Enter: "},
                                                     {Gang::EnterImFeld, "Enter im Feld: "}};
     for (const auto &[gang, vorsilbe] : gaenge)
-        for (const QString &b : pruefe(oeffne, fallName, standardKnopf, gesehen, gang))
+        for (const QString &b : pruefe(oeffne, fallName, standardKnopf, gesehen, gang, vorher))
             befund << QString::fromUtf8(vorsilbe) + b;
     return befund;
 }
@@ -654,6 +738,13 @@ const Formular kFormulare[] = {
     {"Symbolbibliotheken", befehl("MenueLabelDatenSymboleClick")},
     {"Label neu", befehl("MenueLabelLabelNeuClick")},
     {"Import", befehl("MenueLabelExtrasImportClick")},
+    {"Backup-Assistent", [](THauptWin &) {
+         oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0);
+     }},
+    {"Restore-Assistent", [](THauptWin &) {
+         oBackupRestoreFkt().DoBackupRestore(nullptr, false, false, 0);
+     }},
+    {"Label-Liste", befehl("MenueLabelLabelListeClick")},
     {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
     {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
     {"Copyright", direkt<TCopyrightWin>(nullptr)},
@@ -755,6 +846,8 @@ struct LabelFormular
     const char *name;
     std::function<void(TdbProject &)> oeffne;
     const char *standardKnopf = nullptr;
+    // A form closed on the way, by its class or object name.
+    const char *vorher = nullptr;
 };
 
 class LabelFormularSweep : public qdtest::EntwurfTest,
@@ -820,6 +913,39 @@ const LabelFormular kLabelFormulare[] = {
          TLabelDruckoptionenCtrl c(&l, false, 0, 0, true);
          c.Execute();
      }},
+    {"Platzhalterzuordnung", [](TdbProject &) {
+         qdlabel::TLabelPlatzhalterZuordnungCtrl c(
+             nullptr, {QStringLiteral("CALL"), QStringLiteral("QSO_DATE"), QStringLiteral("FREQ")},
+             {QStringLiteral("CALL"), QStringLiteral("DATUM"), QStringLiteral("MODE")});
+         c.Execute();
+     }},
+    {"Logbuchimport-Assistent", [](TdbProject &l) {
+         // A contest log as text, in no order of call, date or time.
+         const QString datei = oSetups->getDirs()->DirLogbuch + QStringLiteral("contest.csv");
+         QFile f(datei);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("CALL;QSO_DATE;TIME_ON;FREQ;MODE\r\n"
+                 "OK1XYZ;20240312;1412;14.074;FT8\r\n"
+                 "DL7ABC;20231105;0830;7.030;CW\r\n"
+                 "G4FGH;20240312;0905;21.250;SSB\r\n"
+                 "EA5JKL;20240101;2359;3.573;FT8\r\n");
+         f.close();
+         TdbImporteinstellung def(eImporteinstellung, eTreiberSQLite);
+         def.Clear();
+         qdimport::TextAssistent(&l, def, datei.toLocal8Bit());
+     }},
+    {"Designer klassisch", [](TdbProject &l) {
+         auto aus = qdlabel::NeueresEditorLayout().scoped([] { return false; });
+         qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
+         ASSERT_TRUE(c.QD3Ctrl);
+         c.QD3Ctrl->Execute();
+     }, nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
+    {"Designer", [](TdbProject &l) {
+         auto an = qdlabel::NeueresEditorLayout().scoped([] { return true; });
+         qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
+         ASSERT_TRUE(c.QD4Ctrl);
+         c.QD4Ctrl->Execute(true);
+     }, nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
     {"Druckvorschau", [](TdbProject &l) {
          qdprint::TSeitenRenderer r;
          ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{})) << qPrintable(r.Fehler);
@@ -832,7 +958,8 @@ TEST_P(LabelFormularSweep, LooksAndClosesLikeADesktopDialog)
 {
     const LabelFormular &fall = GetParam();
     const QStringList befund =
-        pruefeAlles([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen);
+        pruefeAlles([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen,
+                    fall.vorher);
     EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
                                   << qPrintable(befund.join(QStringLiteral("\n  ")));
 }
