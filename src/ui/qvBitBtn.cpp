@@ -643,8 +643,8 @@ void TqvBitBtn::rahmenSchritt(QPainter &p, const QRect &r, bool gedrueckt)
         return;
     }
     // At rest a button with a caption keeps a thin frame, so that it reads as a button.
-    if (!text().isEmpty() && !qvVirtSchrift && zeigehauptuntergrund_startseiten == 0 &&
-        !FqvFlatround && !qvFlatBeiMouseover) {
+    if ((!text().isEmpty() || mitRahmen) && !qvVirtSchrift &&
+        zeigehauptuntergrund_startseiten == 0 && !FqvFlatround && !qvFlatBeiMouseover) {
         p.save();
         p.setBrush(Qt::NoBrush);
         p.setPen(palette().color(isEnabled() ? QPalette::Dark : QPalette::Mid));
