@@ -60,6 +60,7 @@
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
+#include "ui/PfadLabel.h"
 #include "ui/ProgrammStil.h"
 #include "ui/SchriftDialog.h"
 #include "ui/qvBitBtn.h"
@@ -82,6 +83,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QRegularExpression>
@@ -133,6 +136,11 @@ const Ausnahme kEigeneFarbe[] = {
     {"TBackupRestoreForm/lSchritt*", "the current step of the wizard is marked"},
     {"MaskenEditor*/Faden", "the rulers' red guide lines at the mouse position"},
     {"MaskenEditorqd4/panelobenlinks", "the program's mark in the designer's corner"},
+};
+
+// Scroll areas that may scroll sideways, with the reason.
+const Ausnahme kRolltQuer[] = {
+    {"MaskenEditor*/*", "the designer's sheet is wider than its window when zoomed"},
 };
 
 // Forms whose minimum size may exceed the smaller screen, with the reason.
@@ -232,7 +240,7 @@ QStringList abgeschnitten(QWidget &form)
         if (!l->isVisibleTo(&form) || l->wordWrap() || l->text().isEmpty() ||
             l->textFormat() == Qt::RichText ||
             (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())) ||
-            inRollbereich(form, l))
+            inRollbereich(form, l) || dynamic_cast<TqvPfadLabel *>(l))
             continue;
         const int noetig = zeilenBreite(l->font(), l->text()) + 2 * std::max(l->margin(), 0);
         if (noetig > l->contentsRect().width())
@@ -432,6 +440,13 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
             befund << wo + QStringLiteral("abgeschnitten ") + s;
         for (const QString &s : draussen(f))
             befund << wo + QStringLiteral("außerhalb ") + s;
+        // Nothing but a table scrolls sideways: a long value is shortened or wrapped.
+        for (QAbstractScrollArea *a : f.findChildren<QAbstractScrollArea *>())
+            if (a->isVisibleTo(&f) && !qobject_cast<QTableView *>(a) &&
+                a->horizontalScrollBar()->isVisibleTo(&f) &&
+                a->horizontalScrollBar()->maximum() > 0 &&
+                !passt(kRolltQuer, std::size(kRolltQuer), f, *a))
+                befund << wo + QStringLiteral("rollt quer ") + name(*a);
     }
     for (const QString &s : ohneRahmen(f))
         befund << QStringLiteral("ohne Rahmen ") + s;
@@ -911,6 +926,18 @@ const LabelFormular kLabelFormulare[] = {
      }},
     {"Label-Druckoptionen", [](TdbProject &l) {
          TLabelDruckoptionenCtrl c(&l, false, 0, 0, true);
+         c.Execute();
+     }},
+    {"Label-Liste mit Label", [](TdbProject &l) {
+         TLLogbuch LL;
+         l.getLL_(LL);
+         LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch +
+                               QStringLiteral("Contest/2024/Sommer/Fieldday-Portabel/"
+                                              "DL0ABC-Logbuch-komplett.csv"));
+         l.setLL(LL);
+         ASSERT_TRUE(l.Change(eDBChangeStd));
+         TLabelListeCtrl c(eLabelListeTypBearbeiten,
+                           qdlabel::LabelKey(l.Gruppe(), l.Name()), false, false, false);
          c.Execute();
      }},
     {"Platzhalterzuordnung", [](TdbProject &) {

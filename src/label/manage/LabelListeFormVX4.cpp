@@ -137,9 +137,11 @@ void TLabelListeFormVx4::baueAuf()
     auto *ll = new QVBoxLayout(links);
     ll->setContentsMargins(0, 0, 0, 0);
     Labels = qdlabel::baumOhneKopf(links, "Labels");
-    Labels->setTextElideMode(Qt::ElideNone);
-    Labels->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Labels->header()->setStretchLastSection(false);
+    // A row fits the list: a long log path is shortened in the middle, the whole row is the
+    // tool tip; the list never scrolls sideways.
+    Labels->setTextElideMode(Qt::ElideMiddle);
+    Labels->header()->setSectionResizeMode(QHeaderView::Stretch);
+    Labels->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListViewLabel = new QListWidget(links);
     ListViewLabel->setObjectName(QStringLiteral("ListViewLabel"));
     ListViewLabel->setViewMode(QListView::ListMode);
