@@ -635,9 +635,9 @@ bool TLabelDruckoptionenQD4Form::DatenAusForm(TLabelDruckoptionenCtrlRec &R)
 
 void TLabelDruckoptionenQD4Form::okGeklickt()
 {
-    const int vh = eVersatzh->text().toInt();
-    const int vv = eVersatzv->text().toInt();
-    if (vh < kVersatzMin || vh > kVersatzMax || vv < kVersatzMin || vv > kVersatzMax) {
+    int vh = 0, vv = 0;
+    const bool zahlen = qdui::ganzzahlWert(eVersatzh, vh) && qdui::ganzzahlWert(eVersatzv, vv);
+    if (!zahlen || vh < kVersatzMin || vh > kVersatzMax || vv < kVersatzMin || vv > kVersatzMax) {
         DruckoptionenHinweis()(tx("Kalibrierung"), tx("Versatz prüfen"),
                                tx("Der Versatz muss zwischen -128 und 127 mm liegen."));
         ZeigeSeite(kKalibrierung);

@@ -389,7 +389,7 @@ QPushButton *TqvForm::StandardKnopf() const
 
 void TqvForm::waehleStandardKnopf()
 {
-    if (property(kOhneStandardKnopf).toBool() || StandardKnopf())
+    if (StandardKnopf())
         return;
     // A form without a default button: its one OK button takes Enter.
     QPushButton *ok = nullptr;

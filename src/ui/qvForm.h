@@ -123,8 +123,6 @@ public:
 
     // The visible default button (switched off or not); nullptr without one.
     QPushButton *StandardKnopf() const;
-    // Set to true on a form whose buttons must all leave Enter alone.
-    static constexpr const char *kOhneStandardKnopf = "qdOhneStandardKnopf";
 
     QWidget *FindeNextControl(QWidget *CurControl, bool GoForward, bool CheckTabStop,
                               bool CheckParent);
