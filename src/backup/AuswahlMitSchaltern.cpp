@@ -243,6 +243,10 @@ void TAuswahlMitSchalternTemplateForm::AddSchalter(int32_t result, TqvBitBtnKind
     zl->addWidget(textPanel, 1);
     panelAllgemein->layout()->addWidget(zeile);
     AnpassungEinButtonVx5(btn, false, this);
+    // Framed at rest and raised under the pointer, as the program's other buttons.
+    btn->mitRahmen = true;
+    btn->qvFlatBeiMouseover = false;
+    btn->zeigehauptuntergrund_startseiten = 0;
 }
 
 void TAuswahlMitSchalternTemplateForm::AddText(const QString &text)

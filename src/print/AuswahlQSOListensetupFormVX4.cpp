@@ -3,6 +3,8 @@
 #include "print/AuswahlQSOListensetupCtrl.h"
 #include "print/PrintIntern.h"
 #include "ui/qvBitBtn.h"
+#include "base/Sprache.h"
+#include "base/oMessages.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -120,6 +122,7 @@ TAuswahlQSOListensetupFormVx4::TAuswahlQSOListensetupFormVx4(QWidget *owner)
     btnHilfe = knopf(QStringLiteral("btnHilfe"), QStringLiteral("&Hilfe"));
     btnOK = knopf(QStringLiteral("btnOK"), QStringLiteral("&OK"));
     btnAbbrechen = knopf(QStringLiteral("btnAbbrechen"), QStringLiteral("&Abbrechen"));
+    btnOK->setDefault(true);
     auto *unten = new QHBoxLayout;
     unten->addWidget(btnLoeschen);
     unten->addWidget(btnAlleLoeschen);
@@ -135,8 +138,15 @@ TAuswahlQSOListensetupFormVx4::TAuswahlQSOListensetupFormVx4(QWidget *owner)
     connect(btnLoeschen, &QPushButton::clicked, this, [this] { Loeschen(); });
     connect(btnAlleLoeschen, &QPushButton::clicked, this, [this] { AlleLoeschen(); });
     connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (gewaehlt() >= 0)
+        if (gewaehlt() >= 0) {
             setModalResult(mrOk);
+            return;
+        }
+        oMessages().qvHinweis(Sprachtext("Listensetup"), Sprachtext("Keine Liste gewählt"),
+                              Sprachtext("Wählen Sie zuerst oben die Liste, deren Spalten Sie "
+                                         "einrichten möchten."),
+                              false);
+        cbListe->setFocus();
     });
     connect(btnAbbrechen, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
 }

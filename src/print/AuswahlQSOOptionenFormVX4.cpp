@@ -81,6 +81,7 @@ TAuswahlQSOOptionenFormVx4::TAuswahlQSOOptionenFormVx4(QWidget *owner,
     btnHilfe = knopf(QStringLiteral("btnHilfe"), QStringLiteral("&Hilfe"));
     btnOK = knopf(QStringLiteral("btnOK"), QStringLiteral("&OK"));
     btnAbbrechen = knopf(QStringLiteral("btnAbbrechen"), QStringLiteral("&Abbrechen"));
+    btnOK->setDefault(true);
     unten->addWidget(btnHilfe);
     unten->addStretch();
     unten->addWidget(btnOK);

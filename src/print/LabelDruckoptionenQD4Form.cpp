@@ -6,6 +6,7 @@
 #include "print/LabelDruckoptionenCtrl.h"
 #include "print/PrintIntern.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -49,7 +50,7 @@ QLineEdit *zahlFeld(QWidget *parent, const char *name, int stellen)
     int grenze = 1;
     for (int i = 0; i < stellen; ++i)
         grenze *= 10;
-    e->setValidator(new QIntValidator(-(grenze - 1), grenze - 1, e));
+    qdui::ganzzahlFeld(e, -(grenze - 1), grenze - 1);
     e->setMaxLength(stellen + 1);
     return e;
 }
@@ -106,6 +107,7 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
     btnHilfe = benannt(new QPushButton(tx("Hilfe"), this), "btnHilfe");
     btnOK = benannt(new QPushButton(tx("&OK"), this), "btnOK");
     btnAbbrechen = benannt(new QPushButton(tx("&Abbrechen"), this), "btnAbbrechen");
+    btnOK->setDefault(true);
     unten->addWidget(btnHilfe);
     unten->addStretch();
     unten->addWidget(btnOK);
@@ -633,9 +635,9 @@ bool TLabelDruckoptionenQD4Form::DatenAusForm(TLabelDruckoptionenCtrlRec &R)
 
 void TLabelDruckoptionenQD4Form::okGeklickt()
 {
-    const int vh = eVersatzh->text().toInt();
-    const int vv = eVersatzv->text().toInt();
-    if (vh < kVersatzMin || vh > kVersatzMax || vv < kVersatzMin || vv > kVersatzMax) {
+    int vh = 0, vv = 0;
+    const bool zahlen = qdui::ganzzahlWert(eVersatzh, vh) && qdui::ganzzahlWert(eVersatzv, vv);
+    if (!zahlen || vh < kVersatzMin || vh > kVersatzMax || vv < kVersatzMin || vv > kVersatzMax) {
         DruckoptionenHinweis()(tx("Kalibrierung"), tx("Versatz prüfen"),
                                tx("Der Versatz muss zwischen -128 und 127 mm liegen."));
         ZeigeSeite(kKalibrierung);

@@ -14,6 +14,7 @@
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,7 +334,7 @@ void TFormEinstellung::baueDruck(QWidget *seite, QVBoxLayout *l)
     eVersatzh = neuesEdit(seite, "eVersatzh");
     eVersatzv = neuesEdit(seite, "eVersatzv");
     for (QLineEdit *e : {eVersatzh, eVersatzv}) {
-        e->setValidator(new QIntValidator(-9999, 9999, e));
+        qdui::ganzzahlFeld(e, -9999, 9999);
         e->setFixedWidth(70);
         e->setAlignment(Qt::AlignRight);
     }
@@ -646,6 +646,19 @@ void TFormEinstellung::btnendevx3Click()
         erufzeichen->setFocus();
         return;
     }
+    int versatzH = 0, versatzV = 0;
+    for (auto [e, wert] : {std::pair{eVersatzh, &versatzH}, std::pair{eVersatzv, &versatzV}}) {
+        if (!qdui::ganzzahlWert(e, *wert)) {
+            panelMenueAllgemeinClick(1);
+            oLayout().AusForm(this);
+            oMessages().qvAchtung(Sprachtext("Ungültige Daten!"),
+                                  Sprachtext("Der Versatz ist in ganzen Millimetern von -9999 "
+                                             "bis 9999 anzugeben."));
+            oLayout().InForm(this, e);
+            e->setFocus();
+            return;
+        }
+    }
     // 1.
     ToSetupLayout layout = *oSetups->getLayout();
     ToSetupEigDaten eig = *oSetups->getEigDaten();
@@ -662,8 +675,8 @@ void TFormEinstellung::btnendevx3Click()
     if (erufzeichen->isEnabled())
         eig.VRufzeichen = call.left(kRufzeichenBreite);
     // 4.
-    lab.VersatzH_alt = eVersatzh->text().toInt();
-    lab.VersatzV_alt = eVersatzv->text().toInt();
+    lab.VersatzH_alt = versatzH;
+    lab.VersatzV_alt = versatzV;
     // 5.
     if (lOvadex->text() != kKeineAngabe)
         ext.Programme.OvadexPfadProg = lOvadex->text();

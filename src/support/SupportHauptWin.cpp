@@ -188,12 +188,15 @@ void Tschauptwin::baueFenster()
         QFont ft = t1->font();
         ft.setPointSize(20);
         t1->setFont(ft);
+        auto *t2 = neuesLabel(tabstart, QStringLiteral("lStartText"),
+                              QStringLiteral("Starten Sie dieses Programm nur, wenn Qardisto "
+                                             "ausgeschaltet ist."));
+        // Full width and centred text: a wrapping label gets the height of its lines.
+        for (QLabel *l : {t1, t2})
+            l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lay->addStretch(1);
-        lay->addWidget(t1, 0, Qt::AlignHCenter);
-        lay->addWidget(neuesLabel(tabstart, QStringLiteral("lStartText"),
-                                  QStringLiteral("Starten Sie dieses Programm nur, wenn Qardisto "
-                                                 "ausgeschaltet ist.")),
-                       0, Qt::AlignHCenter);
+        lay->addWidget(t1);
+        lay->addWidget(t2);
         lay->addStretch(2);
     }
     baueUpdateSeite();
@@ -222,9 +225,6 @@ void Tschauptwin::baueFenster()
     auto *bl = new QHBoxLayout(panelbuttons);
     auto *info =
         neuesLabel(panelbuttons, QStringLiteral("lInfo"), QStringLiteral("Qardisto Supportcenter"));
-    QFont klein = info->font();
-    klein.setPointSize(7);
-    info->setFont(klein);
     bl->addWidget(info, 1);
     btnhilfe = neuerKnopf(panelbuttons, QStringLiteral("btnhilfe"), QStringLiteral("Hilfe"));
     btnende = neuerKnopf(panelbuttons, QStringLiteral("btnende"), QStringLiteral("Beenden"));

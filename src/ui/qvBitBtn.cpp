@@ -643,8 +643,8 @@ void TqvBitBtn::rahmenSchritt(QPainter &p, const QRect &r, bool gedrueckt)
         return;
     }
     // At rest a button with a caption keeps a thin frame, so that it reads as a button.
-    if (!text().isEmpty() && !qvVirtSchrift && zeigehauptuntergrund_startseiten == 0 &&
-        !FqvFlatround && !qvFlatBeiMouseover) {
+    if ((!text().isEmpty() || mitRahmen) && !qvVirtSchrift &&
+        zeigehauptuntergrund_startseiten == 0 && !FqvFlatround && !qvFlatBeiMouseover) {
         p.save();
         p.setBrush(Qt::NoBrush);
         p.setPen(palette().color(isEnabled() ? QPalette::Dark : QPalette::Mid));
@@ -924,8 +924,14 @@ void TqvBitBtn::Click()
 void TqvBitBtn::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
+        // Enter belongs to the form's default button; a form decides for its other buttons.
+        if (isDefault() || (!qobject_cast<TqvForm *>(window()) && !qdui::nimmtKeinEnter(*this))) {
+            if (isEnabled())
+                click();
+            e->accept();
+        } else {
+            e->ignore();
+        }
         return;
     }
     QPushButton::keyPressEvent(e);

@@ -197,6 +197,8 @@ public:
     bool qvKeinWordbreak = false;
     bool qvVirtSchrift = false;
     bool qvFlatBeiMouseover = false;
+    // A picture button framed at rest like a button with a caption.
+    bool mitRahmen = false;
 
     // Runs the button's click: help, close, the menu, or the plain click.
     void Click();

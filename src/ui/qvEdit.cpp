@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QToolTip>
 #include <QUrl>
 #include <QValidator>
 #include <algorithm>
@@ -1034,4 +1035,35 @@ void TqvHole::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
     btn->update();
+}
+
+void qdui::ganzzahlFeld(QLineEdit *e, int min, int max)
+{
+    const QString muster =
+        (min < 0 ? QStringLiteral("-?") : QString()) +
+        QStringLiteral("[0-9]{0,%1}").arg(QString::number(std::max(std::abs(min), std::abs(max))).size());
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
+    e->setProperty("qdGanzzahlMin", min);
+    e->setProperty("qdGanzzahlMax", max);
+    QObject::connect(e, &QLineEdit::inputRejected, e, [e, min, max] {
+        const QString text = Sprachtext(QStringLiteral("Nur ganze Zahlen von %1 bis %2, ohne Komma."))
+                                 .arg(min)
+                                 .arg(max);
+        e->setToolTip(text);
+        QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), text, e);
+    });
+}
+
+bool qdui::ganzzahlWert(const QLineEdit *e, int &wert)
+{
+    bool ok = false;
+    wert = e->text().trimmed().toInt(&ok);
+    if (e->text().trimmed().isEmpty()) {
+        wert = 0;
+        ok = true;
+    }
+    const QVariant min = e->property("qdGanzzahlMin"), max = e->property("qdGanzzahlMax");
+    if (ok && min.isValid() && max.isValid())
+        ok = wert >= min.toInt() && wert <= max.toInt();
+    return ok;
 }

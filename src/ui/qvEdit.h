@@ -13,6 +13,14 @@ class QLabel;
 class TqvBitBtn;
 class TqvForm;
 
+namespace qdui {
+// Makes a plain edit a field of whole numbers from min to max: a comma, point or letter is
+// refused, and the refusal is told beside the field.
+void ganzzahlFeld(QLineEdit *e, int min, int max);
+// The whole number of such a field, or false when it holds none in its range.
+bool ganzzahlWert(const QLineEdit *e, int &wert);
+} // namespace qdui
+
 enum qveditdatatype : uint8_t {
     dtString = 0,
     dtInteger = 1,

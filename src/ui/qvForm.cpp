@@ -13,7 +13,10 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -354,6 +357,55 @@ QWidget *TqvForm::FindeNextControl(QWidget *CurControl, bool GoForward, bool Che
     }
 }
 
+bool qdui::nimmtKeinEnter(const QAbstractButton &b)
+{
+    if (auto *bb = qobject_cast<const TqvBitBtn *>(&b)) {
+        const TqvBitBtnKind k = bb->qvKind();
+        if (bb->Cancel() || k == TqvBitBtnKind::bkHelp || k == TqvBitBtnKind::bkGHelp ||
+            k == TqvBitBtnKind::bkKHilfe || k == TqvBitBtnKind::bkCancel ||
+            k == TqvBitBtnKind::bkAbort || k == TqvBitBtnKind::bkKAbbruch)
+            return true;
+    }
+    QString text = b.text();
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    for (const char *t : {"Hilfe", "Abbrechen", "Abbruch"})
+        if (text.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    const QString n = b.objectName();
+    for (const char *t : {"hilfe", "help", "abbrechen", "abbruch", "cancel"})
+        if (n.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QPushButton *TqvForm::StandardKnopf() const
+{
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->isDefault() && b->isVisibleTo(this))
+            return b;
+    return nullptr;
+}
+
+void TqvForm::waehleStandardKnopf()
+{
+    if (StandardKnopf())
+        return;
+    // A form without a default button: its one OK button takes Enter.
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        if (!b->isVisibleTo(this) || text.trimmed() != QLatin1String("OK"))
+            continue;
+        if (ok)
+            return;
+        ok = b;
+    }
+    if (ok)
+        ok->setDefault(true);
+}
+
 void TqvForm::FormKeyDown(QKeyEvent *e)
 {
     e->ignore();
@@ -370,19 +422,30 @@ void TqvForm::keyPressEvent(QKeyEvent *e)
                 return;
             }
         }
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        for (QPushButton *b : findChildren<QPushButton *>()) {
-            if (b->isDefault() && b->isVisibleTo(this) && b->isEnabled()) {
-                b->click();
-                e->accept();
-                return;
-            }
-        }
+    }
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                       !(e->modifiers() & ~Qt::KeypadModifier);
+    QPushButton *standard = enter ? StandardKnopf() : nullptr;
+    if (standard && standard->isEnabled()) {
+        standard->click();
+        e->accept();
+        return;
     }
     e->accept();
     FormKeyDown(e);
     if (e->isAccepted())
         return;
+    // Without a default button Enter presses the focused button, never help or cancel; a
+    // default button that is switched off keeps Enter from every other button.
+    if (enter) {
+        auto *b = qobject_cast<QPushButton *>(window()->focusWidget());
+        if (!standard && b && isAncestorOf(b) && b->isEnabled() && !qdui::nimmtKeinEnter(*b))
+            b->click();
+        if (standard || b) {
+            e->accept();
+            return;
+        }
+    }
     // A form without a cancel button of its own closes like a desktop dialog; its close
     // handler asks where something changed.
     if (key == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && isWindow() &&
@@ -406,7 +469,10 @@ bool eingabeWert(const QWidget *w, QString &wert)
             return false;
         wert = le->text();
     } else if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
-        if (!b->isCheckable())
+        // Checkable push buttons that exclude each other choose a page: no value.
+        if (!b->isCheckable() ||
+            (!qobject_cast<const QCheckBox *>(w) && !qobject_cast<const QRadioButton *>(w) &&
+             (b->autoExclusive() || (b->group() && b->group()->exclusive()))))
             return false;
         wert = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (auto *c = qobject_cast<const QComboBox *>(w)) {
@@ -503,6 +569,7 @@ void TqvForm::showEvent(QShowEvent *e)
     verbindeDpiEreignisse();
     if (!e->spontaneous()) {
         FormShow();
+        waehleStandardKnopf();
         qdbase::merkeEingaben(*this);
         if (qdui::VX7Erlaubt && (windowFlags() & Qt::Dialog) == Qt::Dialog)
             RescaleZweiterMonitor();

@@ -11,8 +11,15 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QPushButton;
 class QTimer;
 class QScrollArea;
+
+namespace qdui {
+// Help and cancel buttons: Enter never presses them.
+bool nimmtKeinEnter(const QAbstractButton &b);
+} // namespace qdui
 
 // The right-hand settings pane of a form. Only the newer layout creates one, so no form of
 // this program has a pane; the form talks to it through this interface.
@@ -114,6 +121,9 @@ public:
     void OeffneRechts(int32_t Gruppe_ID, int32_t KapitelBtn_ID);
     TRechtsCtrlBasis *RechtsCtrl();
 
+    // The visible default button (switched off or not); nullptr without one.
+    QPushButton *StandardKnopf() const;
+
     QWidget *FindeNextControl(QWidget *CurControl, bool GoForward, bool CheckTabStop,
                               bool CheckParent);
 
@@ -151,6 +161,7 @@ protected:
 
 private:
     int32_t aktuellerMonitor() const;
+    void waehleStandardKnopf();
     void verbindeDpiEreignisse();
 
     int32_t m_modalResult = 0;

@@ -260,6 +260,14 @@ qdbase::Seam<bool(const QString &, const QString &, const QString &)> &TUpdateFk
     return s;
 }
 
+qdbase::Seam<bool(const QString &)> &TUpdateFkt::verlassenFrage()
+{
+    static qdbase::Seam<bool(const QString &)> s([](const QString &t) {
+        return oMessages().qvJaNeinFrage(QString(), QString(), t, true);
+    });
+    return s;
+}
+
 qdbase::Seam<void(const QString &)> &TUpdateFkt::fehler()
 {
     static qdbase::Seam<void(const QString &)> s([](const QString &t) { oMessages().qvFehler(t); });

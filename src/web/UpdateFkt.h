@@ -180,6 +180,8 @@ public:
     static qdbase::Seam<bool(const QString &caption, const QString &ueberschrift,
                              const QString &text)> &
     frage();
+    // The question before leaving the update; "Ja" is its default button.
+    static qdbase::Seam<bool(const QString &text)> &verlassenFrage();
     static qdbase::Seam<void(const QString &text)> &fehler();
     static qdbase::Seam<void(const QString &ueberschrift, const QString &text)> &hinweis();
     // The done notice without heading.

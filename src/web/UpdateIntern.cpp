@@ -69,8 +69,7 @@ QString updFensterTitel()
 bool updVerlassenFrage(const QKeyEvent *e)
 {
     return e->key() == Qt::Key_Escape &&
-           TUpdateFkt::frage()(QString(), QString(),
-                               Sprachtext(QStringLiteral("Updateverwaltung verlassen?")));
+           TUpdateFkt::verlassenFrage()(Sprachtext(QStringLiteral("Updateverwaltung verlassen?")));
 }
 
 bool updAbbruchKlick(QPushButton *start, bool &doabbruch)

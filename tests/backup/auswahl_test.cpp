@@ -201,4 +201,43 @@ TEST_F(Wahl, LinksParagraphsAndHover)
     }
 }
 
+// The picture buttons of the choice: framed at rest, raised under the pointer.
+TEST_F(Wahl, PictureButtonsAreFramedAndAnswerTheHover)
+{
+    int geprueft = 0;
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        auto &w = dynamic_cast<TAuswahlMitSchalternTemplateForm &>(f);
+        w.resize(351, 360);
+        QCoreApplication::processEvents();
+        for (const char *name : {"btnSchalter101", "btnSchalter102", "btnSchalter103"}) {
+            SCOPED_TRACE(name);
+            auto *b = w.findChild<TqvBitBtn *>(QLatin1String(name));
+            ASSERT_NE(b, nullptr);
+            const QImage ruhe = b->grab().toImage();
+            const QColor hinten = b->parentWidget()->palette().color(QPalette::Window);
+            // The frame: the bottom row differs from the row's colour along its middle half.
+            int rand = 0;
+            const int y = ruhe.height() - 1;
+            for (int x = ruhe.width() / 4; x < ruhe.width() * 3 / 4; ++x)
+                if (ruhe.pixelColor(x, y) != hinten)
+                    ++rand;
+            EXPECT_GE(rand, ruhe.width() / 2 - 1);
+            QEnterEvent rein(QPointF(5, 5), QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)));
+            QApplication::sendEvent(b, &rein);
+            EXPECT_NE(b->grab().toImage(), ruhe) << "no change under the pointer";
+            QEvent raus(QEvent::Leave);
+            QApplication::sendEvent(b, &raus);
+            EXPECT_EQ(b->grab().toImage(), ruhe);
+            ++geprueft;
+        }
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/datensicherung_wahl.png");
+        w.btnAbbrechen->click();
+    });
+    TBackrestWahlCtrl c;
+    c.Init(nullptr);
+    c.TAuswahlMitSchalternTemplateCtrl::Execute();
+    EXPECT_EQ(geprueft, 3);
+}
+
 } // namespace backup_auswahl_test

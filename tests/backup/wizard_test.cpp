@@ -13,7 +13,10 @@
 #include "ui/qvBitBtn.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -170,6 +173,35 @@ TEST_F(Assistent, BackupKindsWalkTheirPagesAndBack)
         EXPECT_EQ(zurueck, fall.zurueck);
         EXPECT_EQ(f.btnweiter->text(), "Weiter");
     }
+}
+
+// Enter belongs to "Weiter": with "Weiter" switched off on the kind list, Enter on the focused
+// "Abbrechen" or "Hilfe" does nothing; once a kind is chosen it moves on.
+TEST_F(Assistent, EnterOnTheKindListWaitsForAKindAndNeverCancels)
+{
+    TBackupRestoreForm &f = oeffne(true);
+    f.show();
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabauswahl");
+    ASSERT_FALSE(f.btnweiter->isEnabled());
+    int abbruch = 0, hilfe = 0;
+    QObject::connect(f.btnabbruch, &QPushButton::clicked, &f, [&abbruch] { ++abbruch; });
+    QObject::connect(f.btnhilfe, &QPushButton::clicked, &f, [&hilfe] { ++hilfe; });
+    auto enter = [](QWidget *w) {
+        w->setFocus();
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    enter(f.btnabbruch);
+    enter(f.btnhilfe);
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_EQ(hilfe, 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(seite(f), "tabauswahl");
+    f.ListViewBackup->setCurrentRow(0);
+    enter(f.btnabbruch);
+    EXPECT_EQ(abbruch, 0);
+    EXPECT_EQ(seite(f), "tabverzeichnis");
 }
 
 TEST_F(Assistent, AutobackupKindOffersItsSettingsAndEndsWithBeenden)

@@ -194,14 +194,43 @@ TEST(TqvForm, KeysReachDefaultAndCancelButtons)
             qdtest::key(Qt::Key_Return, [](TqvForm &form) { form.setFocus(); }));
         EXPECT_EQ(f.ShowTransparentModal(), 6);
     }
-    {
-        // A focused button takes Enter itself.
+    // Enter belongs to the default button, wherever the focus is.
+    for (const char *fokus : {"nein", "schliessen"}) {
+        SCOPED_TRACE(fokus);
         FormWithButtons f;
-        qdtest::ModalAnswer antwort(
-            qdtest::key(Qt::Key_Return, [](TqvForm &form) {
-                form.findChild<QWidget *>(QStringLiteral("nein"))->setFocus();
-            }));
-        EXPECT_EQ(f.ShowTransparentModal(), 7);
+        qdtest::ModalAnswer antwort(qdtest::key(Qt::Key_Return, [fokus](TqvForm &form) {
+            form.findChild<QWidget *>(QLatin1String(fokus))->setFocus();
+        }));
+        EXPECT_EQ(f.ShowTransparentModal(), 6);
+    }
+    {
+        // A default button that is switched off keeps Enter from the others.
+        FormWithButtons f;
+        f.ok->setEnabled(false);
+        qdtest::ModalAnswer antwort(qdtest::key(Qt::Key_Return, [](TqvForm &form) {
+            form.findChild<QWidget *>(QStringLiteral("schliessen"))->setFocus();
+        }));
+        f.ShowTransparentModal();
+        EXPECT_TRUE(antwort.leftOpen);
+    }
+    // Without a default button the focused button takes Enter, unless it cancels.
+    const struct
+    {
+        const char *fokus;
+        int32_t ergebnis; // 0: the form stays open
+    } ohneStandard[] = {{"schliessen", mrCancel}, {"nein", 0}};
+    for (const auto &fall : ohneStandard) {
+        SCOPED_TRACE(fall.fokus);
+        FormWithButtons f;
+        f.ok->setDefault(false);
+        qdtest::ModalAnswer antwort(qdtest::key(Qt::Key_Return, [&fall](TqvForm &form) {
+            form.findChild<QWidget *>(QLatin1String(fall.fokus))->setFocus();
+        }));
+        const int32_t r = f.ShowTransparentModal();
+        if (fall.ergebnis == 0)
+            EXPECT_TRUE(antwort.leftOpen);
+        else
+            EXPECT_EQ(r, fall.ergebnis);
     }
 }
 

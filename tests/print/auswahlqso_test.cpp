@@ -572,10 +572,19 @@ TEST_F(AuswahlQSOTest, ColumnSetupKeepsTheFirst52EntriesAndAnEmptyListResets)
     EXPECT_EQ(LL.QSOSpaltenIndexe[1], 100);
     EXPECT_EQ(int16_t(LL.QSOSpalten_[0]), 120);
     {
-        // OK without a chosen list does nothing.
-        ModalAnswer ohneWahl(press(QStringLiteral("btnOK")));
+        // OK without a chosen list keeps the form open and says why.
+        QStringList hinweise;
+        ModalAnswer ohneWahl([&](TqvForm &f) {
+            if (auto *ok = f.findChild<QPushButton *>(QStringLiteral("btnOK"))) {
+                ok->click();
+                return;
+            }
+            hinweise << QString::fromLatin1(f.metaObject()->className());
+            f.setModalResult(mrOk);
+        });
         s.Spalten();
         EXPECT_TRUE(ohneWahl.leftOpen);
+        EXPECT_EQ(hinweise.size(), 1);
     }
     {
         ModalAnswer ok(press(QStringLiteral("btnOK"), leeren));

@@ -39,6 +39,16 @@
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"
 #include "label/designer/LabelFarbverlaufEing.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD3Ctrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "import/LogEinlesenAssi.h"
+#include "import/dbImporteinstellung.h"
+#include "backup/BackupRestoreFkt.h"
+#include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelListeFormVx7.h"
+#include "label/manage/LabelNeuFormVX7.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/DruckerWahlForm.h"
@@ -50,16 +60,20 @@
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
+#include "ui/PfadLabel.h"
 #include "ui/ProgrammStil.h"
 #include "ui/SchriftDialog.h"
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -69,10 +83,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -115,6 +132,29 @@ const Ausnahme kEigeneFarbe[] = {
     {"*/panelCaption*", "caption bands take the layout's caption colours"},
     {"*/panelmenue", "the page menu takes the layout's menu colour"},
     {"TLabelEtikettenEingFormVx4/Blatt", "the preview of the label sheet"},
+    {"TBackupRestoreForm/BackupRestoreForm", "the heading band across the top of the wizard"},
+    {"TBackupRestoreForm/lSchritt*", "the current step of the wizard is marked"},
+    {"MaskenEditor*/Faden", "the rulers' red guide lines at the mouse position"},
+    {"MaskenEditorqd4/panelobenlinks", "the program's mark in the designer's corner"},
+};
+
+// Scroll areas that may scroll sideways, with the reason.
+const Ausnahme kRolltQuer[] = {
+    {"MaskenEditor*/*", "the designer's sheet is wider than its window when zoomed"},
+};
+
+// Forms whose minimum size may exceed the smaller screen, with the reason.
+const Ausnahme kZuGross[] = {
+    {"MaskenEditorqd4/*", "the newer designer as a window of its own keeps the minimum size of "
+                          "its embedded layout; open with the designer's owner"},
+};
+
+// Forms that Escape leaves open, with the reason.
+const Ausnahme kEscapeBleibt[] = {
+    {"MaskenEditor/*", "Escape ends typing and unmarks elements; the designer closes through "
+                       "its menu or button"},
+    {"MaskenEditorqd4/*", "Escape ends typing and unmarks elements; the designer closes through "
+                          "its buttons"},
 };
 
 // Forms whose OK, yes or take-over button is not the default button, with the reason.
@@ -123,14 +163,46 @@ const Ausnahme kOhneStandard[] = {
     {"TJaNeinFrageForm/*", "\"Ja\" is the default only where the caller asks for it, else \"Nein\""},
 };
 
-bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
+// Questions that Escape may show, as "checked form/question form", with the reason.
+const Ausnahme kEscapeFragt[] = {
+    {"LabelPlatzhalterZuordnungForm/TJaNeinFrageForm",
+     "cancelling drops every placeholder of the label, and the question says so"},
+};
+
+QString formName(const QWidget &form);
+
+bool escapeDarfFragen(const QString &geprueft, const QWidget &frage)
+{
+    const QString f = formName(frage);
+    for (const Ausnahme &a : kEscapeFragt)
+        if (QString::fromLatin1(a.wo) == geprueft + QLatin1Char('/') + f)
+            return true;
+    return false;
+}
+
+// Forms that Enter checks leave out, with the reason.
+const Ausnahme kOhneEnter[] = {
+    {"LabelPlatzhalterZuordnungForm/*", "its default button is made on the designer's branch"},
+};
+
+// The class of a form, or its object name for a form without a class of its own.
+QString formName(const QWidget &form)
 {
     const QString klasse = QString::fromLatin1(form.metaObject()->className());
+    return klasse == QLatin1String("TqvForm") && !form.objectName().isEmpty() ? form.objectName()
+                                                                               : klasse;
+}
+
+bool passt(const Ausnahme *liste, size_t n, const QWidget &form, const QWidget &w)
+{
+    const QString klasse = formName(form);
     for (size_t i = 0; i < n; ++i) {
         const QString muster = QString::fromLatin1(liste[i].wo);
         const QString f = muster.section(QLatin1Char('/'), 0, 0);
         const QString o = muster.section(QLatin1Char('/'), 1);
-        if ((f == QLatin1String("*") || f == klasse) &&
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(f))
+                .match(klasse)
+                .hasMatch() &&
             QRegularExpression(QRegularExpression::wildcardToRegularExpression(o))
                 .match(w.objectName())
                 .hasMatch())
@@ -168,7 +240,7 @@ QStringList abgeschnitten(QWidget &form)
         if (!l->isVisibleTo(&form) || l->wordWrap() || l->text().isEmpty() ||
             l->textFormat() == Qt::RichText ||
             (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())) ||
-            inRollbereich(form, l))
+            inRollbereich(form, l) || dynamic_cast<TqvPfadLabel *>(l))
             continue;
         const int noetig = zeilenBreite(l->font(), l->text()) + 2 * std::max(l->margin(), 0);
         if (noetig > l->contentsRect().width())
@@ -349,15 +421,14 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
                        QStringList &gesehen)
 {
     QStringList befund;
-    const QString klasse = QString::fromLatin1(f.metaObject()->className());
-    if (klasse != QLatin1String("TqvForm"))
-        gesehen << klasse;
+    gesehen << formName(f);
     const QSize entwurf = f.size();
     for (const QSize &schirm : kSchirme) {
         const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
         // The window manager keeps a window on the screen, below a 40-pixel panel.
         const QSize frei(schirm.width(), schirm.height() - 40);
-        if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
+        if ((f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height()) &&
+            !passt(kZuGross, std::size(kZuGross), f, f))
             befund << wo + QStringLiteral("größer als der Bildschirm");
         f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
         QCoreApplication::processEvents();
@@ -369,6 +440,13 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
             befund << wo + QStringLiteral("abgeschnitten ") + s;
         for (const QString &s : draussen(f))
             befund << wo + QStringLiteral("außerhalb ") + s;
+        // Nothing but a table scrolls sideways: a long value is shortened or wrapped.
+        for (QAbstractScrollArea *a : f.findChildren<QAbstractScrollArea *>())
+            if (a->isVisibleTo(&f) && !qobject_cast<QTableView *>(a) &&
+                a->horizontalScrollBar()->isVisibleTo(&f) &&
+                a->horizontalScrollBar()->maximum() > 0 &&
+                !passt(kRolltQuer, std::size(kRolltQuer), f, *a))
+                befund << wo + QStringLiteral("rollt quer ") + name(*a);
     }
     for (const QString &s : ohneRahmen(f))
         befund << QStringLiteral("ohne Rahmen ") + s;
@@ -400,18 +478,111 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
     return befund;
 }
 
-// Opens the form, checks it, presses Escape; the findings by kind.
+// Switches every tab row and page list of a form to another page; the number switched.
+int wechsleSeiten(TqvForm &f)
+{
+    int n = 0;
+    for (QTabBar *t : f.findChildren<QTabBar *>()) {
+        if (!t->isVisibleTo(&f) || t->count() < 2)
+            continue;
+        t->setCurrentIndex((t->currentIndex() + 1) % t->count());
+        ++n;
+    }
+    // Page buttons: checkable push buttons that exclude each other.
+    for (QPushButton *b : f.findChildren<QPushButton *>()) {
+        if (b->isVisibleTo(&f) && b->isEnabled() && b->isCheckable() && b->autoExclusive() &&
+            !b->isChecked()) {
+            b->click();
+            ++n;
+        }
+    }
+    QCoreApplication::processEvents();
+    return n;
+}
+
+// Help and cancel buttons of a form, visible and enabled: Enter must never press them.
+QList<QPushButton *> fallen(TqvForm &f)
+{
+    QList<QPushButton *> liste;
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        if (b->isVisibleTo(&f) && b->isEnabled() && !b->isDefault() && qdui::nimmtKeinEnter(*b))
+            liste << b;
+    return liste;
+}
+
+// What a run of a form checks.
+enum class Gang {
+    Ansehen,      // looks at both screen sizes, then Escape
+    SeitenEscape, // switches pages or tabs, then Escape: no question
+    EnterAufKnopf, // Enter with the focus on help or cancel: the default button runs
+    EnterImFeld,  // Enter in the first text field: the default button runs
+};
+
+// Presses Enter with the focus on w (or the form); the findings.
+QStringList pruefeEnter(TqvForm &f, QWidget *fokus)
+{
+    QStringList befund;
+    QPushButton *standard = f.StandardKnopf();
+    QStringList geklickt;
+    for (QPushButton *b : f.findChildren<QPushButton *>())
+        QObject::connect(b, &QAbstractButton::clicked, &f,
+                         [&geklickt, b] { geklickt << name(*b); });
+    const QList<QPushButton *> verboten = fallen(f);
+    const QString wo = fokus ? QStringLiteral(" (Fokus auf ") + name(*fokus) + QLatin1Char(')')
+                             : QString();
+    if (fokus)
+        fokus->setFocus();
+    QWidget *ziel = fokus ? fokus : &f;
+    QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &druck);
+    QCoreApplication::processEvents();
+    for (QPushButton *b : verboten)
+        if (geklickt.contains(name(*b)))
+            befund << QStringLiteral("Enter drückt ") + name(*b) + wo;
+    // With a default button Enter leaves the focused one alone.
+    if (auto *b = qobject_cast<QPushButton *>(fokus);
+        b && standard && b != standard && !verboten.contains(b) && geklickt.contains(name(*b)))
+        befund << QStringLiteral("Enter drückt ") + name(*b) + wo;
+    if (standard && standard->isEnabled() && !geklickt.contains(name(*standard)))
+        befund << QStringLiteral("Enter drückt nicht den Standardknopf ") + name(*standard) + wo;
+    return befund;
+}
+
+// Opens the form and runs one check on it; the findings by kind.
 QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
-                   const char *standardKnopf, QStringList &gesehen)
+                   const char *standardKnopf, QStringList &gesehen, Gang gang = Gang::Ansehen,
+                   const char *vorher = nullptr)
 {
     QStringList befund;
     int tiefe = 0;
     bool geprueft = false;
+    bool enterLief = false;
+    int nachher = 0;
+    QString gepruefteKlasse;
     qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        // A form on the way to the one checked (a template choice before the designer).
+        if (!geprueft && tiefe == 0 && vorher && formName(f) == QLatin1String(vorher)) {
+            f.setModalResult(mrCancel);
+            return;
+        }
         if (tiefe > 0 || geprueft) {
-            // A question or notice shown on the way: answered "Abbrechen" or "Nein".
-            befund << QStringLiteral("Escape zeigt ") +
-                          QString::fromLatin1(f.metaObject()->className());
+            // The checked form shown again after a question: its own way of cancelling.
+            if (formName(f) == gepruefteKlasse) {
+                f.setModalResult(mrCancel);
+                return;
+            }
+            // A question or notice shown on the way: answered "Abbrechen" or "Nein". After
+            // Enter the default button's action may ask; after Escape nothing may.
+            if (!enterLief && !escapeDarfFragen(gepruefteKlasse, f))
+                befund << QStringLiteral("Escape zeigt ") + formName(f);
+            // A form that asks again after "Nein" is let go with "Ja".
+            if (++nachher > 3) {
+                if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                    ja->click();
+                else
+                    f.setModalResult(mrOk);
+                return;
+            }
             for (const char *k : {"BitBtnAbbrechen", "BitBtnNein"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k));
                     b && b->isVisibleTo(&f)) {
@@ -423,11 +594,52 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
         }
         ++tiefe;
         geprueft = true;
-        befund << pruefeForm(f, fallName, standardKnopf, gesehen);
-        qdtest::sendKey(f, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        gepruefteKlasse = formName(f);
+        switch (gang) {
+        case Gang::Ansehen:
+            befund << pruefeForm(f, fallName, standardKnopf, gesehen);
+            break;
+        case Gang::SeitenEscape:
+            wechsleSeiten(f);
+            break;
+        case Gang::EnterAufKnopf: {
+            enterLief = true;
+            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
+                break;
+            // The focus on help or cancel, else on another button than the default one.
+            QList<QPushButton *> ziele = fallen(f);
+            for (QPushButton *b : f.findChildren<QPushButton *>())
+                if (b->isVisibleTo(&f) && b->isEnabled() && !b->isDefault() && !b->isCheckable() &&
+                    b->focusPolicy() != Qt::NoFocus && !ziele.contains(b))
+                    ziele << b;
+            befund << pruefeEnter(f, ziele.isEmpty() ? nullptr : ziele.first());
+            break;
+        }
+        case Gang::EnterImFeld: {
+            enterLief = true;
+            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
+                break;
+            QLineEdit *feld = nullptr;
+            for (QLineEdit *e : f.findChildren<QLineEdit *>())
+                if (e->isVisibleTo(&f) && e->isEnabled() && !e->isReadOnly() &&
+                    !qobject_cast<QAbstractSpinBox *>(e->parentWidget()) &&
+                    !qobject_cast<QComboBox *>(e->parentWidget())) {
+                    feld = e;
+                    break;
+                }
+            enterLief = true;
+            if (feld)
+                befund << pruefeEnter(f, feld);
+            break;
+        }
+        }
+        if (!enterLief) {
+            qdtest::sendKey(f, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            if (f.isVisible() && !passt(kEscapeBleibt, std::size(kEscapeBleibt), f, f))
+                befund << QStringLiteral("Escape schließt nicht");
+        }
         if (f.isVisible()) {
-            befund << QStringLiteral("Escape schließt nicht");
             f.setModalResult(mrCancel);
             f.hide();
         }
@@ -436,6 +648,22 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
     oeffne();
     if (!geprueft)
         befund << QStringLiteral("kein Formular gezeigt");
+    return befund;
+}
+
+// Runs every check on a form, each on a fresh opening.
+QStringList pruefeAlles(const std::function<void()> &oeffne, const char *fallName,
+                        const char *standardKnopf, QStringList &gesehen,
+                        const char *vorher = nullptr)
+{
+    QStringList befund;
+    const std::pair<Gang, const char *> gaenge[] = {{Gang::Ansehen, ""},
+                                                    {Gang::SeitenEscape, "Seitenwechsel: "},
+                                                    {Gang::EnterAufKnopf, "Enter: "},
+                                                    {Gang::EnterImFeld, "Enter im Feld: "}};
+    for (const auto &[gang, vorsilbe] : gaenge)
+        for (const QString &b : pruefe(oeffne, fallName, standardKnopf, gesehen, gang, vorher))
+            befund << QString::fromUtf8(vorsilbe) + b;
     return befund;
 }
 
@@ -475,8 +703,14 @@ protected:
 
     QStringList pruefe(const Formular &fall)
     {
-        return dialoge_sweep_test::pruefe([&] { fall.oeffne(*w); }, fall.name, fall.standardKnopf,
-                                          gesehen);
+        // Each opening as a new click: the main window's guard against double clicks is off.
+        return dialoge_sweep_test::pruefeAlles(
+            [&] {
+                w->timertoolbar->stop();
+                fall.oeffne(*w);
+            },
+            fall.name,
+                                               fall.standardKnopf, gesehen);
     }
 
     qdtest::ScratchDataFolder dir;
@@ -519,6 +753,13 @@ const Formular kFormulare[] = {
     {"Symbolbibliotheken", befehl("MenueLabelDatenSymboleClick")},
     {"Label neu", befehl("MenueLabelLabelNeuClick")},
     {"Import", befehl("MenueLabelExtrasImportClick")},
+    {"Backup-Assistent", [](THauptWin &) {
+         oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0);
+     }},
+    {"Restore-Assistent", [](THauptWin &) {
+         oBackupRestoreFkt().DoBackupRestore(nullptr, false, false, 0);
+     }},
+    {"Label-Liste", befehl("MenueLabelLabelListeClick")},
     {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
     {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
     {"Copyright", direkt<TCopyrightWin>(nullptr)},
@@ -538,6 +779,64 @@ const Formular kFormulare[] = {
      }},
     {"Fehler", [](THauptWin &) { oMessages().qvFehler(QStringLiteral("Datei fehlt.")); }},
 };
+
+// Visible windows of the program besides the main window.
+QStringList andereFenster(const QWidget &haupt)
+{
+    QStringList fenster;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != &haupt && t->isVisible() && !(t->windowFlags() & Qt::ToolTip) &&
+            t->windowType() != Qt::Popup)
+            fenster << QString::fromLatin1(t->metaObject()->className()) + QLatin1Char(' ') +
+                           t->windowTitle();
+    return fenster;
+}
+
+// The newer layout's label list in the main window: "Neu", then cancelling the new form, brings
+// the list back into the main window, with no window of its own.
+TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
+{
+    auto neuesLayout = qdlabel::LabelLayoutVX7().scoped([] { return true; });
+    HauptWin = w.get(); // as the program's start sets it
+    w->resize(1024, 728);
+    w->show();
+    w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    QCoreApplication::processEvents();
+    TLabelListeCtrl *liste = qdlabel::EingebetteteLabelListe(eLabelListeTypBearbeiten);
+    ASSERT_NE(liste, nullptr);
+    auto *listenForm = dynamic_cast<TLabelListeFormVx7 *>(liste->AktForm());
+    ASSERT_NE(listenForm, nullptr);
+    // The list's panel sits in the main window.
+    EXPECT_EQ(listenForm->btnNeu->window(), w.get());
+    EXPECT_TRUE(listenForm->btnNeu->isVisible());
+
+    listenForm->btnNeu->click();
+    QCoreApplication::processEvents();
+    TLabelListeCtrl *neu = qdlabel::EingebetteteLabelListe(eLabelListeTypNeu);
+    ASSERT_NE(neu, nullptr);
+    auto *neuForm = dynamic_cast<TLabelNeuFormVX7 *>(neu->AktForm());
+    ASSERT_NE(neuForm, nullptr);
+    EXPECT_EQ(neuForm->btnabbruch->window(), w.get());
+    EXPECT_TRUE(neuForm->btnabbruch->isVisible());
+    EXPECT_FALSE(listenForm->btnNeu->isVisible());
+    ASSERT_EQ(neuForm->btnabbruch->text(), QStringLiteral("Abbrechen und zurück zur Label-Liste"));
+
+    neuForm->btnabbruch->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(neuForm->btnabbruch->isVisible());
+    liste = qdlabel::EingebetteteLabelListe(eLabelListeTypBearbeiten);
+    ASSERT_NE(liste, nullptr);
+    listenForm = dynamic_cast<TLabelListeFormVx7 *>(liste->AktForm());
+    ASSERT_NE(listenForm, nullptr);
+    EXPECT_EQ(listenForm->btnNeu->window(), w.get());
+    EXPECT_TRUE(listenForm->btnNeu->isVisible());
+    EXPECT_EQ(andereFenster(*w), QStringList());
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/sweep_Label_Liste_nach_Neu_Abbrechen.png"));
+    qdlabel::EntferneEingebetteteLabelListen();
+}
 
 class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>
 {
@@ -562,6 +861,8 @@ struct LabelFormular
     const char *name;
     std::function<void(TdbProject &)> oeffne;
     const char *standardKnopf = nullptr;
+    // A form closed on the way, by its class or object name.
+    const char *vorher = nullptr;
 };
 
 class LabelFormularSweep : public qdtest::EntwurfTest,
@@ -627,6 +928,51 @@ const LabelFormular kLabelFormulare[] = {
          TLabelDruckoptionenCtrl c(&l, false, 0, 0, true);
          c.Execute();
      }},
+    {"Label-Liste mit Label", [](TdbProject &l) {
+         TLLogbuch LL;
+         l.getLL_(LL);
+         LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch +
+                               QStringLiteral("Contest/2024/Sommer/Fieldday-Portabel/"
+                                              "DL0ABC-Logbuch-komplett.csv"));
+         l.setLL(LL);
+         ASSERT_TRUE(l.Change(eDBChangeStd));
+         TLabelListeCtrl c(eLabelListeTypBearbeiten,
+                           qdlabel::LabelKey(l.Gruppe(), l.Name()), false, false, false);
+         c.Execute();
+     }},
+    {"Platzhalterzuordnung", [](TdbProject &) {
+         qdlabel::TLabelPlatzhalterZuordnungCtrl c(
+             nullptr, {QStringLiteral("CALL"), QStringLiteral("QSO_DATE"), QStringLiteral("FREQ")},
+             {QStringLiteral("CALL"), QStringLiteral("DATUM"), QStringLiteral("MODE")});
+         c.Execute();
+     }},
+    {"Logbuchimport-Assistent", [](TdbProject &l) {
+         // A contest log as text, in no order of call, date or time.
+         const QString datei = oSetups->getDirs()->DirLogbuch + QStringLiteral("contest.csv");
+         QFile f(datei);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("CALL;QSO_DATE;TIME_ON;FREQ;MODE\r\n"
+                 "OK1XYZ;20240312;1412;14.074;FT8\r\n"
+                 "DL7ABC;20231105;0830;7.030;CW\r\n"
+                 "G4FGH;20240312;0905;21.250;SSB\r\n"
+                 "EA5JKL;20240101;2359;3.573;FT8\r\n");
+         f.close();
+         TdbImporteinstellung def(eImporteinstellung, eTreiberSQLite);
+         def.Clear();
+         qdimport::TextAssistent(&l, def, datei.toLocal8Bit());
+     }},
+    {"Designer klassisch", [](TdbProject &l) {
+         auto aus = qdlabel::NeueresEditorLayout().scoped([] { return false; });
+         qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
+         ASSERT_TRUE(c.QD3Ctrl);
+         c.QD3Ctrl->Execute();
+     }, nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
+    {"Designer", [](TdbProject &l) {
+         auto an = qdlabel::NeueresEditorLayout().scoped([] { return true; });
+         qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
+         ASSERT_TRUE(c.QD4Ctrl);
+         c.QD4Ctrl->Execute(true);
+     }, nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
     {"Druckvorschau", [](TdbProject &l) {
          qdprint::TSeitenRenderer r;
          ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{})) << qPrintable(r.Fehler);
@@ -639,7 +985,8 @@ TEST_P(LabelFormularSweep, LooksAndClosesLikeADesktopDialog)
 {
     const LabelFormular &fall = GetParam();
     const QStringList befund =
-        pruefe([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen);
+        pruefeAlles([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen,
+                    fall.vorher);
     EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
                                   << qPrintable(befund.join(QStringLiteral("\n  ")));
 }

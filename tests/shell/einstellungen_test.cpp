@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -252,6 +254,56 @@ TEST_F(Einstellungen, SavingTakesEveryControlCancelAndEscNoStoreNothing)
     // The hidden suggestion switch is written back unchanged.
     EXPECT_FALSE(f->checkQSLVorschlag->isVisibleTo(f.get()));
     EXPECT_TRUE(oSetups->getQSL()->QSLVorschlag);
+}
+
+// Types the text key by key into the edit.
+void tippe(QWidget *e, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &druck);
+    }
+}
+
+// The offsets are whole millimetres: a typed comma or point is refused and the field says so;
+// a lone minus sign is not saved as 0 but named.
+TEST_F(Einstellungen, OffsetsRefuseACommaAndSayWhy)
+{
+    auto f = neu();
+    f->show();
+    f->panelMenueAllgemeinClick(1);
+    for (QLineEdit *e : {f->eVersatzh, f->eVersatzv}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->clear();
+        e->setFocus();
+        tippe(e, QStringLiteral("2,5"));
+        EXPECT_FALSE(e->text().contains(QLatin1Char(',')));
+        EXPECT_TRUE(e->toolTip().contains(QStringLiteral("ohne Komma"))) << e->toolTip().toStdString();
+        e->clear();
+        tippe(e, QStringLiteral("1.5"));
+        EXPECT_FALSE(e->text().contains(QLatin1Char('.')));
+        e->setText(QStringLiteral("-12"));
+    }
+    f->eVersatzv->setText(QStringLiteral("-"));
+    QStringList meldungen;
+    {
+        qdtest::ModalAnswer antwort([&](TqvForm &m) {
+            for (QLabel *l : m.findChildren<QLabel *>())
+                meldungen << l->text();
+            m.setModalResult(mrOk);
+        });
+        f->btnendevx3Click();
+        EXPECT_EQ(antwort.calls, 1);
+    }
+    EXPECT_TRUE(meldungen.join(' ').contains(QStringLiteral("ganzen Millimetern")))
+        << meldungen.join('|').toStdString();
+    EXPECT_EQ(geschrieben, 0);
+    EXPECT_EQ(f->pages->currentIndex(), 1);
+    f->eVersatzv->setText(QStringLiteral("4"));
+    f->btnendevx3Click();
+    EXPECT_EQ(geschrieben, 1);
+    EXPECT_EQ(oSetups->getLabels()->VersatzH_alt, -12);
+    EXPECT_EQ(oSetups->getLabels()->VersatzV_alt, 4);
 }
 
 TEST_F(Einstellungen, EscAsksWhenOnlyASwatchChanged)

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -705,6 +709,40 @@ TEST_F(Fenster, PackedUpdateIsChosenAndInstalledFromTheUpdatePage)
     EXPECT_EQ(lies(prog + "plugins/neu.so"), "N");
     EXPECT_FALSE(QFile::exists(prog + "x.so"));
     EXPECT_FALSE(QFile::exists(tmp.path() + "/boese.so"));
+}
+
+// The start page shows its texts whole; the footer and the buttons keep the window's font;
+// Enter takes no help or close button.
+TEST_F(Fenster, StartPageTextsWholeAndFooterInTheWindowFont)
+{
+    Tschauptwin w;
+    w.FormCreate({}, prog);
+    w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.pages->currentWidget(), w.tabstart);
+    for (const char *name : {"lStartTitel", "lStartText"}) {
+        SCOPED_TRACE(name);
+        auto *l = w.findChild<QLabel *>(QLatin1String(name));
+        ASSERT_NE(l, nullptr);
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        EXPECT_GE(l->width(), std::min(l->fontMetrics().horizontalAdvance(l->text()),
+                                       w.tabstart->width() - 40));
+    }
+    auto *info = w.findChild<QLabel *>(QStringLiteral("lInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(QFontInfo(info->font()).pointSize(), QFontInfo(w.btnende->font()).pointSize());
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/supportcenter_start.png");
+    int geklickt = 0;
+    for (QPushButton *b : {static_cast<QPushButton *>(w.btnhilfe),
+                           static_cast<QPushButton *>(w.btnende),
+                           static_cast<QPushButton *>(w.btnendevx)})
+        QObject::connect(b, &QPushButton::clicked, &w, [&geklickt] { ++geklickt; });
+    w.btnhilfe->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.btnhilfe, &enter);
+    EXPECT_EQ(geklickt, 0);
+    EXPECT_TRUE(w.isVisible());
 }
 
 } // namespace supportcentertest

@@ -1,4 +1,5 @@
 #include "ui/qvBitBtn.h"
+#include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/supportcenter_hilfe.h"
 #include "testserver.h"
@@ -1218,7 +1219,7 @@ TEST_F(FormFixture, ProgressRowsByArchiveName)
 TEST_F(FormFixture, EscAsksAndOtherKeysDoNothing)
 {
     int fragen = 0;
-    auto seam = TUpdateFkt::frage().scoped([&](const QString &, const QString &, const QString &t) {
+    auto seam = TUpdateFkt::verlassenFrage().scoped([&](const QString &t) {
         ++fragen;
         EXPECT_EQ(t, "Updateverwaltung verlassen?");
         return false;
@@ -1231,6 +1232,23 @@ TEST_F(FormFixture, EscAsksAndOtherKeysDoNothing)
     form.FormKeyDown(&esc);
     EXPECT_EQ(fragen, 1);
     EXPECT_TRUE(form.isVisible());
+}
+
+// The real question: Enter answers with its default button "Ja", and the form leaves.
+TEST_F(FormFixture, EnterOnTheEscQuestionLeaves)
+{
+    QString standard;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (QPushButton *b = f.StandardKnopf())
+            standard = b->objectName();
+        qdtest::sendKey(f, Qt::Key_Return);
+    });
+    form.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    form.FormKeyDown(&esc);
+    EXPECT_EQ(antwort.calls, 1);
+    EXPECT_EQ(standard, "BitBtnJa");
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace update_test

@@ -246,7 +246,7 @@ TEST_F(Vx7Fixture, ProgressReportsMarkTheirRow)
 TEST_F(Vx7Fixture, EscAsksBeforeLeaving)
 {
     QStringList fragen;
-    auto seam = TUpdateFkt::frage().scoped([&](const QString &, const QString &, const QString &t) {
+    auto seam = TUpdateFkt::verlassenFrage().scoped([&](const QString &t) {
         fragen << t;
         return false;
     });

@@ -776,7 +776,7 @@ void TLabelAssistentForm::modusZeigen(const TLabelListeRec &R)
     btnKarte->setEnabled(editierbar && btnRadioKarte->isChecked());
     // A logbook is bound to a stored label only: a new label must be complete first.
     btnLBZuordnung->setEnabled(editierbar && logbuchSeiteBereit(R));
-    btnLBZuordnung->setText(Sprachtext(!R.llogbuch_text.isEmpty() && !R.lDatei_text.isEmpty()
+    btnLBZuordnung->setText(Sprachtext(TLabelListeCtrl::HatLogbuch(R)
                                            ? QStringLiteral("anderes Logbuch zuordnen")
                                            : QStringLiteral("Logbuch zuordnen")));
     btnBearbeiten->setEnabled(AktMode == eLabelListeAnzeigen && !aktgruppe.isEmpty() &&

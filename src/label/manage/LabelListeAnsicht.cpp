@@ -88,8 +88,10 @@ void UpdateLabels(QTreeWidget *labels, bool &labelupdate, bool nuremail)
             }
             TLLogbuch LL;
             l.getLL_(LL);
-            new QTreeWidgetItem(gruppe, QStringList(TLabelFkt::LabelKnotenText(
-                                            l.Name(), LL.Logbuchprogramm.str(), l.ImportDatei())));
+            auto *k = new QTreeWidgetItem(gruppe, QStringList(TLabelFkt::LabelKnotenText(
+                                                      l.Name(), LL.Logbuchprogramm.str(),
+                                                      l.ImportDatei())));
+            k->setToolTip(0, k->text(0).simplified());
         }
     }
     labelupdate = true;

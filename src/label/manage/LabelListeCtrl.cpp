@@ -1,6 +1,7 @@
 #include "label/manage/LabelListeCtrl.h"
 
 #include "base/ProgrammFkt.h"
+#include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
@@ -20,6 +21,7 @@
 #include "projects/oProjecte.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <exception>
 
 namespace {
@@ -221,6 +223,26 @@ bool TLabelListeCtrl::TestVollstaendig(const TLabelListeRec &R)
     return !R.eName_text.trimmed().isEmpty() && !R.eGruppe_text.trimmed().isEmpty() &&
            (!R.letikette_text_.trimmed().isEmpty() || !R.lKarte_text_.trimmed().isEmpty() ||
             R.emailtyp_b != 0);
+}
+
+bool TLabelListeCtrl::HatLogbuch(const TLabelListeRec &R)
+{
+    return !R.llogbuch_text.trimmed().isEmpty() || !R.lDatei_text.trimmed().isEmpty();
+}
+
+QString TLabelListeCtrl::LogbuchArt(const QString &programm, uint8_t dateityp,
+                                    const QString &datei)
+{
+    if (!programm.trimmed().isEmpty() || datei.trimmed().isEmpty())
+        return programm.trimmed();
+    switch (dateityp) {
+    case 1: return QStringLiteral("dBase");
+    case 7: return QStringLiteral("ADIF");
+    case 14: return QStringLiteral("Cabrillo");
+    case 15: return QStringLiteral("STF");
+    case 16: return QStringLiteral("EDI");
+    default: return Sprachtext(QStringLiteral("Textdatei"));
+    }
 }
 
 QString TLabelListeCtrl::CheckName(const QString &g, const QString &p0, bool neu)
@@ -518,10 +540,31 @@ qdbase::Seam<bool()> &LabelLayoutVX7()
 
 namespace {
 
-// The main panel of a newer form, which the main window takes in.
+// Remembers a form's main panel while the main window holds it.
+class PanelMerker : public QObject
+{
+public:
+    explicit PanelMerker(QObject *form) : QObject(form) {}
+    QPointer<QWidget> panel;
+};
+
+// The main panel of a newer form, which the main window takes in; found in the main window
+// too, once taken in.
 QWidget *hauptPanelVx7(TqvForm *f)
 {
-    return f ? f->findChild<QWidget *>(QStringLiteral("pForm")) : nullptr;
+    if (!f)
+        return nullptr;
+    PanelMerker *merker = nullptr;
+    for (QObject *k : f->children())
+        if (auto *m = dynamic_cast<PanelMerker *>(k))
+            merker = m;
+    if (QWidget *p = f->findChild<QWidget *>(QStringLiteral("pForm"))) {
+        if (!merker)
+            merker = new PanelMerker(f);
+        merker->panel = p;
+        return p;
+    }
+    return merker ? merker->panel.data() : nullptr;
 }
 
 // Format part of a list line: stock or card key with its size in millimetres.
@@ -683,7 +726,7 @@ void TLabelListeCtrl::ErstelleListeLabel(QStringList &TS)
             const QString datei = LL.ImportDatei.str().trimmed();
             QString log;
             if (programm != QStringLiteral("OVADEX6")) {
-                log = programm + QLatin1Char(' ') + datei;
+                log = LogbuchArt(programm, LL.DateiTyp, datei) + QLatin1Char(' ') + datei;
             } else {
                 log = oProjecte ? oProjecte->GetVXLogName(datei) : QString();
                 if (log.isEmpty())

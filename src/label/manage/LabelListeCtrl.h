@@ -67,6 +67,10 @@ public:
     // Stores R; false (with a notice) when the row could not be written.
     bool SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mode);
     static bool TestVollstaendig(const TLabelListeRec &R);
+    // A logbook is bound through its program or, for a text log, through its file alone.
+    static bool HatLogbuch(const TLabelListeRec &R);
+    // The kind of the bound logbook as shown: its program, else the kind of its file.
+    static QString LogbuchArt(const QString &programm, uint8_t dateityp, const QString &datei);
     // A free name for group g starting from p; empty when p is empty or, without neu, is the
     // current label's own name.
     QString CheckName(const QString &g, const QString &p, bool neu);

@@ -137,9 +137,11 @@ void TLabelListeFormVx4::baueAuf()
     auto *ll = new QVBoxLayout(links);
     ll->setContentsMargins(0, 0, 0, 0);
     Labels = qdlabel::baumOhneKopf(links, "Labels");
-    Labels->setTextElideMode(Qt::ElideNone);
-    Labels->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Labels->header()->setStretchLastSection(false);
+    // A row fits the list: a long log path is shortened in the middle, the whole row is the
+    // tool tip; the list never scrolls sideways.
+    Labels->setTextElideMode(Qt::ElideMiddle);
+    Labels->header()->setSectionResizeMode(QHeaderView::Stretch);
+    Labels->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListViewLabel = new QListWidget(links);
     ListViewLabel->setObjectName(QStringLiteral("ListViewLabel"));
     ListViewLabel->setViewMode(QListView::ListMode);
@@ -508,7 +510,8 @@ void TLabelListeFormVx4::DatenInForm(const TLabelListeRec &R)
     qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, [](const QString &k) { return k; });
     lEtikette_->setProperty("schluessel", R.letikette_text_);
     lKarte_->setProperty("schluessel", R.lKarte_text_);
-    lLogbuch->setText(R.llogbuch_text);
+    lLogbuch->setProperty("programm", R.llogbuch_text);
+    lLogbuch->setText(TLabelListeCtrl::LogbuchArt(R.llogbuch_text, R.Dateityp_b, R.lDatei_text));
     lDatei->setText(R.lDatei_text);
     dateityp = R.Dateityp_b;
     qdlabel::waehleEMailArt(R.emailtyp_b, remailtext, remaileinbild, remailzweibilder);
@@ -522,7 +525,7 @@ void TLabelListeFormVx4::DatenAusForm(TLabelListeRec &R) const
     R.eNichtanzeigen_checked = enichtanzeigen->isChecked();
     R.letikette_text_ = lEtikette_->property("schluessel").toString();
     R.lKarte_text_ = lKarte_->property("schluessel").toString();
-    R.llogbuch_text = lLogbuch->text();
+    R.llogbuch_text = lLogbuch->property("programm").toString();
     R.lDatei_text = lDatei->text();
     R.Dateityp_b = dateityp;
     R.emailtyp_b = kEMailKein;

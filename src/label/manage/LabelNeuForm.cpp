@@ -352,7 +352,7 @@ void TLabelNeuForm::modusZeigen(const TLabelListeRec &R)
     const bool vorlage = !R.lVorlage_text_.trimmed().isEmpty();
     btnVorlage->setVisible(!vorlage);
     lbtnVorlage->setVisible(vorlage);
-    const bool logbuch = !R.llogbuch_text.isEmpty();
+    const bool logbuch = TLabelListeCtrl::HatLogbuch(R);
     btnLBZuordnung->setVisible(!logbuch);
     lbtnLBZuordnung->setVisible(logbuch);
     // A logbook is bound to a stored label only: a new label must be complete first.
@@ -402,7 +402,7 @@ void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
     R.eName_text = eName->text();
     R.eNichtanzeigen_checked = false;
     qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
-    R.llogbuch_text = llogbuch->text();
+    R.llogbuch_text = llogbuch->property("programm").toString();
     R.lDatei_text = lDatei->text();
     R.lVorlage_text_ = lVorlage_->toolTip();
     R.Dateityp_b = Dateityp;
@@ -439,8 +439,10 @@ void TLabelNeuForm::DatenInForm(const TLabelListeRec &R)
     eName->setText(R.eName_text);
     lbemerkungname->setVisible(R.eName_text.isEmpty());
     qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, qdlabel::ohneLeerraum);
-    llogbuch->setText(R.llogbuch_text);
-    lbemerkunglogbuch->setVisible(R.llogbuch_text.isEmpty());
+    llogbuch->setProperty("programm", R.llogbuch_text);
+    llogbuch->setText(
+        TLabelListeCtrl::LogbuchArt(R.llogbuch_text, R.Dateityp_b, R.lDatei_text));
+    lbemerkunglogbuch->setVisible(!TLabelListeCtrl::HatLogbuch(R));
     lDatei->setText(R.lDatei_text);
     lFormat->setText(R.lFormatGroesse_text);
     lVorlage_->setToolTip(R.lVorlage_text_);
@@ -512,7 +514,9 @@ bool TLabelNeuForm::btnspeichernClick()
     const QString caption = Sprachtext(QStringLiteral("Labelerstellung"));
     const QString trotzdem =
         QStringLiteral("\n") + Sprachtext(QStringLiteral("Trotzdem speichern?"));
-    if (llogbuch->text().isEmpty()) {
+    TLabelListeRec gebunden;
+    DatenAusForm(gebunden);
+    if (!TLabelListeCtrl::HatLogbuch(gebunden)) {
         if (!oMessages().qvJaNeinFrage(
                 caption, Sprachtext(QStringLiteral("Kein Logbuch zugewiesen")),
                 Sprachtext(QStringLiteral("Sie haben dem neuen Label kein Logbuch zugeordnet. In "

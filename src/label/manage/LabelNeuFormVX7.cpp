@@ -527,7 +527,7 @@ void TLabelNeuFormVX7::zeigeSchritte(const TLabelListeRec &R)
     const bool N = !R.eName_text.trimmed().isEmpty();
     const bool T = !R.lVorlage_text_.trimmed().isEmpty();
     const bool F = !formatName(R).isEmpty();
-    const bool L = !R.llogbuch_text.trimmed().isEmpty();
+    const bool L = TLabelListeCtrl::HatLogbuch(R);
     const bool etik = !R.letikette_text_.trimmed().isEmpty();
     const bool karte = !R.lKarte_text_.trimmed().isEmpty();
     const bool email = R.emailtyp_b != kEMailKein;
@@ -946,7 +946,7 @@ void TLabelNeuFormVX7::btnLBZuordnungClick()
 bool TLabelNeuFormVX7::speichernFertig()
 {
     QString frage;
-    if (llogbuch->text().trimmed().isEmpty())
+    if (llogbuch->text().trimmed().isEmpty() && lDatei1->text().trimmed().isEmpty())
         frage = QStringLiteral("Sie haben dem neuen Label kein Logbuch zugeordnet. In diesem Falle "
                                "können keine QSL-Karten oder -Etiketten gedruckt werden.\n"
                                "Trotzdem speichern?");

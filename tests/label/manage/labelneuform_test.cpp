@@ -383,6 +383,37 @@ TEST_F(NeuForm, ALogbookIsBoundOnlyToACompleteLabelWhichIsStoredFirst)
     EXPECT_EQ(l->_Karte(), LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
 }
 
+// A CSV file bound through the text wizard has no logbook program, only its file and kind.
+TEST_F(NeuForm, ALabelBoundToATextLogFinishesAndListsItsLog)
+{
+    bindeTyp = 2;
+    bindeProgramm.clear();
+    bindeDatei = oSetups->getDirs()->DirLogbuch + QStringLiteral("contest.csv");
+    const bool ok = lauf([this](TLabelNeuForm &f) {
+        f.eName->setText(QStringLiteral("CSV"));
+        waehle(f, "Etiketten");
+        f.btnLBZuordnung->click();
+        EXPECT_EQ(f.lDatei->text(), bindeDatei);
+        EXPECT_EQ(f.llogbuch->text(), QStringLiteral("Textdatei"));
+        EXPECT_TRUE(sichtbar(f, f.lbtnLBZuordnung));
+        EXPECT_FALSE(sichtbar(f, f.lbemerkunglogbuch));
+        f.btnspeichern->click();
+    });
+    EXPECT_TRUE(ok);
+    for (const QString &frage : fragen)
+        EXPECT_FALSE(frage.contains(QStringLiteral("Kein Logbuch"))) << frage.toStdString();
+    auto l = gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("CSV"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->ImportDatei().trimmed(), bindeDatei);
+    EXPECT_TRUE(l->LogbuchProgramm().trimmed().isEmpty());
+    TLabelListeCtrl liste(eLabelListeTypBearbeiten, QString(), false, false, false);
+    QStringList zeilen;
+    liste.ErstelleListeLabel(zeilen);
+    const QStringList csv = zeilen.filter(QStringLiteral("N;CSV[DL1ABC]"));
+    ASSERT_EQ(csv.size(), 1) << zeilen.join('|').toStdString();
+    EXPECT_TRUE(csv[0].endsWith(QStringLiteral(";Textdatei ") + bindeDatei)) << csv[0].toStdString();
+}
+
 TEST_F(NeuForm, ALogbookWithoutFieldsAsksBeforeFinishing)
 {
     // An own-data file without columns yields no field.

@@ -36,8 +36,10 @@ protected:
             TLLogbuch LL;
             l->getLL_(LL);
             LL.DateiTyp = bindeTyp;
-            LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
-            LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Log1"));
+            LL.Logbuchprogramm.setStr(bindeProgramm);
+            LL.ImportDatei.setStr(bindeDatei.isEmpty()
+                                      ? oSetups->getDirs()->DirLogbuch + QStringLiteral("Log1")
+                                      : bindeDatei);
             l->setLL(LL);
             l->Change(eDBChangeStd);
             if (logbuch)
@@ -103,6 +105,8 @@ protected:
     int bindungen = 0;
     bool binden = true;
     uint8_t bindeTyp = qdqso::kDateiTypStandard; // the kind of logbook bound
+    QString bindeProgramm = QStringLiteral("OVADEX6"); // empty: a text log of the text wizard
+    QString bindeDatei; // empty: the fixture's logbook
 };
 
 } // namespace qdtest
