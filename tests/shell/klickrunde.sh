@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the click round (klickrunde_helper: the program with a driver) on a fresh home folder
 # under Xvfb with a window manager. Without Xvfb or xdotool it is skipped (exit code 77).
-#   klickrunde.sh HELPER [FOLDER FOR PICTURES]   QD_KLICKRUNDE_GROESSE=1600x1000 for another screen
+#   klickrunde.sh HELPER [FOLDER FOR PICTURES]   QD_KLICKRUNDE_GROESSE=1600x1000 for another screen,
+#   QD_KLICKRUNDE_ZEIT=seconds for a slower build (default 170)
 set -u
 helper="$1"
 bilder="${2:-$PWD}"
@@ -27,7 +28,7 @@ rm -f "$bilder"/klickrunde-*.png "$bilder"/labelweg-*.png
 export QD_KLICKRUNDE_BILDER="$bilder"
 cd "$tmp/start"
 echo "Klickrunde auf ${groesse}, Fenstermanager: $([ -n "$wmpid" ] && echo openbox || echo keiner)"
-timeout 170 "$helper" 2>"$tmp/fehlerausgabe"
+timeout "${QD_KLICKRUNDE_ZEIT:-170}" "$helper" 2>"$tmp/fehlerausgabe"
 rc=$?
 cat "$tmp/fehlerausgabe" >&2
 [ $rc -eq 124 ] && echo "Klickrunde: Zeit abgelaufen"
