@@ -363,7 +363,7 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
         qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle);
     schritt(3);
     if (!updateDatei) {
-        const bool leer = LeereDruckliste();
+        const bool leer = leereDruckliste(dbProjectFest);
         schritt(4);
         QString offen;
         if (mitJournal && leer)
@@ -707,12 +707,6 @@ bool TLogEinlesenFkt::WaehleDruckliste()
     LL.QSOTabelle = neueDruckliste(benannt);
     dbProjectFest->setLL(LL);
     return LL.QSOTabelle != 0;
-}
-
-// Empties the label's own print list; it is created again with the new columns.
-bool TLogEinlesenFkt::LeereDruckliste()
-{
-    return leereDruckliste(dbProjectFest);
 }
 
 bool TLogEinlesenFkt::LeseLogbuch()
