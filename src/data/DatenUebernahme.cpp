@@ -1,14 +1,19 @@
 #include "data/DatenUebernahme.h"
 
+#include "base/Sprache.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -96,6 +101,43 @@ bool verschiebeDatei(const QString &quelle, const QString &ziel)
     }
     QFile::remove(quelle);
     return true;
+}
+
+bool ordnerSichern(const QString &datei)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool schreibeDateiSicher(const QString &datei, const QByteArray &inhalt, QString *grund)
+{
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) < 0 || !f.commit()) {
+        if (grund)
+            *grund = QStorageInfo(QFileInfo(datei).absolutePath()).bytesAvailable() == 0
+                         ? Sprachtext(QStringLiteral("der Datenträger ist voll"))
+                         : f.errorString();
+        return false;
+    }
+    if (!ordnerSichern(datei)) {
+        if (grund)
+            *grund = QStringLiteral("Ordner nicht gesichert");
+        QFile::remove(datei);
+        return false;
+    }
+    return true;
+}
+
+void entferneDateiSicher(const QString &datei)
+{
+    if (QFile::remove(datei))
+        ordnerSichern(datei);
 }
 
 bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler, bool unterordner)

@@ -2,6 +2,7 @@
 // Taking an update's data files into the data folder, shared by the update manager and the
 // support centre: the user's databases stay, a shipped database is taken only when it is a
 // sound SQLite file, and nothing is replaced unless every database of the update passed.
+#include <QByteArray>
 #include <QString>
 
 namespace qddata {
@@ -18,6 +19,15 @@ bool kopiereSicher(const QString &quelle, const QString &ziel);
 bool ersetze(const QString &quelle, const QString &ziel);
 // Moves a file over an existing one; across file systems by copy and removal.
 bool verschiebeDatei(const QString &quelle, const QString &ziel);
+// Writes the folder holding datei through to the disk, so that a file created, renamed or
+// removed there stays so after a crash; false when that failed.
+bool ordnerSichern(const QString &datei);
+// Writes inhalt as the file datei, which appears under its name only whole and synced with its
+// folder (a journal, say); false with the cause in grund (German where the disk is full) and no
+// file left then.
+bool schreibeDateiSicher(const QString &datei, const QByteArray &inhalt, QString *grund = nullptr);
+// Removes the file and syncs its folder, so that it stays gone after a crash.
+void entferneDateiSicher(const QString &datei);
 
 // Takes the files of quelle into ziel (with their sub-folders when unterordner is set). A file
 // the folder lacks moves in; a database the folder has is kept (the update's copy is dropped)

@@ -1,7 +1,10 @@
 #include "data/dbMeldung.h"
 
 #include "base/Seam.h"
+#include "base/Sprache.h"
 #include "base/ssMeldung.h"
+
+#include <utility>
 
 namespace qddata {
 
@@ -39,6 +42,50 @@ void zeigeDbMeldung(DbMeldungArt art, const QString &text)
 unsigned long dbMeldungZaehler()
 {
     return zaehler();
+}
+
+DbMeldungenHalten::DbMeldungenHalten()
+    : alt_(setDbMeldungHook([this](DbMeldungArt art, const QString &t) {
+          texte_.push_back({art, t});
+      }))
+{
+}
+
+DbMeldungenHalten::~DbMeldungenHalten()
+{
+    setDbMeldungHook(alt_);
+}
+
+QString DbMeldungenHalten::erste() const
+{
+    return texte_.isEmpty() ? QString() : texte_.first().second;
+}
+
+bool DbMeldungenHalten::datentraegerVoll() const
+{
+    // the table layer's German text of SQLITE_FULL
+    for (const auto &t : texte_)
+        if (t.second.contains(QStringLiteral("Datenträger ist voll")))
+            return true;
+    return false;
+}
+
+QString DbMeldungenHalten::ursache() const
+{
+    return datentraegerVoll() ? Sprachtext(QStringLiteral("der Datenträger ist voll")) : erste();
+}
+
+void DbMeldungenHalten::weitergeben()
+{
+    setDbMeldungHook(alt_);
+    const auto texte = std::exchange(texte_, {});
+    for (const auto &[art, t] : texte)
+        zeigeDbMeldung(art, t);
+}
+
+void DbMeldungenHalten::verwerfen()
+{
+    texte_.clear();
 }
 
 } // namespace qddata

@@ -1,6 +1,8 @@
 #pragma once
 // How the table layer shows a database error to the user. One replaceable hook, so that
 // tests can capture the messages instead of showing a box.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -18,5 +20,31 @@ DbMeldungHook setDbMeldungHook(DbMeldungHook hook);
 void zeigeDbMeldung(DbMeldungArt art, const QString &text);
 // How many messages the table layer has shown so far in this run.
 unsigned long dbMeldungZaehler();
+
+// Holds back the table layer's messages while it lives, so that a failed run is told in one
+// message; the previous hook is back when it ends or passes the messages on.
+class DbMeldungenHalten
+{
+public:
+    DbMeldungenHalten();
+    ~DbMeldungenHalten();
+    DbMeldungenHalten(const DbMeldungenHalten &) = delete;
+    DbMeldungenHalten &operator=(const DbMeldungenHalten &) = delete;
+
+    // The first message held back, empty when none.
+    QString erste() const;
+    // Whether a message held back tells a full disk.
+    bool datentraegerVoll() const;
+    // The cause for the run's one message: a full disk in plain words, else the first message.
+    QString ursache() const;
+    // Shows what was held back; later messages are shown at once.
+    void weitergeben();
+    // Drops what was held back.
+    void verwerfen();
+
+private:
+    QList<QPair<DbMeldungArt, QString>> texte_;
+    DbMeldungHook alt_;
+};
 
 } // namespace qddata

@@ -11,6 +11,7 @@
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
+#include "data/DatenUebernahme.h"
 #include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "qso/dbQSO.h"
@@ -21,15 +22,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPair>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -76,78 +73,19 @@ QStringList tabellenMitVorsilbe(qdsql::Connection *con, const QString &vorsilbe)
     return namen;
 }
 
-// Holds back the table layer's messages during a run: a failed run is told in one message.
-class MeldungenHalten
-{
-public:
-    MeldungenHalten()
-        : alt_(qddata::setDbMeldungHook([this](qddata::DbMeldungArt art, const QString &t) {
-              texte_.push_back({art, t});
-          }))
-    {
-    }
-    ~MeldungenHalten() { qddata::setDbMeldungHook(alt_); }
-    MeldungenHalten(const MeldungenHalten &) = delete;
-    MeldungenHalten &operator=(const MeldungenHalten &) = delete;
-
-    bool datentraegerVoll() const
-    {
-        for (const auto &t : texte_)
-            if (t.second.contains(QStringLiteral("Datenträger ist voll")))
-                return true;
-        return false;
-    }
-    // Shows what was held back.
-    void weitergeben()
-    {
-        qddata::setDbMeldungHook(alt_);
-        for (const auto &[art, t] : texte_)
-            qddata::zeigeDbMeldung(art, t);
-        texte_.clear();
-    }
-    void verwerfen() { texte_.clear(); }
-
-private:
-    QList<QPair<qddata::DbMeldungArt, QString>> texte_;
-    qddata::DbMeldungHook alt_;
-};
-
 // ---- the journal of a logbook change: written before the label row names the new log
 // table, gone once the print list is emptied; a change stopped in between is finished from
 // it at the next start.
 
-bool ordnerSichern(const QString &datei)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool schreibeJournal(const QJsonObject &j)
 {
-    const QString datei = TLogEinlesenFkt::JournalDatei();
-    QDir().mkpath(QFileInfo(datei).absolutePath());
-    QSaveFile f(datei);
-    // the file appears under its name, synced, only when it is complete
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(QJsonDocument(j).toJson(QJsonDocument::Compact)) < 0 || !f.commit())
-        return false;
-    if (!ordnerSichern(datei)) {
-        QFile::remove(datei);
-        return false;
-    }
-    return true;
+    return qddata::schreibeDateiSicher(TLogEinlesenFkt::JournalDatei(),
+                                       QJsonDocument(j).toJson(QJsonDocument::Compact));
 }
 
 void entferneJournal()
 {
-    const QString datei = TLogEinlesenFkt::JournalDatei();
-    if (QFile::remove(datei))
-        ordnerSichern(datei);
+    qddata::entferneDateiSicher(TLogEinlesenFkt::JournalDatei());
 }
 
 // Empties the label's print list in one batch; it is created again with the label's columns.
@@ -314,7 +252,7 @@ bool TLogEinlesenFkt::Execute()
         Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
         SchliesseDateien();
     };
-    MeldungenHalten meldungen;
+    qddata::DbMeldungenHalten meldungen;
     try {
         if (OeffneQuelle()) {
             r = true;
@@ -425,7 +363,7 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
         qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle);
     schritt(3);
     if (!updateDatei) {
-        const bool leer = LeereDruckliste();
+        const bool leer = leereDruckliste(dbProjectFest);
         schritt(4);
         QString offen;
         if (mitJournal && leer)
@@ -769,12 +707,6 @@ bool TLogEinlesenFkt::WaehleDruckliste()
     LL.QSOTabelle = neueDruckliste(benannt);
     dbProjectFest->setLL(LL);
     return LL.QSOTabelle != 0;
-}
-
-// Empties the label's own print list; it is created again with the new columns.
-bool TLogEinlesenFkt::LeereDruckliste()
-{
-    return leereDruckliste(dbProjectFest);
 }
 
 bool TLogEinlesenFkt::LeseLogbuch()

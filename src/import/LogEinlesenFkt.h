@@ -97,7 +97,6 @@ private:
     void SetzeLogEinstellung();
     bool FeldZuordnungDBF();
     bool WaehleDruckliste();
-    bool LeereDruckliste();
     bool LeseLogbuch();
     bool Uebernehme(const TLLogbuch &alt);
     void Verwerfe(const TLLogbuch &alt);

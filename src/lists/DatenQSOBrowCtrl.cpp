@@ -630,13 +630,8 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                     r = deutschesDatum(dbQSO.LbGet(1));
                 } else {
                     r = dbQSO.Logbuch_GetQSOStr(fc);
-                    bool zahlOk = false;
-                    const double f = QString(r).replace(QLatin1Char(','), QLatin1Char('.'))
-                                         .trimmed()
-                                         .toDouble(&zahlOk);
-                    // a text that is no number stays as the file has it
-                    if (ll && (fc == LL.FreqNr || fc == LL.Freq2Nr) && zahlOk)
-                        r = oStrings().Str(f, 6, nk, QLatin1Char(','));
+                    if (ll)
+                        r = qdqso::dateiFrequenz(LL, fc, r, nk);
                 }
             } else if (dbProjectFest) {
                 const bool lang = !brow || brow->brLayout == ebrLayoutLang;

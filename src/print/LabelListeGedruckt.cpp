@@ -1,6 +1,7 @@
 #include "print/LabelListeGedruckt.h"
 
 #include "base/Sprache.h"
+#include "data/DatenUebernahme.h"
 #include "data/SetupQd.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
@@ -17,14 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QList>
-#include <QPair>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -39,85 +34,20 @@ enumSchluessel gespeicherteSortierung(uint8_t s, uint8_t dateiTyp)
     return qdprint::SortierungAusIndex(s == 0 ? 0 : s - 1, dateiTyp);
 }
 
-// Holds back the table layer's messages during a run: its failure is told in one message.
-class MeldungenSammeln
-{
-public:
-    MeldungenSammeln()
-        : alt_(qddata::setDbMeldungHook([this](qddata::DbMeldungArt art, const QString &t) {
-              texte_.push_back({art, t});
-          }))
-    {
-    }
-    ~MeldungenSammeln() { qddata::setDbMeldungHook(alt_); }
-    MeldungenSammeln(const MeldungenSammeln &) = delete;
-    MeldungenSammeln &operator=(const MeldungenSammeln &) = delete;
-
-    QString erste() const { return texte_.isEmpty() ? QString() : texte_.first().second; }
-    // The cause for the run's one message: a full disk in plain words, without table names.
-    QString ursache() const
-    {
-        for (const auto &t : texte_)
-            if (t.second.contains(QStringLiteral("Datenträger ist voll")))
-                return Sprachtext(QStringLiteral("der Datenträger ist voll"));
-        return erste();
-    }
-    // Shows what was held back, after the run went through.
-    void weitergeben()
-    {
-        qddata::setDbMeldungHook(alt_);
-        for (const auto &[art, t] : texte_)
-            qddata::zeigeDbMeldung(art, t);
-        texte_.clear();
-    }
-
-private:
-    QList<QPair<qddata::DbMeldungArt, QString>> texte_;
-    qddata::DbMeldungHook alt_;
-};
-
 // ---- the journal of a run being stored: what each database holds once the run is stored.
 // It is on disk before the first database is stored and goes once the last one is; a run
 // stopped in between is finished from it. Every step gives the final value, so running a
 // step twice does no harm.
 
-bool ordnerSichern(const QString &datei)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 bool schreibeJournal(const QJsonObject &j, QString &grund)
 {
-    const QString datei = TLabelListeGedrucktFkt::JournalDatei();
-    QDir().mkpath(QFileInfo(datei).absolutePath());
-    QSaveFile f(datei);
-    // The file appears under its name, synced, only when it is complete.
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(QJsonDocument(j).toJson(QJsonDocument::Compact)) < 0 || !f.commit()) {
-        grund = QStorageInfo(QFileInfo(datei).absolutePath()).bytesAvailable() == 0
-                    ? Sprachtext(QStringLiteral("der Datenträger ist voll"))
-                    : f.errorString();
-        return false;
-    }
-    if (!ordnerSichern(datei)) {
-        grund = QStringLiteral("Ordner nicht gesichert");
-        QFile::remove(datei);
-        return false;
-    }
-    return true;
+    return qddata::schreibeDateiSicher(TLabelListeGedrucktFkt::JournalDatei(),
+                                       QJsonDocument(j).toJson(QJsonDocument::Compact), &grund);
 }
 
 void entferneJournal()
 {
-    const QString datei = TLabelListeGedrucktFkt::JournalDatei();
-    if (QFile::remove(datei))
-        ordnerSichern(datei);
+    qddata::entferneDateiSicher(TLabelListeGedrucktFkt::JournalDatei());
 }
 
 bool findeQSO(TdbQSO &t, const QString &key)
@@ -332,7 +262,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
 {
     TLabelListeGedrucktErgebnis e;
     // The table layer's messages of the run are held back: a failed run is told in one line.
-    MeldungenSammeln sammler;
+    qddata::DbMeldungenHalten sammler;
     if (oSetups) {
         ToSetupQSL q = *oSetups->getQSL();
         q.LastQSLsentDruck = ZeichenSetzen;

@@ -207,6 +207,16 @@ TListenDienste &qdqso::listenDienste()
     return d;
 }
 
+QString qdqso::dateiFrequenz(const TLLogbuch &LL, int spalte, const QString &text, int nachkomma)
+{
+    if (spalte <= 0 || (spalte != LL.FreqNr && spalte != LL.Freq2Nr))
+        return text;
+    bool zahl = false;
+    const double f =
+        QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&zahl);
+    return zahl ? oStrings().Str(f, 6, nachkomma, QLatin1Char(',')) : text;
+}
+
 QString qdqso::dateiListe(const QString &datei)
 {
     if (!fileBaseSS().fileexists(datei)) {
@@ -374,13 +384,7 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
         }
         QString w;
         if (!familie) {
-            w = dbQSO.Logbuch_GetQSOStr(n);
-            // a file's frequency column as the program shows frequencies
-            bool zahl = false;
-            const double f =
-                QString(w).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&zahl);
-            if ((n == LL.FreqNr || n == LL.Freq2Nr) && zahl)
-                w = oStrings().Str(f, 6, nachkomma, QLatin1Char(','));
+            w = qdqso::dateiFrequenz(LL, n, dbQSO.Logbuch_GetQSOStr(n), nachkomma);
         } else {
             w = LbGetFeld(kontext, satz, uint8_t(n == 44 ? 28 : n), false);
             if (n == 18 || n == 41)

@@ -13,6 +13,7 @@
 class TdbProject;
 class TdbQSO;
 class TdbCall;
+struct TLLogbuch;
 enum enumLbWas : uint8_t;
 
 // What a browse grid shows in a row.
@@ -37,6 +38,11 @@ struct TListenDienste
     qdbase::Seam<QString(const QString &call)> BasisCall;
 };
 TListenDienste &listenDienste();
+
+// The text of column spalte of a log read from a file as the program shows frequencies (the
+// decimal comma, nachkomma decimals) where it is one of the log's frequency columns; other
+// columns, and a text that is no number, stay as the file has them.
+QString dateiFrequenz(const TLLogbuch &LL, int spalte, const QString &text, int nachkomma);
 
 // The value list of a value file: its lines joined with ","; the empty text when the file is
 // missing or holds no lines. A missing file is noted once in the protocol.

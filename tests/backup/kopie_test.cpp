@@ -127,8 +127,9 @@ TEST_P(Kopieren, ByteEqualWithProgressPerStep)
     } else {
         EXPECT_GT(leseSchritte, 0);
     }
-    if (fall.weg == Weg::Puffer)
+    if (fall.weg == Weg::Puffer) {
         EXPECT_LE(leseSchritte, schritte);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -405,13 +406,16 @@ TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)
     zeilen.sort();
     ASSERT_EQ(zeilen.size(), 4);
     // a text that is no number stays as the file has it
-    EXPECT_TRUE(zeilen[1].startsWith("F5XY|") && zeilen[1].contains(";20m;")) << zeilen[1].toStdString();
+    EXPECT_TRUE(zeilen[1].startsWith("F5XY|") && zeilen[1].contains(";20m;"))
+        << zeilen[1].toStdString();
     zeilen.removeAt(1);
-    EXPECT_TRUE(zeilen[0].startsWith("DL1A|") && zeilen[0].contains(" 7,031;")) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[0].startsWith("DL1A|") && zeilen[0].contains(" 7,031;"))
+        << zeilen[0].toStdString();
     EXPECT_TRUE(zeilen[1].contains(" 14,180;")) << zeilen[1].toStdString();
     EXPECT_FALSE(zeilen[1].contains("14.180"));
     // a QSO without a frequency keeps its column empty
-    EXPECT_TRUE(zeilen[2].startsWith("OK1B|") && !zeilen[2].contains(",000")) << zeilen[2].toStdString();
+    EXPECT_TRUE(zeilen[2].startsWith("OK1B|") && !zeilen[2].contains(",000"))
+        << zeilen[2].toStdString();
 
     // the selection grid: the file's frequency column is computed, in the same form
     TDatenQSOBrowCtrl c(33, nullptr, false, label.get(), nullptr, nullptr);
@@ -461,6 +465,37 @@ int spurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
     return SQLITE_OK;
 }
 
+using SpurAn = int (*)(sqlite3 *, char **, const sqlite3_api_routines *);
+
+// Imports neuDatei as ADIF into label in a child process whose connections all trace through
+// an (vorher runs there first); true when the child was killed on the way, after checking
+// that it ended one way or the other.
+bool importiereImKind(TdbProject *label, const QString &neuDatei, SpurAn an,
+                      const std::function<void()> &vorher)
+{
+    const pid_t kind = fork();
+    EXPECT_GE(kind, 0);
+    if (kind < 0)
+        return false;
+    if (kind == 0) {
+        vorher();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(an));
+        for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+            if (qdsql::Connection *c = sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+                if (c->handle())
+                    an(c->handle(), nullptr, nullptr);
+        importDienste().HoleDatei = [neuDatei] { return neuDatei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
+        const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label, {}, false);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(kind, &status, 0), kind);
+    const bool tot = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(tot || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    return tot;
+}
+
 TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed)
 {
     const QByteArray alt = adif("OK1", 40), neu = adif("G4", 160, true);
@@ -490,27 +525,7 @@ TEST_F(LogbuchBindung, AKilledImportLeavesTheOldOrTheNewLogbookNeverEmptyOrMixed
     int getoetet = 0, alteGefunden = 0, neueGefunden = 0;
     for (const Haltepunkt &p : punkte) {
         SCOPED_TRACE(std::string(p.was) + " " + p.anfang + " " + std::to_string(p.n));
-        const pid_t kind = fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            haltepunkt = p;
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(spurAn));
-            for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
-                if (qdsql::Connection *c =
-                        sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
-                    if (c->handle())
-                        spurAn(c->handle(), nullptr, nullptr);
-            importDienste().HoleDatei = [neuDatei] { return neuDatei; };
-            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
-            const bool ok =
-                oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
-            _exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(kind, &status, 0), kind);
-        const bool tot = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(tot || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-        getoetet += tot ? 1 : 0;
+        getoetet += importiereImKind(label.get(), neuDatei, spurAn, [&p] { haltepunkt = p; });
 
         // what the next start finds
         auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
@@ -600,33 +615,17 @@ TEST_F(LogbuchBindung, AKilledChangeLeavesOldLogbookWithOldPrintListOrNewWithAnE
     int alteGefunden = 0, neueGefunden = 0, getoetet = 0;
     for (const auto &[schritt, n] : punkte) {
         SCOPED_TRACE("Schritt " + std::to_string(schritt) + " Anweisung " + std::to_string(n));
-        const pid_t kind = fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
+        const bool tot = importiereImKind(label.get(), neuDatei, swapSpurAn, [schritt, n] {
             swapZiel = n;
             swapSchritt = schritt;
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(swapSpurAn));
-            for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
-                if (qdsql::Connection *c =
-                        sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
-                    if (c->handle())
-                        swapSpurAn(c->handle(), nullptr, nullptr);
-            auto halt = qdimport::NachWechselSchritt().scoped([](int32_t s) {
+            // the child ends with the run: the hook stays set
+            qdimport::NachWechselSchritt().set([](int32_t s) {
                 if (s == 0)
                     swapZaehlen = true;
                 if (s == swapSchritt)
                     raise(SIGKILL);
             });
-            importDienste().HoleDatei = [neuDatei] { return neuDatei; };
-            importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
-            const bool ok =
-                oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
-            _exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(kind, &status, 0), kind);
-        const bool tot = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(tot || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        });
         getoetet += tot ? 1 : 0;
 
         // the next start

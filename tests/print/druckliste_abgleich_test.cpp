@@ -135,9 +135,11 @@ TEST_F(DrucklisteAbgleich, ReadingTheLogAgainGivesTheCopiesItsValuesAndEachQsoOn
         Tauswahlqso &s = oeffne();
         int n = 0;
         for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok;
-             ok = s.dbQSOL->Naechste(false, true), ++n)
-            if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt))
+             ok = s.dbQSOL->Naechste(false, true), ++n) {
+            if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt)) {
                 EXPECT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+            }
+        }
         ASSERT_EQ(s.anzahlDruckliste(), 3);
     }
     screen.reset();

@@ -319,8 +319,8 @@ TEST(PrintSS, TextWrapsAfterBreakCharactersAndCutsLongWords)
 TEST(PrintSS, TwoPageJobPutsThePageNumberInsideTheBottomRightMargin)
 {
     Dienst d(300);
-    d.ps.setFontParam(QStringLiteral("Courier New"), 14,
-                      TFontStyles(fsBold | fsUnderline), Qt::black);
+    d.ps.setFontParam(QStringLiteral("Courier New"), 14, TFontStyles(fsBold | fsUnderline),
+                      Qt::black);
     EXPECT_EQ(fontStyles(d.ps.drucker.font), TFontStyles(fsBold | fsUnderline));
     EXPECT_FALSE(d.ps.drucker.font.italic());
     d.ps.resetPageParam(true);
@@ -669,6 +669,28 @@ TEST(PrinterSS, AnUnusablePdfPathKeepsThePrintDialogOpen)
         // A refused path is named in a notice and the dialog stays for another one.
         EXPECT_EQ(hinweise.size(), f.angenommen ? 0 : 1) << qPrintable(f.datei);
     }
+}
+
+TEST(PrinterSS, APdfFilesPageLeavesWithTheFile)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QTemporaryDir dir;
+    TPrinterSS p;
+    p.setPdfDatei(dir.filePath(QStringLiteral("karte.pdf")));
+    Geraetemodus vorher, jetzt;
+    ASSERT_TRUE(p.GetPrinterSettings(vorher));
+    p.setPdfSeite(Length::fromMm(140), Length::fromMm(90));
+    ASSERT_TRUE(p.GetPrinterSettings(jetzt));
+    ASSERT_FALSE(jetzt.hoch);
+    ASSERT_NE(jetzt, vorher);
+    // the next file and the printer start from the device's own page again
+    p.setPdfDatei(dir.filePath(QStringLiteral("brief.pdf")));
+    ASSERT_TRUE(p.GetPrinterSettings(jetzt));
+    EXPECT_EQ(jetzt, vorher);
+    p.setPdfSeite(Length::fromMm(90), Length::fromMm(140));
+    p.setPdfDatei(QString());
+    ASSERT_TRUE(p.GetPrinterSettings(jetzt));
+    EXPECT_EQ(jetzt, vorher);
 }
 
 TEST(PrintSS, PrinterSettingsAreFramedByTraceLines)

@@ -333,6 +333,7 @@ void TPrinterSS::setNr(int i)
     gewaehlt_ = true;
     druckerGeraet_.reset();
     drucker_.reset();
+    vorPdfSeite_.reset();
     schacht_ = schacht::Keiner;
 }
 
@@ -367,6 +368,7 @@ DruckGeraet *TPrinterSS::geraet()
 
 void TPrinterSS::setPdfDatei(const QString &datei)
 {
+    const bool andere = datei != pdf_;
     pdf_ = datei;
     if (drucker_) {
         if (!pdf_.isEmpty())
@@ -374,7 +376,12 @@ void TPrinterSS::setPdfDatei(const QString &datei)
         else if (!getName().isEmpty())
             drucker_->setPrinterName(getName());
         drucker_->setOutputFileName(pdf_);
+        // the last file's page goes with it
+        if (andere && vorPdfSeite_)
+            drucker_->setPageLayout(*vorPdfSeite_);
     }
+    if (andere)
+        vorPdfSeite_.reset();
 }
 
 int TPrinterSS::getLogpixelsX()
@@ -629,6 +636,8 @@ void TPrinterSS::setPdfSeite(qdlabel::Length breite, qdlabel::Length hoehe)
     const double b = breite.mm(), h = hoehe.mm();
     if (!p || pdf_.isEmpty() || b <= 0 || h <= 0)
         return;
+    if (!vorPdfSeite_)
+        vorPdfSeite_ = p->pageLayout();
     p->setPageOrientation(QPageLayout::Portrait);
     p->setPageSize(QPageSize(QSizeF(std::min(b, h), std::max(b, h)), QPageSize::Millimeter,
                              QString(), QPageSize::ExactMatch));
@@ -694,6 +703,7 @@ void TPrinterSS::zuruecksetzen()
 {
     druckerGeraet_.reset();
     drucker_.reset();
+    vorPdfSeite_.reset();
     schacht_ = schacht::Keiner;
     ++zurueck_;
     geraet();

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/LayoutTypen.h"
@@ -231,7 +232,8 @@ public:
     // The output is set by the caller already: a replacing device or a PDF file.
     bool ausgabeFestgelegt() const { return fremd_ || !pdf_.isEmpty(); }
     // A PDF file's page: this paper, edge to edge; landscape when it is wider than high.
-    // Does nothing while the output goes to a printer.
+    // Does nothing while the output goes to a printer. The page is the file's alone: the
+    // device's page comes back when the output moves on (setPdfDatei).
     void setPdfSeite(qdlabel::Length breite, qdlabel::Length hoehe);
 
     int getLogpixelsX();
@@ -314,6 +316,8 @@ private:
     std::unique_ptr<QPrinterGeraet> druckerGeraet_;
     QString titel_;
     QString pdf_;
+    // The device's page before setPdfSeite, while a PDF file's page stands in for it.
+    std::optional<QPageLayout> vorPdfSeite_;
     bool druckt_ = false;
     int seite_ = 0;
 };

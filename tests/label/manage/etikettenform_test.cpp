@@ -430,8 +430,9 @@ TEST_F(EtikettenFormTest, ScreenshotWithTheShippedCatalogue)
              {f.btnLoeschenvx4, f.btnNeuvx4, f.btnAendernVx4, f.btnSpeichernvx4}) {
             b->grab();
             const int bild = b->aktuellesBild(false).width();
-            if (bild > 0)
+            if (bild > 0) {
                 EXPECT_GE(b->letzterTextRect().left(), bild) << b->objectName().toStdString();
+            }
             EXPECT_LE(b->letzterTextRect().right(), b->width()) << b->objectName().toStdString();
         }
         ASSERT_GT(f.btnSpeichernvx4->aktuellesBild(false).width(), 0);
