@@ -543,9 +543,11 @@ bool Tauswahlqso::ImDruckliste()
 
 void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
 {
+    // A copy that names its logbook QSO is known by the number alone: another QSO of equal
+    // identity (a log without times) is a QSO of its own.
     if (logNr != 0)
         drucklisteNr.insert(logNr);
-    if (!id.isEmpty())
+    else if (!id.isEmpty())
         drucklisteId.insert(id);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,28 +46,44 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
         int ref;
         QString id;
         TLogbuchQd rec;
+        int32_t nr = 0; // the logbook QSO the row stands for, 0: none
     };
     std::vector<Zeile> zeilen;
-    QSet<QString> gesucht;
-    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
         zeilen.push_back({liste.getWorkRefNr(), QSOIdentitaet(liste), liste.getRecVx3()});
-        if (!zeilen.back().id.isEmpty())
-            gesucht.insert(zeilen.back().id);
-    }
-    // The logbook's number of every QSO a row stands for; the first of equal QSOs wins.
-    QHash<QString, int32_t> nummer;
-    for (bool ok = log.Erste(1, eDBLimitAll); ok && nummer.size() < gesucht.size();
-         ok = log.Naechste(false, true)) {
-        const QString id = QSOIdentitaet(log);
-        if (gesucht.contains(id) && !nummer.contains(id))
-            nummer.insert(id, log.getAutore());
-    }
 
+    // A row whose number still names a QSO of its identity keeps it; only the others are
+    // looked for in the log, which is read once and only then.
     QSet<int32_t> vergeben;
     std::vector<int> doppelt;
-    for (const Zeile &z : zeilen) {
-        const auto it = z.id.isEmpty() ? nummer.cend() : nummer.constFind(z.id);
-        if (it == nummer.cend()) {
+    QSet<QString> gesucht;
+    for (Zeile &z : zeilen) {
+        const int32_t alt = z.rec.LogNr;
+        if (z.id.isEmpty() || alt == 0 || !log.FindeNr(alt) || log.getAutore() != alt ||
+            QSOIdentitaet(log) != z.id) {
+            if (!z.id.isEmpty())
+                gesucht.insert(z.id);
+            continue;
+        }
+        if (vergeben.contains(alt))
+            doppelt.push_back(z.ref);
+        else
+            vergeben.insert(z.nr = alt);
+    }
+    // Every number per identity, in the log's order: equal identities (a log without times, two
+    // QSOs in one minute) are different QSOs, each row takes one of its own.
+    QHash<QString, std::vector<int32_t>> nummern;
+    if (!gesucht.isEmpty())
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true)) {
+            const QString id = QSOIdentitaet(log);
+            if (gesucht.contains(id))
+                nummern[id].push_back(log.getAutore());
+        }
+    for (Zeile &z : zeilen) {
+        if (z.nr != 0 || std::find(doppelt.begin(), doppelt.end(), z.ref) != doppelt.end())
+            continue;
+        const auto it = z.id.isEmpty() ? nummern.cend() : nummern.constFind(z.id);
+        if (it == nummern.cend()) {
             // The log no longer holds the QSO: the row keeps its values and names none.
             if (z.rec.LogNr != 0 && liste.reloadRef(z.ref)) {
                 TLogbuchQd r = z.rec;
@@ -76,18 +93,23 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
             }
             continue;
         }
-        if (vergeben.contains(*it)) {
-            doppelt.push_back(z.ref);
+        const auto frei = std::find_if(it->cbegin(), it->cend(),
+                                       [&](int32_t n) { return !vergeben.contains(n); });
+        if (frei == it->cend()) {
+            doppelt.push_back(z.ref); // more rows than the log has QSOs of this identity
             continue;
         }
-        vergeben.insert(*it);
-        if (!log.FindeNr(*it) || log.getAutore() != *it)
+        vergeben.insert(z.nr = *frei);
+    }
+
+    for (const Zeile &z : zeilen) {
+        if (z.nr == 0 || !log.FindeNr(z.nr) || log.getAutore() != z.nr)
             continue;
         TLogbuchQd r = log.getRecVx3();
         r.dele = z.rec.dele;
         r.autore = z.rec.autore;
         r.abgleich = z.rec.abgleich;
-        r.LogNr = *it;
+        r.LogNr = z.nr;
         if (std::memcmp(&r, &z.rec, sizeof r) == 0 || !liste.reloadRef(z.ref))
             continue;
         liste.setRec(r);

@@ -19,9 +19,10 @@ struct TAbgleichErgebnis
     int32_t Entfernt = 0;     // second copies of one logbook QSO, removed
 };
 
-// Matches every row of the label's print list to its logbook QSO by QSOIdentitaet (reading
-// the log again may number its QSOs anew), writes the logbook's record into the row with the
-// QSO's present number, and removes a second row of the same QSO. Rows whose QSO the log no
+// Matches every row of the label's print list to its logbook QSO (reading the log again may
+// number its QSOs anew): by its number while that still names a QSO of its identity, else by
+// QSOIdentitaet, QSOs of equal identity taken one row each. Writes the logbook's record into
+// the row with the QSO's present number, and removes a second row of the same QSO. Rows whose QSO the log no
 // longer holds stay as they are. Nothing happens for logs not read from a file (the family's
 // and the older program's logbooks, own data): their QSOs keep their numbers.
 TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label);
