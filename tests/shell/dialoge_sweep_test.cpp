@@ -180,11 +180,6 @@ bool escapeDarfFragen(const QString &geprueft, const QWidget &frage)
     return false;
 }
 
-// Forms that Enter checks leave out, with the reason.
-const Ausnahme kOhneEnter[] = {
-    {"LabelPlatzhalterZuordnungForm/*", "its default button is made on the designer's branch"},
-};
-
 // The class of a form, or its object name for a form without a class of its own.
 QString formName(const QWidget &form)
 {
@@ -604,8 +599,6 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
             break;
         case Gang::EnterAufKnopf: {
             enterLief = true;
-            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
-                break;
             // The focus on help or cancel, else on another button than the default one.
             QList<QPushButton *> ziele = fallen(f);
             for (QPushButton *b : f.findChildren<QPushButton *>())
@@ -617,8 +610,6 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
         }
         case Gang::EnterImFeld: {
             enterLief = true;
-            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
-                break;
             QLineEdit *feld = nullptr;
             for (QLineEdit *e : f.findChildren<QLineEdit *>())
                 if (e->isVisibleTo(&f) && e->isEnabled() && !e->isReadOnly() &&
