@@ -337,8 +337,12 @@ void TqvBrow::AnpassungPanels()
     sortlabel_visible = a.sortlabel_visible;
     if (a.comboGesetzt) {
         comboboxSortList->setEditable(a.comboEditierbar);
+        // Without room for the label the box names itself, but a chosen sort stays in view.
         if (a.comboEditierbar)
-            comboboxSortList->setEditText(QStringLiteral("Sortierung"));
+            comboboxSortList->setEditText(
+                comboboxSortList->currentIndex() >= 0
+                    ? comboboxSortList->itemText(comboboxSortList->currentIndex())
+                    : QStringLiteral("Sortierung"));
     }
     SortLabel->setEnabled(a.sortLabelEnabled);
     if (a.sortBtn.da) {

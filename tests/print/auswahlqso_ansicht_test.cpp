@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -354,6 +355,37 @@ TEST_F(AuswahlAnsicht, ListsSitUnderTheirHeadingsWithTheMoveButtonsBetweenThem)
         EXPECT_LT(oben.bottom(), unten.top());
         EXPECT_EQ(imFenster(s.btnLinksRechts).top(), imFenster(s.btnRechtsEntfernen).top());
         s.btnWechseln->click();
+        screen.reset();
+    }
+}
+
+// The sort boxes under both lists name the sort in use, also where the footer has no room for
+// their label, and after another sort is chosen there.
+TEST_F(AuswahlAnsicht, SortBoxesShowTheChosenSortOnEveryScreen)
+{
+    for (const QSize groesse : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(groesse.width());
+        Tauswahlqso &s = oeffne(groesse);
+        nimm(s, 2);
+        QApplication::processEvents();
+        for (TqvBrow *b : {s.BrowLinks, s.BrowRechts}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            QComboBox *c = b->comboboxSortList;
+            ASSERT_TRUE(c->isVisible());
+            ASSERT_GE(c->count(), 2);
+            ASSERT_GE(c->currentIndex(), 0);
+            EXPECT_EQ(c->currentText(), c->itemText(c->currentIndex()));
+            // Another sort chosen the way the user does it.
+            const int andere = (c->currentIndex() + 1) % c->count();
+            c->setCurrentIndex(andere);
+            emit c->activated(andere);
+            QApplication::processEvents();
+            b->resize(b->width() - 1, b->height());
+            QApplication::processEvents();
+            EXPECT_EQ(c->currentIndex(), andere);
+            EXPECT_EQ(c->currentText(), c->itemText(andere));
+            EXPECT_NE(c->currentText(), QStringLiteral("Sortierung"));
+        }
         screen.reset();
     }
 }

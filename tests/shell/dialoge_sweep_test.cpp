@@ -143,12 +143,6 @@ const Ausnahme kRolltQuer[] = {
     {"MaskenEditor*/*", "the designer's sheet is wider than its window when zoomed"},
 };
 
-// Forms whose minimum size may exceed the smaller screen, with the reason.
-const Ausnahme kZuGross[] = {
-    {"MaskenEditorqd4/*", "the newer designer as a window of its own keeps the minimum size of "
-                          "its embedded layout; open with the designer's owner"},
-};
-
 // Forms that Escape leaves open, with the reason.
 const Ausnahme kEscapeBleibt[] = {
     {"MaskenEditor/*", "Escape ends typing and unmarks elements; the designer closes through "
@@ -179,11 +173,6 @@ bool escapeDarfFragen(const QString &geprueft, const QWidget &frage)
             return true;
     return false;
 }
-
-// Forms that Enter checks leave out, with the reason.
-const Ausnahme kOhneEnter[] = {
-    {"LabelPlatzhalterZuordnungForm/*", "its default button is made on the designer's branch"},
-};
 
 // The class of a form, or its object name for a form without a class of its own.
 QString formName(const QWidget &form)
@@ -427,8 +416,7 @@ QStringList pruefeForm(TqvForm &f, const char *fallName, const char *standardKno
         const QString wo = QStringLiteral("%1x%2 ").arg(schirm.width()).arg(schirm.height());
         // The window manager keeps a window on the screen, below a 40-pixel panel.
         const QSize frei(schirm.width(), schirm.height() - 40);
-        if ((f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height()) &&
-            !passt(kZuGross, std::size(kZuGross), f, f))
+        if (f.minimumWidth() > frei.width() || f.minimumHeight() > frei.height())
             befund << wo + QStringLiteral("größer als der Bildschirm");
         f.resize(entwurf.boundedTo(frei).expandedTo(f.minimumSize()));
         QCoreApplication::processEvents();
@@ -604,8 +592,6 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
             break;
         case Gang::EnterAufKnopf: {
             enterLief = true;
-            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
-                break;
             // The focus on help or cancel, else on another button than the default one.
             QList<QPushButton *> ziele = fallen(f);
             for (QPushButton *b : f.findChildren<QPushButton *>())
@@ -617,8 +603,6 @@ QStringList pruefe(const std::function<void()> &oeffne, const char *fallName,
         }
         case Gang::EnterImFeld: {
             enterLief = true;
-            if (passt(kOhneEnter, std::size(kOhneEnter), f, f))
-                break;
             QLineEdit *feld = nullptr;
             for (QLineEdit *e : f.findChildren<QLineEdit *>())
                 if (e->isVisibleTo(&f) && e->isEnabled() && !e->isReadOnly() &&

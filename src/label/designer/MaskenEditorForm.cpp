@@ -237,7 +237,11 @@ void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
     };
     for (const Tool &t : kTools) {
         QToolButton *b = knopf(tools, t.name, t.text, t.hint);
-        b->setFixedSize(57, 61);
+        // Full height where the window has room; on a small screen the buttons get lower.
+        b->setFixedWidth(57);
+        b->setMinimumHeight(30);
+        b->setMaximumHeight(61);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         QFont klein = b->font();
         klein.setPixelSize(10);
         b->setFont(klein);
@@ -258,7 +262,7 @@ void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
                     Ctrl->Ctrl->Sichern(false);
             });
     }
-    tl->addStretch();
+    tl->addStretch(0);
     ll->addWidget(tools, 1);
     baueWerkzeugpanels();
     panelZuListview = flaeche(panellinks_, "panelZuListview");
