@@ -227,6 +227,64 @@ TEST_F(DrucklisteAbgleich, ASecondCopyOfOneQsoLeavesTheListAndAQsoGoneFromTheLog
     EXPECT_EQ(nummern.count(0), 1);
 }
 
+// Two QSOs with one station in one minute on one band and mode: equal in everything the match
+// looks at, yet two cards.
+QByteArray zwillinge(bool umgestellt)
+{
+    QByteArray r = "Test <ADIF_VER:5>3.1.4 <EOH>\n";
+    const auto q = [](const char *call, const char *datum, const char *rst) {
+        return feld("CALL", call) + feld("QSO_DATE", datum) + feld("TIME_ON", "1207") +
+               feld("BAND", "20M") +
+               feld("MODE", "CW") + feld("RST_RCVD", rst) + "<EOR>\n";
+    };
+    const QByteArray a = q("DL1ABC", "20210505", "559"), b = q("DL1ABC", "20210505", "579"),
+                     c = q("OK1XYZ", "20210404", "599");
+    return r + (umgestellt ? c + b + a : a + c + b);
+}
+
+TEST_F(DrucklisteAbgleich, QsosOfEqualIdentityKeepARowEachAcrossAReading)
+{
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_EQ(schreibe(QStringLiteral("log.adi"), zwillinge(false)), datei);
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    {
+        Tauswahlqso &s = oeffne();
+        ASSERT_EQ(s.anzahlLogbuch(), 3);
+        int uebernommen = 0;
+        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok; ok = s.dbQSOL->Naechste(false, true))
+            uebernommen += s.UebernehmeQSO(nullptr) == qdprint::UebernahmeErgebnis::Uebernommen;
+        EXPECT_EQ(uebernommen, 3);
+        ASSERT_EQ(s.anzahlDruckliste(), 3);
+    }
+    screen.reset();
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_EQ(schreibe(QStringLiteral("log.adi"), zwillinge(true)), datei);
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+    EXPECT_EQ(e.Entfernt, 0);
+    TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    QSet<int32_t> nummern; // three rows, three logbook QSOs, each row with its QSO's values
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+        const TLogbuchQd kopie = liste.getRecVx3();
+        nummern.insert(kopie.LogNr);
+        ASSERT_TRUE(log.FindeNr(kopie.LogNr));
+        EXPECT_EQ(felder(log.getRecVx3()), felder(kopie));
+    }
+    EXPECT_EQ(nummern.size(), 3);
+
+    // Moved again, each of the three is already there.
+    Tauswahlqso &s = oeffne();
+    int doppelt = 0;
+    for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok; ok = s.dbQSOL->Naechste(false, true))
+        doppelt += s.UebernehmeQSO(nullptr) == qdprint::UebernahmeErgebnis::Doppelt;
+    EXPECT_EQ(doppelt, 3);
+    EXPECT_EQ(s.anzahlDruckliste(), 3);
+}
+
 TEST(DruckSchluessel, KeyNumberIsThePlaceOfTheSortColumnInTheKeyList)
 {
     TLLogbuch LL{};
