@@ -149,6 +149,13 @@ struct Abschnitt
     Bemerkung bemerkung;
 };
 
+// A label has a log when it names the log's program or its file: a text log read through the
+// wizard names no program.
+bool logbuchGebunden(const TLabelListeRec &R)
+{
+    return !R.llogbuch_text.isEmpty() || !R.lDatei_text.isEmpty();
+}
+
 } // namespace
 
 } // namespace labelneu
@@ -352,7 +359,7 @@ void TLabelNeuForm::modusZeigen(const TLabelListeRec &R)
     const bool vorlage = !R.lVorlage_text_.trimmed().isEmpty();
     btnVorlage->setVisible(!vorlage);
     lbtnVorlage->setVisible(vorlage);
-    const bool logbuch = !R.llogbuch_text.isEmpty();
+    const bool logbuch = logbuchGebunden(R);
     btnLBZuordnung->setVisible(!logbuch);
     lbtnLBZuordnung->setVisible(logbuch);
     // A logbook is bound to a stored label only: a new label must be complete first.
@@ -440,7 +447,7 @@ void TLabelNeuForm::DatenInForm(const TLabelListeRec &R)
     lbemerkungname->setVisible(R.eName_text.isEmpty());
     qdlabel::zeigeEtiketteKarte(R, lEtikette_, lKarte_, qdlabel::ohneLeerraum);
     llogbuch->setText(R.llogbuch_text);
-    lbemerkunglogbuch->setVisible(R.llogbuch_text.isEmpty());
+    lbemerkunglogbuch->setVisible(!logbuchGebunden(R));
     lDatei->setText(R.lDatei_text);
     lFormat->setText(R.lFormatGroesse_text);
     lVorlage_->setToolTip(R.lVorlage_text_);
@@ -512,7 +519,7 @@ bool TLabelNeuForm::btnspeichernClick()
     const QString caption = Sprachtext(QStringLiteral("Labelerstellung"));
     const QString trotzdem =
         QStringLiteral("\n") + Sprachtext(QStringLiteral("Trotzdem speichern?"));
-    if (llogbuch->text().isEmpty()) {
+    if (llogbuch->text().isEmpty() && lDatei->text().isEmpty()) {
         if (!oMessages().qvJaNeinFrage(
                 caption, Sprachtext(QStringLiteral("Kein Logbuch zugewiesen")),
                 Sprachtext(QStringLiteral("Sie haben dem neuen Label kein Logbuch zugeordnet. In "

@@ -383,6 +383,31 @@ TEST_F(NeuForm, ALogbookIsBoundOnlyToACompleteLabelWhichIsStoredFirst)
     EXPECT_EQ(l->_Karte(), LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
 }
 
+TEST_F(NeuForm, ATextLogWithoutAProgramNameCountsAsBound)
+{
+    // A delimited log read through the text wizard names its file but no program.
+    bindeTyp = 2;
+    bindeProgramm.clear();
+    bindeSpalten = {QStringLiteral("CALL"), QStringLiteral("QSO_DATE"), QStringLiteral("NAME")};
+    const bool ok = lauf([](TLabelNeuForm &f) {
+        f.eName->setText(QStringLiteral("Text"));
+        waehle(f, "QSL-Karte 9 x 14 cm");
+        f.btnLBZuordnung->click();
+        EXPECT_TRUE(f.llogbuch->text().isEmpty());
+        EXPECT_TRUE(f.lDatei->text().endsWith(QStringLiteral("Log1")));
+        EXPECT_TRUE(sichtbar(f, f.lbtnLBZuordnung));
+        EXPECT_FALSE(sichtbar(f, f.btnLBZuordnung));
+        EXPECT_FALSE(sichtbar(f, f.lbemerkunglogbuch));
+        f.btnspeichern->click();
+        EXPECT_EQ(f.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(fragen.isEmpty()) << fragen.join('|').toStdString();
+    auto l = gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Text"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->LogbuchProgramm().trimmed().isEmpty());
+}
+
 TEST_F(NeuForm, ALogbookWithoutFieldsAsksBeforeFinishing)
 {
     // An own-data file without columns yields no field.

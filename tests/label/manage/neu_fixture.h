@@ -36,8 +36,12 @@ protected:
             TLLogbuch LL;
             l->getLL_(LL);
             LL.DateiTyp = bindeTyp;
-            LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+            LL.Logbuchprogramm.setStr(bindeProgramm);
             LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Log1"));
+            for (int i = 0; i < bindeSpalten.size(); ++i) {
+                LL.DBBlock[i].s.setStr(bindeSpalten[i]);
+                LL.DBBlock[i].anz = 10;
+            }
             l->setLL(LL);
             l->Change(eDBChangeStd);
             if (logbuch)
@@ -102,7 +106,9 @@ protected:
     std::function<bool(QObject *, TdbProject *, QString *, QString *, uint8_t *)> altBindung;
     int bindungen = 0;
     bool binden = true;
-    uint8_t bindeTyp = qdqso::kDateiTypStandard; // the kind of logbook bound
+    uint8_t bindeTyp = qdqso::kDateiTypStandard;       // the kind of logbook bound
+    QString bindeProgramm = QStringLiteral("OVADEX6"); // its program, none for a text log
+    QStringList bindeSpalten;                          // the columns of a text log
 };
 
 } // namespace qdtest
