@@ -314,6 +314,12 @@ void TAuswahlMitSchalternTemplateForm::DatenInForm()
     if (Ctrl)
         Ctrl->AddButtons();
     groesseSetzen();
+    // The first choice takes the focus, so that Enter never opens the help or cancels.
+    for (TqvBitBtn *b : panelAllgemein->findChildren<TqvBitBtn *>())
+        if (b->isEnabled()) {
+            b->setFocus();
+            break;
+        }
 }
 
 void TAuswahlMitSchalternTemplateForm::groesseSetzen()

@@ -228,6 +228,8 @@ TLogEinlesenAssiForm::TLogEinlesenAssiForm(TLogEinlesenAssiCtrl &ctrl, QWidget *
     btnweiter->setObjectName(QStringLiteral("btnweiter"));
     btnweiter->setText(QStringLiteral("&Weiter >"));
     btnweiter->setDefault(true);
+    // Enter goes on: the help button, first in the tab order, must not take the first focus.
+    btnweiter->setFocus();
     btnBeenden = new TqvBitBtn(this);
     btnBeenden->setObjectName(QStringLiteral("btnBeenden"));
     btnBeenden->setText(QStringLiteral("&Beenden"));

@@ -124,6 +124,26 @@ TEST_F(Wahl, HelpOfTheChoiceAndOfTheWizardGivesTheHelpNotice)
     EXPECT_EQ(nachAssistent, 2);
 }
 
+TEST_F(Wahl, EnterRunsTheFirstChoiceNeverTheHelp)
+{
+    int hilfen = 0;
+    auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t) { ++hilfen; });
+    QString fokus;
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        if (qobject_cast<TAuswahlMitSchalternTemplateForm *>(&f)) {
+            fokus = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+            qdtest::sendKey(f, Qt::Key_Return);
+            return;
+        }
+        dynamic_cast<TBackupRestoreForm &>(f).btnabbruch->click();
+    });
+    TBackrestWahlCtrl c;
+    c.Init(nullptr);
+    EXPECT_EQ(c.Execute(), 101);
+    EXPECT_EQ(fokus, QStringLiteral("btnSchalter101"));
+    EXPECT_EQ(hilfen, 0);
+}
+
 TEST_F(Wahl, CancelOpensNothing)
 {
     for (const bool escape : {false, true}) {

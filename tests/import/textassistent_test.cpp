@@ -178,6 +178,22 @@ TEST_F(TextAssistent, PageFlowOfADelimitedFileAndTheFixedWidthRouteBack)
     EXPECT_EQ(d().assiDateiTyp, 3);
 }
 
+TEST_F(TextAssistent, EnterOnTheFirstPageGoesOnAndNeverOpensTheHelp)
+{
+    neuesLabel();
+    int hilfen = 0;
+    auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t) { ++hilfen; });
+    QString nachEnter;
+    lauf(schreibe(QStringLiteral("log.txt"), kCsv), [&](TLogEinlesenAssiForm &w) {
+        EXPECT_EQ(w.focusWidget(), w.btnweiter);
+        sendKey(w, Qt::Key_Return);
+        nachEnter = seite(w);
+        w.btnabbruch->click();
+    });
+    EXPECT_EQ(hilfen, 0);
+    EXPECT_EQ(nachEnter, QStringLiteral("tab1"));
+}
+
 TEST_F(TextAssistent, FinishingIsRefusedWhileTheDateColumnHasNoFormat)
 {
     neuesLabel();
