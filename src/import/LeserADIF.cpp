@@ -506,9 +506,9 @@ QStringList qdimport::AdifLeser::VolleNamen() const
     return r;
 }
 
-void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
+void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &bekannt)
 {
-    spalteVonTag_.clear();
+    spalteVonTag_ = bekannt;
     namen_.clear();
     verworfen_.clear();
     ungueltig_.clear();
@@ -542,11 +542,10 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
                 // a name met before is settled: a column, skipped, or none left
                 if (gemerkt(tag.name) >= 0)
                     continue;
-                int k = 0;
-                if (!ueberspringen(tag.name, LL)) {
-                    const QByteArray voll = spaltenSchluessel(tag.name, true);
-                    k = spalteVonTag_.value(voll, 0);
-                    if (k == 0 && belegt < kSpaltenMax) {
+                const QByteArray voll = spaltenSchluessel(tag.name, true);
+                int k = spalteVonTag_.value(voll, 0);
+                if (k == 0 && !ueberspringen(tag.name, LL)) {
+                    if (belegt < kSpaltenMax) {
                         // two tags whose names begin alike get columns of their own
                         QByteArray name = spaltenSchluessel(tag.name);
                         const QByteArray stamm = name.left(kAdifNameMax - 2).trimmed();
@@ -580,7 +579,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL)
     LL = vorher;
     belegt = belegtVorher;
     vergeben = vergebenVorher;
-    spalteVonTag_.clear();
+    spalteVonTag_ = bekannt;
     namen_.clear();
     ungueltig_.clear();
     lauf(1);
@@ -686,41 +685,47 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         return false;
     }
 
-    // Pass 1 builds the column table anew; re-reading keeps the widths found before.
+    // Pass 1 builds the column table anew. Re-reading keeps the columns with their roles,
+    // pictures and widths: each tag finds the column it had, tags new to the file get columns
+    // after them.
     uint8_t breiten[kSpaltenMax] = {};
+    bool neuSpalte[kSpaltenMax] = {};
+    QStringList volleNamen;
+    QHash<QByteArray, int> bekannt;
     TLLogbuch neu = LL;
-    for (DBFeld &f : neu.DBBlock)
-        f = DBFeld{};
+    if (run.updateDatei) {
+        volleNamen = qdimport::VolleNamen(label, LL.LBTabelle);
+        // a column's whole tag name and its own name lead to it; a name met first keeps it
+        for (int k = 0; k < kSpaltenMax; ++k)
+            if (!LL.DBBlock[k].s.bytes().isEmpty())
+                for (const QByteArray &s :
+                     {volleNamen.value(k).toLatin1(), LL.DBBlock[k].s.bytes()})
+                    if (const QByteArray key = spaltenSchluessel(s, true);
+                        !key.isEmpty() && !bekannt.contains(key))
+                        bekannt.insert(key, k + 1);
+    } else {
+        for (DBFeld &f : neu.DBBlock)
+            f = DBFeld{};
 #define QD_X(ll, assi, kopf) neu.ll = 0;
-    QD_IMPORT_ROLLEN(QD_X)
+        QD_IMPORT_ROLLEN(QD_X)
 #undef QD_X
-    adif.Spalten(neu);
+    }
+    adif.Spalten(neu, bekannt);
+    const QStringList namenDerDatei = adif.VolleNamen();
+    volleNamen.resize(kSpaltenMax);
     for (int k = 0; k < kSpaltenMax; ++k) {
+        neuSpalte[k] = !run.updateDatei || LL.DBBlock[k].s.bytes().isEmpty();
+        if (!neuSpalte[k])
+            continue;
         breiten[k] = neu.DBBlock[k].anz;
         neu.DBBlock[k].anz = 0;
+        volleNamen[k] = namenDerDatei.value(k);
     }
-    if (!run.updateDatei) {
-        LL = neu;
-    } else {
-        // re-reading keeps the columns, roles and pictures; tags new to the file are added
-        for (int k = 0; k < kSpaltenMax; ++k)
-            if (LL.DBBlock[k].s.bytes().isEmpty() && !neu.DBBlock[k].s.bytes().isEmpty()) {
-                LL.DBBlock[k] = neu.DBBlock[k];
-                LL.DBBlock[k].anz = breiten[k];
-            }
-    }
+    LL = neu;
     const int gesamt = adif.Datensaetze();
     if (gesamt > 0)
         run.Fortschritt(eEinlesenLBFStart, 0, gesamt, QStringLiteral("Einlesen Logbuch ..."));
 
-    // The whole tag names of the columns; a re-read keeps those of the columns it keeps.
-    QStringList volleNamen = adif.VolleNamen();
-    if (run.updateDatei) {
-        const QStringList alt = qdimport::VolleNamen(label, LL.LBTabelle);
-        for (int k = 0; k < kSpaltenMax; ++k)
-            if (LL.DBBlock[k].s.bytes() != neu.DBBlock[k].s.bytes())
-                volleNamen[k] = alt.value(k);
-    }
     LL.Trennz = ';';
     label->setLL(LL);
     NormiereSpalten(LL, false);
@@ -728,9 +733,8 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
 
     int32_t gespeichert = 0;
     const bool ok =
-        qdimport::SpeichereZeilen(run, label, kAdifSchritt, 0, gespeichert, [&](const auto &zeile) {
-            adif.Zeilen(LL, run.updateDatei ? nullptr : breiten, zeile);
-        });
+        qdimport::SpeichereZeilen(run, label, kAdifSchritt, 0, gespeichert,
+                                  [&](const auto &zeile) { adif.Zeilen(LL, breiten, zeile); });
     if (ok) {
         TLLogbuch jetzt;
         label->getLL_(jetzt);
@@ -761,8 +765,9 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     LL.LogbuchAnzahl = gespeichert;
     const bool ohneBreiten = std::all_of(std::begin(LL.DBBlock), std::end(LL.DBBlock),
                                          [](const DBFeld &f) { return f.anz == 0; });
-    if (!run.updateDatei || ohneBreiten)
-        for (int k = 0; k < kSpaltenMax; ++k)
+    // a re-read measures only the columns it added
+    for (int k = 0; k < kSpaltenMax; ++k)
+        if (neuSpalte[k] || ohneBreiten)
             LL.DBBlock[k].anz = std::max(LL.DBBlock[k].anz, breiten[k]);
     if (!run.updateDatei)
         NormiereSpalten(LL, false);

@@ -60,8 +60,9 @@ public:
     explicit AdifLeser(QByteArray text);
 
     // Pass 1: the distinct tags become columns of LL (at most 52), with their roles and the
-    // type of date and time columns.
-    void Spalten(TLLogbuch &LL);
+    // type of date and time columns. bekannt maps whole tag names (as column keys) to columns
+    // LL already has; those tags keep their columns, the others get columns after them.
+    void Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &bekannt = {});
     // Records met by pass 1.
     int Datensaetze() const { return datensaetze_; }
     // Whether the file holds no record: no "<EOR>" at all.
