@@ -159,8 +159,8 @@ bool TLogbuchZuordnungFkt::AuswahlVXLog(TdbProject *dbLabel, QStringList *tsLogs
     }
 
     // 3. An empty data folder was cancelled or already reported by the search itself.
-    if (oVerzeichnisse->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg,
-                                           QString())
+    if (oVerzeichnisse
+            ->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg, QString())
             .isEmpty())
         return false;
     if (!oVerzeichnisse->InitExtern()) {

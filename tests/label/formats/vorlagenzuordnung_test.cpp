@@ -579,8 +579,9 @@ TEST_F(Dialog, PaddedNamesShowPlainAndComeBackAsGiven)
         d.btnendevx4->click();
     });
     ASSERT_TRUE(c.Execute());
-    EXPECT_EQ(c.Ergebnis, (QStringList{QStringLiteral("QSO_DATE"), QStringLiteral("CALL.(CALL..[1])"),
-                                       QStringLiteral("NAME_OP...(NAME....[7])")}));
+    EXPECT_EQ(c.Ergebnis,
+              (QStringList{QStringLiteral("QSO_DATE"), QStringLiteral("CALL.(CALL..[1])"),
+                           QStringLiteral("NAME_OP...(NAME....[7])")}));
 }
 
 TEST_F(Dialog, OkWhenEveryNameAgreesKeepsEveryPlaceholderWithoutAQuestion)
