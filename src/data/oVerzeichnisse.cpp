@@ -396,8 +396,9 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
                 DatVXVerzeichnisseNameD + QLatin1Char(')'),
             false);
         QString gewaehlt = doku;
-        const bool ok = waehleOrdner(gewaehlt);
-        if (!ok || !hatDatei(gewaehlt, DatVXVerzeichnisseNameD)) {
+        if (!waehleOrdner(gewaehlt))
+            return QString(); // cancelled: no error
+        if (!hatDatei(gewaehlt, DatVXVerzeichnisseNameD)) {
             oMessages().qvFehler(QStringLiteral("Datei \"") + gewaehlt + DatVXVerzeichnisseNameD +
                                  QStringLiteral("\" nicht gefunden!"));
             return QString();

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -497,6 +499,12 @@ void TLogEinlesenAssiForm::btnBeendenClick()
         return;
     setModalResult(mrNone);
     const int datum = rolle("eDatum")->currentIndex();
+    if (datum >= 0 && datum < 52 && iDBBlock[datum].Format.str().isEmpty() &&
+        datumOhneTrenner(datum)) {
+        // "Standard" for such dates means the contiguous form year, month, day.
+        iDBBlock[datum].Format.setStr(eFormat->itemText(kLetztesDatumsformat).left(8));
+        iDBBlock[datum].typ = 'd';
+    }
     if (datum >= 0 && datum < 52 && iDBBlock[datum].Format.str().isEmpty()) {
         oMessages().qvAchtung(
             QStringLiteral("Eingabedaten unvollständig!"),
@@ -836,6 +844,45 @@ QString TLogEinlesenAssiForm::ersteZeile() const
     return z;
 }
 
+QStringList TLogEinlesenAssiForm::felder(const QString &z) const
+{
+    if (m_getrennt3)
+        return qdimport::textFelder(z, m_trennz3, m_textz3, m_zusammen3);
+    QStringList f;
+    int von = 1;
+    for (int k = 0; k < 52 && iDBBlock[k].anz != 0; ++k) {
+        const int p = iDBBlock[k].anz;
+        f << z.mid(von - 1, std::max(0, p - von));
+        von = p;
+    }
+    f << z.mid(von - 1);
+    return f;
+}
+
+bool TLogEinlesenAssiForm::datumOhneTrenner(int spalte) const
+{
+    TFileSS f(qvShortToString(Ctrl.Dateiname), eFileText, false, true);
+    if (!f.open())
+        return false;
+    // A heading such as "QSO_DATE" holds no digit and does not count.
+    static const QRegularExpression ziffer(QStringLiteral("\\d"));
+    int daten = 0;
+    QString z;
+    for (int n = 0; n < qdimport::kVorschauZeilen && f.GetLn(z, -1, true); ++n) {
+        const QStringList w = felder(z);
+        const QString v = spalte < w.size() ? w[spalte].trimmed() : QString();
+        if (!v.contains(ziffer))
+            continue;
+        if (!QDate::fromString(v, QStringLiteral("yyyyMMdd")).isValid()) {
+            daten = 0;
+            break;
+        }
+        ++daten;
+    }
+    f.close();
+    return daten > 0;
+}
+
 QComboBox *TLogEinlesenAssiForm::rolle(const char *name) const
 {
     for (QComboBox *c : Rollen)
@@ -851,19 +898,7 @@ void TLogEinlesenAssiForm::eErsteClick()
         eDatei3->NeuAufbau();
         if (eDatei3->qvTrennzMode == 2)
             eDatei3->SetColMode();
-        const QString z = ersteZeile().left(255);
-        QStringList namen;
-        if (m_getrennt3) {
-            namen = qdimport::textFelder(z, m_trennz3, m_textz3, m_zusammen3);
-        } else {
-            int von = 1;
-            for (int k = 0; k < 52 && iDBBlock[k].anz != 0; ++k) {
-                const int p = iDBBlock[k].anz;
-                namen << z.mid(von - 1, std::max(0, p - von));
-                von = p;
-            }
-            namen << z.mid(von - 1);
-        }
+        const QStringList namen = felder(ersteZeile().left(255));
         for (int k = 0; k < namen.size() && k < 52; ++k) {
             if (namen[k].isEmpty())
                 continue;

@@ -106,6 +106,10 @@ private:
     void setzeRollenEintrag(int i, const QString &name);
     void neuerTrennerBlock();
     QString ersteZeile() const;
+    // A line's fields as page 3 splits it.
+    QStringList felder(const QString &zeile) const;
+    // Whether the column's dates have contiguous digits (20170101), so "Standard" reads them.
+    bool datumOhneTrenner(int spalte) const;
 
     TLogEinlesenAssiCtrl &Ctrl;
     DBFeld iDBBlock[52];

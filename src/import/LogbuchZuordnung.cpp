@@ -142,23 +142,27 @@ bool TLogbuchZuordnungFkt::AuswahlVXLog(TdbProject *dbLabel, QStringList *tsLogs
                                                        "sich die Ovadex-Daten befinden.")),
                              false);
         QString ordner;
-        if (fileBaseSS().AdvSelectDirectory(
+        // A cancelled chooser is no error: back to where the user was, nothing shown.
+        if (!fileBaseSS().AdvSelectDirectory(
                 Sprachtext(QStringLiteral("Wo befinden sich die Ovadex-Daten ?")), QString(),
-                ordner, false, false, false) &&
-            !ordner.isEmpty()) {
-            if (!istFamilienOrdner(ordner)) {
-                oMessages().qvFehler(Sprachtext(QStringLiteral("Ovadex-Daten nicht gefunden!")));
-                return false;
-            }
-            ToSetupExtern ext = *oSetups->getExtern();
-            ext.Programme.OvadexPfadProg = qdbase::mitTrenner(ordner);
-            ext.Programme.OvadexPfadDaten.clear();
-            oSetups->setExtern(ext);
+                ordner, false, false, false) ||
+            ordner.isEmpty())
+            return false;
+        if (!istFamilienOrdner(ordner)) {
+            oMessages().qvFehler(Sprachtext(QStringLiteral("Ovadex-Daten nicht gefunden!")));
+            return false;
         }
+        ToSetupExtern ext = *oSetups->getExtern();
+        ext.Programme.OvadexPfadProg = qdbase::mitTrenner(ordner);
+        ext.Programme.OvadexPfadDaten.clear();
+        oSetups->setExtern(ext);
     }
 
-    // 3.
-    oVerzeichnisse->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg, QString());
+    // 3. An empty data folder was cancelled or already reported by the search itself.
+    if (oVerzeichnisse
+            ->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg, QString())
+            .isEmpty())
+        return false;
     if (!oVerzeichnisse->InitExtern()) {
         hinweis(MitMeldung, QStringLiteral("Kein Logbuch gefunden"),
                 Sprachtext(QStringLiteral("Keine Logbücher gefunden im Ordner ")) +

@@ -23,9 +23,11 @@
 #include "ui/ScreenSS.h"
 #include "ui/Winskal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,6 +101,12 @@ THauptWin::THauptWin(std::unique_ptr<THauptWinDienste> dienste, QWidget *parent)
     setWindowOpacity(0.0);
     setAcceptDrops(true);
     baueFenster();
+    m_beendenTaste = new QAction(this);
+    m_beendenTaste->setObjectName(QStringLiteral("beendenTaste"));
+    m_beendenTaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_beendenTaste->setEnabled(false);
+    addAction(m_beendenTaste);
+    connect(m_beendenTaste, &QAction::triggered, this, &THauptWin::beendenTasteClick);
     resize(1024, 700);
     SetHauptwin(this, this);
     // The start screen that the program body showed before this window existed.
@@ -580,6 +588,20 @@ void THauptWin::closeEvent(QCloseEvent *e)
     }
     TqvForm::closeEvent(e);
     e->accept();
+}
+
+void THauptWin::pruefeBeendenTaste()
+{
+    if (m_beendenTaste)
+        m_beendenTaste->setEnabled(!m_gemergt.isEmpty() || mergedmenue);
+}
+
+void THauptWin::beendenTasteClick()
+{
+    // An embedded editor is left first, saving with its question; then "Beenden".
+    if (LabelMaskeneditorCtrl && isVisibleP(LabelMaskeneditorCtrl->Hauptpanel()))
+        Close();
+    Befehl(QStringLiteral("MenueBeendenClick"));
 }
 
 void THauptWin::FormCloseQuery(bool &CanClose)

@@ -362,6 +362,10 @@ private:
     bool m_gedimmt = false;
     QPointer<QWidget> m_gedimmteSeite;
     QList<QAction *> m_gemergt;
+    // Ctrl+Q while a screen's menu hides the main menu's "Beenden".
+    QAction *m_beendenTaste = nullptr;
+    void pruefeBeendenTaste();
+    void beendenTasteClick();
     // Runs a screen of another subsystem between AusHauptform and InHauptform.
     void modal(const QString &handler, const QString &caption);
     // Starts the click lock; false when it already runs for the same source (a double click).

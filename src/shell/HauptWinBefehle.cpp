@@ -486,6 +486,7 @@ void THauptWin::hauptmenuemerge(QMenuBar *menue, bool merge)
                     hauptmenue_->addAction(a);
         }
         EnableHauptmenueItemStartseite(startseiteAn);
+        pruefeBeendenTaste();
         return;
     }
     if (!hauptmenuebar)
@@ -504,6 +505,7 @@ void THauptWin::hauptmenuemerge(QMenuBar *menue, bool merge)
         InitHauptMenue();
         mergedmenue = nullptr;
     }
+    pruefeBeendenTaste();
 }
 
 // ---------------------------------------------------------------- timers

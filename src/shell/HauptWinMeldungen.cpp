@@ -359,6 +359,7 @@ void THauptWin::InitHauptMenue()
     hauptMenuItemBarStartseite = nullptr;
     // A rebuilt menu holds no screen's menu.
     mergedmenue = nullptr;
+    pruefeBeendenTaste();
 
     const int menueSchrift = QApplication::font("QMenu").pointSize();
     if (!oLayoutBasis().UseThemes() && qdui::FontSize() <= menueSchrift + 1) {

@@ -184,6 +184,11 @@ TEST_F(FolderSearchTest, FamilyChooserWritesTheVersionFiveKey)
                                     "leer/VXVerzeichnisse.dat\" nicht gefunden!"));
     EXPECT_EQ(wahlen, QStringList{"Ordner wählen:|" + dir.path() + "Dokumente/"});
 
+    gewaehlt.clear(); // cancelled: the notice only, no error
+    EXPECT_TRUE(oVerzeichnisse->GetOvadexPfadDaten(dir.path() + "prog", {}).isEmpty());
+    EXPECT_EQ(dialoge.size(), 3);
+    EXPECT_FALSE(dialoge.last().contains("nicht gefunden!"));
+
     const QString ok = mitMarke("fam", "VXVerzeichnisse.dat");
     gewaehlt = ok;
     EXPECT_EQ(oVerzeichnisse->GetOvadexPfadDaten(dir.path() + "prog", {}), ok);

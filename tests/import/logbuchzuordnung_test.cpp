@@ -157,6 +157,27 @@ TEST_F(LogbuchZuordnung, AnUnreadableSettingsFileRestoresOurFolders)
     EXPECT_EQ(f.read(16), QByteArray(16, 'x'));
 }
 
+TEST_F(LogbuchZuordnung, CancellingAFolderChooserShowsNoError)
+{
+    // no family folder known: the user cancels the chooser for it
+    QStringList liste;
+    EXPECT_FALSE(oLogbuchZuordnungFkt().AuswahlVXLog(nullptr, &liste, true));
+    EXPECT_EQ(ordnerWahlen, 1);
+    ASSERT_EQ(dialoge.size(), 1) << qPrintable(alleDialoge());
+    EXPECT_TRUE(dialoge[0].contains("Geben Sie im folgenden Fenster an")) << qPrintable(dialoge[0]);
+
+    // the program is known but its data folder is not: cancelling that chooser neither
+    dialoge.clear();
+    dir.writeFile("prog/OVADEX5.EXE", "x");
+    speichereProgramm(dir.path() + "prog/");
+    EXPECT_FALSE(oLogbuchZuordnungFkt().AuswahlVXLog(nullptr, &liste, true));
+    EXPECT_EQ(ordnerWahlen, 2);
+    EXPECT_FALSE(alleDialoge().contains("nicht gefunden!")) << qPrintable(alleDialoge());
+    EXPECT_FALSE(alleDialoge().contains("Keine Logbücher")) << qPrintable(alleDialoge());
+    EXPECT_TRUE(liste.isEmpty());
+    EXPECT_EQ(oSetups->getDirs()->DirLogbuch, eigeneOrdner.DirLogbuch);
+}
+
 TEST_F(LogbuchZuordnung, WithoutAFamilyFolderOnlyTheMessageCallAsks)
 {
     EXPECT_FALSE(oLogbuchZuordnungFkt().AuswahlVXLog(nullptr, nullptr, false));

@@ -233,6 +233,28 @@ TEST_F(TextAssistent, FinishingIsRefusedWhileTheDateColumnHasNoFormat)
     EXPECT_EQ(e.assiDBBlock[3].s.str(), QStringLiteral("Feld04"));
 }
 
+TEST_F(TextAssistent, StandardReadsDatesOfContiguousDigits)
+{
+    neuesLabel();
+    const QByteArray csv = "CALL;QSO_DATE;TIME_ON;MODE\r\n"
+                           "F5XY;20261105;1215;CW\r\n"
+                           "DL1ABC;20260102;1200;SSB\r\n";
+    const bool r = lauf(schreibe(QStringLiteral("log.txt"), csv), [&](TLogEinlesenAssiForm &w) {
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        ASSERT_EQ(seite(w), QStringLiteral("tab3"));
+        w.findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+        w.btnBeenden->click();
+        EXPECT_EQ(w.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(andere.isEmpty()) << qPrintable(andere.join('#'));
+    const TImporteinstellung e = d();
+    EXPECT_EQ(+e.assiDatumNr, 2);
+    EXPECT_EQ(e.assiDBBlock[1].Format.str(), QStringLiteral("20210201"));
+    EXPECT_EQ(+e.assiDBBlock[1].typ, 'd');
+}
+
 TEST_F(TextAssistent, FormatsAndTypedNamesOfPageThree)
 {
     neuesLabel();

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -328,6 +329,35 @@ TEST_F(HauptWinAblauf, ClosingWithTheEditorEmbeddedSavesAndReturnsToTheStartPage
     EXPECT_TRUE(w->Close());
     EXPECT_EQ(ja.calls, 1);
     EXPECT_TRUE(w->closeverlangt);
+}
+
+TEST_F(HauptWinAblauf, CtrlQEndsTheProgramAlsoWhileTheEditorMenuIsShown)
+{
+    for (const bool editor : {true, false}) {
+        SCOPED_TRACE(editor ? "editor" : "start page");
+        TearDown();
+        SetUp();
+        erstelle();
+        QMenuBar editorMenue;
+        if (editor) {
+            auto ed = std::make_unique<TEditorAttrappe>(p, true);
+            w->setVisibleP(ed->Hauptpanel(), true);
+            w->LabelMaskeneditorCtrl = std::move(ed);
+            editorMenue.addMenu(QStringLiteral("Label"))
+                ->addAction(QStringLiteral("Beenden und zur Startseite"));
+            w->hauptmenuemerge(&editorMenue, true);
+        }
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        qdtest::ModalAnswer frage(qdtest::press(QStringLiteral("BitBtnNein")));
+        QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+        // as the menu's "Beenden": no question whether to end, the editor saves with its own
+        EXPECT_EQ(frage.calls, 0);
+        EXPECT_EQ(p.contains("Sichern 1"), editor);
+        EXPECT_TRUE(w->closeverlangt);
+        EXPECT_TRUE(p.contains("SchreibeSetups"));
+    }
 }
 
 TEST_F(HauptWinAblauf, AMaximisedWindowStoresItsPositionAsMaximisedAndNormal)

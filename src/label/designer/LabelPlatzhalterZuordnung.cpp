@@ -67,6 +67,13 @@ QString feldName(const QString &eintrag)
     return n.trimmed();
 }
 
+// An entry as shown: the field name without its padding, an old entry's "[n]" kept.
+QString anzeige(const QString &eintrag)
+{
+    const qsizetype klammer = eintrag.lastIndexOf(QLatin1Char('['));
+    return feldName(eintrag) + (klammer < 0 ? QString() : eintrag.mid(klammer));
+}
+
 bool zuordnungsFrage(const QString &frage, bool vorgabe)
 {
     return oMessages().qvJaNeinFrage(Sprachtext(QStringLiteral("Platzhalterzuordnung")), QString(),
@@ -186,18 +193,25 @@ TLabelPlatzhalterZuordnungForm::TLabelPlatzhalterZuordnungForm(QWidget *aowner,
 void TLabelPlatzhalterZuordnungForm::DatenInForm(const TLabelPlatzhalterZuordnungRec &R)
 {
     Listalt->clear();
-    Listalt->addItems(R.altliste);
+    for (const QString &t : R.altliste)
+        eintrag(Listalt, t);
     Listneu->clear();
-    for (const QString &t : R.neuliste) {
-        auto *e = new QListWidgetItem(t, Listneu);
-        e->setData(kFeldText, t);
-    }
+    for (const QString &t : R.neuliste)
+        eintrag(Listneu, t);
+}
+
+QListWidgetItem *TLabelPlatzhalterZuordnungForm::eintrag(QListWidget *liste, const QString &roh)
+{
+    auto *e = new QListWidgetItem(anzeige(roh), liste);
+    e->setData(kFeldText, roh);
+    return e;
 }
 
 void TLabelPlatzhalterZuordnungForm::Zuordnen(QListWidgetItem *ziel, QListWidgetItem *quelle)
 {
     ziel->setText(ziel->text() + QLatin1Char('(') + quelle->text() + QLatin1Char(')'));
-    ziel->setData(kZugeordnet, ziel->data(kZugeordnet).toStringList() << quelle->text());
+    ziel->setData(kZugeordnet, ziel->data(kZugeordnet).toStringList()
+                                   << quelle->data(kFeldText).toString());
     delete Listalt->takeItem(Listalt->row(quelle));
 }
 
@@ -206,8 +220,9 @@ void TLabelPlatzhalterZuordnungForm::ZuordnungAufheben(QListWidgetItem *ziel)
     const QStringList zurueck = ziel->data(kZugeordnet).toStringList();
     if (zurueck.isEmpty())
         return;
-    Listalt->addItems(zurueck);
-    ziel->setText(ziel->data(kFeldText).toString());
+    for (const QString &t : zurueck)
+        eintrag(Listalt, t);
+    ziel->setText(anzeige(ziel->data(kFeldText).toString()));
     ziel->setData(kZugeordnet, QVariant());
 }
 
@@ -215,7 +230,7 @@ void TLabelPlatzhalterZuordnungForm::VorbelegeGleicheNamen()
 {
     for (int i = 0; i < Listalt->count();) {
         QListWidgetItem *quelle = Listalt->item(i);
-        const QString name = feldName(quelle->text());
+        const QString name = feldName(quelle->data(kFeldText).toString());
         QListWidgetItem *ziel = nullptr;
         for (int k = 0; k < Listneu->count() && !ziel && !name.isEmpty(); ++k) {
             QListWidgetItem *e = Listneu->item(k);
@@ -234,18 +249,24 @@ QStringList TLabelPlatzhalterZuordnungForm::NichtZugeordnet() const
 {
     QStringList namen;
     for (int i = 0; i < Listalt->count(); ++i)
-        namen << feldName(Listalt->item(i)->text());
+        namen << feldName(Listalt->item(i)->data(kFeldText).toString());
     return namen;
 }
 
 void TLabelPlatzhalterZuordnungForm::DatenAusForm(TLabelPlatzhalterZuordnungRec &R) const
 {
     R.altliste.clear();
+    // The lists as given, not as shown: the caller reads the padded names.
     for (int i = 0; i < Listalt->count(); ++i)
-        R.altliste << Listalt->item(i)->text();
+        R.altliste << Listalt->item(i)->data(kFeldText).toString();
     R.neuliste.clear();
-    for (int i = 0; i < Listneu->count(); ++i)
-        R.neuliste << Listneu->item(i)->text();
+    for (int i = 0; i < Listneu->count(); ++i) {
+        const QListWidgetItem *e = Listneu->item(i);
+        QString t = e->data(kFeldText).toString();
+        for (const QString &a : e->data(kZugeordnet).toStringList())
+            t += QLatin1Char('(') + a + QLatin1Char(')');
+        R.neuliste << t;
+    }
 }
 
 void TLabelPlatzhalterZuordnungForm::ListneuDragDrop(QPoint pos)

@@ -64,9 +64,11 @@ public:
     TLabelPlatzhalterZuordnungCtrl *Ctrl = nullptr;
 
 private:
-    // Item data of Listneu: the field's own text and the old entries dropped on it.
+    // Item data: the entry's text as given (both lists) and, in Listneu, the old entries
+    // dropped on it.
     static constexpr int kFeldText = Qt::UserRole;
     static constexpr int kZugeordnet = Qt::UserRole + 1;
+    QListWidgetItem *eintrag(QListWidget *liste, const QString &roh);
     void Zuordnen(QListWidgetItem *ziel, QListWidgetItem *quelle);
 };
 

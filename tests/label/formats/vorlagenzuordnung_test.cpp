@@ -556,6 +556,34 @@ TEST_F(Dialog, SameNamedFieldsArePreMappedAndCanBeTakenBack)
                            QStringLiteral("TIME_ON(CALL[1])")}));
 }
 
+TEST_F(Dialog, PaddedNamesShowPlainAndComeBackAsGiven)
+{
+    const QStringList altListe{QStringLiteral("CALL..[1]"), QStringLiteral("NAME....[7]")};
+    const QStringList neuListe{QStringLiteral("QSO_DATE"), QStringLiteral("CALL."),
+                               QStringLiteral("NAME_OP...")};
+    TLabelPlatzhalterZuordnungCtrl c(nullptr, altListe, neuListe);
+    ModalAnswer a([&](TqvForm &f) {
+        if (istFrage(f))
+            return antworte(f, false);
+        auto &d = form(f);
+        EXPECT_EQ(texte(d.Listalt), QStringList{QStringLiteral("NAME[7]")});
+        EXPECT_EQ(texte(d.Listneu),
+                  (QStringList{QStringLiteral("QSO_DATE"), QStringLiteral("CALL(CALL[1])"),
+                               QStringLiteral("NAME_OP")}));
+        ziehe(d, 0, 2);
+        EXPECT_EQ(d.Listneu->item(2)->text(), QStringLiteral("NAME_OP(NAME[7])"));
+        d.ZuordnungAufheben(d.Listneu->item(2));
+        EXPECT_EQ(texte(d.Listalt), QStringList{QStringLiteral("NAME[7]")});
+        EXPECT_EQ(d.Listneu->item(2)->text(), QStringLiteral("NAME_OP"));
+        ziehe(d, 0, 2);
+        d.btnendevx4->click();
+    });
+    ASSERT_TRUE(c.Execute());
+    EXPECT_EQ(c.Ergebnis,
+              (QStringList{QStringLiteral("QSO_DATE"), QStringLiteral("CALL.(CALL..[1])"),
+                           QStringLiteral("NAME_OP...(NAME....[7])")}));
+}
+
 TEST_F(Dialog, OkWhenEveryNameAgreesKeepsEveryPlaceholderWithoutAQuestion)
 {
     const QStringList altListe{QStringLiteral("CALL[1]"), QStringLiteral("QSO_DATE[2]")};
