@@ -1297,12 +1297,14 @@ void TqvBrowDBGridCtrl::BrowGridOnDrawColumnCell(QPainter &p, const QRect &Rect,
         State = 0;
     const bool current = isCurRowCol_(State);
     bool markiert = current;
-    if (!markiert && !SelectedRows.isEmpty() && fenster->Active()) {
+    if (!markiert && (!SelectedRows.isEmpty() || owner.RefMarkiert) && fenster->Active()) {
         try {
             const int64_t ref = fenster->WertAnzeige(Row, kRowID).toLongLong();
             for (const TDatenFenster::Lesezeichen &b : SelectedRows)
                 if (!b.leer && b.rowid == ref)
                     markiert = true;
+            if (!markiert && owner.RefMarkiert)
+                markiert = owner.RefMarkiert(ref);
         } catch (const std::exception &) {
             markiert = false;
         }

@@ -98,6 +98,7 @@ struct TDBGridPanel
     std::function<void(int mode)> AddSelectRow_Current;
     std::function<void(int64_t ref)> SetLastAktRef;
     std::function<bool(int row)> ZeileMarkiert; // false
+    std::function<bool(int64_t rowid)> RefMarkiert; // in the panel's mark table; false
     std::function<void(int row, int col, int button, int shift)> MarkiereAktuelleZeile;
     std::function<void(int x, int y)> ErstelleImg, ImgSetBounds;
     std::function<void()> MarkiereUnterMaus;

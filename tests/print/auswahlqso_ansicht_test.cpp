@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSet>
 #include <QSplitter>
 #include <algorithm>
@@ -429,6 +430,60 @@ TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
     EXPECT_EQ(s.anzahlDruckliste(), 0);
     EXPECT_FALSE(s.btnRechtsEntfernen->isEnabled());
     EXPECT_TRUE(s.btnLinksRechts->isEnabled());
+}
+
+// Rows marked by Ctrl-click and by "alle auswählen" are painted in the mark colour.
+TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    QAbstractItemView *v = gridVon(s.BrowLinks);
+    ASSERT_NE(v, nullptr);
+    QWidget *vp = v->viewport();
+    const auto punkt = [&](int r) {
+        const QRect z = v->visualRect(v->model()->index(r, 1));
+        return QPoint(z.left() + 3, z.top() + 3);
+    };
+    const auto klick = [&](int r) {
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPoint p = punkt(r);
+            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::ControlModifier);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    // The background of grid row r at the right end of its widest cell, away from any text.
+    const auto grund = [&](int r) {
+        int breit = 1;
+        for (int c = 1; c < v->model()->columnCount(); ++c)
+            if (v->visualRect(v->model()->index(r, c)).width() >
+                v->visualRect(v->model()->index(r, breit)).width())
+                breit = c;
+        const QRect z = v->visualRect(v->model()->index(r, breit));
+        return vp->grab().toImage().pixelColor(z.right() - 3, z.center().y());
+    };
+    // Rows 2, 6 and 4 marked, the last click leaves row 4 current.
+    for (int r : {2, 6, 4})
+        klick(r);
+    ASSERT_EQ(s.lMarkiert->text(), QStringLiteral("3"));
+    const QColor unmarkiertGerade = grund(8), unmarkiertUngerade = grund(7);
+    for (int r : {2, 6})
+        EXPECT_TRUE(grund(r) != unmarkiertGerade && grund(r) != unmarkiertUngerade)
+            << "row " << r << " painted " << grund(r).name().toStdString();
+    EXPECT_EQ(grund(3), unmarkiertUngerade);
+    EXPECT_EQ(grund(5), unmarkiertUngerade);
+
+    s.btnAlleAuswaehlen->click();
+    QApplication::processEvents();
+    ASSERT_EQ(s.lMarkiert->text(), QString::number(qsos.size()));
+    for (int r : {3, 7, 8})
+        EXPECT_EQ(grund(r), grund(2)) << "row " << r;
+
+    s.btnAuswahlAufheben->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grund(2), unmarkiertGerade);
+    EXPECT_EQ(grund(7), unmarkiertUngerade);
 }
 
 // A text log keeps its dates sortable in the table behind the grid; the grid shows them as
