@@ -259,6 +259,7 @@ private:
         QString Title;
         QString FieldName;
         int Width = 64;
+        bool Standard = false; // took its caption's width
     };
     friend class TDBGridModell;
 
@@ -279,6 +280,8 @@ private:
     void nachBewegung();
     void setzeSpaltenbreite(int i, int w);
     void modellNeu();
+    void spaltenAnWerte();
+    bool breitenNachWerten_ = false; // the next rows shown widen the columns
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);
     bool fokus(const std::function<bool()> &f) const { return f && f(); }

@@ -66,6 +66,8 @@ QByteArray adifLog(QList<LogQSO> &qsos)
         feld("BAND", q.band);
         feld("MODE", q.mode);
         feld("RST_SENT", "59");
+        static const char *freqs[] = {"14.011", "7.0305", "3.5731", "21.2905"};
+        feld("FREQ", freqs[i % 4]);
         r += "<EOR>\n";
     }
     return r;
@@ -484,6 +486,55 @@ TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
     QApplication::processEvents();
     EXPECT_EQ(grund(2), unmarkiertGerade);
     EXPECT_EQ(grund(7), unmarkiertUngerade);
+}
+
+// Every shown frequency fits its column, in both lists and while editing the print list
+// directly, also after a session that left the columns at their captions' widths.
+TEST_F(AuswahlAnsicht, FrequenciesFitTheirColumns)
+{
+    const auto zuSchmal = [](QAbstractItemView *v) {
+        QStringList r;
+        QAbstractItemModel *m = v->model();
+        int spalte = -1;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString kopf = m->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (kopf == QLatin1String("FREQ") || m->data(m->index(0, c)).toString() == "FREQ")
+                spalte = c;
+        }
+        if (spalte < 0)
+            return QStringList{QStringLiteral("no FREQ column")};
+        const QFontMetrics fm(v->font());
+        int gesehen = 0;
+        for (int r0 = 0; r0 < m->rowCount(); ++r0) {
+            const QString t = m->data(m->index(r0, spalte)).toString().trimmed();
+            if (t.isEmpty() || !t.contains(QLatin1Char(',')))
+                continue;
+            ++gesehen;
+            if (fm.horizontalAdvance(t) + 4 > v->visualRect(m->index(r0, spalte)).width())
+                r << t;
+        }
+        if (gesehen == 0)
+            r << QStringLiteral("no frequency shown");
+        return r;
+    };
+    // Widths stored by an earlier session: every column at its caption's width.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    for (int i = 0; i < 52; ++i)
+        LL.LBSpalten_[i] = LL.QSOSpalten_[i] = 40;
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 3);
+    nimm(s, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(zuSchmal(gridVon(s.BrowLinks)), QStringList());
+    EXPECT_EQ(zuSchmal(gridVon(s.BrowRechts)), QStringList());
+    ASSERT_TRUE(s.BrowRechts->EditButton);
+    s.BrowRechts->EditButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(zuSchmal(gridVon(s.BrowRechts)), QStringList());
 }
 
 // A text log keeps its dates sortable in the table behind the grid; the grid shows them as
