@@ -10,6 +10,9 @@ namespace qdbrowseintern {
 // The row id column of every table, as the SQLite driver names it.
 using qdsqlintern::kRowID;
 
+// Values up to this many characters widen a column beyond its stored width.
+constexpr int kKurzerWert = 16;
+
 using qdprogramm::trace;
 
 // The Enter key of a browse grid: the panel's Enter event when the grid has the focus; from the

@@ -1127,24 +1127,39 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
         total += b + 1;
         prot += QString::number(b) + QLatin1Char(';');
     }
+    for (int i = 0; i < spalten.size(); ++i)
+        spalten[i].Standard = nachStandard.contains(i);
+    breitenNachWerten_ = true;
     modellNeu();
-    // A column at its caption's width grows to the values it shows ("145.50" under "FREQ").
-    if (DBControl && modell) {
-        const QFontMetrics fm(DBControl->font());
-        for (int i : std::as_const(nachStandard)) {
-            int breit = spalten[i].Width;
-            for (int r = 0; r < modell->rowCount(); ++r)
-                breit = std::max(
-                    breit,
-                    fm.horizontalAdvance(modell->index(r, i).data().toString()) + 2 * w);
-            if (breit > spalten[i].Width) {
-                total += breit - spalten[i].Width;
-                setzeSpaltenbreite(i, breit);
-            }
-        }
-    }
+    total = 5;
+    for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i)
+        total += spalten[i].Width + 1;
     protokoll(prot);
     return total;
+}
+
+void TqvBrowDBGridCtrl::spaltenAnWerte()
+{
+    // A column grows to the values it shows ("14,0110" under "FREQ"); a stored width only for
+    // short values, so a narrowed column of long texts stays as the user left it.
+    // Once, on the first rows after the widths were set: later growth would change the grid's
+    // geometry while the window scrolls.
+    if (!DBControl || !modell || !breitenNachWerten_ || modell->rowCount() == 0)
+        return;
+    breitenNachWerten_ = false;
+    const int w = owner.brzBreite;
+    const QFontMetrics fm(DBControl->font());
+    for (int i = 0; i < spalten.size(); ++i) {
+        if (spalten[i].FieldName.isEmpty())
+            continue;
+        int breit = spalten[i].Width;
+        for (int r = 0; r < modell->rowCount(); ++r) {
+            const QString t = modell->index(r, i).data().toString();
+            if (spalten[i].Standard || t.size() <= kKurzerWert)
+                breit = std::max(breit, fm.horizontalAdvance(t) + 2 * w);
+        }
+        spalten[i].Width = breit;
+    }
 }
 
 void TqvBrowDBGridCtrl::modellNeu()
@@ -1154,6 +1169,7 @@ void TqvBrowDBGridCtrl::modellNeu()
     static_cast<TDBGridModell *>(modell.get())->neu();
     if (!DBControl)
         return;
+    spaltenAnWerte();
     for (int i = 0; i < spalten.size(); ++i)
         DBControl->setColumnWidth(i, spalten[i].Width);
     if (fenster && fenster->ShownRows() > 0 && !spalten.isEmpty()) {
@@ -1297,12 +1313,14 @@ void TqvBrowDBGridCtrl::BrowGridOnDrawColumnCell(QPainter &p, const QRect &Rect,
         State = 0;
     const bool current = isCurRowCol_(State);
     bool markiert = current;
-    if (!markiert && !SelectedRows.isEmpty() && fenster->Active()) {
+    if (!markiert && (!SelectedRows.isEmpty() || owner.RefMarkiert) && fenster->Active()) {
         try {
             const int64_t ref = fenster->WertAnzeige(Row, kRowID).toLongLong();
             for (const TDatenFenster::Lesezeichen &b : SelectedRows)
                 if (!b.leer && b.rowid == ref)
                     markiert = true;
+            if (!markiert && owner.RefMarkiert)
+                markiert = owner.RefMarkiert(ref);
         } catch (const std::exception &) {
             markiert = false;
         }

@@ -98,6 +98,7 @@ struct TDBGridPanel
     std::function<void(int mode)> AddSelectRow_Current;
     std::function<void(int64_t ref)> SetLastAktRef;
     std::function<bool(int row)> ZeileMarkiert; // false
+    std::function<bool(int64_t rowid)> RefMarkiert; // in the panel's mark table; false
     std::function<void(int row, int col, int button, int shift)> MarkiereAktuelleZeile;
     std::function<void(int x, int y)> ErstelleImg, ImgSetBounds;
     std::function<void()> MarkiereUnterMaus;
@@ -258,6 +259,7 @@ private:
         QString Title;
         QString FieldName;
         int Width = 64;
+        bool Standard = false; // took its caption's width
     };
     friend class TDBGridModell;
 
@@ -278,6 +280,8 @@ private:
     void nachBewegung();
     void setzeSpaltenbreite(int i, int w);
     void modellNeu();
+    void spaltenAnWerte();
+    bool breitenNachWerten_ = false; // the next rows shown widen the columns
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);
     bool fokus(const std::function<bool()> &f) const { return f && f(); }

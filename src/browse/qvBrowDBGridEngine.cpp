@@ -120,6 +120,9 @@ TqvBrowDBGridEngine::TqvBrowDBGridEngine(TqvBrow &o) : BrowEngine(o)
             owner.Browinternselect->lastaktref = int32_t(ref);
     };
     p.ZeileMarkiert = [this](int row) { return owner.internselect_istmarkiert_ColRow(1, row); };
+    p.RefMarkiert = [this](int64_t ref) {
+        return owner.Browinternselect && owner.Browinternselect->inMarkentabelle(int32_t(ref));
+    };
     p.MarkiereAktuelleZeile = [this, zurueck](int row, int col, int button, int shift) {
         if (!owner.Browinternselect)
             return;

@@ -292,6 +292,12 @@ bool TqvBrowSelect::istmarkiert(int32_t aref)
     }
 }
 
+bool TqvBrowSelect::inMarkentabelle(int32_t aref)
+{
+    return owner->internselect == eInternSelectdbSelect && externdbselect && aref > 0 &&
+           externdbselect->FindeRef(aref);
+}
+
 bool TqvBrowSelect::istmarkiert_FindRef(int32_t aref)
 {
     if (familie() != Familie::DBGrid)

@@ -47,6 +47,8 @@ public:
     bool istmarkiert(int32_t aref);
     bool istmarkiert_FindRef(int32_t aref);
     bool istmarkiert_ColRow(int acol, int arow);
+    // Whether aref is in the mark table (mode eInternSelectdbSelect), whatever the engine.
+    bool inMarkentabelle(int32_t aref);
 
     // --- Marking.
     // A click in the data area: makes the cell current and marks by buttons and keys.

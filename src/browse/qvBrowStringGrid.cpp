@@ -821,8 +821,10 @@ bool TqvBrowStringGridCtrl::iProcessPostCommand(Qt::KeyboardModifiers BS, uint16
 
 void TqvBrowStringGridCtrl::InvalidateBrowserScreen(bool komplett)
 {
-    if (grid && komplett)
+    if (grid && komplett) {
+        SpaltenAnWerte();
         grid->viewport()->update();
+    }
     owner.paintRows();
     owner.update();
 }
@@ -836,6 +838,36 @@ void TqvBrowStringGridCtrl::UpdateBrowserScreen()
     InvalidateBrowserScreen(true);
     if (r == KBrOk) {
         UpdateScrollbars();
+    }
+}
+
+void TqvBrowStringGridCtrl::SpaltenAnWerte()
+{
+    if (!grid || owner.brLayout != ebrLayoutLang)
+        return;
+    const BrowGridMasse m = masse();
+    const int a = qMax(1, owner.brzBreite());
+    const QFontMetrics fm(grid->font());
+    bool breiter = false;
+    for (int c = m.FC; c < grid->columnCount(); ++c) {
+        int breit = grid->columnWidth(c);
+        for (int r = m.FR; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem *it = grid->item(r, c)) {
+                const QString t = it->text().trimmed();
+                if (!t.isEmpty() && t.size() <= kKurzerWert)
+                    breit = qMax(breit, fm.horizontalAdvance(t) + 2 * a);
+            }
+        if (breit > grid->columnWidth(c)) {
+            grid->setColumnWidth(c, breit);
+            breiter = true;
+        }
+    }
+    if (breiter && owner.HorizScrollBar && grid->columnCount() > 1) {
+        int alle = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            alle += grid->columnWidth(c);
+        if (alle > grid->contentsRect().width())
+            owner.HorizScrollBar->setVisible(true);
     }
 }
 

@@ -97,6 +97,8 @@ public:
     void RefreshBrow(bool) override { InvalidateBrowserScreen(true); }
     void DisplayRow(int I, bool Inverse) override;
     uint16_t WriteStringOut(const QString &S, int LineNr);
+    // Widens the table layout's columns to the short values of the page shown.
+    void SpaltenAnWerte();
     void UpdateVertScrollBar();
     void UpdateHorizScrollbar();
 

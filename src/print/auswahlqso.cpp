@@ -306,6 +306,10 @@ void Tauswahlqso::baueListen()
                                                          nullptr, GetSkalForm());
     verbindeListe(BrowLinks, BrowCtrlLinks.get(), true);
     verbindeListe(BrowRechts, BrowCtrlRechts.get(), false);
+    // Both lists paint their marks from the one mark table.
+    for (TqvBrow *b : {BrowLinks, BrowRechts})
+        if (b->Browinternselect)
+            b->Browinternselect->externdbselect = dbSelect.get();
 
     // Counters of the label row.
     if (dbLabel) {

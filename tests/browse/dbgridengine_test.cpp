@@ -385,7 +385,7 @@ TEST(DBGridEngine, AfterScrollHandlerAndScale)
     EXPECT_GT(laeufe, vorher);
 
     // A remembered width of column 0 under key 2 grows with the scale.
-    b.RegArr.Spalten[2][0] = 60;
+    b.RegArr.Spalten[2][0] = 100;
     b.ScaleBrow(1.0);
     const int breit = l.grid().columnWidth(0);
     b.ScaleBrow(2.0);

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSet>
 #include <QSplitter>
 #include <algorithm>
@@ -65,6 +66,8 @@ QByteArray adifLog(QList<LogQSO> &qsos)
         feld("BAND", q.band);
         feld("MODE", q.mode);
         feld("RST_SENT", "59");
+        static const char *freqs[] = {"14.011", "7.0305", "3.5731", "21.2905"};
+        feld("FREQ", freqs[i % 4]);
         r += "<EOR>\n";
     }
     return r;
@@ -429,6 +432,109 @@ TEST_F(AuswahlAnsicht, MoveButtonsFollowWhatTheListsHoldNotTheFocus)
     EXPECT_EQ(s.anzahlDruckliste(), 0);
     EXPECT_FALSE(s.btnRechtsEntfernen->isEnabled());
     EXPECT_TRUE(s.btnLinksRechts->isEnabled());
+}
+
+// Rows marked by Ctrl-click and by "alle auswählen" are painted in the mark colour.
+TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    QAbstractItemView *v = gridVon(s.BrowLinks);
+    ASSERT_NE(v, nullptr);
+    QWidget *vp = v->viewport();
+    const auto punkt = [&](int r) {
+        const QRect z = v->visualRect(v->model()->index(r, 1));
+        return QPoint(z.left() + 3, z.top() + 3);
+    };
+    const auto klick = [&](int r) {
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPoint p = punkt(r);
+            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::ControlModifier);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    // The background of grid row r at the right end of its widest cell, away from any text.
+    const auto grund = [&](int r) {
+        int breit = 1;
+        for (int c = 1; c < v->model()->columnCount(); ++c)
+            if (v->visualRect(v->model()->index(r, c)).width() >
+                v->visualRect(v->model()->index(r, breit)).width())
+                breit = c;
+        const QRect z = v->visualRect(v->model()->index(r, breit));
+        return vp->grab().toImage().pixelColor(z.right() - 3, z.center().y());
+    };
+    // Rows 2, 6 and 4 marked, the last click leaves row 4 current.
+    for (int r : {2, 6, 4})
+        klick(r);
+    ASSERT_EQ(s.lMarkiert->text(), QStringLiteral("3"));
+    const QColor unmarkiertGerade = grund(8), unmarkiertUngerade = grund(7);
+    for (int r : {2, 6})
+        EXPECT_TRUE(grund(r) != unmarkiertGerade && grund(r) != unmarkiertUngerade)
+            << "row " << r << " painted " << grund(r).name().toStdString();
+    EXPECT_EQ(grund(3), unmarkiertUngerade);
+    EXPECT_EQ(grund(5), unmarkiertUngerade);
+
+    s.btnAlleAuswaehlen->click();
+    QApplication::processEvents();
+    ASSERT_EQ(s.lMarkiert->text(), QString::number(qsos.size()));
+    for (int r : {3, 7, 8})
+        EXPECT_EQ(grund(r), grund(2)) << "row " << r;
+
+    s.btnAuswahlAufheben->click();
+    QApplication::processEvents();
+    EXPECT_EQ(grund(2), unmarkiertGerade);
+    EXPECT_EQ(grund(7), unmarkiertUngerade);
+}
+
+// Every shown frequency fits its column, in both lists and while editing the print list
+// directly, also after a session that left the columns at their captions' widths.
+TEST_F(AuswahlAnsicht, FrequenciesFitTheirColumns)
+{
+    const auto zuSchmal = [](QAbstractItemView *v) {
+        QStringList r;
+        QAbstractItemModel *m = v->model();
+        int spalte = -1;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString kopf = m->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (kopf == QLatin1String("FREQ") || m->data(m->index(0, c)).toString() == "FREQ")
+                spalte = c;
+        }
+        if (spalte < 0)
+            return QStringList{QStringLiteral("no FREQ column")};
+        const QFontMetrics fm(v->font());
+        int gesehen = 0;
+        for (int r0 = 0; r0 < m->rowCount(); ++r0) {
+            const QString t = m->data(m->index(r0, spalte)).toString().trimmed();
+            if (t.isEmpty() || !t.contains(QLatin1Char(',')))
+                continue;
+            ++gesehen;
+            if (fm.horizontalAdvance(t) + 4 > v->visualRect(m->index(r0, spalte)).width())
+                r << t;
+        }
+        if (gesehen == 0)
+            r << QStringLiteral("no frequency shown");
+        return r;
+    };
+    // Widths stored by an earlier session: every column at its caption's width.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    for (int i = 0; i < 52; ++i)
+        LL.LBSpalten_[i] = LL.QSOSpalten_[i] = 40;
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 3);
+    nimm(s, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(zuSchmal(gridVon(s.BrowLinks)), QStringList());
+    EXPECT_EQ(zuSchmal(gridVon(s.BrowRechts)), QStringList());
+    ASSERT_TRUE(s.BrowRechts->EditButton);
+    s.BrowRechts->EditButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(zuSchmal(gridVon(s.BrowRechts)), QStringList());
 }
 
 // A text log keeps its dates sortable in the table behind the grid; the grid shows them as

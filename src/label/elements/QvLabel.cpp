@@ -460,11 +460,12 @@ void TQvLabel::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         const TQvFont gesichert = ErzeugeDrehFont(canvas, forpaint);
         const double a = TextWinkel();
         double s = Zeichenabstand;
-        // An unturned text without spacing is spread across its box.
+        // An unturned text without spacing is spread across its box; in a box narrower than
+        // the text at this scale it keeps its own spacing, so no letters run together.
         if (a == 0 && s == 0 && text.size() > 1 && !wardialogtext)
-            s = (Rechts().mm() - Links().mm() -
-                 KonvPix2mm(canvas.TextWidth(text), true, forpaint, true).mm()) /
-                double(text.size() - 1);
+            s = std::max(0.0, (Rechts().mm() - Links().mm() -
+                               KonvPix2mm(canvas.TextWidth(text), true, forpaint, true).mm()) /
+                                  double(text.size() - 1));
         if (s == 0 || a != 0)
             ZeichneText(canvas, e.x[0] - startx, e.y[0] - starty, text);
         else

@@ -563,6 +563,33 @@ TEST(Text, PaintingRules)
     EXPECT_EQ(dunkleDraussen, 0);
 }
 
+// A text whose box is narrower than the text at the picture's scale (a small preview) keeps
+// its own spacing: the space of "QSL DL0QSL" stays, drawn as the plain run.
+TEST(Text, ANarrowBoxDoesNotSqueezeTheLetters)
+{
+    TQvBildContainer c(96, 300);
+    auto neu = [&c](bool alsLauf) {
+        auto t = std::make_unique<TQvLabel>(&c, -1000, -1000);
+        setzeKasten(*t, 2, 2, 22, 8);
+        t->Fontname = QStringLiteral("Courier New");
+        t->Fontheight = 4;
+        t->SetBrushStyle(bsClear);
+        t->Caption = QStringLiteral("QSL DL0QSL");
+        t->wardialogtext = alsLauf;
+        return t;
+    };
+    MessCanvas m;
+    m.c().Font =
+        DrehFontHandle(SchriftVon("Courier New", 0, 0), 0, Length::fromMm(4).toDevicePixels(300));
+    ASSERT_GT(m.c().TextWidth(QStringLiteral("QSL DL0QSL")), Length::fromMm(20).toDevicePixels(300));
+    auto verteilt = neu(false), lauf = neu(true);
+    EXPECT_EQ(druckeBild(c, {verteilt.get()}, 50, 12), druckeBild(c, {lauf.get()}, 50, 12));
+    // A box wider than the text still spreads it.
+    setzeKasten(*verteilt, 2, 2, 48, 8);
+    setzeKasten(*lauf, 2, 2, 48, 8);
+    EXPECT_NE(druckeBild(c, {verteilt.get()}, 50, 12), druckeBild(c, {lauf.get()}, 50, 12));
+}
+
 TEST(Text, DesignOfTextsMatchesTheGoldenImage)
 {
     TQvBildContainer c(96, 300);
