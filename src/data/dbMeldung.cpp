@@ -3,6 +3,7 @@
 #include "base/Seam.h"
 #include "base/Sprache.h"
 #include "base/ssMeldung.h"
+#include "data/sqlitedb.h"
 
 #include <utility>
 
@@ -73,6 +74,16 @@ bool DbMeldungenHalten::datentraegerVoll() const
 QString DbMeldungenHalten::ursache() const
 {
     return datentraegerVoll() ? Sprachtext(QStringLiteral("der Datenträger ist voll")) : erste();
+}
+
+QString DbMeldungenHalten::grund() const
+{
+    if (datentraegerVoll())
+        return Sprachtext(QStringLiteral("Der Datenträger ist voll"));
+    for (const auto &t : texte_)
+        if (const QString e = qdsql::erklaerungIn(t.second); !e.isEmpty())
+            return Sprachtext(e);
+    return QString();
 }
 
 void DbMeldungenHalten::weitergeben()

@@ -37,6 +37,9 @@ public:
     bool datentraegerVoll() const;
     // The cause for the run's one message: a full disk in plain words, else the first message.
     QString ursache() const;
+    // The cause in plain German words (a full disk first), without the table layer's names;
+    // empty when no message held back tells a known one.
+    QString grund() const;
     // Shows what was held back; later messages are shown at once.
     void weitergeben();
     // Drops what was held back.

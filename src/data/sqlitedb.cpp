@@ -14,36 +14,46 @@ namespace {
 [[maybe_unused]] const bool kOhneSpeicherstatistik =
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
 
-// A German explanation for the errors a user can meet and act on, followed by SQLite's text.
+// German explanations for the errors a user can meet and act on, a full disk first.
+constexpr const char *kErklaerungen[] = {
+    "Der Datenträger ist voll",
+    "Lese- oder Schreibfehler des Datenträgers",
+    "Die Datenbank kann nicht geschrieben werden",
+    "Die Datenbankdatei ist beschädigt",
+    "Die Datenbankdatei kann nicht geöffnet werden",
+    "Die Datenbank ist gesperrt",
+};
+
+// The explanation of an error code followed by SQLite's text.
 QString deutsch(int code, const QString &text)
 {
-    const char *t = nullptr;
+    int i = -1;
     switch (code & 0xff) {
     case SQLITE_FULL:
-        t = "Der Datenträger ist voll";
+        i = 0;
         break;
     case SQLITE_IOERR:
-        t = "Lese- oder Schreibfehler des Datenträgers";
+        i = 1;
         break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        t = "Die Datenbank kann nicht geschrieben werden";
+        i = 2;
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        t = "Die Datenbankdatei ist beschädigt";
+        i = 3;
         break;
     case SQLITE_CANTOPEN:
-        t = "Die Datenbankdatei kann nicht geöffnet werden";
+        i = 4;
         break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        t = "Die Datenbank ist gesperrt";
+        i = 5;
         break;
     default:
         return text;
     }
-    return QString::fromUtf8(t) + QStringLiteral(" (") + text + QLatin1Char(')');
+    return QString::fromUtf8(kErklaerungen[i]) + QStringLiteral(" (") + text + QLatin1Char(')');
 }
 
 QString errorText(sqlite3 *db)
@@ -953,6 +963,14 @@ void Query::appendRow(QVector<Value> r)
     rows_.append(std::move(r));
     trimHeld();
     pos_ = rowCount() - 1;
+}
+
+QString erklaerungIn(const QString &meldung)
+{
+    for (const char *e : kErklaerungen)
+        if (meldung.contains(QString::fromUtf8(e)))
+            return QString::fromUtf8(e);
+    return QString();
 }
 
 } // namespace qdsql

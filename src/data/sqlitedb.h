@@ -293,4 +293,8 @@ private:
 // SQL string literal: single quotes around, inner quotes doubled; ends at the first NUL.
 QString quoted(const QString &s);
 
+// The German explanation of a database error that a message holds (a full disk first), empty
+// when it holds none.
+QString erklaerungIn(const QString &meldung);
+
 } // namespace qdsql

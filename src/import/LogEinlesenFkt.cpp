@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QHash>
 #include <QSet>
 #include <QStorageInfo>
@@ -113,6 +114,17 @@ bool leereDruckliste(TdbProject *label)
     return ok;
 }
 
+// What failed and why, in plain words, from the table layer's messages held back during a run;
+// empty when it told nothing.
+QString datenbankFehler(const qddata::DbMeldungenHalten &m)
+{
+    if (m.erste().isEmpty())
+        return QString();
+    const QString grund = m.grund();
+    return QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.")
+        .arg(grund.isEmpty() ? QStringLiteral("Die Datenbank hat einen Fehler gemeldet") : grund);
+}
+
 } // namespace
 
 qdbase::Seam<void(int32_t)> &qdimport::NachWechselSchritt()
@@ -142,7 +154,15 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
     }
     const QJsonObject j = QJsonDocument::fromJson(f.readAll()).object();
     f.close();
-    TdbProject label(enumProject(j.value(QLatin1String("typ")).toInt()), 0, eTreiberSQLite);
+    // a kind of row that does not exist makes the journal as useless as a damaged one
+    const QJsonValue typ = j.value(QLatin1String("typ"));
+    const bool typGilt = typ.isDouble() && typ.toDouble() == double(typ.toInt(-1)) &&
+                         typ.toInt() >= 0 && typ.toInt() <= eProjectProjectTemp;
+    if (!typGilt) {
+        entferneJournal();
+        return true;
+    }
+    TdbProject label(enumProject(typ.toInt()), 0, eTreiberSQLite);
     const int32_t nr = j.value(QLatin1String("label")).toInt();
     // a label is found by group and name (its rows share them), other rows by their number
     const bool gefunden =
@@ -253,8 +273,10 @@ bool TLogEinlesenFkt::Execute()
         SchliesseDateien();
     };
     qddata::DbMeldungenHalten meldungen;
+    bool quelleOffen = false;
     try {
         if (OeffneQuelle()) {
+            quelleOffen = true;
             r = true;
             kopie = istKopierTyp(updateDatei ? alterDateiTyp : neuerDateiTyp);
             if (kopie)
@@ -278,21 +300,24 @@ bool TLogEinlesenFkt::Execute()
             }
             if (kopie) {
                 r = r && Uebernehme(alt);
-                if (!r)
+                if (!r) {
                     Verwerfe(alt);
-                if (!r && meldungen.datentraegerVoll() && fehlerText.isEmpty())
-                    fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: der "
-                                                "Datenträger ist voll.");
-                if (!r)
+                    if (fehlerText.isEmpty())
+                        fehlerText = datenbankFehler(meldungen);
                     meldungen.verwerfen();
+                }
                 meldungen.weitergeben();
                 MeldeEnde(r);
             }
         }
     } catch (...) {
-        // a fault of a reader or a table: the label keeps its log
-        if (kopie) {
+        // a fault of a reader or a table: the label keeps its log; before the source was open
+        // nothing was touched
+        if (kopie)
             Verwerfe(alt);
+        if (kopie || !quelleOffen) {
+            if (fehlerText.isEmpty())
+                fehlerText = datenbankFehler(meldungen);
             meldungen.verwerfen();
             meldungen.weitergeben();
             MeldeEnde(false);

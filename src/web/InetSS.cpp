@@ -24,7 +24,8 @@ int32_t TInetSS::PostTimeout(int32_t Mittimeout)
 }
 
 bool TInetSS::lade(const QString &fileURL, QIODevice &ziel, int32_t mittimeout,
-                   QLabel *lFortschritt, QProgressBar *Fortschritt, int32_t asize)
+                   QLabel *lFortschritt, QProgressBar *Fortschritt, int32_t asize,
+                   qint64 hoechstens)
 {
     if (lFortschritt)
         lFortschritt->clear();
@@ -38,13 +39,19 @@ bool TInetSS::lade(const QString &fileURL, QIODevice &ziel, int32_t mittimeout,
     qdweb::Transfer t(*client);
     t.blockGroesse = 1024;
     int64_t gesamt = 0;
+    const auto zuGross = [&t, hoechstens](qint64 n) {
+        if (hoechstens > 0 && n > hoechstens)
+            t.abbrechen(QStringLiteral("Die Antwort ist größer als erwartet"));
+    };
     t.laengeBekannt = [&](qint64 laenge) {
+        zuGross(laenge);
         erwartet = laenge;
         if (Fortschritt)
             Fortschritt->setMaximum(int(qMin<int64_t>(erwartet, INT32_MAX)));
     };
     t.jeBlock = [&](qint64 block) {
         gesamt += block;
+        zuGross(gesamt);
         if (gesamt > erwartet)
             erwartet = gesamt;
         if (Fortschritt) {
@@ -72,7 +79,7 @@ bool TInetSS::lade(const QString &fileURL, QIODevice &ziel, int32_t mittimeout,
 
 bool TInetSS::_GetInetFile(const QString &fileURL, const QString &FileName, bool weboeffnen,
                            int32_t mittimeout, QLabel *lFortschritt, QProgressBar *Fortschritt,
-                           int32_t asize)
+                           int32_t asize, qint64 hoechstens)
 {
     // Every request goes to the network (weboeffnen only chose the connection reuse).
     Q_UNUSED(weboeffnen);
@@ -81,7 +88,7 @@ bool TInetSS::_GetInetFile(const QString &fileURL, const QString &FileName, bool
     QSaveFile datei(FileName);
     if (!datei.open(QIODevice::WriteOnly))
         return false;
-    if (!lade(fileURL, datei, mittimeout, lFortschritt, Fortschritt, asize)) {
+    if (!lade(fileURL, datei, mittimeout, lFortschritt, Fortschritt, asize, hoechstens)) {
         datei.cancelWriting();
         return false;
     }

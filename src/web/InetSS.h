@@ -20,10 +20,11 @@ public:
 
     // Downloads the address into FileName. True when a 2xx answer arrived completely and the
     // file is in place; on failure an earlier file of that name stays as it was. asize is
-    // the expected size in thousands of bytes (0 = 10) for the progress controls.
+    // the expected size in thousands of bytes (0 = 10) for the progress controls. With
+    // hoechstens > 0 an answer announced or grown larger than that many bytes fails.
     bool _GetInetFile(const QString &fileURL, const QString &FileName, bool weboeffnen,
                       int32_t mittimeout, QLabel *lFortschritt, QProgressBar *Fortschritt,
-                      int32_t asize);
+                      int32_t asize, qint64 hoechstens = 0);
     // Appends the answer to TMem; on failure TMem keeps its earlier content.
     bool GetInetMem(const QString &fileURL, QByteArray &TMem, bool weboeffnen, int32_t mittimeout,
                     QLabel *lFortschritt, QProgressBar *Fortschritt, int32_t asize);
@@ -34,7 +35,8 @@ public:
 
 private:
     bool lade(const QString &fileURL, class QIODevice &ziel, int32_t mittimeout,
-              QLabel *lFortschritt, QProgressBar *Fortschritt, int32_t asize);
+              QLabel *lFortschritt, QProgressBar *Fortschritt, int32_t asize,
+              qint64 hoechstens = 0);
 };
 
 TInetSS &oInetSS();

@@ -58,16 +58,18 @@ constexpr qint64 kManifestHoechstens = 64 << 10;
 // key); an older one is a replay and offers nothing.
 const QString kInfoversion = QStringLiteral("Infoversion");
 
-// Whether a signed information file of this version may be taken; a newer one becomes the last
-// seen. letzte: the last seen version.
-bool nimmInfoversion(const QString &version, QString &letzte)
+// Whether a signed information file of this version may be taken: not older than the last one
+// seen (letzte, a setting of the update key).
+bool infoversionGilt(const QString &version, QString &letzte)
 {
     letzte = qdplatform::Registry::readString(updateSchluesselPfad(), kInfoversion);
-    if (!letzte.isEmpty() && TUpdateFkt::VergleicheVersion(version, letzte) < 0)
-        return false;
+    return letzte.isEmpty() || TUpdateFkt::VergleicheVersion(version, letzte) >= 0;
+}
+
+void merkeInfoversion(const QString &version, const QString &letzte)
+{
     if (letzte.isEmpty() || TUpdateFkt::VergleicheVersion(version, letzte) > 0)
         qdplatform::Registry::write(updateSchluesselPfad(), kInfoversion, version);
-    return true;
 }
 
 enum class Regel { Programm, Daten, Hilfe };
@@ -163,6 +165,55 @@ bool liesZeilen(const QString &datei, bool bomErlaubt, QStringList &zeilen)
         return false;
     zeilen = zeilenVon(b, bomErlaubt);
     return true;
+}
+
+// How a downloaded update information fared.
+struct TInfoPruefung
+{
+    enum class Art : uint8_t { Ok, Unlesbar, ZuGross, Signatur, Aelter } art = Art::Unlesbar;
+    qdupdate::TSignaturPruefung p;
+    QString letzte;
+    QByteArray inhalt;
+};
+
+// Checks the update information downloaded to neu (its manifest beside it, "<neu>.sig") and
+// only then puts it in the place of datei; both downloads are gone afterwards, and whatever
+// fails leaves datei as it was.
+TInfoPruefung nimmGeladeneInfo(const QString &neu, const QString &datei, const QString &rolle)
+{
+    TInfoPruefung e;
+    const QString sig = neu + QStringLiteral(".sig");
+    const auto weg = [&neu, &sig] {
+        QFile::remove(neu);
+        QFile::remove(sig);
+    };
+    QFile f(neu);
+    if (!f.open(QIODevice::ReadOnly)) {
+        weg();
+        return e;
+    }
+    // One byte more than allowed, so that a longer file is refused.
+    e.inhalt = f.read(kInfoHoechstens + 1);
+    const bool gelesen = f.error() == QFileDevice::NoError;
+    f.close();
+    if (!gelesen || e.inhalt.size() > kInfoHoechstens) {
+        e.art = gelesen ? TInfoPruefung::Art::ZuGross : TInfoPruefung::Art::Unlesbar;
+        e.inhalt.clear();
+        weg();
+        return e;
+    }
+    e.p = qdupdate::PruefeManifest(TUpdateFkt::LiesManifest(neu),
+                                   TUpdateFkt::oeffentlicherSchluessel()(), rolle, e.inhalt);
+    if (!e.p.ok())
+        e.art = TInfoPruefung::Art::Signatur;
+    else if (!infoversionGilt(e.p.eintrag.version, e.letzte))
+        e.art = TInfoPruefung::Art::Aelter;
+    else if (qddata::ersetze(neu, datei)) {
+        merkeInfoversion(e.p.eintrag.version, e.letzte);
+        e.art = TInfoPruefung::Art::Ok;
+    }
+    weg();
+    return e;
 }
 
 bool gleicherInhalt(const QString &a, const QString &b)
@@ -513,8 +564,14 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
     }
     const QString datei = upd + UpdinfoDateiname(false);
     const QString adresse = UpdinfoDateiname(true);
+    // Both land beside the information file; only a checked one takes its place.
+    const QString neu = datei + QStringLiteral(".laden");
+    const QString sig = neu + QStringLiteral(".sig");
+    QFile::remove(neu);
+    QFile::remove(sig);
     auto lade = [&] {
-        return oWebSS().ReadFile(adresse, datei, false, QString(), 0, lanzbyte, progress, 0, false);
+        return oWebSS().ReadFile(adresse, neu, false, QString(), 0, lanzbyte, progress, 0, true,
+                                 kInfoHoechstens);
     };
     bool ok = lade();
     if (!ok && oSetups && oSetups->getExtern()->Web.https_alle) {
@@ -564,36 +621,36 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
         lanzbyte->clear();
     // What is offered comes only from an information file the maker signed; the bytes
     // checked are the bytes read.
-    QByteArray inhalt, manifest;
-    if (!liesDatei(datei, inhalt)) {
+    if (!oWebSS().ReadFile(adresse + QStringLiteral(".sig"), sig, false, QString(), 0, nullptr,
+                           nullptr, 0, true, kManifestHoechstens))
+        QFile::remove(sig);
+    const TInfoPruefung e = nimmGeladeneInfo(neu, datei, UpdinfoDateiname(false));
+    switch (e.art) {
+    case TInfoPruefung::Art::Ok:
+        break;
+    case TInfoPruefung::Art::Unlesbar:
         fehler()(meldung);
         return false;
-    }
-    const QString sigDatei = datei + QStringLiteral(".sig");
-    QFile::remove(sigDatei);
-    if (oWebSS().ReadFile(adresse + QStringLiteral(".sig"), sigDatei, false, QString(), 0,
-                          nullptr, nullptr, 0, true))
-        manifest = LiesManifest(datei);
-    QFile::remove(sigDatei);
-    const qdupdate::TSignaturPruefung p = qdupdate::PruefeManifest(
-        manifest, oeffentlicherSchluessel()(), UpdinfoDateiname(false), inhalt);
-    if (!p.ok()) {
-        QFile::remove(datei);
+    case TInfoPruefung::Art::ZuGross:
         fehler()(meldung + QLatin1Char('\n') +
-                 (p.r == qdupdate::enumSignatur::Fehlt
+                 Sprachtext(QStringLiteral("Die Updateinfo ist größer als erlaubt; es wird "
+                                           "nichts angeboten.")));
+        return false;
+    case TInfoPruefung::Art::Signatur:
+        fehler()(meldung + QLatin1Char('\n') +
+                 (e.p.r == qdupdate::enumSignatur::Fehlt
                       ? Sprachtext(QStringLiteral("Die Updateinfo ist nicht signiert; es wird "
                                                   "nichts angeboten."))
-                      : qdupdate::SignaturGrund(p, UpdinfoDateiname(false))));
+                      : qdupdate::SignaturGrund(e.p, UpdinfoDateiname(false))));
         return false;
-    }
-    if (QString letzte; !nimmInfoversion(p.eintrag.version, letzte)) {
-        QFile::remove(datei);
+    case TInfoPruefung::Art::Aelter:
         fehler()(meldung + QLatin1Char('\n') +
                  Sprachtext(QStringLiteral("Die Updateinfo (Version %1) ist älter als die zuletzt "
                                            "geladene (Version %2); es wird nichts angeboten."))
-                     .arg(p.eintrag.version, letzte));
+                     .arg(e.p.eintrag.version, e.letzte));
         return false;
     }
+    const QByteArray &inhalt = e.inhalt;
     const QStringList zeilen = zeilenVon(inhalt, true);
     if (zeilen.isEmpty()) {
         fehler()(meldung);
@@ -639,15 +696,8 @@ bool TUpdateFkt::HoleInfoImHintergrund(const QString &DatenDir, std::function<vo
     weg();
     TWebSS &web = oWebSS();
     const auto pruefe = [&web, datei, neu, rolle, weg, ende] {
-        QByteArray inhalt;
-        const bool geladen = !web.FAsync_Fehler && liesDatei(neu, inhalt);
-        const qdupdate::TSignaturPruefung p =
-            geladen ? qdupdate::PruefeManifest(LiesManifest(neu), oeffentlicherSchluessel()(),
-                                               rolle, inhalt)
-                    : qdupdate::TSignaturPruefung{};
-        QString letzte;
-        const bool gilt =
-            p.ok() && nimmInfoversion(p.eintrag.version, letzte) && qddata::ersetze(neu, datei);
+        const bool gilt = !web.FAsync_Fehler &&
+                          nimmGeladeneInfo(neu, datei, rolle).art == TInfoPruefung::Art::Ok;
         weg();
         if (ende)
             ende(gilt);

@@ -55,7 +55,8 @@ qdnetz::Client &TWebSS::client()
 
 bool TWebSS::ReadFile(const QString &fileURL, const QString &FileName, bool nutzeCache,
                       const QString &caches, int32_t mittimeout, QLabel *lFortschritt,
-                      QProgressBar *Fortschritt, int32_t asize, bool Neulesenerzwingen)
+                      QProgressBar *Fortschritt, int32_t asize, bool Neulesenerzwingen,
+                      qint64 hoechstens)
 {
     spur(QStringLiteral("TWebss.ReadFile in ") + qdweb::spurAdresse(fileURL));
     const QString url = fileURL.toLower();
@@ -82,7 +83,7 @@ bool TWebSS::ReadFile(const QString &fileURL, const QString &FileName, bool nutz
     }
 
     const bool ok = oInetSS()._GetInetFile(fileURL, FileName, true, mittimeout, lFortschritt,
-                                           Fortschritt, asize);
+                                           Fortschritt, asize, hoechstens);
     if (ok) {
         lastineturl = url;
         lastinetfile = FileName;

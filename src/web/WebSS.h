@@ -30,10 +30,12 @@ public:
 
     // Downloads fileURL into FileName; the last download answers a repeated request of the
     // same address from its file (moved to the new name when needed) unless
-    // Neulesenerzwingen. caches names a local copy to take instead, when not empty.
+    // Neulesenerzwingen. caches names a local copy to take instead, when not empty. With
+    // hoechstens > 0 a download larger than that many bytes fails.
     bool ReadFile(const QString &fileURL, const QString &FileName, bool nutzeCache,
                   const QString &caches, int32_t mittimeout, QLabel *lFortschritt,
-                  QProgressBar *Fortschritt, int32_t asize, bool Neulesenerzwingen);
+                  QProgressBar *Fortschritt, int32_t asize, bool Neulesenerzwingen,
+                  qint64 hoechstens = 0);
     void resetLastURL() { lastineturl.clear(); }
     // Hooks around ReadFile; they do nothing here.
     virtual void CacheIntern(const QString &URL, const QString &filename) {}

@@ -8,6 +8,7 @@
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "qso/dbQSO.h"
 
@@ -235,6 +236,50 @@ TEST_F(ImportLauf, AReaderFaultLeavesTheLabelRowAsItWasAndSaysSo)
     label->setLogbuchAnzahl(43);
     ASSERT_TRUE(label->Change(eDBChangeStd, QStringLiteral("Test")));
     EXPECT_EQ(int32_t(gespeichert().LogbuchAnzahl), 43);
+}
+
+// A fault while the source is opened is told in one message, with the cause the table layer
+// gave in plain words; the label stays as it was.
+TEST_F(ImportLauf, AFaultWhileOpeningTheSourceIsToldInOneMessage)
+{
+    neuesLabel([](TLLogbuch &LL) { LL.LogbuchAnzahl = 5; });
+    const QByteArray vorher = bytesVon(gespeichert());
+    QByteArray dbf(40, '\0');
+    dbf[0] = 3;
+    dbf[10] = 25;
+    waehle(schreibe(QStringLiteral("log.dbf"), dbf), QString());
+    importDienste().IstDBF = [](const QString &) { return true; };
+    struct Fall
+    {
+        const char *tabelle; // what the table layer says first, empty: nothing
+        const char *text;
+    } faelle[] = {
+        {"VEMPLB_7 Die Datenbank ist gesperrt (database is locked)",
+         "Das Logbuch konnte nicht eingelesen werden: Die Datenbank ist gesperrt."},
+        {"", "Das Logbuch konnte nicht eingelesen werden (abgebrochen"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        meldungen.clear();
+        importDienste().LeseDBFKopf = [&f](TLogEinlesenFkt &) -> bool {
+            if (*f.tabelle)
+                qddata::zeigeDbMeldung(qddata::DbMeldungArt::Einfach, QString::fromUtf8(f.tabelle));
+            throw std::runtime_error("kaputt");
+        };
+        QStringList tabellenMeldungen;
+        const auto alt = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        EXPECT_FALSE(lauf(kEinlesenDatei));
+        qddata::setDbMeldungHook(alt);
+        EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("Logbuch nicht eingelesen: ") +
+                                            QString::fromUtf8(f.text)))
+            << meldungen[0].toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+        EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMPLB")));
+        EXPECT_EQ(bytesVon(gespeichert()), vorher);
+    }
 }
 
 TEST_F(ImportLauf, ABracketWhoseIndexesCannotBeBuiltAgainEndsAsFailed)

@@ -18,6 +18,9 @@
 #include "support/volldisk.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -333,8 +336,14 @@ TEST_F(LogbuchBindung, AFailedIndexBuildKeepsTheOldLogbookAndSaysSo)
               QByteArray(reinterpret_cast<const char *>(&vorher), sizeof vorher));
     EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
     EXPECT_TRUE(tabellen(naechste).isEmpty());
+    // one message: what failed, in words without the table's name, and that the old log stays
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("Logbuch nicht eingelesen")));
+    EXPECT_TRUE(meldungen[0].startsWith(
+        QStringLiteral("Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: "
+                       "Die Datenbank hat einen Fehler gemeldet. Das bisherige Logbuch des "
+                       "Labels ist unverändert erhalten.")))
+        << meldungen[0].toStdString();
+    EXPECT_FALSE(meldungen[0].contains(naechste)) << meldungen[0].toStdString();
 
     logbuchDb()->exec(QStringLiteral("DROP TABLE \"%1_index2\";").arg(naechste));
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
@@ -360,31 +369,89 @@ protected:
     std::unique_ptr<VollePlatte> platte;
 };
 
-TEST_F(LogbuchBindungVoll, AFullDiskKeepsTheOldLogbookAndSaysSoInOneGermanMessage)
+TEST_F(LogbuchBindungVoll, AFailingDiskKeepsTheOldLogbookAndNamesTheCauseInOneGermanMessage)
 {
     const QByteArray a = adif("OK1", 6), b = adif("G4", 40, true);
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
     const TLLogbuch vorher = gespeichertVon(label.get());
-    meldungen.clear();
-    QStringList tabellenMeldungen;
-    const auto alt = qddata::setDbMeldungHook(
-        [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
-    platte->voll = true;
-    const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
-    platte->voll = false;
-    qddata::setDbMeldungHook(alt);
+    struct Fall
+    {
+        int code;
+        const char *ursache;
+    } faelle[] = {
+        {SQLITE_FULL, "eingelesen werden: Der Datenträger ist voll."},
+        {SQLITE_IOERR_WRITE, "eingelesen werden: Lese- oder Schreibfehler des Datenträgers."},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.ursache);
+        meldungen.clear();
+        QStringList tabellenMeldungen;
+        const auto alt = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        platte->fehler = f.code;
+        platte->voll = true;
+        const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
+        platte->voll = false;
+        qddata::setDbMeldungHook(alt);
 
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
-    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Datenträger ist voll")))
-        << meldungen[0].toStdString();
-    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
-    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMP")) ||
-                 meldungen[0].contains(QStringLiteral("vx6pro")));
-    const TLLogbuch nachher = gespeichertVon(label.get());
-    EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
-    EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(f.ursache)))
+            << meldungen[0].toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+        EXPECT_FALSE(meldungen[0].contains(QStringLiteral("VEMP")) ||
+                     meldungen[0].contains(QStringLiteral("vx6pro")) ||
+                     meldungen[0].contains(QStringLiteral("disk")))
+            << meldungen[0].toStdString();
+        const TLLogbuch nachher = gespeichertVon(label.get());
+        EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
+        EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+    }
+}
+
+// A journal naming a kind of row that does not exist is refused like a damaged one: it goes
+// and nothing is touched.
+TEST_F(LogbuchBindung, AJournalOfAnUnknownRowKindTouchesNothing)
+{
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 12)));
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        int i = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i)
+            if (i % 3 != 1) {
+                ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+            }
+    }
+    const QStringList liste = sortiert(druckliste(label.get()));
+    ASSERT_EQ(liste.size(), 8);
+    const TLLogbuch LL = gespeichertVon(label.get());
+    const auto journal = [&](const QJsonValue &typ) {
+        QFile f(TLogEinlesenFkt::JournalDatei());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"typ", typ},
+                                          {"label", int(label->autore())},
+                                          {"gruppe", label->Gruppe()},
+                                          {"name", label->Name()},
+                                          {"logbuch", qint64(LL.LBTabelle)},
+                                          {"druckliste", qint64(LL.QSOTabelle)}})
+                    .toJson());
+    };
+    // kinds that would wrap round to a label's kind, and one that is not a number
+    for (const QJsonValue &typ : {QJsonValue(int(eProjectLabel) + 256),
+                                  QJsonValue(int(eProjectLabel) - 256), QJsonValue("3")}) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{typ}).toJson().toStdString());
+        journal(typ);
+        EXPECT_TRUE(TLogEinlesenFkt::Nachholen());
+        EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
+        EXPECT_EQ(sortiert(druckliste(label.get())), liste);
+    }
+    // the same journal with the label's kind finishes the change
+    journal(QJsonValue(int(eProjectLabel)));
+    EXPECT_TRUE(TLogEinlesenFkt::Nachholen());
+    EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
+    EXPECT_TRUE(druckliste(label.get()).isEmpty());
 }
 
 TEST_F(LogbuchBindung, AnImportedFrequencyShowsWithTheDecimalComma)

@@ -1,6 +1,7 @@
 #pragma once
 // A disk with no byte free for SQLite: while VollePlatte::voll is set, every write of a
-// database or its journal fails with SQLITE_FULL, as on a full disk. The shim becomes the
+// database or its journal fails with SQLITE_FULL, as on a full disk (or with the code set in
+// fehler, e.g. SQLITE_IOERR_WRITE for a failing disk). The shim becomes the
 // default VFS for the connections opened while it lives.
 #include <sqlite3.h>
 
@@ -26,7 +27,7 @@ public:
             return echt(f)->pMethods->xRead(echt(f), p, n, o);
         };
         io_.xWrite = [](sqlite3_file *f, const void *p, int n, sqlite3_int64 o) {
-            return aktiv()->voll ? SQLITE_FULL : echt(f)->pMethods->xWrite(echt(f), p, n, o);
+            return aktiv()->voll ? aktiv()->fehler : echt(f)->pMethods->xWrite(echt(f), p, n, o);
         };
         io_.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
             return echt(f)->pMethods->xTruncate(echt(f), n);
@@ -60,6 +61,7 @@ public:
     VollePlatte &operator=(const VollePlatte &) = delete;
 
     bool voll = false;
+    int fehler = SQLITE_FULL;
 
 private:
     struct Datei

@@ -441,7 +441,8 @@ TEST_F(ServerFixture, AnOlderSignedInfoFileThanTheLastSeenOffersNothing)
         oUpdateFkt().ErstelleUpdateRec(r, dir.path());
         EXPECT_EQ(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr), f.gilt);
         EXPECT_EQ(r.U.UPrefix.enabled, f.gilt);
-        EXPECT_EQ(QFile::exists(upd() + "updinfoqd6-.txt"), f.gilt);
+        // A refused one leaves the last good file in place.
+        EXPECT_TRUE(QFile::exists(upd() + "updinfoqd6-.txt"));
         if (f.gilt) {
             EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
         } else {
@@ -450,6 +451,56 @@ TEST_F(ServerFixture, AnOlderSignedInfoFileThanTheLastSeenOffersNothing)
                 << qPrintable(fehler[0]);
         }
     }
+}
+
+// The update manager's own reading takes a new information file only after its checks; a
+// refused or broken download leaves the last good file as it was, and nothing else behind.
+TEST_F(ServerFixture, ARefusedInfoDownloadKeepsTheLastGoodFile)
+{
+    const QByteArray gut = "VX6PREFIX-;01.01.2026;321\r\n";
+    const QByteArray boese = "QD6PROUPD2-64;01.01.2026;5000;9.0.0\r\nVX6PREFIX-;01.01.2026;7\r\n";
+    const QByteArray riesig = boese + QByteArray(3 << 20, 'x');
+    struct Fall
+    {
+        const char *name;
+        QByteArray geliefert;
+        QByteArray manifest; // empty: none on the server
+        const char *text;
+    } faelle[] = {
+        {"unsigniert", boese, {}, "nicht signiert"},
+        {"verändert", boese, signiere(gut, "updinfoqd6-.txt", "6.90.0"), "Prüfsumme"},
+        {"zu groß", riesig, signiere(riesig, "updinfoqd6-.txt", "6.90.0"),
+         "konnte nicht geladen werden"},
+        {"riesiges Manifest", boese, signiere(boese, "updinfoqd6-.txt", "6.90.0") +
+                                         QByteArray(100 << 10, '#'),
+         "nicht signiert"},
+        {"älter", boese, signiere(boese, "updinfoqd6-.txt", "6.79.0"), "ist älter"},
+        {"fehlt", {}, {}, "konnte nicht geladen werden"},
+    };
+    srv.setze("/download/updinfoqd6-.txt", Antwort{200, "OK", gut});
+    srv.setze("/download/updinfoqd6-.txt.sig",
+              Antwort{200, "OK", signiere(gut, "updinfoqd6-.txt", "6.80.0")});
+    TUpdateCtrlRec r;
+    oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+    ASSERT_TRUE(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr));
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        fehler.clear();
+        srv.setze("/download/updinfoqd6-.txt", f.geliefert.isEmpty()
+                                                   ? Antwort{404, "Not Found", ""}
+                                                   : Antwort{200, "OK", f.geliefert});
+        srv.setze("/download/updinfoqd6-.txt.sig", f.manifest.isEmpty()
+                                                       ? Antwort{404, "Not Found", ""}
+                                                       : Antwort{200, "OK", f.manifest});
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        EXPECT_FALSE(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr));
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(fehler[0].contains(QString::fromUtf8(f.text))) << qPrintable(fehler[0]);
+        EXPECT_FALSE(r.U.UProgramm.checked || r.U.UPrefix.enabled);
+        EXPECT_EQ(lies(upd() + "updinfoqd6-.txt"), gut);
+        EXPECT_EQ(QDir(upd()).entryList(QDir::Files), QStringList{"updinfoqd6-.txt"});
+    }
+    EXPECT_EQ(qdplatform::Registry::readString(schluessel(), "Infoversion"), "6.80.0");
 }
 
 // The background check takes only a signed information file of limited size that is not older
