@@ -217,7 +217,7 @@ TEST_F(DrucklisteAbgleich, ASecondCopyOfOneQsoLeavesTheListAndAQsoGoneFromTheLog
     QList<int32_t> nummern;
     for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
         calls << liste.LbGet(2);
-        nummern << liste.getRecVx3().LogNr;
+        nummern << int32_t(liste.getRecVx3().LogNr); // a copy: the field is packed
     }
     calls.sort();
     QStringList erwartet{QLatin1String(kCalls[0]), QLatin1String(kCalls[1])};
@@ -270,7 +270,7 @@ TEST_F(DrucklisteAbgleich, QsosOfEqualIdentityKeepARowEachAcrossAReading)
     QSet<int32_t> nummern; // three rows, three logbook QSOs, each row with its QSO's values
     for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
         const TLogbuchQd kopie = liste.getRecVx3();
-        nummern.insert(kopie.LogNr);
+        nummern.insert(int32_t(kopie.LogNr)); // a copy: the field is packed
         ASSERT_TRUE(log.FindeNr(kopie.LogNr));
         EXPECT_EQ(felder(log.getRecVx3()), felder(kopie));
     }
