@@ -273,9 +273,7 @@ bool TqvBrowSelect::istmarkiert(int32_t aref)
                 internselectarray.clear();
             return gefunden && aref > 0;
         }
-        if (owner->internselect == eInternSelectdbSelect)
-            return externdbselect && externdbselect->FindeRef(aref);
-        return false;
+        return inMarkentabelle(aref);
     case Familie::DBGrid: {
         TqvBrowDBGridCtrl *g = dbGrid();
         TDatenFenster *ds = datenSatz();
