@@ -19,6 +19,7 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
+#include "qso/LogbuchQd.h"
 
 #include <QLayout>
 #include <QPointer>
@@ -236,11 +237,11 @@ QString TLabelListeCtrl::LogbuchArt(const QString &programm, uint8_t dateityp,
     if (!programm.trimmed().isEmpty() || datei.trimmed().isEmpty())
         return programm.trimmed();
     switch (dateityp) {
-    case 1: return QStringLiteral("dBase");
-    case 7: return QStringLiteral("ADIF");
-    case 14: return QStringLiteral("Cabrillo");
-    case 15: return QStringLiteral("STF");
-    case 16: return QStringLiteral("EDI");
+    case qdqso::kDateiTypDBase: return QStringLiteral("dBase");
+    case qdqso::kDateiTypTrennLang: return QStringLiteral("ADIF");
+    case qdqso::kDateiTypTrennLang14: return QStringLiteral("Cabrillo");
+    case qdqso::kDateiTypTrennLang15: return QStringLiteral("STF");
+    case qdqso::kDateiTypTrennLang16: return QStringLiteral("EDI");
     default: return Sprachtext(QStringLiteral("Textdatei"));
     }
 }
