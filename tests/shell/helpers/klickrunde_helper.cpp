@@ -108,6 +108,8 @@ private:
                     break;
                 }
         }
+        if (zustimmung.beantworte(f))
+            return true;
         ++versuche;
         const bool datenschutz = text.contains(QStringLiteral("Datenschutz"));
         QStringList namen{QStringLiteral("BitBtnNein"), QStringLiteral("BitBtnAbbrechen"),
@@ -115,18 +117,9 @@ private:
                           QStringLiteral("BitBtnOK"), QStringLiteral("BitBtnOk"),
                           // The settings are saved ("Beenden"), as a new user would.
                           QStringLiteral("btnendevx4"), QStringLiteral("btnabbruchvx4")};
-        // Without the consent the program ends: it is given (the box on the statement page,
-        // which "starten" without consent shows, then "starten").
-        if (datenschutz) {
-            if (auto *z = f->findChild<QAbstractButton *>(QStringLiteral("cZustimmung"));
-                z && z->isVisible() && !z->isChecked()) {
-                // On the box itself: a stretched check box takes clicks only on box and text.
-                klicke(z->mapToGlobal(QPoint(8, z->height() / 2)));
-                return true;
-            }
-            namen.prepend(QStringLiteral("btnStarten"));
+        // The notice that the consent is missing closes with its button.
+        if (datenschutz)
             namen.prepend(QStringLiteral("BitBtnJa"));
-        }
         if (versuche <= (datenschutz ? 4 : 2)) {
             for (const QString &n : namen)
                 if (auto *b = f->findChild<QAbstractButton *>(n))
@@ -376,6 +369,7 @@ private:
     int versuche = 0;
     QList<QPointer<QWidget>> gesehen;
     QStringList bilder;
+    TZustimmung zustimmung;
 };
 
 void starteKlickrunde()

@@ -333,20 +333,11 @@ private:
             versuche = 0;
             std::printf("   Fenster: %s\n", qPrintable(text.left(160)));
         }
-        ++versuche;
-        if (text.contains(QStringLiteral("Datenschutz"))) {
+        if (text.contains(QStringLiteral("Datenschutz")))
             zustimmungGesehen = true;
-            if (auto *z = f->findChild<QAbstractButton *>(QStringLiteral("cZustimmung"));
-                z && z->isVisible() && !z->isChecked()) {
-                klicke(z->mapToGlobal(QPoint(8, z->height() / 2)));
-                return true;
-            }
-            for (const char *n : {"BitBtnJa", "btnStarten"})
-                if (auto *b = kind<QAbstractButton>(f, n); b && b->isVisible() && b->isEnabled()) {
-                    klicke(mitte(b));
-                    return true;
-                }
-        }
+        if (zustimmung.beantworte(f))
+            return true;
+        ++versuche;
         if (versuche <= 3) {
             for (const char *n : {"BitBtnSchliessen", "BitBtnOK", "BitBtnOk", "BitBtnWeiter",
                                   "BitBtnNein", "BitBtnAbbrechen"})
@@ -565,6 +556,7 @@ private:
     bool begonnen = false;
     bool ende = false;
     bool zustimmungGesehen = false;
+    TZustimmung zustimmung;
     QList<QPointer<QWidget>> gesehen;
 };
 
