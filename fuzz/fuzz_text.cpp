@@ -10,7 +10,10 @@
 #include "base/qvstring.h"
 #include "qso/LogbuchQd.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 using qdfuzz::Reader;
 
@@ -53,9 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     uint8_t widths[qdimport::kSpaltenMax] = {};
-    const QByteArray satz = qdimport::textSatz(line, trenn, qualifier, zusammen, widths);
-    if (satz.isEmpty() || satz.size() > 256 || uint8_t(satz.at(0)) != satz.size() - 1)
+    qdimport::TextRest rest;
+    const QByteArray satz = qdimport::textSatz(line, trenn, qualifier, zusammen, widths, &rest);
+    if (satz.isEmpty() || satz.size() > qdqso::kLBGroesse ||
+        uint8_t(satz.at(0)) != std::min<qsizetype>(satz.size() - 1, 255))
         qdfuzz::failLine("stored line without its length byte", satz);
+    // the codec reads the whole stored line back
+    auto rec = std::make_unique<TLogbuchQd>();
+    std::memcpy(rec->LB, satz.constData(), size_t(satz.size()));
+    rec->LBLaenge = int32_t(satz.size());
+    if (qdqso::textZeile(*rec) != satz.mid(1))
+        qdfuzz::failLine("stored line reads back otherwise", satz);
 
     if (trenn == 0 || trenn == qualifier)
         return 0;
@@ -69,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (qualifier == 0) {
         if (fields != stored.split(t))
             std::abort();
-        if (zusammen && satz.size() < 256)
+        if (zusammen && satz.size() < qdqso::kLBGroesse)
             for (qsizetype i = 1; i + 1 < fields.size(); ++i)
                 if (fields[i].isEmpty())
                     qdfuzz::failLine("a run of separators was kept", satz);

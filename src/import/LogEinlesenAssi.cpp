@@ -65,7 +65,7 @@ bool TLogEinlesenAssiCtrl::ErkenneTrennzeichen(const QString &zeile1, const QStr
     for (const char c : {';', ',', '\t', ' '}) {
         const qsizetype n1 = zeile1.count(QLatin1Char(c));
         const qsizetype n2 = zeile2.count(QLatin1Char(c));
-        if (n2 == n1 && n2 >= 2 && n2 <= 52 && n2 < zeile2.size()) {
+        if (n2 == n1 && n2 >= 2 && (c != ' ' || n2 <= 52) && n2 < zeile2.size()) {
             trennz = c;
             return true;
         }
@@ -224,6 +224,9 @@ void TLogEinlesenAssiCtrl::SpeicherWerte3()
     QD_ASSI_ROLLEN(QD_X)
 #undef QD_X
     d.assiKeinLogbuch = r->KeinLogbuch_b ? 255 : 0;
+    // names taken from the first line move the data's start past it
+    if (r->ErsteZeile_i > d.assiErsteZeile)
+        d.assiErsteZeile = r->ErsteZeile_i;
     schreibe(d);
 }
 

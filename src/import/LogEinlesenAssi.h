@@ -130,7 +130,9 @@ public:
     // (towards the pages); otherwise positions in the anz bytes become column widths.
     static void WandleDBBlockAnz(TLogEinlesenAssiCtrlRec &r, bool fuerAssi);
     // The format of a text file by its first two lines: true for delimited text with the
-    // separator found; false for fixed width.
+    // separator found; false for fixed width. A separator that both lines hold equally often
+    // (at least twice) makes the file delimited however many columns it has; blanks count
+    // only up to 52, since the padding of fixed-width lines holds many of them.
     static bool ErkenneTrennzeichen(const QString &zeile1, const QString &zeile2, char &trennz);
 
     QWidget *aowner = nullptr;

@@ -728,6 +728,11 @@ void TLogEinlesenAssiForm::DatenInForm3(const TLogEinlesenAssiCtrlRec &r, bool n
     }
     n = std::min(n, 52);
 
+    // names set afresh come from no line
+    if (!namenBehalten) {
+        const QSignalBlocker sperre(eErste);
+        eErste->setChecked(false);
+    }
     eNummer->clear();
     for (QComboBox *c : Rollen)
         c->clear();
@@ -762,6 +767,10 @@ void TLogEinlesenAssiForm::DatenAusForm3(TLogEinlesenAssiCtrlRec &r) const
 {
     std::memcpy(static_cast<void *>(r.DBBlock), iDBBlock, sizeof r.DBBlock);
     r.KeinLogbuch_b = Pendrova->isChecked();
+    r.ErsteZeile_i = m_geladen3 ? m_geladen3->ErsteZeile_i : 0;
+    // the names line is no QSO: the data begin after it (0 and 1 both mean the first line)
+    if (eErste->isChecked() && r.ErsteZeile_i <= 1)
+        r.ErsteZeile_i = 2;
     if (m_geladen3) {
 #define QD_X(rec, assi) r.rec = m_geladen3->rec;
         QD_ASSI_ROLLEN(QD_X)
@@ -898,7 +907,7 @@ void TLogEinlesenAssiForm::eErsteClick()
         eDatei3->NeuAufbau();
         if (eDatei3->qvTrennzMode == 2)
             eDatei3->SetColMode();
-        const QStringList namen = felder(ersteZeile().left(255));
+        const QStringList namen = felder(ersteZeile());
         for (int k = 0; k < namen.size() && k < 52; ++k) {
             if (namen[k].isEmpty())
                 continue;

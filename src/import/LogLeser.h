@@ -41,11 +41,23 @@ int dbfDeskriptoren(const DBFHeader &kopf);
 void dbfSpalte(const char *deskriptor, DBFeld &f);
 
 // ---- text
-// The line as the text reader stores it (a length byte and at most 255 bytes); for delimited
-// files (trenn not 0) runs of separators outside qualifiers become one when zusammen is set,
-// and with breiten the field widths are measured (52 entries).
+// What the text reader could not keep of its lines.
+struct TextRest
+{
+    // Entry i for column 53 + i: whether a line holds a value there.
+    QList<bool> spaltenMitWert;
+    // Lines longer than a record holds, stored cut.
+    int gekuerzt = 0;
+};
+// The line as the text reader stores it (the record bytes of the text packing: a length byte
+// and the whole line, up to what a record holds); for delimited files (trenn not 0) runs of
+// separators outside qualifiers become one when zusammen is set, with breiten the field
+// widths are measured (52 entries), and rest notes the values past the 52nd column.
 QByteArray textSatz(const QString &zeile, char trenn, char qualifier, bool zusammen,
-                    uint8_t *breiten);
+                    uint8_t *breiten, TextRest *rest = nullptr);
+// The end message's notes on what rest holds; namen are the fields of the names line (empty
+// when the file has none).
+QStringList textRestHinweise(const TextRest &rest, const QStringList &namen);
 // The fields of a delimited line as the import reads them: a qualifier (not 0) opens quoted
 // text only at a field's start and is dropped; with zusammen runs of separators outside
 // quoted text count as one.

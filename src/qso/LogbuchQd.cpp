@@ -146,6 +146,30 @@ QString qdqso::codeText(const QByteArray &b)
     return s;
 }
 
+QByteArray qdqso::textZeilenSatz(const QByteArray &zeile)
+{
+    const QByteArray b = zeile.left(kTextZeileMax);
+    QByteArray satz;
+    satz.reserve(b.size() + 1);
+    satz.append(char(uint8_t(std::min<qsizetype>(b.size(), 255))));
+    satz.append(b);
+    return satz;
+}
+
+int32_t qdqso::textZeilenLaenge(const TLogbuchQd &r)
+{
+    const uint8_t n = uint8_t(r.LB[0]);
+    // a long line: the length byte is full and the used length goes beyond it
+    if (n == 255 && r.LBLaenge > 256)
+        return std::min(r.LBLaenge, kLBGroesse);
+    return n + 1;
+}
+
+QByteArray qdqso::textZeile(const TLogbuchQd &r)
+{
+    return QByteArray(r.LB + 1, textZeilenLaenge(r) - 1);
+}
+
 QStringList qdqso::teileZeile(const QString &zeile, QChar trenn, QChar qualifier)
 {
     if (qualifier.isNull())
@@ -656,7 +680,7 @@ const QStringList &geteilteZeile(const TQSOProjekt &p, const TLogbuchQd &r)
     int n;
     if (typ == kDateiTypTrenn) {
         daten = r.LB + 1;
-        n = uint8_t(r.LB[0]);
+        n = textZeilenLaenge(r) - 1;
     } else {
         daten = r.LB;
         n = std::clamp(r.LBLaenge, 0, kLBGroesse);
@@ -713,7 +737,7 @@ QString LbRohFeld(const TQSOProjekt &p, const TLogbuchQd &r, int32_t index, bool
         const DBFeld *f = p.spalte(index);
         if (!f)
             return QString();
-        const QString zeile = qvShortToString(QByteArray(r.LB + 1, uint8_t(r.LB[0])));
+        const QString zeile = qvShortToString(textZeile(r));
         return zeile.mid(spaltenStart(p, index), f->anz);
     }
     default:

@@ -148,6 +148,17 @@ namespace qdqso {
 QByteArray ansiBytes(const QString &s);
 QByteArray codeBytes(const QString &s);
 QString codeText(const QByteArray &b);
+// The text line of the delimited and fixed-width packings (2 and 3): a length byte and the
+// line from byte 1. A line longer than 255 bytes keeps 255 in its length byte and runs to
+// the used length; a reader that only knows the length byte still sees its first 255 bytes.
+constexpr int kTextZeileMax = kLBGroesse - 1;
+// The bytes of such a record's block for a line (cut to kTextZeileMax); its used length is
+// the result's size.
+QByteArray textZeilenSatz(const QByteArray &zeile);
+// The line of such a record.
+QByteArray textZeile(const TLogbuchQd &r);
+// The used length of such a record: the length byte and its line.
+int32_t textZeilenLaenge(const TLogbuchQd &r);
 // The fields of a delimited line: a field that begins with the qualifier runs to the closing
 // qualifier, separators inside stay in it and a doubled qualifier stands for one; qualifier 0
 // splits at every separator.

@@ -147,7 +147,7 @@ bool TdbQSO::CopyFrom(TdbBase *d, enumDBcopyWie wie, bool schnell, const QString
     if (T == kDateiTypDBase)
         r->LBLaenge = LL.Satzlaenge;
     else if (T == kDateiTypTrenn || T == kDateiTypFest)
-        r->LBLaenge = uint8_t(r->LB[0]) + 1;
+        r->LBLaenge = textZeilenLaenge(*r);
     else if (T == kDateiTypEigene)
         r->LBLaenge = eigeneLaenge(*r);
     setRec(*r);

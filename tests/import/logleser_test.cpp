@@ -303,22 +303,72 @@ TEST_F(LogLeser, DelimitedLinesKeepQuotedSeparatorsSkipEmptyLinesAndMeasureWidth
     EXPECT_EQ(LL.DBBlock[3].anz, 6);
 }
 
-TEST_F(LogLeser, The52ndFieldIsMeasuredAndLongLinesAreCut)
+// Lines longer than 255 bytes are stored whole up to what a record holds; what is lost is named.
+TEST_F(LogLeser, The52ndFieldIsMeasuredAndLongLinesAreStoredWhole)
 {
     textDefinition(2, ',', 0, false, {"CALL", "DATUM"});
     QByteArrayList felder;
     for (int i = 1; i <= 53; ++i)
         felder << QByteArray(i == 52 ? 7 : 1, 'x');
-    const QByteArray lang = "DL1ABC,20240302," + QByteArray(300, 'y');
-    ASSERT_TRUE(
-        importiere(QStringLiteral("breit.txt"), felder.join(',') + "\n" + lang + "\n", QString()));
+    const QByteArray lang = "DL1ABC,20240302," + QByteArray(300, 'y') + ",z";
+    const QByteArray riesig = "OK1XYZ,20231231," + QByteArray(9000, 'w');
+    ASSERT_TRUE(importiere(QStringLiteral("breit.txt"),
+                           felder.join(',') + "\n" + lang + "\n" + riesig + "\n", QString()));
     const TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.DBBlock[51].anz, 7);
     const QList<QByteArray> r = roh();
-    ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r[1].size(), 256);
-    EXPECT_EQ(uint8_t(r[1][0]), 255);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[1], QByteArray("\xff") + lang);
+    ASSERT_EQ(r[2].size(), qdqso::kLBGroesse);
+    EXPECT_EQ(r[2], QByteArray("\xff") + riesig.left(qdqso::kTextZeileMax));
     EXPECT_EQ(LL.DBBlock[2].anz, 255); // measured on the whole line
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    QStringList gelesen;
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+        gelesen << q.Logbuch_GetQSOStr(3).left(3) + '|' + q.Logbuch_GetQSOStr(4);
+    gelesen.sort();
+    EXPECT_EQ(gelesen, QStringList({"www|", "x|x", "yyy|z"}));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(
+        QStringLiteral("Nicht eingelesen (mehr als 52 Spalten): Spalte 53. 1 Zeile war länger "
+                       "als 7999 Zeichen; nur ihre ersten 7999 Zeichen wurden eingelesen.")))
+        << meldungen[0].toStdString();
+}
+
+TEST(TextRest, ColumnsPastThe52ndAreNamedInRangesWithTheirNames)
+{
+    struct Fall
+    {
+        QList<bool> mitWert;
+        QStringList namen;
+        QString text;
+    };
+    QStringList namen;
+    for (int k = 1; k <= 80; ++k)
+        namen << QStringLiteral("N%1").arg(k);
+    const Fall faelle[] = {
+        {{}, namen, QString()},
+        {{false, false}, namen, QString()},
+        {{true}, {}, QStringLiteral("Spalte 53")},
+        {{true, false, true, true}, {}, QStringLiteral("Spalten 53, 55 bis 56")},
+        {{true, false, true}, namen, QStringLiteral("Spalten 53, 55 (N53, N55)")},
+        {QList<bool>(25, true), namen,
+         QStringLiteral("Spalten 53 bis 77 (N53, N54, N55, N56, N57, N58, N59, N60, N61, N62, N63, "
+                        "N64, N65, N66, N67, N68, N69, N70, N71, N72, \u2026)")},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        qdimport::TextRest rest;
+        rest.spaltenMitWert = f.mitWert;
+        const QStringList h = qdimport::textRestHinweise(rest, f.namen);
+        if (f.text.isEmpty()) {
+            EXPECT_TRUE(h.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(h.size(), 1);
+        EXPECT_EQ(h[0], QStringLiteral("Nicht eingelesen (mehr als 52 Spalten): ") + f.text +
+                            QLatin1Char('.'));
+    }
 }
 
 TEST_F(LogLeser, FixedWidthLinesAreStoredAsTheyAre)

@@ -4,6 +4,7 @@
 #include "import/LogEinlesenAssiForm.h"
 #include "import/QvTextFileViewer.h"
 #include "import/importfixture.h"
+#include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 namespace textassistent_test {
@@ -37,7 +39,12 @@ TEST(TextAssistentErkennung, SeparatorOfTheFirstTwoLines)
         {"commas agree, semicolons differ", "a,b;c,d,e", "f,g;h;i,j,k", true, ','},
         {"tab", "a\tb\tc", "d\te\tf", true, '\t'},
         {"semicolon wins over comma", "a;b;c,d,e", "f;g;h,i,j", true, ';'},
-        {"53 separators are too many", n53, n53 + QStringLiteral("x"), false, 0},
+        {"53 semicolons: delimited all the same", n53, n53 + QStringLiteral("x"), true, ';'},
+        {"64 commas", QString(64, QLatin1Char(',')), QStringLiteral("a") + QString(64, ','), true,
+         ','},
+        {"53 blanks are the padding of fixed width", QString(53, ' '), QString(53, ' ') + 'x',
+         false, 0},
+        {"52 blanks", QString(52, ' '), QString(52, ' ') + 'x', true, ' '},
         {"one separator is too few", "a;b", "c;d", false, 0},
         {"blanks as many as line 2 is long", "a  b", "  ", false, 0},
         {"blanks fewer than line 2 is long", "a b c", "dd e f", true, ' '},
@@ -537,6 +544,162 @@ TEST_F(TextAssistent, ThePreviewSplitsQuotedFieldsAsTheImportDoes)
     std::sort(gelesen.begin(), gelesen.end());
     std::sort(vorschau.begin(), vorschau.end());
     EXPECT_EQ(gelesen, vorschau);
+}
+
+// Names taken from the first line: the data begin on the line after it.
+TEST_F(TextAssistent, TheNamesLineIsNoQso)
+{
+    neuesLabel();
+    struct Fall
+    {
+        int32_t ersteZeile; // "Import beginnen in Zeile:"
+        bool namen;         // "Namen aus erster Zeile nehmen"
+        int32_t erwartet;
+    };
+    const QString datei = schreibe(QStringLiteral("log.txt"), kCsv);
+    for (const Fall f : {Fall{0, true, 2}, Fall{1, true, 2}, Fall{3, true, 3}, Fall{0, false, 0},
+                         Fall{1, false, 1}}) {
+        SCOPED_TRACE(testing::Message() << f.ersteZeile << ' ' << f.namen);
+        def->Clear();
+        lauf(datei, [&](TLogEinlesenAssiForm &w) {
+            w.btnweiter->click();
+            w.eErsteZeile->setValue(f.ersteZeile);
+            w.btnweiter->click();
+            w.btnweiter->click();
+            w.eErste->setChecked(f.namen);
+            w.btnBeenden->click();
+        });
+        EXPECT_EQ(d().assiErsteZeile, f.erwartet);
+    }
+    // names set afresh on coming back to page 3 come from no line
+    def->Clear();
+    lauf(datei, [&](TLogEinlesenAssiForm &w) {
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        w.eErste->setChecked(true);
+        w.btnzurueck->click();
+        w.btnweiter->click();
+        EXPECT_FALSE(w.eErste->isChecked());
+        EXPECT_EQ(w.spalten()[0].s.str(), QStringLiteral("Feld01"));
+        w.btnBeenden->click();
+    });
+    EXPECT_EQ(d().assiErsteZeile, 0);
+}
+
+// An export of 65 columns in lines of about 350 bytes, with the names in its first line: the
+// wizard offers it as delimited, names the 52 columns from the whole first line, and the import
+// stores every field of the first 52 columns, reads them back in the log and the print list,
+// and names the columns past the 52nd; a re-read does the same.
+TEST_F(TextAssistent, AWideExportReachesTheLogWholeAndNamesWhatItCannotHold)
+{
+    neuesLabel();
+    QStringList namen;
+    for (int k = 1; k <= 65; ++k)
+        namen << QStringLiteral("SPALTE_%1").arg(k, 3, 10, QLatin1Char('0'));
+    namen[0] = QStringLiteral("CALL");
+    namen[1] = QStringLiteral("QSO_DATE");
+    namen[2] = QStringLiteral("TIME_ON");
+    namen[44] = QStringLiteral("TIME_OFF");
+    namen[46] = QStringLiteral("TX_PWR");
+    namen[49] = QStringLiteral("NOTES");
+    const QStringList calls = {"DL1ABC", "OK1XYZ", "G4ABC"};
+    QList<QStringList> daten;
+    QByteArray inhalt = namen.join(';').toLatin1() + "\r\n";
+    for (int i = 0; i < calls.size(); ++i) {
+        QStringList z;
+        for (int k = 1; k <= 65; ++k)
+            z << QStringLiteral("%1%2").arg(QChar('a' + i)).arg(k, 4, 10, QLatin1Char('0'));
+        z[0] = calls[i];
+        z[1] = QStringLiteral("2024030%1").arg(i + 1);
+        z[44] = QStringLiteral("12%1").arg(10 + i);
+        z[46] = QStringLiteral("100");
+        z[49] = QStringLiteral("Notiz Nummer %1").arg(i);
+        daten << z;
+        inhalt += z.join(';').toLatin1() + "\r\n";
+    }
+    ASSERT_GT(daten[0].join(';').size(), 350);
+    ASSERT_GT(daten[0].mid(0, 45).join(';').size(), 255); // TIME_OFF lies past byte 255
+    const QString datei = schreibe(QStringLiteral("export.csv"), inhalt);
+    importDienste().HoleDatei = [datei] { return datei; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    bool getrennt = false, semikolon = false;
+    int spalten = 0;
+    QString name52;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f);
+        if (!w) {
+            andere << QString::fromLatin1(f.metaObject()->className());
+            return;
+        }
+        w->btnweiter->click();
+        getrennt = w->eGetrennt->isChecked();
+        w->btnweiter->click();
+        semikolon = w->eSemikolon->isChecked();
+        w->btnweiter->click();
+        spalten = w->eNummer->count();
+        w->eErste->setChecked(true);
+        name52 = w->spalten()[51].s.str();
+        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(0);
+        w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+        w->btnBeenden->click();
+    });
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_TRUE(andere.isEmpty()) << qPrintable(andere.join(' '));
+    EXPECT_TRUE(getrennt);
+    EXPECT_TRUE(semikolon);
+    EXPECT_EQ(spalten, 52);
+    EXPECT_EQ(name52, QStringLiteral("SPALTE_052"));
+
+    const QString nichtEingelesen =
+        QStringLiteral("Nicht eingelesen (mehr als 52 Spalten): Spalten 53 bis 65 (") +
+        namen.mid(52).join(QStringLiteral(", ")) + QStringLiteral(").");
+    const auto pruefe = [&](const char *wann) {
+        SCOPED_TRACE(wann);
+        const TLLogbuch LL = gespeichert();
+        EXPECT_EQ(+LL.DateiTyp, 2);
+        EXPECT_EQ(LL.ErsteZeile, 2);
+        EXPECT_EQ(LL.LogbuchAnzahl, 3);
+        const TQSOProjekt p = QSOProjektAus(*label);
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        QList<QStringList> gelesen;
+        QStringList datum;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true)) {
+            const TLogbuchQd rec = log.getRecVx3();
+            QStringList z;
+            for (int k = 1; k <= 52; ++k)
+                z << LbRohFeld(p, rec, k, false);
+            gelesen << z;
+            datum << log.LbGet(2) + ' ' + log.LbGet(1);
+        }
+        std::sort(gelesen.begin(), gelesen.end());
+        QList<QStringList> erwartet;
+        for (const QStringList &z : daten)
+            erwartet << z.mid(0, 52);
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(gelesen, erwartet);
+        datum.sort();
+        EXPECT_EQ(datum,
+                  QStringList({"DL1ABC 01.03.2024", "G4ABC 03.03.2024", "OK1XYZ 02.03.2024"}));
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].endsWith(nichtEingelesen)) << meldungen[0].toStdString();
+        meldungen.clear();
+    };
+    pruefe("first import");
+
+    // a QSO chosen for printing keeps its whole line
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(log.Erste(1, eDBLimitAll));
+        ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+        const QString notiz = LbRohFeld(QSOProjektAus(*label), log.getRecVx3(), 50, false);
+        ASSERT_TRUE(liste.Erste(1, eDBLimitAll));
+        EXPECT_EQ(LbRohFeld(QSOProjektAus(*label), liste.getRecVx3(), 50, false), notiz);
+        EXPECT_TRUE(notiz.startsWith(QStringLiteral("Notiz Nummer")));
+    }
+
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    pruefe("re-read");
 }
 
 } // namespace textassistent_test

@@ -345,6 +345,45 @@ TEST(LogbuchQd, TextLinePackingsSplitTheirColumns)
     EXPECT_EQ(feld(*fest, *r, 2), QStringLiteral("599"));
 }
 
+// A text line past 255 bytes keeps 255 in its length byte and runs to the used length; a
+// record whose length byte is not full, or whose used length goes no further, is read by its
+// length byte alone.
+TEST(LogbuchQd, LongTextLinesRunToTheUsedLength)
+{
+    const QByteArray zeile = "DL1AB;" + QByteArray(300, 'y') + ";599";
+    const QByteArray satz = textZeilenSatz(zeile);
+    ASSERT_EQ(satz.size(), zeile.size() + 1);
+    EXPECT_EQ(uint8_t(satz[0]), 255);
+    EXPECT_EQ(textZeilenSatz(QByteArray(9000, 'x')).size(), kLBGroesse);
+    EXPECT_EQ(textZeilenSatz("a;b"), QByteArray("\x03"
+                                                "a;b"));
+
+    auto p = fremdProjekt(kDateiTypTrenn, {});
+    p->LL.Trennz = ';';
+    auto r = std::make_unique<TLogbuchQd>();
+    std::memcpy(r->LB, satz.constData(), size_t(satz.size()));
+    r->LBLaenge = int32_t(satz.size());
+    EXPECT_EQ(textZeilenLaenge(*r), satz.size());
+    EXPECT_EQ(feld(*p, *r, 3), QStringLiteral("599"));
+    EXPECT_EQ(feld(*p, *r, 2).size(), 300);
+    // a line of exactly 255 bytes, and a short one behind a larger used length
+    r->LBLaenge = 256;
+    EXPECT_EQ(feld(*p, *r, 2).size(), 249);
+    EXPECT_EQ(feld(*p, *r, 3), QString());
+    r->LB[0] = 5;
+    r->LBLaenge = 400;
+    EXPECT_EQ(textZeilenLaenge(*r), 6);
+    EXPECT_EQ(feld(*p, *r, 1), QStringLiteral("DL1AB"));
+
+    // fixed width: a last column up to the end of the line reads past byte 255
+    auto fest = fremdProjekt(kDateiTypFest, {{"CALL", 'C', 250, ""}, {"REST", 'C', 255, ""}});
+    const QByteArray f = QByteArray(250, 'c') + "abc" + QByteArray(200, 'd');
+    const QByteArray fs = textZeilenSatz(f);
+    std::memcpy(r->LB, fs.constData(), size_t(fs.size()));
+    r->LBLaenge = int32_t(fs.size());
+    EXPECT_EQ(feld(*fest, *r, 2), QStringLiteral("abc") + QString(200, QLatin1Char('d')));
+}
+
 // Reading many columns of one row splits it once; every change of the row or of the project's
 // packing must still give the columns of what is stored now.
 TEST(LogbuchQd, DelimitedRowReadsFollowChangesOfRowAndPacking)
