@@ -52,6 +52,7 @@ qsizetype findeMarke(const QByteArray &t, const char *marke, qsizetype pos, qsiz
 struct AdifTag
 {
     QByteArrayView name; // the text before the first ':', untrimmed
+    QByteArrayView text; // the whole text between '<' and '>'
     int laenge = -1;     // -1: the tag gives no length
     qsizetype wertVon = 0, wertBis = 0;
     bool beschaedigt = false; // the value was cut where it ran past its end
@@ -63,25 +64,40 @@ bool nameZeichen(char c)
            c == '-';
 }
 
-// Whether a tag begins at i: "<", a name, ":" and up to ">" no blank or "<".
+bool buchstabe(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether a data specifier begins at i: "<", a name, ":", the length in digits, and ">",
+// with a type letter right behind the digits ("8d") or after a second ":" ("8:d") in front of
+// it. Any other text in angle brackets ("<https://…>", "<mail@host>") is part of a value.
 bool tagBeginnt(const char *d, qsizetype i, qsizetype bis)
 {
     if (i >= bis || d[i] != '<')
         return false;
     qsizetype k = i + 1;
-    if (k >= bis || !((d[k] >= 'A' && d[k] <= 'Z') || (d[k] >= 'a' && d[k] <= 'z')))
+    if (k >= bis || !buchstabe(d[k]))
         return false;
     while (k < bis && nameZeichen(d[k]))
         ++k;
     if (k >= bis || d[k] != ':')
         return false;
-    for (++k; k < bis; ++k) {
-        if (d[k] == '>')
-            return true;
-        if (d[k] == '<' || d[k] == ' ' || d[k] == '\r' || d[k] == '\n' || d[k] == '\t')
+    const qsizetype ziffern = ++k;
+    while (k < bis && d[k] >= '0' && d[k] <= '9')
+        ++k;
+    if (k == ziffern)
+        return false;
+    if (k < bis && d[k] == ':') {
+        const qsizetype typ = ++k;
+        while (k < bis && buchstabe(d[k]))
+            ++k;
+        if (k == typ)
             return false;
+    } else if (k < bis && buchstabe(d[k])) {
+        ++k;
     }
-    return false;
+    return k < bis && d[k] == '>';
 }
 
 // The length text of a tag: digits, also with a type letter right behind them ("8d").
@@ -207,6 +223,7 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
     const qsizetype e = static_cast<const char *>(gt) - d;
     const QByteArrayView inhalt(d + a, e - a);
     const qsizetype k1 = inhalt.indexOf(':');
+    tag.text = inhalt;
     tag.name = k1 < 0 ? inhalt : inhalt.first(k1);
     tag.laenge = -1;
     if (k1 >= 0) {
@@ -526,12 +543,14 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
         for (const Bereich &b : saetze_) {
             qsizetype pos = b.von;
             while (naechsterTag(text_, pos, b.bis, tag, utf8_)) {
-                if (leererName(tag.name))
-                    break;
-                if (!gueltigerName(tag.name)) {
-                    // garbage in the record: named in the end message, no column
+                const bool leer = leererName(tag.name);
+                if (leer || !gueltigerName(tag.name)) {
+                    // garbage in the record: named in the end message, no column; a tag
+                    // without a name is shown as written
                     if (gemerkt(tag.name) < 0) {
-                        ungueltig_.append({tag.name.toByteArray(), zeileVon(b, tag.name.data())});
+                        const QByteArray gezeigt =
+                            leer ? '<' + tag.text.toByteArray() + '>' : tag.name.toByteArray();
+                        ungueltig_.append({gezeigt, zeileVon(b, tag.name.data())});
                         namen_.append({tag.name.toByteArray(), 0});
                     }
                     continue;
@@ -611,8 +630,6 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
         bool schaden = false;
         qsizetype pos = b.von;
         while (naechsterTag(text_, pos, b.bis, tag, utf8_)) {
-            if (leererName(tag.name))
-                break;
             schaden = schaden || tag.beschaedigt;
             const int k = gemerkt(tag.name);
             if (k <= 0 || !benannt[k - 1])

@@ -94,7 +94,8 @@ public:
     // The tags of pass 1 that found no column left, as whole names.
     const QStringList &Verworfen() const { return verworfen_; }
     // The tag names of pass 1 that are no field names (garbage in a record), each once, as
-    // the end message shows them with the line of their first place.
+    // the end message shows them with the line of their first place; a tag without a name
+    // as written ("<:3>").
     QStringList Ungueltig() const;
     // The whole tag name of each column pass 1 made (entry k - 1 for column k, 52 entries,
     // empty where pass 1 made none).

@@ -6,6 +6,7 @@
 #include "data/oSetups.h"
 #include "projects/dbProjectTabelle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -335,7 +336,128 @@ QString TdbProject::getFormatString(int32_t index) const
     default:
         break;
     }
+    // A sample of how the log writes its dates or times is no picture: written with it, every
+    // card would show the sample. The placeholder gets the picture of the sample's form.
+    if (const QString a = ausgabeBildVonMuster(bild); !a.isEmpty())
+        bild = a;
+    else if (f.typ == 'd' && !hatDatumsBuchstaben(bild))
+        bild = QStringLiteral("dd.mm.yyyy");
     if (bild.isEmpty())
         bild = QString(f.anz, QLatin1Char('c'));
     return bild;
 }
+
+// --- Date and time samples of imported columns
+
+namespace qdprojects {
+
+namespace {
+
+struct Muster
+{
+    const char *a, *b; // the two forms of a sample
+    const char *bild;  // reading picture
+    int einfuegen;     // 0 none; 1 day.month; 2 year/month/day; 3 four-digit year/month/day
+    int abLaenge;      // insert only when the value is longer than this
+    char trenner;
+};
+
+// The date samples of own and foreign columns. "1/2/99" reads like "1.2.99": its own
+// one-letter picture never matched a value once blanks were inserted.
+const Muster muster[] = {
+    {"1.2.99", "1.2.21", "dd.mm.yy", 1, 5, '.'},
+    {"01.02.99", "01.02.21", "DD.MM.yy", 0, 0, 0},
+    {"01.02.19", "01.02.20", "DD.MM.yyyy", 0, 0, 0},
+    {"1/2/99", "1/2/21", "dd/mm/yy", 1, 5, '/'},
+    {"1/2/1999", "1/2/2021", "dd/mm/yyyy", 1, 7, '/'},
+    {"01/02/99", "01/02/21", "DD/MM/yy", 0, 0, 0},
+    {"01/02/19", "01/02/20", "DD/MM/yyyy", 0, 0, 0},
+    {"99/2/1", "21/2/1", "yy/mm/dd", 2, 5, '/'},
+    {"1999/2/1", "2021/2/1", "yyyy/mm/dd", 3, 7, '/'},
+    {"99/02/01", "21/02/01", "yy/MM/DD", 0, 0, 0},
+    {"99-02-01", "21-02-01", "yy-MM-DD", 0, 0, 0},
+    {"1999/02/", "2021/02/", "yyyy/MM/DD", 0, 0, 0},
+    {"1999-02-", "2021-02-", "yyyy-MM-DD", 0, 0, 0},
+    {"010299", "010221", "MMDDyy", 0, 0, 0},
+    {"310199", "310121", "DDMMyy", 0, 0, 0},
+    {"01021999", "01022021", "MMDDyyyy", 0, 0, 0},
+    {"31011999", "31012021", "DDMMyyyy", 0, 0, 0},
+    {"19990201", "20210201", "yyyyMMDD", 0, 0, 0},
+    {"990201", "990201", "yyMMDD", 0, 0, 0},
+};
+
+const Muster *findeMuster(const QString &f)
+{
+    for (const Muster &m : muster)
+        if (f == QLatin1String(m.a) || f == QLatin1String(m.b))
+            return &m;
+    return nullptr;
+}
+
+// 1-based character n of s is c.
+bool zeichenIst(const QString &s, int n, char c)
+{
+    return n >= 1 && n <= s.size() && s.at(n - 1) == QLatin1Char(c);
+}
+
+void blankVor(QString &s, int n)
+{
+    s.insert(std::min<int>(n - 1, s.size()), QLatin1Char(' '));
+}
+
+} // namespace
+
+bool istDatumsMuster(const QString &f)
+{
+    return findeMuster(f) != nullptr;
+}
+
+QString leseBildAusMuster(const QString &f, QString &wert)
+{
+    const Muster *m = findeMuster(f);
+    if (!m)
+        return f;
+    if (m->einfuegen && wert.size() > m->abLaenge) {
+        const char t = m->trenner;
+        if (m->einfuegen == 1) {
+            if (zeichenIst(wert, 2, t))
+                blankVor(wert, 1);
+            if (zeichenIst(wert, 5, t))
+                blankVor(wert, 4);
+        } else if (m->einfuegen == 2) {
+            if (zeichenIst(wert, 5, t))
+                blankVor(wert, 4);
+            if (wert.size() == 7)
+                blankVor(wert, 7);
+        } else {
+            if (zeichenIst(wert, 7, t))
+                blankVor(wert, 6);
+            if (wert.size() == 9)
+                blankVor(wert, 9);
+        }
+    }
+    return QLatin1String(m->bild);
+}
+
+bool hatDatumsBuchstaben(const QString &f)
+{
+    for (QChar c : f) {
+        const char16_t l = c.toLower().unicode();
+        if (l == u'd' || l == u'm' || l == u'y')
+            return true;
+    }
+    return false;
+}
+
+QString ausgabeBildVonMuster(const QString &f)
+{
+    if (const Muster *m = findeMuster(f))
+        return QString::fromLatin1(m->bild).toLower();
+    if (f == QLatin1String("1:23") || f == QLatin1String("01:23"))
+        return QStringLiteral("hh:mm");
+    if (f == QLatin1String("0123"))
+        return QStringLiteral("hhmm");
+    return QString();
+}
+
+} // namespace qdprojects

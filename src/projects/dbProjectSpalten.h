@@ -111,4 +111,17 @@ qdbase::Seam<std::optional<QString>(int32_t Nr, int32_t Pos)> &eingabeFeldCaptio
 // The caption, empty when there is none.
 QString eingabeCaption(int32_t Nr, int32_t Pos);
 
+// The samples that a text log's date and time columns carry in Format, as the text import
+// wizard offers them ("01.02.2021" is kept as "01.02.20", "01:23" as it is).
+// The date picture that reads values written like a date sample; the Format itself when it
+// is no sample. The value is prepared (blanks inserted) to fit the picture.
+QString leseBildAusMuster(const QString &muster, QString &wert);
+// True when Format is one of the date samples.
+bool istDatumsMuster(const QString &muster);
+// The picture that writes a date or time in the form of a sample ("dd.mm.yyyy" for
+// "01.02.20", "hh:mm" for "01:23"); empty when the text is no sample.
+QString ausgabeBildVonMuster(const QString &muster);
+// Whether a picture holds a date letter (d, m or y in either case).
+bool hatDatumsBuchstaben(const QString &bild);
+
 } // namespace qdprojects

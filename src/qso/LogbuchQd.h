@@ -163,12 +163,6 @@ int32_t textZeilenLaenge(const TLogbuchQd &r);
 // qualifier, separators inside stay in it and a doubled qualifier stands for one; qualifier 0
 // splits at every separator.
 QStringList teileZeile(const QString &zeile, QChar trenn, QChar qualifier);
-
-// The date picture that reads values written like a date sample; the Format itself when it
-// is no sample. The value is prepared (blanks inserted) to fit the picture.
-QString leseBildAusMuster(const QString &muster, QString &wert);
-// True when Format is one of the date samples.
-bool istDatumsMuster(const QString &muster);
 } // namespace qdqso
 
 // Stores one field (the field index; the global column number for file type 9). True when

@@ -35,10 +35,35 @@ bool istZeitBild(const QString &p)
     return p.contains(QLatin1Char('h')) || p.contains(QLatin1Char('H'));
 }
 
+// The picture a time is written with. A format that is a column's time sample ("01:23", as
+// placeholders of text logs once took it) writes in the sample's form; one without an hour,
+// minute or second letter would only write itself.
+QString zeitAusgabe(const QString &F)
+{
+    if (!qdprojects::istDatumsMuster(F))
+        if (const QString a = qdprojects::ausgabeBildVonMuster(F); !a.isEmpty())
+            return a;
+    for (QChar c : F) {
+        const char16_t l = c.toLower().unicode();
+        if (l == u'h' || l == u'm' || l == u's')
+            return F;
+    }
+    return kZeitBild;
+}
+
+// The picture a date is written with: a date sample as the format writes in the sample's
+// form, a format without a date letter gives the standard picture.
+QString datumAusgabe(const QString &F)
+{
+    if (qdprojects::istDatumsMuster(F))
+        return qdprojects::ausgabeBildVonMuster(F);
+    return hatDatumsBuchstaben(F) ? F : kDatumBild;
+}
+
 QString zeitLesen(const QString &v, const QString &bild, const QString &F)
 {
     const int32_t t = oDates().TimeStringToTime(v, bild);
-    return oDates().TimeToTimeString(t, F.isEmpty() ? kZeitBild : F);
+    return oDates().TimeToTimeString(t, zeitAusgabe(F));
 }
 
 // A column's Format holds at most 8 characters, so a longer date picture arrives cut
@@ -111,20 +136,18 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
             const int32_t d = oDates().DateStringToDate(w, anz == 6 ? QStringLiteral("YYMMDD")
                                                                     : QStringLiteral("YYYYMMDD"));
             IstDatumWert = d;
-            r = vt.isEmpty() ? QString()
-                             : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
+            r = vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
         }
         return r;
     }
     if (T == 'd') {
         IstDatum = true;
         QString wert = vt;
-        const QString bild = leseBildAusMuster(P, wert);
+        const QString bild = qdprojects::leseBildAusMuster(P, wert);
         const int32_t d = leseDatum(wert, bild);
         IstDatumWert = d;
         // An empty field stays empty rather than showing the blank picture.
-        return vt.isEmpty() ? QString()
-                            : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
+        return vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
     }
 
     const bool zeitSpalte =
@@ -171,13 +194,13 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
 
     // A date picture or a date sample; anything else (a number picture) is no picture.
     QString wert = vt;
-    const QString bild = leseBildAusMuster(P, wert);
+    const QString bild = qdprojects::leseBildAusMuster(P, wert);
     if (!hatDatumsBuchstaben(bild))
         return r;
     IstDatum = true;
     const int32_t d = leseDatum(wert, bild);
     IstDatumWert = d;
-    return vt.isEmpty() ? QString() : oDates().DateToDateString(d, F.isEmpty() ? kDatumBild : F);
+    return vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
 }
 
 QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QString &F, bool EGB,

@@ -27,16 +27,7 @@ inline QByteArray padCut(const QString &s, int len)
     return padCut(ansiBytes(s), len);
 }
 
-// Whether a picture holds a date letter (d, m or y in either case).
-inline bool hatDatumsBuchstaben(const QString &f)
-{
-    for (QChar c : f) {
-        const char l = char(c.toLower().unicode());
-        if (l == 'd' || l == 'm' || l == 'y')
-            return true;
-    }
-    return false;
-}
+using qdprojects::hatDatumsBuchstaben;
 
 // A project of the family's own logbook programs.
 inline bool istFamilie(const QString &prog)

@@ -259,7 +259,7 @@ TEST_F(LogbuchBindung, ADamagedAdifRecordIsCutNamedAndTheNextOneReadWhole)
 {
     const QByteArray datei = "<ADIF_VER:5>3.1.0 <CREATED_TIMESTAMP:15>20240101 120000\n"
                              "<CALL:4>DL1A <QSO_DATE:8>20240301 <TIME_ON:4>1200 <EOR>\n"
-                             "<CALL:99>XX <QSO_DATE:abc>20240302 <TIME_ON:4>1300 <EOR>\n"
+                             "<CALL:99>XX <QSO_DATE:8>20240302 <TIME_ON:abc>1300 <EOR>\n"
                              "<CALL:4>G4XY <QSO_DATE:8>20240303 <TIME_ON:6>140000 <EOR>\n"
                              "<CALL:6>DL1A <QSO_DATE:8>20240304 <TIME_ON:4>1500 <EOR>\n"
                              "<CALL:5>OK1Z <QSO_DATE:8>20240305 <TIME_ON:4>1600 <EOR>\n";

@@ -425,10 +425,10 @@ TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
          "<call:4>DL3C<qso_date:8>20240304<EOR>  trailing\n<EOR>\n",
          {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
          {"DL1A;20240302;;", "DL2B;20240303;;", "DL3C;20240304;;"}},
-        {"a name of blanks ends the record's tags",
+        {"a name of blanks is passed over, the tags after it are read",
          "<CALL:4>DL1A<           X:1>1<QSO_DATE:8>20240302<EOR>",
-         {"CALL", "DXCC", "GRIDSQUARE"},
-         {"DL1A;;"}},
+         {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1A;20240302;;"}},
         {"renamed columns keep their values",
          "<CALLSIGN:6>DL1ABC<QSO_DATE:8>20240302<LOCATOR:6>JO62QM<EOR>\n",
          {"CALL", "QSO_DATE", "GRIDSQUARE", "DXCC"},
@@ -1157,6 +1157,70 @@ TEST_F(LogLeser, TagsWhoseNamesAreNoFieldNamesBecomeNoColumnsAndAreNamed)
                        "Datensätze bitte prüfen): \"%1\" (Zeile 3), \"--\" (Zeile 3), "
                        "\"EOR/<TIME_ON\" (Zeile 5), \"X;Y\" (Zeile 5).")
             .arg(qdplatform::ansiToUnicode(QByteArray("\xE4"))));
+}
+
+// Text in angle brackets inside a value is no tag unless it is a data specifier with a
+// numeric length: a value of its declared length keeps it whole.
+TEST_F(LogLeser, AngleBracketTextInAValueStaysInTheValueAndMakesNoColumn)
+{
+    const QByteArray kommentare[] = {
+        "QSL via <https://qrz.com/db/DL1ABC>",
+        "mail <mailto:ok1x@qsl.net>",
+        "<ftp://g4ab.uk/log> <a:b> <DL1A:x>",
+        "QSL <VIA:DL1ABC:X> <1:2> <CALL:>",
+    };
+    QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n";
+    for (const QByteArray &k : kommentare)
+        datei += "<CALL:4>DL1A <QSO_DATE:8>20260614 <COMMENT:" + QByteArray::number(k.size()) +
+                 ">" + k + " <NAME:3>Udo <EOR>\n";
+    // a length running past the record: the value is cut at the next real tag only
+    datei += "<CALL:4>OK1X <QSO_DATE:8>20260615 <COMMENT:60>see <https://x.y/z> <NAME:3>Eva "
+             "<EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("klammern.adi"), datei, QStringLiteral("ADIF")));
+    EXPECT_EQ(spalten(),
+              QStringList({"CALL", "QSO_DATE", "COMMENT", "NAME", "DXCC", "GRIDSQUARE"}));
+    QList<QByteArray> soll;
+    for (const QByteArray &k : kommentare)
+        soll << k;
+    soll << "see <https://x.y/z>";
+    const QList<QByteArray> rows = roh();
+    EXPECT_EQ(spalte(rows, int(spalten().indexOf("COMMENT"))), soll);
+    EXPECT_EQ(spalte(rows, int(spalten().indexOf("NAME"))),
+              QList<QByteArray>({"Udo", "Udo", "Udo", "Udo", "Eva"}));
+    // only the record whose length runs past its end is damaged
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("beschädigt (Zeile 6)")))
+        << meldungen[0].toStdString();
+    EXPECT_FALSE(meldungen[0].contains(QStringLiteral("Nicht eingelesen")))
+        << meldungen[0].toStdString();
+}
+
+// A tag without a name is named with its line like any other tag not read; the tags after it
+// are read.
+TEST_F(LogLeser, ATagWithoutANameIsNamedAndTheRestOfItsRecordIsRead)
+{
+    const QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n"
+                             "<CALL:4>OK1X <QSO_DATE:8>20240305 <NAME:3>Udo <EOR>\n"
+                             "<CALL:4>DL1A <QSO_DATE:8>20231201 <:3>abc <NAME:4>Jens "
+                             "<BAND:3>20m <MODE:2>CW <EOR>\n"
+                             "<CALL:4>G4AB <QSO_DATE:8>20240117\n<  :3>xyz <NAME:3>Bob "
+                             "<BAND:3>40m <:5>qwert <MODE:3>SSB <EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("leer.adi"), datei, QStringLiteral("ADIF")));
+    const QList<QByteArray> rows = roh();
+    const auto werte = [&](const char *name) { return spalte(rows, int(spalten().indexOf(name))); };
+    EXPECT_EQ(werte("NAME"), QList<QByteArray>({"Udo", "Jens", "Bob"}));
+    EXPECT_EQ(werte("BAND"), QList<QByteArray>({"", "20m", "40m"}));
+    EXPECT_EQ(werte("MODE"), QList<QByteArray>({"", "CW", "SSB"}));
+    erwarteDatumUndCall({"05.03.2024", "01.12.2023", "17.01.2024"}, {"OK1X", "DL1A", "G4AB"});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("3 QSOs eingelesen. Nicht eingelesen (kein gültiger ADIF-Feldname, "
+                             "die Datensätze bitte prüfen): \"<:3>\" (Zeile 3), \"< :3>\" "
+                             "(Zeile 5)."));
 }
 
 } // namespace logleser_test

@@ -15,7 +15,13 @@
 #include "base/oDates.h"
 #include "data/dbSelect.h"
 #include "import/ImportFkt.h"
+#include "import/LogEinlesenAssiForm.h"
 #include "import/dbImport.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/PlatzhalterListe.h"
+#include "label/elements/QvBlatt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/entwurf_fixture.h"
 #include "prefix/dbPrefix.h"
@@ -23,7 +29,12 @@
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
@@ -239,6 +250,98 @@ protected:
         return ok && l->reloadRef(l->getWorkRefNr());
     }
 
+    // Binds a ";" text file to the label through the text import wizard: column 1 named
+    // CALL, column 2 the date written as "01.02.2021", column 3 the time written as "01:23".
+    bool bindeText(TdbProject *l, const QString &name, const QByteArray &inhalt)
+    {
+        const QString datei = dir.file(name);
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+            return false;
+        f.close();
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+        QStringList andere;
+        bool beendet = false;
+        ModalAnswer antwort([&](TqvForm &form) {
+            auto *w = qobject_cast<TLogEinlesenAssiForm *>(&form);
+            if (!w) {
+                andere << QString::fromLatin1(form.metaObject()->className());
+                form.close();
+                return;
+            }
+            for (int i = 0; i < 3; ++i)
+                w->btnweiter->click();
+            ASSERT_EQ(w->pages->currentWidget()->objectName(), QStringLiteral("tab3"));
+            ASSERT_TRUE(w->eSemikolon->isChecked());
+            w->eNummer->setCurrentRow(0);
+            w->eName->setText(QStringLiteral("CALL"));
+            w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+            w->findChild<QComboBox *>(QStringLiteral("eUTC"))->setCurrentIndex(2);
+            w->eNummer->setCurrentRow(1);
+            emit w->eFormat->activated(w->eFormat->findText(QStringLiteral("01.02.2021")));
+            w->eNummer->setCurrentRow(2);
+            emit w->eFormat->activated(w->eFormat->findText(QStringLiteral("01:23")));
+            w->btnBeenden->click();
+            beendet = w->ModalResult() == mrOk;
+        });
+        const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, l, {}, false);
+        EXPECT_TRUE(beendet);
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        return ok && l->reloadRef(l->getWorkRefNr());
+    }
+
+    // The label's design made in the editor: the placeholders of the given columns dropped
+    // from the editor's field list onto the label, one below the other, and saved. Answers
+    // the format each placeholder took.
+    QStringList entwirfImEditor(TdbProject *l, const QList<int32_t> &spalten)
+    {
+        QStringList formate;
+        qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l, false, false);
+        EXPECT_TRUE(ctrl.QD4Ctrl->Execute(false));
+        ctrl.LoadLabel();
+        qdlabel::TQvBlatt *blatt = ctrl.Blattcontainer();
+        qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
+        if (!blatt || !form)
+            return formate;
+        blatt->ClientWidth = 1000;
+        blatt->ClientHeight = 700;
+        form->LabelblattZentrieren();
+        for (QToolButton *b : form->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == 681)
+                b->click();
+        qdlabel::TPlatzhalterListe *liste = form->PlatzhalterListe;
+        int y = blatt->LabelBlatt.Top + 5;
+        for (int32_t spalte : spalten) {
+            const QString name = l->GlobCNr2Feldname(
+                spalte, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+            int zeile = -1;
+            for (int i = 0; i < liste->count() && zeile < 0; ++i)
+                if (liste->item(i)->text().trimmed() == qdlabel::TPlatzhalterListe::anzeige(name))
+                    zeile = i;
+            EXPECT_GE(zeile, 0) << name.toStdString();
+            if (zeile < 0)
+                continue;
+            std::unique_ptr<QMimeData> d(
+                liste->model()->mimeData({liste->model()->index(zeile, 0)}));
+            const QPointF pos(blatt->LabelBlatt.Left + 10, y);
+            QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction, d.get(), Qt::LeftButton,
+                                 Qt::NoModifier);
+            QApplication::sendEvent(form->BlattAnsicht, &rein);
+            QDropEvent drop(pos, Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form->BlattAnsicht, &drop);
+            auto *p = dynamic_cast<qdlabel::TQvPlatzhalter *>(blatt->Aktelement());
+            EXPECT_TRUE(drop.isAccepted() && p) << name.toStdString();
+            if (p) {
+                EXPECT_EQ(p->phFeldIndex, spalte);
+                formate << p->phFormatstring;
+                y = p->Top() + p->Height() + 8;
+            }
+        }
+        ctrl.Sichern(false);
+        return formate;
+    }
+
     static QStringList tabelle(TdbProject *l, enumLbWas was)
     {
         QStringList r;
@@ -443,7 +546,73 @@ const char *const kCalls[12] = {"OK1XYZ", "DL1ABC", "CT1ABC", "G4XYZ",  "F5AAA",
 const char *const kZweiteCalls[12] = {"SP3AB", "DL2ZZ", "HB9XY", "G0ABC", "OE1AA", "SP3AB",
                                       "I2ZZZ", "DL2ZZ", "LA9QQ", "OZ1CC", "YO3DD", "S51EE"};
 
+// The words of a PDF's text that match a pattern, sorted.
+QStringList pdfWoerter(const QString &pdf, const QRegularExpression &muster)
+{
+    QStringList r;
+    for (const QString &w :
+         pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (muster.match(w).hasMatch())
+            r << w;
+    r.sort();
+    return r;
+}
+
 } // namespace
+
+TEST_F(LabelStrasse, CsvLogBoundThroughTheWizardPrintsEachQsosOwnDateAndTime)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QList<LogQSO> log = logQSOs(kCalls, 2026);
+    QByteArray csv;
+    for (const LogQSO &q : log)
+        csv += (q.call + QLatin1Char(';') + q.datum.toString(QStringLiteral("dd.MM.yyyy")) +
+                QLatin1Char(';') + q.zeit.left(2) + QLatin1Char(':') + q.zeit.mid(2) +
+                QLatin1Char(';') + q.band + QLatin1Char(';') + q.mode + QStringLiteral("\r\n"))
+                   .toLatin1();
+
+    auto l = eigenesLabel(QStringLiteral("CSV"));
+    ASSERT_TRUE(bindeText(l.get(), QStringLiteral("log.csv"), csv));
+    TLLogbuch LL;
+    l->getLL_(LL);
+    ASSERT_EQ(+LL.DatumNr, 2);
+    ASSERT_EQ(+LL.UTCNr, 3);
+    // the logbook holds every QSO with its own date and time
+    QStringList texte;
+    for (const LogQSO &q : log)
+        texte << q.text();
+    ASSERT_EQ(sortiert(tabelle(l.get(), eLbLog)), sortiert(texte));
+
+    // call, date and time dropped onto the label in the editor: date and time take pictures
+    // of the file's forms, not its samples
+    const QStringList formate = entwirfImEditor(l.get(), {1, 2, 3});
+    ASSERT_EQ(formate.size(), 3);
+    EXPECT_EQ(formate[1], QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(formate[2], QStringLiteral("hh:mm"));
+
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+    QList<LogQSO> soll;
+    for (const LogQSO &q : log)
+        if (q.call.startsWith(QLatin1String("DL")) || q.call.startsWith(QLatin1String("G")))
+            soll << q;
+    ASSERT_GE(soll.size(), 10);
+    druckeUndHakeAb(l.get(), {});
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // every card shows its QSO's date and time, as the logbook holds them
+    QStringList calls, daten, zeiten;
+    for (const LogQSO &q : soll) {
+        calls << q.call;
+        daten << q.datum.toString(QStringLiteral("dd.MM.yyyy"));
+        zeiten << q.zeit.left(2) + QLatin1Char(':') + q.zeit.mid(2);
+    }
+    int eigene = 0;
+    EXPECT_EQ(pdfCalls(log, eigene), sortiert(calls));
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+[./-]\\d+[./-]\\d+$"))),
+              sortiert(daten));
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+:\\d+$"))), sortiert(zeiten));
+}
 
 TEST_F(LabelStrasse, AdifLogFromSelectionToResultListRecordsWhatWasPrinted)
 {

@@ -363,14 +363,32 @@ TEST_F(SpaltenTest, ImportedFilePicturesByTypeLetterAndFileType)
         uint8_t anz;
         QString bild;
     };
+    // The text wizard's date and time samples (file types 2 and 3) give the picture of their
+    // form; a date column whose Format is no picture still writes a date.
     const Fall faelle[] = {
-        {15, 'D', "", 8, "yyyymmdd"}, {14, 'D', "dd.mm.", 10, "yyyy-mm-dd"},
-        {16, 'D', "", 6, "yymmdd"},   {7, 'D', "", 8, "dd.mm.yyyy"},
-        {7, 'T', "", 8, "hh:mm:ss"},  {14, 'T', "", 4, "hhmm"},
-        {16, 'T', "hh", 4, "hhmm"},   {8, 'T', "hh.mm", 5, "hh.mm"},
-        {8, 'T', "", 4, "cccc"},      {7, 't', "", 5, "hh:mm"},
-        {15, 't', "", 5, "ccccc"},    {15, 'C', "", 12, cs(12)},
+        {15, 'D', "", 8, "yyyymmdd"},
+        {14, 'D', "dd.mm.", 10, "yyyy-mm-dd"},
+        {16, 'D', "", 6, "yymmdd"},
+        {7, 'D', "", 8, "dd.mm.yyyy"},
+        {7, 'T', "", 8, "hh:mm:ss"},
+        {14, 'T', "", 4, "hhmm"},
+        {16, 'T', "hh", 4, "hhmm"},
+        {8, 'T', "hh.mm", 5, "hh.mm"},
+        {8, 'T', "", 4, "cccc"},
+        {7, 't', "", 5, "hh:mm"},
+        {15, 't', "", 5, "ccccc"},
+        {15, 'C', "", 12, cs(12)},
         {15, 'N', "99.9", 4, "99.9"},
+        {2, 'd', "01.02.20", 10, "dd.mm.yyyy"},
+        {2, 'd', "1.2.21", 8, "dd.mm.yy"},
+        {2, 'd', "2021-02-", 10, "yyyy-mm-dd"},
+        {3, 'd', "310121", 6, "ddmmyy"},
+        {2, 'd', "20210201", 8, "yyyymmdd"},
+        {2, 0, "01:23", 5, "hh:mm"},
+        {2, 0, "1:23", 5, "hh:mm"},
+        {3, 0, "0123", 4, "hhmm"},
+        {2, 'd', "", 10, "dd.mm.yyyy"},
+        {2, 'd', "yy/mm/dd", 8, "yy/mm/dd"},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(testing::Message() << int(f.dateiTyp) << " " << f.typ);

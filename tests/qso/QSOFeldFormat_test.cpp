@@ -219,6 +219,34 @@ TEST(QSOFeldFormat, TimeFormsOfForeignColumns)
     }
 }
 
+// A column's sample given as the format (a placeholder of a text log that took it as its
+// picture) writes the value in the sample's form, never the sample itself.
+TEST(QSOFeldFormat, ASampleAsTheFormatWritesTheValueInItsForm)
+{
+    struct
+    {
+        char typ;
+        const char *bild, *wert, *format, *erwartet;
+    } faelle[] = {
+        {'d', "01.02.20", "14.06.2026", "01.02.20", "14.06.2026"},
+        {'d', "1.2.21", "5.3.24", "1.2.21", "05.03.24"},
+        {'d', "2021-02-", "2026-06-14", "2021-02-", "2026-06-14"},
+        {'d', "01.02.20", "14.06.2026", "cccccccccc", "14.06.2026"},
+        {0, "01:23", "07:12", "01:23", "07:12"},
+        {0, "1:23", "7:12", "1:23", "07:12"},
+        {0, "0123", "0712", "0123", "0712"},
+        {'T', "", "07:12", "ccccc", "07:12"},
+    };
+    for (const auto &f : faelle) {
+        auto p = eineSpalte(f.typ, QString::fromLatin1(f.bild));
+        auto r = std::make_unique<TLogbuchQd>();
+        roh(*r, f.wert);
+        EXPECT_EQ(format(*p, *r, 1, QString::fromLatin1(f.format)).text,
+                  QString::fromLatin1(f.erwartet))
+            << f.bild << " " << f.format;
+    }
+}
+
 TEST(QSOFeldFormat, StandardLogbookDatesTimesAndTexts)
 {
     auto p = standardProjekt();
