@@ -269,7 +269,8 @@ QString schluesselFensterSql(const SchluesselFenster &f)
                        QStringLiteral(" WHERE 0");
     QString sql = selects.join(QStringLiteral(" UNION ALL ")) + order(holAbsteigend) +
                   QStringLiteral(" LIMIT ") + QString::number(f.limit);
-    if (f.rueckwaerts)
+    // Rows fetched backwards are put in the reading's order again; a single row needs none.
+    if (f.rueckwaerts && f.limit != 1)
         sql = QStringLiteral("SELECT * FROM (") + sql + QLatin1Char(')') + order(f.leseAbsteigend);
     return sql + QLatin1Char(';');
 }
