@@ -48,6 +48,11 @@ QString bisNul(const QString &s)
     return p < 0 ? s : s.left(p);
 }
 
+QString suchwert(const QString &v)
+{
+    return ohneEndLeer(bisNul(v));
+}
+
 FensterSpalte schluesselTeil(const QString &teil)
 {
     FensterSpalte s;
