@@ -48,6 +48,11 @@ QString bisNul(const QString &s)
     return p < 0 ? s : s.left(p);
 }
 
+QString suchwert(const QString &v)
+{
+    return ohneEndLeer(bisNul(v));
+}
+
 FensterSpalte schluesselTeil(const QString &teil)
 {
     FensterSpalte s;
@@ -269,7 +274,8 @@ QString schluesselFensterSql(const SchluesselFenster &f)
                        QStringLiteral(" WHERE 0");
     QString sql = selects.join(QStringLiteral(" UNION ALL ")) + order(holAbsteigend) +
                   QStringLiteral(" LIMIT ") + QString::number(f.limit);
-    if (f.rueckwaerts)
+    // Rows fetched backwards are put in the reading's order again; a single row needs none.
+    if (f.rueckwaerts && f.limit != 1)
         sql = QStringLiteral("SELECT * FROM (") + sql + QLatin1Char(')') + order(f.leseAbsteigend);
     return sql + QLatin1Char(';');
 }

@@ -25,6 +25,9 @@ struct WherePart
 
 // A text value ends at its first NUL, as a stored text field does.
 QString bisNul(const QString &s);
+// The value a key search compares a part of its search text as: up to its first NUL, trailing
+// blanks and tabs removed, a single blank kept. A value stored in this form is found again.
+QString suchwert(const QString &v);
 
 // One part of a key's column list split into its column name and whether it reads DESC.
 FensterSpalte schluesselTeil(const QString &teil);

@@ -195,39 +195,47 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
         if (gefunden) {
             ok = true;
         } else if (NFSD != 0) {
-            // The nearest row after (1) or before (-1) the key text in key order.
+            // The nearest row after (1) or before (-1) the asked one in the order of the key
+            // and the row id: in a run of equal keys the row id decides the side.
             int naechste = -1;
             gesichert([&] {
-                const QStringList spalten = keySpalten(Keynr).split(QLatin1Char(','));
-                QStringList namen, werte;
+                qdsqltext::SchluesselFenster f;
+                if (!qdsqltext::fensterSpalten(keySpalten(Keynr), f.spalten))
+                    return;
                 QString rest = KS;
-                for (int k = 0; k < spalten.size(); ++k) {
-                    namen << bezeichner(qdsqltext::schluesselTeil(spalten[k]).name);
-                    const int p = int(rest.indexOf(QLatin1String("||")));
-                    if (k == spalten.size() - 1 || p < 0) {
-                        werte << rest;
-                        rest.clear();
+                QStringList namen;
+                Parameter werte;
+                for (int k = 0; k < f.spalten.size(); ++k) {
+                    namen << bezeichner(f.spalten[k].name);
+                    Value v;
+                    if (k == f.spalten.size() - 1 && f.spalten.size() > 1) {
+                        v = Value::fromInt(Ref); // the row id that ends every key
                     } else {
-                        werte << rest.left(p);
-                        rest = rest.mid(p + 2);
+                        const int p = int(rest.indexOf(QLatin1String("||")));
+                        const bool letzte = k >= f.spalten.size() - 2 || p < 0;
+                        v = Value::fromText(letzte ? rest : rest.left(p));
+                        rest = letzte ? QString() : rest.mid(p + 2);
                     }
+                    f.ankerNull.append(false);
+                    werte.append({qdsqltext::fensterParameter(k), v});
                 }
-                QString sql =
-                    QStringLiteral("SELECT hrowID FROM ") + TabelleName +
-                    QStringLiteral(" WHERE (") + namen.join(QLatin1Char(',')) +
-                    (NFSD > 0 ? QStringLiteral(") >= (") : QStringLiteral(") <= (")) +
-                    QString(QStringLiteral("?,")).repeated(namen.size()).chopped(1) +
-                    QLatin1Char(')') +
-                    AufbauOrder(Keynr, NFSD > 0 ? QString() : QStringLiteral("<"), true, true) +
-                    QStringLiteral(" LIMIT 1;");
+                f.tabelle = TabelleName;
+                f.auswahl = namen.join(QLatin1Char(','));
+                f.indexedBy = AufbauOrder(Keynr, QString(), true, false);
+                f.rueckwaerts = NFSD < 0;
+                f.mitAnker = true;
+                f.limit = 1;
+                const QString sql = qdsqltext::schluesselFensterSql(f);
                 Query &ds = *slot().ds;
                 ds.setSql(sql);
-                for (int k = 0; k < werte.size(); ++k)
-                    ds.setParam(k + 1, Value::fromText(werte[k]));
+                for (const auto &w : werte)
+                    ds.setParam(w.first, w.second);
                 ds.open();
                 if (ds.rowCount() > 0)
-                    naechste = int(ds.value(0).toInt());
+                    naechste = int(ds.value(kRowID).toInt());
                 ds.close();
+                SQLProtokoll(QStringLiteral("findkeyandref (") + slotNr() + QLatin1Char(')'),
+                             QString::number(naechste) + QStringLiteral(": ") + sql);
             });
             if (naechste > 0) {
                 if (istSchluessel) {

@@ -3,6 +3,7 @@
 #include "base/Dienst.h"
 #include "base/oDates.h"
 #include "base/oStrings.h"
+#include "data/dbBase_SqLiteText.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
@@ -12,8 +13,6 @@ TPrintedFkt *oPrintedFkt = nullptr;
 namespace {
 
 constexpr int kKeyCallModeBand = 1;
-
-using qddata::zeichenSpalte;
 
 QByteArray datumKey(int32_t d)
 {
@@ -87,16 +86,16 @@ QString TdbGedrucktBase::getHauptKeyStr()
 
 bool TdbGedruckt::FindeCallModeBand(const QString &Call2, char Mode, char Band)
 {
-    const bool isam = TreiberTyp == eTreiberIsam;
-    const QString key = oStrings().PadCut(Call2, 20, isam) + sqlTrenner() +
-                        (isam ? QString(oStrings().qvAnsichar2Char(Mode)) : zeichenSpalte(Mode)) +
-                        sqlTrenner() +
-                        (isam ? QString(oStrings().qvAnsichar2Char(Band)) : zeichenSpalte(Band));
-    bool r = Finde(key, kKeyCallModeBand, true, eDBLimitAll, QString());
-    if (isam)
-        return r;
-    // An empty code at the end of the key leaves its column out of the search: the rows of
-    // the call are checked for both codes.
+    if (TreiberTyp == eTreiberIsam) {
+        const QString key = oStrings().PadCut(Call2, 20, true) +
+                            QString(oStrings().qvAnsichar2Char(Mode)) +
+                            QString(oStrings().qvAnsichar2Char(Band));
+        return Finde(key, kKeyCallModeBand, true, eDBLimitAll, QString());
+    }
+    // The key's first column finds the call's rows; their codes are compared as stored, since
+    // the search text loses a code it cuts as a blank (a tab) or leaves empty (NUL).
+    bool r = Finde(qdsqltext::suchwert(Call2) + sqlTrenner(), kKeyCallModeBand, true, eDBLimitAll,
+                   QString());
     const QString call = iRec.Call.str();
     while (r && iRec.Call.str().compare(call, Qt::CaseInsensitive) == 0) {
         if (iRec.ModeC == Mode && iRec.Bandcode == Band)
@@ -129,10 +128,7 @@ QString TPrintedFkt::GespeicherterCall(const QString &call)
 {
     qvstring20 f;
     f.setStr(call);
-    QString s = f.str();
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
+    return qdsqltext::suchwert(f.str());
 }
 
 bool TPrintedFkt::Bereitsgedruckt(const QString &call, char modeC, char bandC)

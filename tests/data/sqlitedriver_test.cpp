@@ -683,6 +683,91 @@ TEST_F(SqliteTest, FindKeyAndRefWithAMissingReference)
     EXPECT_EQ(ref, 2);
 }
 
+// The nearest row of a reference no row has is the nearest in the order of key and row id: in
+// a run of equal keys it lies after (or before) the asked row, never on the other side.
+TEST_F(SqliteTest, NearestRowOfAMissingReferenceFollowsKeyAndRowId)
+{
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {10, 20, 20, 31, 20, 40, 20}); // ids 1..7
+    ASSERT_TRUE(d.LoescheSQL("hrowID IN (3,5)")); // the run of 20 keeps ids 2 and 7
+    const struct
+    {
+        const char *ks;
+        int ref, nfsd;
+        bool ok;
+        int wantRef;
+        const char *wantKs;
+    } faelle[] = {
+        {"20", 3, 1, true, 7, "20"},      {"20", 3, -1, true, 2, "20"},
+        {"20", 5, 1, true, 7, "20"},      {"20", 5, -1, true, 2, "20"},
+        {"20", 12345, 1, true, 4, "31"},  {"20", 12345, -1, true, 7, "20"},
+        {"15", 99, 1, true, 2, "20"},     {"15", 99, -1, true, 1, "10"},
+        {"5", 99, -1, false, 0, nullptr}, {"45", 99, 1, false, 0, nullptr},
+        {"20", 3, 0, false, 0, nullptr},
+    };
+    const QString db = dir.file("userdaten.db");
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << "(" << f.ks << ", " << f.ref << ") " << f.nfsd);
+        int ref = f.ref;
+        QString ks = QString::fromLatin1(f.ks);
+        trace.clear();
+        ASSERT_EQ(d.FindKeyAndRef(2, ref, ks, f.nfsd), f.ok);
+        if (!f.ok) {
+            EXPECT_EQ(d.GetWorkRefNr(), -1);
+            continue;
+        }
+        EXPECT_EQ(ref, f.wantRef);
+        EXPECT_EQ(ks, QString::fromLatin1(f.wantKs));
+        EXPECT_EQ(d.GetWorkRefNr(), f.wantRef);
+        // The look-up is a search in the key's index: no scan, no sort.
+        const QStringList suche = traceMit("findkeyandref");
+        ASSERT_EQ(suche.size(), 1) << trace.join('\n').toStdString();
+        const QString sql = suche[0].section(": ", 1, -1);
+        const QStringList zeilen = plan(db, sql);
+        EXPECT_FALSE(zeilen.filter("SEARCH T USING").isEmpty()) << sql.toStdString();
+        for (const QString &zeile : zeilen)
+            EXPECT_TRUE(!zeile.contains("SCAN") && !zeile.contains("TEMP B-TREE"))
+                << zeile.toStdString() << "\n" << sql.toStdString();
+    }
+    // Stepping goes on from the row found, in the order of key and row id.
+    int ref = 3;
+    QString ks = "20";
+    ASSERT_TRUE(d.FindKeyAndRef(2, ref, ks, -1));
+    ASSERT_TRUE(d.NextKey(2, ref, ks));
+    EXPECT_EQ(ref, 7);
+    ASSERT_TRUE(d.NextKey(2, ref, ks));
+    EXPECT_EQ(ks, "31");
+
+    // A key of two columns, the second descending.
+    auto t = tabelleT("G");
+    t.Felder = {"Gruppe:string:KEY", "Nummer:longint:KEY", "Rec:BLOB:"};
+    t.Keys = {"Gruppe,Nummer DESC"};
+    t.Zuordnen = nullptr;
+    TSqLiteDriver &g = oeffne(t);
+    for (const auto &[gruppe, nummer] : std::vector<std::pair<QString, int>>{
+             {"a", 5}, {"a", 7}, {"a", 5}, {"b", 1}, {"a", 5}, {"a", 3}}) {
+        g.Clear();
+        g.getFelder().SetWert("Gruppe", gruppe);
+        g.getFelder().SetWert("Nummer", QString::number(nummer));
+        ASSERT_TRUE(g.Add(0, true));
+    }
+    ASSERT_TRUE(g.LoescheSQL("hrowID=3")); // order: (a,7) 2, (a,5) 1 5, (a,3) 6, (b,1) 4
+    const struct
+    {
+        const char *ks;
+        int ref, nfsd, wantRef;
+    } zweiSpalten[] = {{"a||5", 3, 1, 5}, {"a||5", 3, -1, 1}, {"a||5", 99, 1, 6},
+                       {"a||6", 99, 1, 1}, {"a||6", 99, -1, 2}, {"a||0", 99, 1, 4}};
+    for (const auto &f : zweiSpalten) {
+        SCOPED_TRACE(testing::Message() << "(" << f.ks << ", " << f.ref << ") " << f.nfsd);
+        int r = f.ref;
+        QString k = QString::fromLatin1(f.ks);
+        ASSERT_TRUE(g.FindKeyAndRef(1, r, k, f.nfsd));
+        EXPECT_EQ(r, f.wantRef);
+    }
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
 TEST_F(SqliteTest, DatabaseErrorIsShownAndTheOperationFails)
 {
     TSqLiteDriver &d = oeffne(tabelleT());

@@ -99,11 +99,10 @@ TEST_F(SqliteKeysetTest, FindKeyAndRefOfADeletedRowLandsOnItsNeighbour)
     ASSERT_TRUE(d->LoescheSQL(QStringLiteral("hrowID=%1").arg(id)));
     order.remove(p);
     refs.remove(p);
-    // The neighbour by the key text alone: the first row of an equal or higher key, the last row
-    // of an equal or lower one.
-    const int nach = int(std::lower_bound(refs.begin(), refs.end(), ks.toInt()) - refs.begin());
-    const int vor = int(std::upper_bound(refs.begin(), refs.end(), ks.toInt()) - refs.begin()) - 1;
-    ASSERT_TRUE(nach < order.size() && vor >= 0);
+    // The neighbours in the order of key and row id: the rows that stood right after and right
+    // before the deleted one, also where its key's run goes on to either side.
+    const int nach = p, vor = p - 1;
+    ASSERT_TRUE(refs[vor] == ks.toInt() || refs[nach] == ks.toInt());
     const struct
     {
         int nfsd;

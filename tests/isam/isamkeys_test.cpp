@@ -250,6 +250,10 @@ TEST_F(KeysTest, SearchesAndFindKeyAndRefDirections)
         {500, 999, 0, ErrKeyAndRefNotFound, 0, 0},
         {500, 999, 1, 0, 500, 1000},
         {500, 999, -1, 0, 500, 50},
+        // A reference beyond the run of equal keys lands after the run, or on its last entry.
+        {500, 12345, 1, 0, 510, 51},
+        {500, 12345, -1, 0, 500, 1000},
+        {500, 49, 1, 0, 500, 50},
         {505, 1, 1, 0, 510, 51},
         {505, 1, -1, 0, 500, 1000},
         {5, 1, -1, ErrBeginningOfIndex, 0, 0},

@@ -8,14 +8,19 @@
 #include "import/importfixture.h"
 #include "label/formats/DrucklisteAbgleich.h"
 #include "label/formats/SeitenRenderer.h"
+#include "data/dbBase_SqLite.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "qso/LogbuchQd.h"
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 
+#include "label/formats/LabelBlattFkt.h"
+
 #include <QApplication>
+#include <QtEndian>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace druckliste_abgleich_test {
 
@@ -283,6 +288,173 @@ TEST_F(DrucklisteAbgleich, QsosOfEqualIdentityKeepARowEachAcrossAReading)
         doppelt += s.UebernehmeQSO(nullptr) == qdprint::UebernahmeErgebnis::Doppelt;
     EXPECT_EQ(doppelt, 3);
     EXPECT_EQ(s.anzahlDruckliste(), 3);
+}
+
+// Logs with QSOs that lack a call, or every field the match looks at: each keeps its one row
+// at every opening of the selection, and across a reading of the log in another order.
+TEST_F(DrucklisteAbgleich, QsosWithoutCallKeepTheirRowAtEveryOpening)
+{
+    const auto ohneCall = [](const char *datum, const char *zeit, const char *name) {
+        return feld("QSO_DATE", datum) + feld("TIME_ON", zeit) + feld("BAND", "20M") +
+               feld("MODE", "CW") + feld("NAME", name) + "<EOR>\n";
+    };
+    const QByteArray mitCall = feld("CALL", "DL1ABC") + feld("QSO_DATE", "20210505") +
+                               feld("TIME_ON", "1207") + feld("BAND", "20M") + feld("MODE", "CW") +
+                               "<EOR>\n";
+    const QByteArray x = ohneCall("20210606", "0815", "Otto"),
+                     y = ohneCall("20210707", "0916", "Emil"),
+                     // Neither call, date, time, band nor mode: known by its fields alone.
+        nurName1 = feld("NAME", "Hans") + "<EOR>\n", nurName2 = feld("NAME", "Karl") + "<EOR>\n";
+    const struct
+    {
+        const char *fall;
+        QByteArray erst, dann; // the log, and as it is read again (empty: not read again)
+    } faelle[] = {
+        {"ein QSO ohne Call", mitCall + x, {}},
+        {"ohne Call, neu gelesen", mitCall + x, x + mitCall},
+        {"zwei ohne Call, neu gelesen", x + mitCall + y, y + x + mitCall},
+        {"nur ein Name, neu gelesen", nurName1 + mitCall + nurName2, nurName2 + nurName1 + mitCall},
+    };
+    const QByteArray kopf = "Test <ADIF_VER:5>3.1.4 <EOH>\n";
+    const auto lies = [&](const QByteArray &inhalt) {
+        ASSERT_TRUE(QFile::remove(datei));
+        ASSERT_EQ(schreibe(QStringLiteral("log.adi"), kopf + inhalt), datei);
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    };
+    // Opens the selection and moves every QSO of the log; neu counts those not there before.
+    const auto allesUebernehmen = [&](int &neu) {
+        Tauswahlqso &s = oeffne();
+        neu = 0;
+        std::vector<int> refs;
+        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok; ok = s.dbQSOL->Naechste(false, true))
+            refs.push_back(s.dbQSOL->getWorkRefNr());
+        for (int ref : refs) {
+            ASSERT_TRUE(s.dbQSOL->reloadRef(ref));
+            neu += s.UebernehmeQSO(nullptr) == qdprint::UebernahmeErgebnis::Uebernommen;
+        }
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.fall);
+        lies(f.erst);
+        {
+            TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+            ASSERT_TRUE(liste.LeereTabelle(false));
+        }
+        const int n = int(f.erst.count("<EOR>"));
+        int neu = 0;
+        allesUebernehmen(neu);
+        ASSERT_EQ(neu, n);
+        if (!f.dann.isEmpty()) {
+            screen.reset();
+            lies(f.dann);
+        }
+        for (int mal = 0; mal < 2; ++mal) {
+            allesUebernehmen(neu);
+            EXPECT_EQ(neu, 0) << mal;
+            EXPECT_EQ(screen->anzahlDruckliste(), n) << mal;
+        }
+        // Each row names its own logbook QSO and holds its values.
+        screen.reset();
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        QSet<int32_t> nummern;
+        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+            const TLogbuchQd kopie = liste.getRecVx3();
+            nummern.insert(int32_t(kopie.LogNr));
+            ASSERT_TRUE(log.FindeNr(kopie.LogNr));
+            EXPECT_EQ(felder(log.getRecVx3()), felder(kopie));
+        }
+        EXPECT_EQ(nummern.size(), n);
+        EXPECT_FALSE(nummern.contains(0));
+    }
+}
+
+// The match writes in one transaction: a failure on the way leaves every row as it was and is
+// told once; without it the whole match is one commit of the list's database.
+TEST_F(DrucklisteAbgleich, TheMatchIsOneTransactionAllOrNothing)
+{
+    {
+        Tauswahlqso &s = oeffne();
+        int n = 0;
+        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok;
+             ok = s.dbQSOL->Naechste(false, true), ++n) {
+            if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt)) {
+                ASSERT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+            }
+        }
+    }
+    screen.reset();
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_EQ(schreibe(QStringLiteral("log.adi"), gewachsen()), datei);
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    QString db, tabelle;
+    int letzte = 0; // the row the match writes last
+    {
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(liste.getDB() && liste.getDB()->SqLiteTreiber);
+        db = liste.getDB()->SqLiteTreiber->getConnection()->database();
+        tabelle = liste.getDB()->SqLiteTreiber->getTabelleName();
+        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
+            letzte = liste.getWorkRefNr();
+    }
+    const auto fuehre = [&](const QByteArray &sql) {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(h);
+        sqlite3_close(h);
+    };
+    // The rows as stored, and the file's change counter (one step per stored transaction).
+    const auto stand = [&] {
+        QByteArray r;
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, ("SELECT * FROM " + tabelle + " ORDER BY hrowID").toUtf8(), -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                r += QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)),
+                                sqlite3_column_bytes(st, i)) +
+                     '|';
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return r;
+    };
+    const auto zaehler = [&] {
+        QFile f(db);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray k = f.read(28);
+        return k.size() < 28 ? 0u : qFromBigEndian<quint32>(k.constData() + 24);
+    };
+
+    fuehre("CREATE TRIGGER voll BEFORE UPDATE ON " + tabelle.toUtf8() + " WHEN NEW.hrowID=" +
+           QByteArray::number(letzte) + " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    const QByteArray vorher = stand();
+    QStringList fehler;
+    {
+        auto melde = qdlabel::LabelFehler().scoped(
+            [&](const QString &u, const QString &t) { fehler << u + QStringLiteral(": ") + t; });
+        const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+        EXPECT_EQ(e.Aktualisiert, 0);
+        EXPECT_TRUE(e.Fehler.contains(QStringLiteral("disk full"))) << e.Fehler.toStdString();
+        EXPECT_TRUE(e.Fehler.contains(QStringLiteral("bleibt, wie sie war")))
+            << e.Fehler.toStdString();
+    }
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_EQ(fehler.size(), 1) << fehler.join('\n').toStdString();
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+
+    fuehre("DROP TRIGGER voll;");
+    const quint32 vor = zaehler();
+    const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+    EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.toStdString();
+    EXPECT_EQ(e.Aktualisiert, int(std::size(kGewaehlt)));
+    EXPECT_NE(stand(), vorher);
+    EXPECT_EQ(zaehler() - vor, 1u);
 }
 
 TEST(DruckSchluessel, KeyNumberIsThePlaceOfTheSortColumnInTheKeyList)

@@ -450,28 +450,43 @@ TEST_F(ListeGedrucktTest, KilledRunIsAllOrNothing)
 
 TEST_F(ListeGedrucktTest, ReplayingTheJournalTwiceKeepsOneRowPerPrintedQso)
 {
-    // Calls as a logbook may hold them: longer than the printed log keeps, with a trailing
-    // blank, with characters Windows-1252 lacks.
-    const QStringList calls = {
-        QStringLiteral("DL1ABC/P/MM/QRP"),           // 15 characters
-        QStringLiteral("VK9ABCDEFGH/PORTABLE/MMXY"), // 25 characters
-        QStringLiteral("OE3XYZ "),
-        QStringLiteral("SP5ŁЖZ"),
-        QStringLiteral("RÄ☃/ABCDEFGHIJKLMNOPQ"),
+    // Calls and codes as a logbook may hold them: longer than the printed log keeps, with
+    // trailing blanks or tabs, with characters Windows-1252 lacks; codes that are a tab, a blank
+    // or none.
+    const struct
+    {
+        const char *call;
+        char modec, bandc;
+    } schritte[] = {
+        {"DL1ABC/P/MM/QRP", 'c', 'f'},           // 15 characters
+        {"VK9ABCDEFGH/PORTABLE/MMXY", 'c', 'f'}, // 25 characters
+        {"OE3XYZ ", 'c', 'f'},
+        {"SP5ŁЖZ", 'c', 'f'},
+        {"RÄ☃/ABCDEFGHIJKLMNOPQ", 'c', 'f'},
+        {"DL3AB\t", 'c', 'f'},
+        {"DL4AB \t \t", 'c', 'f'},
+        {"DL5AB", '\t', 'f'},
+        {"DL6AB", 'c', '\t'},
+        {"DL7AB", '\t', '\t'},
+        {"DL8AB", ' ', 'f'},
+        {"DL9AB", 'c', '\0'},
+        {"", 'c', 'f'}, // a QSO without call
+        {"\t", 'c', 'g'},
+        {" ", 'c', 'h'},
     };
-    QJsonArray schritte;
-    for (const QString &c : calls)
-        schritte.append(QJsonObject{{QStringLiteral("call"), c},
+    QJsonArray gedruckt;
+    for (const auto &s : schritte)
+        gedruckt.append(QJsonObject{{QStringLiteral("call"), QString::fromUtf8(s.call)},
                                     {QStringLiteral("mode"), QStringLiteral("CW")},
-                                    {QStringLiteral("modec"), int('c')},
-                                    {QStringLiteral("bandc"), int('f')},
+                                    {QStringLiteral("modec"), int(s.modec)},
+                                    {QStringLiteral("bandc"), int(s.bandc)},
                                     {QStringLiteral("datum"), QStringLiteral("03.02.2024")}});
     const QJsonObject journal{{QStringLiteral("typ"), int(projekt->GetTyp())},
                               {QStringLiteral("label"), int(projekt->autore())},
                               {QStringLiteral("gruppe"), projekt->Gruppe()},
                               {QStringLiteral("name"), projekt->Name()},
                               {QStringLiteral("log"), QJsonArray()},
-                              {QStringLiteral("gedruckt"), schritte},
+                              {QStringLiteral("gedruckt"), gedruckt},
                               {QStringLiteral("liste"), QJsonArray()}};
     for (int lauf = 1; lauf <= 2; ++lauf) {
         SCOPED_TRACE(lauf);
@@ -482,10 +497,15 @@ TEST_F(ListeGedrucktTest, ReplayingTheJournalTwiceKeepsOneRowPerPrintedQso)
         QString fehler;
         EXPECT_TRUE(TLabelListeGedrucktFkt::Nachholen(&fehler)) << fehler.toStdString();
         EXPECT_FALSE(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()));
-        EXPECT_EQ(gedrucktZeilen(), calls.size());
-        // Each call is found as the logbook gives it.
-        for (const QString &c : calls)
-            EXPECT_TRUE(oPrintedFkt->Bereitsgedruckt(c, 'c', 'f')) << c.toStdString();
+        EXPECT_EQ(gedrucktZeilen(), int(std::size(schritte)));
+        for (const auto &s : schritte) {
+            // Each QSO is found as the logbook gives it, and only under its own codes.
+            const QString call = QString::fromUtf8(s.call);
+            EXPECT_TRUE(oPrintedFkt->Bereitsgedruckt(call, s.modec, s.bandc))
+                << call.toStdString() << " " << int(s.modec) << "/" << int(s.bandc);
+            EXPECT_FALSE(oPrintedFkt->Bereitsgedruckt(call, 'x', s.bandc)) << call.toStdString();
+            EXPECT_FALSE(oPrintedFkt->Bereitsgedruckt(call, s.modec, 'y')) << call.toStdString();
+        }
     }
 }
 

@@ -4,24 +4,62 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
+#include "base/Sprache.h"
+#include "data/dbMeldung.h"
+#include "data/dbbase.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+#include "label/formats/LabelBlattFkt.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace qdprint {
 
+namespace {
+
+// The record up to its last byte that is not zero: what a row holds, compared and written back.
+QByteArray kompakt(const TLogbuchQd &r)
+{
+    const auto *b = reinterpret_cast<const char *>(&r);
+    int n = int(sizeof r);
+    while (n > 0 && b[n - 1] == 0)
+        --n;
+    return QByteArray(b, n);
+}
+
+void ausKompakt(const QByteArray &k, TLogbuchQd &r)
+{
+    std::memset(static_cast<void *>(&r), 0, sizeof r);
+    std::memcpy(static_cast<void *>(&r), k.constData(),
+                size_t(std::min<qsizetype>(k.size(), sizeof r)));
+}
+
+int32_t logNr(const TLogbuchQd &r)
+{
+    return r.LogNr; // a copy: the field is packed
+}
+
+} // namespace
+
 QString QSOIdentitaet(TdbQSO &q)
 {
     const auto gross = [](const QString &s) { return s.trimmed().toUpper(); };
-    const QString call = gross(q.LbGet(2));
-    if (call.isEmpty())
-        return QString();
-    return call + QLatin1Char('|') + q.LbGet(1).trimmed() + QLatin1Char('|') +
-           q.LbGet(28).trimmed().left(5) + QLatin1Char('|') + gross(q.LbGet(17)) +
-           QLatin1Char('|') + gross(q.LbGet(16));
+    const QString id = gross(q.LbGet(2)) + QLatin1Char('|') + q.LbGet(1).trimmed() +
+                       QLatin1Char('|') + q.LbGet(28).trimmed().left(5) + QLatin1Char('|') +
+                       gross(q.LbGet(17)) + QLatin1Char('|') + gross(q.LbGet(16));
+    if (id != QLatin1String("||||"))
+        return id;
+    // Nothing of it is there: the record is known by its whole field block.
+    const auto r = std::make_unique<TLogbuchQd>(q.getRecVx3());
+    int n = qdqso::kLBGroesse;
+    while (n > 0 && r->LB[n - 1] == 0)
+        --n;
+    return QLatin1Char('#') + QString::fromLatin1(QByteArray(r->LB, n).toHex());
 }
 
 TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
@@ -34,91 +72,139 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
         LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch ||
         LL.DateiTyp == qdprojects::kDateiTypEigeneDaten || label.ImportDatei().isEmpty())
         return e;
+    // The table layer's messages are held back: a failed match is told in one message.
+    qddata::DbMeldungenHalten sammler;
+    const auto scheitern = [&](const QString &was) {
+        e = TAbgleichErgebnis{};
+        const QString ursache = sammler.ursache();
+        e.Fehler = Sprachtext(QStringLiteral("Die Druckliste konnte nicht mit dem Logbuch "
+                                             "abgeglichen werden (%1); sie bleibt, wie sie war."))
+                       .arg(ursache.isEmpty() ? was : ursache);
+        sammler.verwerfen();
+        qdlabel::LabelFehler()(Sprachtext(QStringLiteral("Druckliste")), e.Fehler);
+        return e;
+    };
     TdbQSO liste(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-    if (!liste.getDB() || liste.UsedRecs() <= 0)
+    if (!liste.getDB() || liste.UsedRecs() <= 0) {
+        sammler.weitergeben();
         return e;
+    }
     TdbQSO log(&label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-    if (!log.getDB())
+    if (!log.getDB()) {
+        sammler.weitergeben();
         return e;
+    }
 
     struct Zeile
     {
         int ref;
         QString id;
-        TLogbuchQd rec;
-        int32_t nr = 0; // the logbook QSO the row stands for, 0: none
+        QByteArray rec;  // the row's record, kompakt
+        int32_t alt = 0; // the logbook number the row names
+        int32_t nr = 0;  // the logbook QSO the row stands for, 0: none
+        QByteArray neu;  // that QSO's record, kompakt, once read
     };
     std::vector<Zeile> zeilen;
-    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
-        zeilen.push_back({liste.getWorkRefNr(), QSOIdentitaet(liste), liste.getRecVx3()});
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true)) {
+        const TLogbuchQd r = liste.getRecVx3();
+        zeilen.push_back({liste.getWorkRefNr(), QSOIdentitaet(liste), kompakt(r), logNr(r), 0, {}});
+    }
 
     // A row whose number still names a QSO of its identity keeps it; only the others are
     // looked for in the log, which is read once and only then.
     QSet<int32_t> vergeben;
-    std::vector<int> doppelt;
+    QSet<int> doppelt; // rows of a QSO that has a row already
     QSet<QString> gesucht;
     for (Zeile &z : zeilen) {
-        const int32_t alt = z.rec.LogNr;
-        if (z.id.isEmpty() || alt == 0 || !log.FindeNr(alt) || log.getAutore() != alt ||
+        if (z.alt == 0 || !log.FindeNr(z.alt) || log.getAutore() != z.alt ||
             QSOIdentitaet(log) != z.id) {
-            if (!z.id.isEmpty())
-                gesucht.insert(z.id);
+            gesucht.insert(z.id);
             continue;
         }
-        if (vergeben.contains(alt))
-            doppelt.push_back(z.ref);
-        else
-            vergeben.insert(z.nr = alt);
+        if (vergeben.contains(z.alt)) {
+            doppelt.insert(z.ref);
+        } else {
+            vergeben.insert(z.nr = z.alt);
+            z.neu = kompakt(log.getRecVx3());
+        }
     }
     // Every number per identity, in the log's order: equal identities (a log without times, two
     // QSOs in one minute) are different QSOs, each row takes one of its own.
-    QHash<QString, std::vector<int32_t>> nummern;
+    QHash<QString, std::vector<std::pair<int32_t, QByteArray>>> nummern;
     if (!gesucht.isEmpty())
         for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true)) {
             const QString id = QSOIdentitaet(log);
             if (gesucht.contains(id))
-                nummern[id].push_back(log.getAutore());
+                nummern[id].push_back({log.getAutore(), kompakt(log.getRecVx3())});
         }
     for (Zeile &z : zeilen) {
-        if (z.nr != 0 || std::find(doppelt.begin(), doppelt.end(), z.ref) != doppelt.end())
+        if (z.nr != 0 || doppelt.contains(z.ref))
             continue;
-        const auto it = z.id.isEmpty() ? nummern.cend() : nummern.constFind(z.id);
-        if (it == nummern.cend()) {
-            // The log no longer holds the QSO: the row keeps its values and names none.
-            if (z.rec.LogNr != 0 && liste.reloadRef(z.ref)) {
-                TLogbuchQd r = z.rec;
-                r.LogNr = 0;
-                liste.setRec(r);
-                liste.Change(eDBChangeFast);
-            }
-            continue;
-        }
+        const auto it = nummern.constFind(z.id);
+        if (it == nummern.cend())
+            continue; // the log no longer holds the QSO
         const auto frei = std::find_if(it->cbegin(), it->cend(),
-                                       [&](int32_t n) { return !vergeben.contains(n); });
+                                       [&](const auto &n) { return !vergeben.contains(n.first); });
         if (frei == it->cend()) {
-            doppelt.push_back(z.ref); // more rows than the log has QSOs of this identity
+            doppelt.insert(z.ref); // more rows than the log has QSOs of this identity
             continue;
         }
-        vergeben.insert(z.nr = *frei);
+        vergeben.insert(z.nr = frei->first);
+        z.neu = frei->second;
     }
 
-    for (const Zeile &z : zeilen) {
-        if (z.nr == 0 || !log.FindeNr(z.nr) || log.getAutore() != z.nr)
-            continue;
-        TLogbuchQd r = log.getRecVx3();
-        r.dele = z.rec.dele;
-        r.autore = z.rec.autore;
-        r.abgleich = z.rec.abgleich;
-        r.LogNr = z.nr;
-        if (std::memcmp(&r, &z.rec, sizeof r) == 0 || !liste.reloadRef(z.ref))
-            continue;
-        liste.setRec(r);
-        if (liste.Change(eDBChangeFast))
-            ++e.Aktualisiert;
+    // All of it in one transaction of the list's database, or nothing.
+    TdbTreiber *tr = liste.getDB();
+    qdsql::Connection *con = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+    if (!con || !con->isOpen())
+        return scheitern(Sprachtext(QStringLiteral("Druckliste nicht geöffnet")));
+    QString fehlt;
+    try {
+        qdsql::Transaction tx(*con);
+        const auto schreibe = [&]() -> QString {
+            auto r = std::make_unique<TLogbuchQd>();
+            auto alt = std::make_unique<TLogbuchQd>();
+            for (const Zeile &z : zeilen) {
+                if (doppelt.contains(z.ref))
+                    continue;
+                ausKompakt(z.nr != 0 ? z.neu : z.rec, *r);
+                if (z.nr != 0) {
+                    // The log's record with the row's own head.
+                    ausKompakt(z.rec, *alt);
+                    r->dele = alt->dele;
+                    r->autore = alt->autore;
+                    r->abgleich = alt->abgleich;
+                }
+                // A row whose QSO the log no longer holds keeps its values and names none.
+                r->LogNr = z.nr;
+                if (kompakt(*r) == z.rec)
+                    continue;
+                if (!liste.reloadRef(z.ref) || liste.getWorkRefNr() != z.ref)
+                    return Sprachtext(QStringLiteral("Zeile %1 nicht gefunden")).arg(z.ref);
+                liste.setRec(*r);
+                if (!liste.Change(eDBChangeFast))
+                    return Sprachtext(QStringLiteral("Zeile %1 nicht geschrieben")).arg(z.ref);
+                if (z.nr != 0)
+                    ++e.Aktualisiert;
+            }
+            for (const int ref : std::as_const(doppelt)) {
+                if (!liste.reloadRef(ref) || liste.getWorkRefNr() != ref || !liste.Loesche())
+                    return Sprachtext(QStringLiteral("Zeile %1 nicht entfernt")).arg(ref);
+                ++e.Entfernt;
+            }
+            return QString();
+        };
+        fehlt = schreibe();
+        if (fehlt.isEmpty())
+            tx.commit();
+        else
+            tx.rollback();
+    } catch (const qdsql::DbError &f) {
+        fehlt = f.text();
     }
-    for (const int ref : doppelt)
-        if (liste.reloadRef(ref) && liste.Loesche())
-            ++e.Entfernt;
+    if (!fehlt.isEmpty())
+        return scheitern(fehlt);
+    sammler.weitergeben();
     return e;
 }
 
