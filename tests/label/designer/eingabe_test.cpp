@@ -674,7 +674,7 @@ TEST_F(Eingabe, PfeilGruppeBewegtAlle)
     EXPECT_NEAR(a->Links().mm() - la, b->Links().mm() - lb, 1e-9);
 }
 
-TEST_F(Eingabe, TippenSchreibtAnDieSchreibmarke)
+TEST_F(Eingabe, TippenLaesstKeineSchreibmarkeImText)
 {
     ctrl->NeuEingabeStart(eNeuEingabeTextLabel);
     ziehe(300, 300, 300, 300);
@@ -684,12 +684,24 @@ TEST_F(Eingabe, TippenSchreibtAnDieSchreibmarke)
     EXPECT_TRUE(taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
     EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
     taste(Qt::Key_B, Qt::NoModifier, QStringLiteral("B"));
-    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB|"));
-    EXPECT_EQ(form()->eText->text(), QStringLiteral("AB|"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB"));
+    EXPECT_EQ(form()->eText->text(), QStringLiteral("AB"));
     taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-    EXPECT_EQ(t->Getcaption(), QStringLiteral("A|"));
-    // Enter on a text that is only the mark deletes it.
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    // A text of an older design that kept the mark loses it with the next key.
+    t->Setcaption(QStringLiteral("AB|"));
+    taste(Qt::Key_C, Qt::NoModifier, QStringLiteral("C"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("ABC"));
+    t->Setcaption(QStringLiteral("AB|"));
     taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    t->Setcaption(QStringLiteral("AB|"));
+    taste(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB"));
+    // Emptied by Backspace the text goes.
+    t->SetMarkiert(true);
+    for (int i = 0; i < 2; ++i)
+        taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(anzahl<TQvLabel>(), 0);
 }
 
