@@ -22,6 +22,7 @@
 #include "label/elements/QvSpule.h"
 #include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
@@ -29,6 +30,7 @@
 #include "ui/qvEdit.h"
 #include "data/oSetups.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +38,8 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -546,6 +550,60 @@ TEST_F(Platzhalter, FeldEinerAdifDateiHatDieBreiteSeinerWerte)
     EXPECT_GT(dunkleZeilen, 0);
     EXPECT_EQ(baender, 1);
     zelle.Elemente.Clear();
+}
+
+// Another logbook bound through Extras > "anderes Logbuch zuordnen": the open list shows the
+// new logbook's fields at once.
+TEST_F(Platzhalter, OffeneListeZeigtDieFelderDesNeuenLogbuchs)
+{
+    auto adif = [](TdbProject &l, const QString &datei, std::initializer_list<const char *> n) {
+        TLLogbuch LL;
+        l.getLL_(LL);
+        LL.DateiTyp = qdqso::kDateiTypTrenn;
+        LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+        LL.ImportDatei.setStr(datei);
+        for (auto &b : LL.DBBlock)
+            b.s.setStr(QString());
+        int i = 0;
+        for (const char *spalte : n) {
+            LL.DBBlock[i].s.setStr(QString::fromLatin1(spalte));
+            LL.DBBlock[i++].anz = 10;
+        }
+        l.setLL(LL);
+        return l.Change(eDBChangeStd);
+    };
+    ASSERT_TRUE(adif(*label, QStringLiteral("alt.adi"), {"QSO_DATE", "CALL", "FREQ"}));
+    werkzeug(681)->click();
+    ASSERT_TRUE(ctrl->Platzhalter_getVisible());
+    ASSERT_GE(zeile(QStringLiteral("FREQ")), 0);
+    ASSERT_LT(zeile(QStringLiteral("NAME")), 0);
+
+    int bindungen = 0;
+    qdbase::Seam<bool(TdbProject *)>::Scoped bindung{LogbuchBindung(), [&](TdbProject *l) {
+                                                         ++bindungen;
+                                                         return adif(*l, QStringLiteral("neu.adi"),
+                                                                     {"QSO_DATE", "CALL", "NAME"});
+                                                     }};
+    QAction *zuordnen = nullptr;
+    for (QAction *m : form()->MainMenu1->actions())
+        if (m->menu() && m->text().trimmed() == QLatin1String("Extras"))
+            for (QAction *a : m->menu()->actions())
+                if (a->text().trimmed() == QLatin1String("anderes Logbuch zuordnen"))
+                    zuordnen = a;
+    ASSERT_NE(zuordnen, nullptr);
+    zuordnen->trigger();
+    EXPECT_EQ(bindungen, 1);
+    EXPECT_TRUE(ctrl->Platzhalter_getVisible());
+    EXPECT_GE(zeile(QStringLiteral("NAME")), 0);
+    EXPECT_LT(zeile(QStringLiteral("FREQ")), 0);
+    EXPECT_TRUE(form()->lDatei->text().contains(QStringLiteral("neu.adi")))
+        << form()->lDatei->text().toStdString();
+    // A list that was closed stays closed.
+    werkzeug(681)->click();
+    ASSERT_FALSE(ctrl->Platzhalter_getVisible());
+    zuordnen->trigger();
+    EXPECT_EQ(bindungen, 2);
+    EXPECT_FALSE(ctrl->Platzhalter_getVisible());
 }
 
 TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)
