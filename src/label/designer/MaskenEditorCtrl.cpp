@@ -821,19 +821,24 @@ void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
 
 void TLabelMaskenEditorCtrl::textInsPanel(TQvShape *akt)
 {
-    // The text lines show the current text's own words (without a typing mark), never those
-    // of the text shown before.
-    QString text;
+    // The text lines and the font show the current text's own (its words without a typing
+    // mark), never those of the element shown before.
+    const TQvSchriftKopf *k = nullptr;
     if (auto *t = dynamic_cast<TQvLabel *>(akt))
-        text = designer::ohneSchreibmarke(t->Getcaption());
+        k = t;
     else if (auto *r = dynamic_cast<TQvRotLab *>(akt))
-        text = designer::ohneSchreibmarke(r->Getcaption());
-    else
+        k = r;
+    if (!k)
         return;
+    TMaskenEditorDatenRec &d = Panel.Daten;
+    const QString text = designer::ohneSchreibmarke(k->Getcaption());
     if (dynamic_cast<TqvTextfeld *>(akt))
-        Panel.Daten.eTextfeld = text;
+        d.eTextfeld = text;
     else
-        Panel.Daten.eText = text;
+        d.eText = text;
+    d.Schrift = k->Fontname;
+    d.Schrifttyp = k->Fontstyle;
+    d.eSGroesse = k->Fontheight;
 }
 
 void TLabelMaskenEditorCtrl::EigenschaftenAnAktElementZuweisen()

@@ -382,7 +382,7 @@ private:
     void GetMenu(TMaskenEditorMenuRec &rec);
     void UpdateMenu(const TMaskenEditorMenuRec &rec);
     void ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was);
-    // The text of the current text element into the panel record's text lines.
+    // Text and font of the current text element into the panel record.
     void textInsPanel(TQvShape *akt);
     // One step of the stacking order on the sheet, stored for undo.
     void ordne(void (TQvBlatt::*schritt)());

@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 #include <ostream>
 
@@ -726,9 +728,14 @@ TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
     EXPECT_EQ(f->eText->text(), QStringLiteral("BBB"));
     werkzeug(605)->click();
     EXPECT_EQ(b->Getcaption(), QStringLiteral("BBB"));
+    a->Fontheight = 7.5;
     klick(f->BlattAnsicht, trefferPunkt(*a));
     ASSERT_EQ(ed->QD4Ctrl->Blattcontainer()->Aktelement(), a);
     EXPECT_EQ(f->eText->text(), QStringLiteral("AAA"));
+    // The font size is the chosen text's, too.
+    double groesse = 0;
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, a->Fontheight);
 
     const double breit = a->Rechts().mm() - a->Links().mm();
     f->eText->setFocus();
@@ -808,6 +815,62 @@ TEST_F(Editor, SeitenZeigenAllesBei1024x768)
     EXPECT_EQ(zeige(1), "");
     EXPECT_EQ(zeige(2), "");
     EXPECT_EQ(zeige(3), "");
+}
+
+// The editor in the main window on a screen of 1024 x 768, an element chosen: every page shows
+// whole in its width and height, and the text line has its full height.
+TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->AnpassungCaption();
+    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
+    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(r)})
+        e->SetTopHeightLeftWidth();
+    werkzeug(605)->click();
+    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("DL0QSL"));
+    ASSERT_NE(t, nullptr);
+    const std::pair<TQvShape *, const char *> elemente[] = {
+        {ph, "Platzhalter"}, {r, "Rechteck"}, {t, "Text"}};
+    for (const auto &[e, art] : elemente) {
+        werkzeug(605)->click();
+        klick(f->BlattAnsicht, trefferPunkt(*e));
+        ASSERT_EQ(b.Aktelement(), e) << art;
+        for (int i = 0; i < f->Pages->count(); ++i) {
+            f->Pages->setCurrentIndex(i);
+            // The layouts settle over a few rounds of the event loop.
+            for (int n = 0; n < 5; ++n)
+                QCoreApplication::processEvents();
+            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                               QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
+                                   .arg(QLatin1String(art))
+                                   .arg(i));
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            QWidget *seite = rolle->widget();
+            const std::string wo = std::string(art) + " page " + std::to_string(i);
+            EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
+            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
+            EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
+            EXPECT_EQ(abgeschnitten(seite).join(QLatin1Char('\n')).toStdString(), "") << wo;
+        }
+        if (dynamic_cast<TQvLabel *>(e)) {
+            EXPECT_TRUE(f->PanelText->isVisible()) << art;
+            EXPECT_GE(f->eText->height(), f->eText->sizeHint().height()) << art;
+        }
+    }
+    // The sheet keeps the larger part of the height.
+    EXPECT_GT(f->BlattAnsicht->height(), f->PanelUnten->height());
 }
 
 // With the classic layout switched on, Label > Bearbeiten opens the classic editor as a modal
