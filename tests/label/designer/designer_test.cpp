@@ -717,12 +717,15 @@ TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
     ASSERT_NE(ed, nullptr);
     w->show();
     QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
     TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
-    TQvLabel *a = neuerText(QPoint(300, 250), QStringLiteral("AAA"));
+    TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("AAA"));
     ASSERT_NE(a, nullptr);
     taste(Qt::Key_Return, QStringLiteral("\r"));
     // The second one is left by choosing the select tool, without Enter.
-    TQvLabel *b = neuerText(QPoint(300, 330), QStringLiteral("BBB"));
+    TQvLabel *b = neuerText(QPoint(300, 230), QStringLiteral("BBB"));
     ASSERT_NE(b, nullptr);
     ASSERT_NE(a, b);
     EXPECT_EQ(f->eText->text(), QStringLiteral("BBB"));
@@ -750,6 +753,9 @@ TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
     EXPECT_GT(breiter, breit);
     f->btnZuweisenClick();
     EXPECT_NEAR(a->Rechts().mm() - a->Links().mm(), breiter, 1e-6);
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                       QStringLiteral("/maskeneditor_gewaehlter_text.png"));
     knopf("btnfertigzustartseite")->click();
     QStringList texte = gespeicherteTexte();
     texte.sort();

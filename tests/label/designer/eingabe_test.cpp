@@ -598,6 +598,14 @@ TEST_F(Platzhalter, OffeneListeZeigtDieFelderDesNeuenLogbuchs)
     EXPECT_LT(zeile(QStringLiteral("FREQ")), 0);
     EXPECT_TRUE(form()->lDatei->text().contains(QStringLiteral("neu.adi")))
         << form()->lDatei->text().toStdString();
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        form()->resize(1024, 768 - 40);
+        form()->show();
+        QCoreApplication::processEvents();
+        form()->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                            QStringLiteral("/maskeneditor_platzhalter_neues_logbuch.png"));
+        form()->hide();
+    }
     // A list that was closed stays closed.
     werkzeug(681)->click();
     ASSERT_FALSE(ctrl->Platzhalter_getVisible());
