@@ -44,7 +44,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTabBar>
-#include <QStyle>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
