@@ -119,7 +119,9 @@ uint8_t zoomVonTag(int32_t tag);
 // ---- typing into a text element on the sheet (both layouts)
 // A fresh or emptied text: only the typing mark "|", or nothing.
 bool leererText(const QString &c);
-// The text after a backspace: the character before the typing mark, else the last one.
+// The text without the typing mark "|" at its end.
+QString ohneSchreibmarke(QString s);
+// The text after a backspace: its last character gone, and a typing mark with it.
 QString ohneLetztesZeichen(QString s);
 // The character a key gives when it is one the sheet's text takes (printable, backspace 8,
 // Enter 13, Escape 27); a null character otherwise.

@@ -16,6 +16,7 @@
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvRotLab.h"
 #include "label/elements/QvSpule.h"
+#include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectTabelle.h"
@@ -812,9 +813,32 @@ void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
         blatt->InEigenschaften(Panel);
     }
     SperreUpdateVisu(alt);
+    textInsPanel(blatt->Aktelement());
     // The panel shows the new values in full; edits meant for the previous one are gone.
     Layout().DatenInForm(Panel.Daten);
     QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::textInsPanel(TQvShape *akt)
+{
+    // The text lines and the font show the current text's own (its words without a typing
+    // mark), never those of the element shown before.
+    const TQvSchriftKopf *k = nullptr;
+    if (auto *t = dynamic_cast<TQvLabel *>(akt))
+        k = t;
+    else if (auto *r = dynamic_cast<TQvRotLab *>(akt))
+        k = r;
+    if (!k)
+        return;
+    TMaskenEditorDatenRec &d = Panel.Daten;
+    const QString text = designer::ohneSchreibmarke(k->Getcaption());
+    if (dynamic_cast<TqvTextfeld *>(akt))
+        d.eTextfeld = text;
+    else
+        d.eText = text;
+    d.Schrift = k->Fontname;
+    d.Schrifttyp = k->Fontstyle;
+    d.eSGroesse = k->Fontheight;
 }
 
 void TLabelMaskenEditorCtrl::EigenschaftenAnAktElementZuweisen()
@@ -837,15 +861,24 @@ void TLabelMaskenEditorCtrl::eTextChange(TQvBlatt &Blatt)
     if (TextChangeGesperrt())
         return;
     TQvShape *akt = Blatt.Aktelement();
+    const QString text = get_eText_();
     if (auto *t = dynamic_cast<TQvLabel *>(akt)) {
-        t->Setcaption(get_eText_());
+        t->Setcaption(text);
         t->AnpassungCaption();
     } else if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
-        r->Setcaption(get_eText_());
+        r->Setcaption(text);
     } else {
         return;
     }
     Blatt.SetGeaendertVermerk(true);
+    // The panel takes the size the text grew to, so that applying it keeps that size; the
+    // line keeps what is typed in it.
+    const bool alt = TextChangeGesperrt();
+    SetTextChangeGesperrt(true);
+    akt->InEigenschaften(Panel);
+    Panel.Daten.eText = text;
+    Layout().DatenInForm(Panel.Daten);
+    SetTextChangeGesperrt(alt);
     QD4Ctrl->NeuZeichnen();
 }
 

@@ -382,6 +382,8 @@ private:
     void GetMenu(TMaskenEditorMenuRec &rec);
     void UpdateMenu(const TMaskenEditorMenuRec &rec);
     void ZoomSchritt(int32_t x, int32_t y, enumNeuEingabe was);
+    // Text and font of the current text element into the panel record.
+    void textInsPanel(TQvShape *akt);
     // One step of the stacking order on the sheet, stored for undo.
     void ordne(void (TQvBlatt::*schritt)());
     // The controller of the layout in use.

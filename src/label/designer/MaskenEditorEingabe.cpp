@@ -81,14 +81,17 @@ bool leererText(const QString &c)
     return t.isEmpty() || t == QLatin1String("|");
 }
 
+QString ohneSchreibmarke(QString s)
+{
+    if (s.endsWith(QLatin1Char('|')))
+        s.chop(1);
+    return s;
+}
+
 QString ohneLetztesZeichen(QString s)
 {
-    if (s.endsWith(QLatin1Char('|'))) {
-        if (s.size() >= 2)
-            s.remove(s.size() - 2, 1);
-    } else {
-        s.chop(1);
-    }
+    s = ohneSchreibmarke(s);
+    s.chop(1);
     return s;
 }
 
@@ -107,6 +110,7 @@ namespace qdlabel {
 
 using designer::leererText;
 using designer::ohneLetztesZeichen;
+using designer::ohneSchreibmarke;
 using designer::tippZeichen;
 using designer::werkzeugVonTag;
 
@@ -376,11 +380,10 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
     };
     // The panel follows the typed text and the size it grew to, so that applying the panel
     // (Enter, leaving a field) does not shrink the element back to its first size.
-    auto zeigeText = [&](const QString &caption) {
+    auto zeigeText = [&] {
         const bool alt = st.TextChangeGesperrt();
         st.SetTextChangeGesperrt(true);
         st.AktElementInEigenschaften();
-        st.set_eText_(caption);
         st.SetTextChangeGesperrt(alt);
     };
     // Enter or Escape ends the typing; an empty text goes.
@@ -393,21 +396,26 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
         BlattAnsicht->update();
         return true;
     };
+    // The typed text is the caption as it is: a typing mark "|" of a fresh text (or of an older
+    // design) goes with the first key and never stays behind in the element.
+    auto getippt = [&](const QString &s) {
+        if (code == 8)
+            return ohneLetztesZeichen(s);
+        return ohneSchreibmarke(s) + c;
+    };
     if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
         QString s = r->Getcaption();
-        if (code == 8) {
-            s = ohneLetztesZeichen(s);
-            r->Setcaption(s);
-            if (leererText(s)) {
-                freigeben(r);
-                return true;
-            }
-        } else if (code == 13 || code == 27) {
+        if (code == 13 || code == 27) {
+            r->Setcaption(ohneSchreibmarke(s));
             return beende(r, s);
-        } else {
-            r->Setcaption(s == QLatin1String("|") ? QString(c) : s + c);
         }
-        zeigeText(r->Getcaption());
+        s = getippt(s);
+        r->Setcaption(s);
+        if (code == 8 && leererText(s)) {
+            freigeben(r);
+            return true;
+        }
+        zeigeText();
         blatt_->SetGeaendertVermerk(true);
         BlattAnsicht->update();
         return true;
@@ -423,24 +431,27 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
     if (auto *t = dynamic_cast<TQvLabel *>(akt)) {
         QString s = t->Getcaption();
         const bool bleibt = t->DialogText || dynamic_cast<TQvPlatzhalter *>(t);
-        if (code == 8) {
-            s = ohneLetztesZeichen(s);
-            t->Setcaption(s);
-            if (leererText(s) && !bleibt) {
+        if (code == 13 || code == 27) {
+            if (!leererText(s) && s.endsWith(QLatin1Char('|'))) {
+                t->Setcaption(ohneSchreibmarke(s));
+                t->AnpassungCaption();
+            }
+            return beende(t, s);
+        }
+        s = getippt(s);
+        if (code == 8 && leererText(s)) {
+            if (!bleibt) {
+                t->Setcaption(s);
                 freigeben(t);
                 return true;
             }
-        } else if (code == 13 || code == 27) {
-            return beende(t, s);
-        } else if (s == QLatin1String("|")) {
-            t->Setcaption(QString(c));
-        } else {
-            if (s.endsWith(QLatin1Char('|')))
-                s.chop(1);
-            t->Setcaption(s + c + QLatin1Char('|'));
+            // A placeholder or a text asked for at print time stays, with the mark of an
+            // empty text to be found by.
+            s = QStringLiteral("|");
         }
+        t->Setcaption(s);
         t->AnpassungCaption();
-        zeigeText(t->Getcaption());
+        zeigeText();
         blatt_->SetGeaendertVermerk(true);
         BlattAnsicht->update();
         return true;

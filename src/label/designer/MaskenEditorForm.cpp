@@ -12,6 +12,7 @@
 #include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
+#include "label/designer/UmbruchLayout.h"
 #include "label/elements/QvBlatt.h"
 #include "label/designer/QvBlattAnsicht.h"
 #include "label/elements/QvMark.h"
@@ -43,7 +44,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTabBar>
-#include <QStyle>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -409,7 +409,7 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     unten->addWidget(Pages, 1);
 
     auto *tabBlatt = flaeche(Pages, "tabBlatt");
-    auto *tb = new QHBoxLayout(tabBlatt);
+    auto *tb = new designer::TUmbruchLayout(tabBlatt);
     auto *allg = new QGroupBox(Sprachtext(QStringLiteral(" Allgemein ")), tabBlatt);
     auto *al = new QGridLayout(allg);
     al->addWidget(beschriftung(allg, nullptr, Sprachtext(QStringLiteral("Name:"))), 0, 0);
@@ -455,7 +455,7 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     tabBlattBlattuntergrund = flaeche(fmt, "tabBlattBlattuntergrund");
     tabBlattBlattuntergrund->setFixedSize(54, 66);
     fl->addWidget(tabBlattBlattuntergrund, 0, 1, 3, 1);
-    tb->addWidget(fmt, 1);
+    tb->addWidget(fmt);
     connect(cFormat, &QComboBox::activated, this, [this] { cFormatChange(); });
     connect(btnKarte, &QPushButton::clicked, this, [this] { btnKarteClick(); });
     connect(btnEtikette, &QPushButton::clicked, this, [this] { btnEtiketteClick(); });
@@ -466,7 +466,15 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     Pages->addTab(seite1, Sprachtext(QStringLiteral("Position, Farbe, Schrift  ")));
     Pages->addTab(seite2, Sprachtext(QStringLiteral("  erweiterte Eigenschaften  ")));
     Pages->addTab(seite3, Sprachtext(QStringLiteral("  Optionen  ")));
-    QWidget *textzeile = flaeche(PanelUnten, "paneltexte");
+    // The text lines lie between sheet and pages: a text line shown takes its room from the
+    // sheet, not from the pages.
+    paneltexte = flaeche(panelUntergrund, "paneltexte");
+    QWidget *textzeile = paneltexte;
+    if (auto *gl = qobject_cast<QGridLayout *>(panelUntergrund->layout())) {
+        gl->addWidget(textzeile, 2, 0, 1, 3);
+        gl->setRowStretch(1, 1);
+        gl->setColumnStretch(1, 1);
+    }
 
     panelschalterexit = flaeche(PanelUnten, "panelschalterexit");
     auto *el = new QVBoxLayout(panelschalterexit);
@@ -484,7 +492,6 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     connect(abbruch, &QPushButton::clicked, this, [this] { Ctrl->Abbruch(); });
     unten->addWidget(panelschalterexit);
 
-    ul->addWidget(textzeile);
     bauePanel(seite1, seite2, seite3, textzeile);
     imgscan_ = beschriftung(seite2, "imgscan_");
     imgscan_->hide();
@@ -492,12 +499,13 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     baueStatuszeile();
     ul->addWidget(Statuszeile);
     haupt->addWidget(PanelUnten);
-    seitenRollbar(textzeile);
+    seitenRollbar();
 }
 
-// On a narrow screen a page scrolls sideways instead of squeezing its captions; the panel is as
-// high as its tallest page needs.
-void TMaskenEditorqd4::seitenRollbar(QWidget *textzeile)
+// The boxes of a page break onto further rows where the panel is narrow; the panel grows to the
+// rows its tallest page needs, and only where the window is too low for that a page scrolls,
+// downwards.
+void TMaskenEditorqd4::seitenRollbar()
 {
     int32_t hoehe = 0;
     for (int i = 0; i < Pages->count(); ++i) {
@@ -509,15 +517,47 @@ void TMaskenEditorqd4::seitenRollbar(QWidget *textzeile)
         rolle->setObjectName(seite->objectName() + QStringLiteral("Rolle"));
         rolle->setFrameShape(QFrame::NoFrame);
         rolle->setWidgetResizable(true);
-        rolle->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         rolle->setWidget(seite);
+        rolle->installEventFilter(this);
         Pages->insertTab(i, rolle, titel);
     }
     Pages->setCurrentIndex(0);
-    const int32_t leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int32_t noetig = Pages->tabBar()->sizeHint().height() + hoehe + leiste + 6 +
-                           textzeile->sizeHint().height() + Statuszeile->sizeHint().height();
+    const int32_t noetig = Pages->tabBar()->sizeHint().height() + hoehe + 6 +
+                           Statuszeile->sizeHint().height();
     PanelUnten->setFixedHeight(std::max(190, noetig));
+}
+
+void TMaskenEditorqd4::passeSeitenhoeheAn()
+{
+    auto *rolle = qobject_cast<QScrollArea *>(Pages->currentWidget());
+    if (!rolle || !PanelUnten->isVisible() || !pFormMaskeneditor)
+        return;
+    // Each page at the width the pages have, without a scroll bar.
+    const int32_t breite = rolle->width();
+    // Captions and controls changed on a page not shown keep their old sizes in the layouts
+    // until the page shows; they are measured afresh.
+    for (int i = 0; i < Pages->count(); ++i) {
+        auto *r = qobject_cast<QScrollArea *>(Pages->widget(i));
+        if (QWidget *seite = r ? r->widget() : nullptr)
+            for (QWidget *k : seite->findChildren<QWidget *>())
+                k->updateGeometry();
+    }
+    int32_t hoehe = 0;
+    for (int i = 0; i < Pages->count(); ++i) {
+        auto *r = qobject_cast<QScrollArea *>(Pages->widget(i));
+        QWidget *seite = r ? r->widget() : nullptr;
+        if (!seite)
+            continue;
+        QLayout *l = seite->layout();
+        hoehe = std::max(hoehe, l && l->hasHeightForWidth() ? l->totalHeightForWidth(breite)
+                                                            : seite->minimumSizeHint().height());
+    }
+    // Tabs, frames and status line around the page keep their height.
+    const int32_t rahmen = PanelUnten->height() - rolle->height();
+    const int32_t grenze = std::max(190, pFormMaskeneditor->height() / 2);
+    const int32_t soll = std::clamp(rahmen + hoehe, 150, grenze);
+    if (soll != PanelUnten->height())
+        PanelUnten->setFixedHeight(soll);
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)
@@ -776,6 +816,7 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
     passiv_ = false;
     setzeBlattFarbe(blattFarbe_);
     PanelUnten->show();
+    paneltexte->show();
     panellinks_->show();
     panelobenlinks->show();
     Statuszeile->show();
@@ -786,6 +827,11 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
 
 bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Resize && Pages && o == Pages->currentWidget()) {
+        // Another width may need other rows.
+        passeSeitenhoeheAn();
+        return false;
+    }
     if (o == BlattAnsicht && e->type() == QEvent::Resize) {
         // The view sizes its client area first; the outline then stays centred.
         static_cast<QObject *>(BlattAnsicht)->event(e);
@@ -917,6 +963,7 @@ void TMaskenEditorqd4::aktiviereInHaupt()
 void TMaskenEditorqd4::deaktiviereInHaupt()
 {
     PanelUnten->hide();
+    paneltexte->hide();
     panellinks_->hide();
     panelobenlinks->hide();
     for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})

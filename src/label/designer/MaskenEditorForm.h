@@ -14,6 +14,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QKeyEvent;
+class QLayout;
 class QPlainTextEdit;
 class TqvEdit;
 class QComboBox;
@@ -191,6 +192,8 @@ public:
     QPushButton *btnZuListview = nullptr;
     QWidget *panelschalterexit = nullptr;
     QTabWidget *Pages = nullptr;
+    // The one-line and the multi-line text panel between sheet and pages.
+    QWidget *paneltexte = nullptr;
     QLabel *lName = nullptr, *lDatei = nullptr, *lKarte_ = nullptr, *lformatlabel = nullptr;
     QComboBox *cFormat = nullptr;
     QPushButton *btnKarte = nullptr, *btnEtikette = nullptr;
@@ -220,7 +223,9 @@ private:
     void baueWerkzeugleiste(QHBoxLayout *mitte);
     void baueArbeitsflaeche(QHBoxLayout *mitte);
     void baueUnterteil(QVBoxLayout *haupt);
-    void seitenRollbar(QWidget *textzeile);
+    void seitenRollbar();
+    // The panel as high as the rows of its tallest page at the panel's width.
+    void passeSeitenhoeheAn();
     void baueStatuszeile();
     void baueMenue() override;
     void bauePopups() override;
@@ -238,7 +243,7 @@ private:
     bool BlattMausDruck(QMouseEvent &e);
     void baueWerkzeugpanels();
     void bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seite3, QWidget *textzeile);
-    void baueSchriftgruppe(QWidget *seite1, QHBoxLayout *s1);
+    void baueSchriftgruppe(QWidget *seite1, QLayout *s1);
     void baueOptionsseite(QWidget *seite3);
     void baueTextpanels(QWidget *textzeile);
     void bindeVisuFelder();
@@ -265,6 +270,7 @@ private:
     bool schreibt_ = false;
     bool zeigeNurUngeaenderte_ = false;
     bool abbau_ = false;
+    bool seitenhoeheGeplant_ = false;
     // The placeholder list row picked for the next click on the sheet, or -1.
     int32_t platzhalterZeile_ = -1;
 

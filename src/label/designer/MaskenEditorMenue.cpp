@@ -351,10 +351,20 @@ void TMaskenEditorqd4::mmanderesLogbuchClick()
     blatt_->DemarkiereAlle();
     st->SetObjekt(nullptr);
     blatt_->alVerknuepfung = nullptr;
+    // An open placeholder list holds the old logbook's fields: it is built anew afterwards.
+    const bool liste = st->Platzhalter_getVisible();
+    SetPlatzhalterliste_items({});
+    if (liste)
+        st->Platzhalter_setVisible(false);
     if (oLabelFkt->LogbuchZuordnung(st->dbLabel, *blatt_)) {
         st->AktElementInEigenschaften();
         Ctrl->Saveundo();
         Ctrl->NeuZeichnen();
+    }
+    if (liste) {
+        QStringList eintraege;
+        st->PlatzhalterEingabe(eintraege);
+        SetPlatzhalterliste_items(eintraege);
     }
     QString logbuch, name;
     st->getAktLogbuchLabelName(logbuch, name);

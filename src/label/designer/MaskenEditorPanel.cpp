@@ -7,6 +7,7 @@
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/QvLineal.h"
+#include "label/designer/UmbruchLayout.h"
 #include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -276,8 +278,9 @@ const VisuFeldName kVisuFeldNamen[] = {QD_VISU_FLAGS(QD_VISU_FLAG_NAME)
 void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seite3,
                                  QWidget *textzeile)
 {
-    // Page "Position, Farbe, Schrift".
-    auto *s1 = new QHBoxLayout(seite1);
+    // Page "Position, Farbe, Schrift"; the boxes of a page break onto a further row where the
+    // panel is narrow.
+    auto *s1 = new designer::TUmbruchLayout(seite1);
     auto *pos = new QGroupBox(Sprachtext(QStringLiteral(" Position und Größe ")), seite1);
     auto *pl = new QGridLayout(pos);
     eLinks = zahlFeld(pos, "eLinks", dtExtended, "####.#", 7);
@@ -381,10 +384,9 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
         });
         al->addWidget(b, i / 3, i % 3);
     }
-    s1->addStretch();
 
     // Page "erweiterte Eigenschaften".
-    auto *s2 = new QHBoxLayout(seite2);
+    auto *s2 = new designer::TUmbruchLayout(seite2);
     s2->addWidget(mitte);
     QWidget *weitereRahmen = flaeche(seite2, "panelGroupboxweitere");
     auto *wr = new QHBoxLayout(weitereRahmen);
@@ -404,30 +406,32 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     eFormat->setObjectName(QStringLiteral("eFormat"));
     eFormat->setMinimumWidth(eFormat->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8 + 12);
     lFeldindex_ = panelLabel(weitere, "lFeldindex_", "");
-    // Three rows, so that the box fits the panel's height.
+    // Two columns of four rows, so that the box fits beside the centre on a narrow panel.
     wl->setVerticalSpacing(2);
     wl->addWidget(checkSpezial, 0, 0, 1, 2);
     wl->addWidget(CheckSpezial2, 1, 0, 1, 2);
     wl->addWidget(lFeldindex_, 2, 0, 1, 2);
+    wl->addWidget(panelLabel(weitere, "lSpezial3", ""), 3, 0);
+    wl->addWidget(eSpezial3, 3, 1);
     wl->addWidget(panelLabel(weitere, "lFormat", "Format"), 0, 2);
     wl->addWidget(eFormat, 0, 3);
     wl->addWidget(panelLabel(weitere, "lDSNummer", "Nr. der Datenzeile"), 1, 2);
     wl->addWidget(eDSNummer, 1, 3);
-    wl->addWidget(panelLabel(weitere, "lSpezial1", ""), 0, 4);
-    wl->addWidget(eSpezial1, 0, 5);
-    wl->addWidget(panelLabel(weitere, "lSpezial2", ""), 1, 4);
-    wl->addWidget(eSpezial2, 1, 5);
-    wl->addWidget(panelLabel(weitere, "lSpezial3", ""), 2, 4);
-    wl->addWidget(eSpezial3, 2, 5);
+    wl->addWidget(panelLabel(weitere, "lSpezial1", ""), 2, 2);
+    wl->addWidget(eSpezial1, 2, 3);
+    wl->addWidget(panelLabel(weitere, "lSpezial2", ""), 3, 2);
+    wl->addWidget(eSpezial2, 3, 3);
     s2->addWidget(weitereRahmen);
     s2->addWidget(ausrichten);
     // The two alignments one above the other, each with its choices in a row.
-    auto *ausrichtungen = new QVBoxLayout;
+    QWidget *textAusrichtung = flaeche(seite2, "panelTextausrichtung");
+    auto *ausrichtungen = new QVBoxLayout(textAusrichtung);
+    ausrichtungen->setContentsMargins(0, 0, 0, 0);
     ausrichtungen->setSpacing(2);
-    s2->addLayout(ausrichtungen);
+    s2->addWidget(textAusrichtung);
     auto gruppe = [&](const char *name, const char *titel,
                       std::initializer_list<const char *> texte, int an) {
-        auto *box = new QGroupBox(Sprachtext(QString::fromUtf8(titel)), seite2);
+        auto *box = new QGroupBox(Sprachtext(QString::fromUtf8(titel)), textAusrichtung);
         box->setObjectName(QString::fromLatin1(name));
         auto *bl = new QHBoxLayout(box);
         bl->setContentsMargins(6, 2, 6, 2);
@@ -445,9 +449,9 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     };
     eHoriz_ = gruppe("eHoriz_", " horizontale Ausrichtung ", {"links", "zentriert", "rechts"}, 0);
     eVertikal_ = gruppe("eVertikal_", " vertikale Ausrichtung ", {"oben", "zentriert", "unten"}, 1);
-    s2->addStretch();
+    ausrichtungen->addStretch();
     // Boxes whose every control is hidden for the current element go with them.
-    inhaltsGruppen_ = {mitte, weitere, ausrichten};
+    inhaltsGruppen_ = {mitte, weitere, ausrichten, textAusrichtung};
 
     baueOptionsseite(seite3);
     baueTextpanels(textzeile);
@@ -456,7 +460,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
 }
 
 // The font box of the page "Position, Farbe, Schrift".
-void TMaskenEditorqd4::baueSchriftgruppe(QWidget *seite1, QHBoxLayout *s1)
+void TMaskenEditorqd4::baueSchriftgruppe(QWidget *seite1, QLayout *s1)
 {
     auto *schrift = new QGroupBox(Sprachtext(QStringLiteral(" Schrift ")), seite1);
     schrift->setObjectName(QStringLiteral("GroupboxSchrift"));
@@ -899,6 +903,15 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
             inhalt = inhalt || !w->isHidden();
         if (g->isHidden() == inhalt)
             g->setVisible(inhalt);
+    }
+    // Shown and hidden controls change the rows the pages need: measured once the state
+    // settled.
+    if (!seitenhoeheGeplant_) {
+        seitenhoeheGeplant_ = true;
+        QTimer::singleShot(0, this, [this] {
+            seitenhoeheGeplant_ = false;
+            passeSeitenhoeheAn();
+        });
     }
 }
 

@@ -136,21 +136,26 @@ bool TMaskenEditor::FormKeyPress(QChar c)
     const ushort code = c.unicode();
     if (code == 8) {
         text = designer::ohneLetztesZeichen(text);
-        setze(text);
-        // A text asked at print time and a placeholder keep their element.
+        // A text asked at print time and a placeholder keep their element, with the mark of
+        // an empty text.
         const bool bleibt = t && (t->DialogText || dynamic_cast<TQvPlatzhalter *>(t));
+        if (leererText(text) && bleibt)
+            text = QStringLiteral("|");
+        setze(text);
         if (leererText(text) && !bleibt) {
             freigeben();
             return true;
         }
     } else if (code == 13 || code == 27) {
+        if (!leererText(text))
+            setze(designer::ohneSchreibmarke(text));
         akt->SetMarkiert(false);
         if (leererText(text))
             freigeben();
         BlattAnsicht->update();
         return true;
     } else {
-        setze(text == QLatin1String("|") ? QString(c) : text + c);
+        setze(designer::ohneSchreibmarke(text) + c);
     }
     const bool altText = s->TextChangeGesperrt(), altChange = s->ChangeGesperrt();
     s->SetTextChangeGesperrt(true);

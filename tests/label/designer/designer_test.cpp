@@ -32,7 +32,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
+#include <ostream>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace designer_test {
 
@@ -513,6 +524,77 @@ protected:
     {
         return ed->Hauptpanel()->findChild<QPushButton *>(QLatin1String(n));
     }
+    QToolButton *werkzeug(int tag)
+    {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == tag)
+                return b;
+        return nullptr;
+    }
+    static void maus(QWidget *z, QEvent::Type typ, QPoint p)
+    {
+        QMouseEvent e(typ, p, z->mapToGlobal(p), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QApplication::sendEvent(z, &e);
+    }
+    static void klick(QWidget *z, QPoint p)
+    {
+        maus(z, QEvent::MouseButtonPress, p);
+        maus(z, QEvent::MouseButtonRelease, p);
+    }
+    // Keys as the keyboard sends them: to the focused control, down and up.
+    static void taste(int k, const QString &text, Qt::KeyboardModifiers m = {})
+    {
+        QWidget *z = QApplication::focusWidget();
+        ASSERT_NE(z, nullptr);
+        QKeyEvent d(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(z, &d);
+        QKeyEvent u(QEvent::KeyRelease, k, m, text);
+        QApplication::sendEvent(z, &u);
+    }
+    static void tippe(const QString &text)
+    {
+        for (QChar c : text) {
+            const int k = c.isSpace()   ? int(Qt::Key_Space)
+                          : c.isDigit() ? Qt::Key_0 + c.digitValue()
+                                        : Qt::Key_A + (c.toUpper().unicode() - 'A');
+            taste(k, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+    // A text typed where the text tool clicks the sheet; the text is current afterwards.
+    TQvLabel *neuerText(QPoint p, const QString &text)
+    {
+        TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+        werkzeug(610)->click();
+        werkzeug(611)->click();
+        klick(f->BlattAnsicht, p);
+        EXPECT_EQ(QApplication::focusWidget(), f->BlattAnsicht);
+        tippe(text);
+        return dynamic_cast<TQvLabel *>(ed->QD4Ctrl->Blattcontainer()->Aktelement());
+    }
+    // A point of the sheet where the element paints, as a click aims at a letter.
+    static QPoint trefferPunkt(TQvShape &e)
+    {
+        for (int32_t y = 0; y < e.Height(); ++y)
+            for (int32_t x = 0; x < e.Width(); ++x)
+                if (e.PointInShape(x, y))
+                    return QPoint(e.Left() + x, e.Top() + y);
+        ADD_FAILURE() << "the element paints nowhere";
+        return QPoint(e.Left(), e.Top());
+    }
+    // The captions of the texts stored in the label row.
+    QStringList gespeicherteTexte()
+    {
+        TQvLabelPanel p;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        QStringList r;
+        for (int32_t i = 0; i < p.Elemente.Count(); ++i)
+            if (auto *t = dynamic_cast<TQvLabel *>(p.Elemente.At(i)))
+                r << t->Getcaption();
+        return r;
+    }
 
     bool vonListe = false;
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
@@ -605,45 +687,13 @@ TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
     ASSERT_NE(ed, nullptr);
     w->show();
     QApplication::setActiveWindow(w.get());
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
-    auto werkzeug = [this](int tag) -> QToolButton * {
-        for (QToolButton *b : w->findChildren<QToolButton *>())
-            if (b->property("Tag").toInt() == tag)
-                return b;
-        return nullptr;
-    };
-    auto maus = [](QWidget *z, QEvent::Type typ, QPoint p) {
-        QMouseEvent e(typ, p, z->mapToGlobal(p), Qt::LeftButton,
-                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-        QApplication::sendEvent(z, &e);
-    };
-    // Keys as the keyboard sends them: to the focused control, down and up.
-    auto taste = [](int k, const QString &text, Qt::KeyboardModifiers m = {}) {
-        QWidget *z = QApplication::focusWidget();
-        ASSERT_NE(z, nullptr);
-        QKeyEvent d(QEvent::KeyPress, k, m, text);
-        QApplication::sendEvent(z, &d);
-        QKeyEvent u(QEvent::KeyRelease, k, m, text);
-        QApplication::sendEvent(z, &u);
-    };
     ASSERT_NE(werkzeug(610), nullptr);
-    werkzeug(610)->click();
-    werkzeug(611)->click();
-    maus(f->BlattAnsicht, QEvent::MouseButtonPress, QPoint(300, 250));
-    maus(f->BlattAnsicht, QEvent::MouseButtonRelease, QPoint(300, 250));
-    ASSERT_EQ(QApplication::focusWidget(), f->BlattAnsicht);
     const QString text = QStringLiteral("QSL DL0QSL");
-    for (QChar c : text) {
-        const bool gross = c.isUpper();
-        taste(c.isSpace() ? Qt::Key_Space : c.isDigit() ? Qt::Key_0 + c.digitValue()
-                                                        : Qt::Key_A + (c.toUpper().unicode() - 'A'),
-              QString(c), gross ? Qt::ShiftModifier : Qt::NoModifier);
-    }
-    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
-    auto *t = dynamic_cast<TQvLabel *>(b.Aktelement());
+    TQvLabel *t = neuerText(QPoint(300, 250), text);
     ASSERT_NE(t, nullptr);
     const double breite = t->Rechts().mm() - t->Links().mm();
     taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(t->Getcaption(), text);
     EXPECT_NEAR(t->Rechts().mm() - t->Links().mm(), breite, 1e-6);
     knopf("btnfertigzustartseite")->click();
 
@@ -654,10 +704,62 @@ TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
     ASSERT_EQ(p.Elemente.Count(), 1);
     auto *g = dynamic_cast<TQvLabel *>(p.Elemente.At(0));
     ASSERT_NE(g, nullptr);
-    EXPECT_TRUE(g->Getcaption().startsWith(text)) << g->Getcaption().toStdString();
+    EXPECT_EQ(g->Getcaption(), text);
     // The stored box is as wide as the typed words: more than a bare text cursor.
     EXPECT_NEAR(g->Rechts().mm() - g->Links().mm(), breite, 0.01);
     EXPECT_GT(breite, 15);
+}
+
+// Two texts typed, the first one chosen again: the text line shows its words, and what is
+// typed there changes that text alone.
+TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("AAA"));
+    ASSERT_NE(a, nullptr);
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    // The second one is left by choosing the select tool, without Enter.
+    TQvLabel *b = neuerText(QPoint(300, 230), QStringLiteral("BBB"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(f->eText->text(), QStringLiteral("BBB"));
+    werkzeug(605)->click();
+    EXPECT_EQ(b->Getcaption(), QStringLiteral("BBB"));
+    a->Fontheight = 7.5;
+    klick(f->BlattAnsicht, trefferPunkt(*a));
+    ASSERT_EQ(ed->QD4Ctrl->Blattcontainer()->Aktelement(), a);
+    EXPECT_EQ(f->eText->text(), QStringLiteral("AAA"));
+    // The font size is the chosen text's, too.
+    double groesse = 0;
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, a->Fontheight);
+
+    const double breit = a->Rechts().mm() - a->Links().mm();
+    f->eText->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f->eText);
+    taste(Qt::Key_End, QString());
+    tippe(QStringLiteral("X"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(a->Getcaption(), QStringLiteral("AAAX"));
+    EXPECT_EQ(b->Getcaption(), QStringLiteral("BBB"));
+    // The box grew with the letter and keeps that size when the panel is applied.
+    const double breiter = a->Rechts().mm() - a->Links().mm();
+    EXPECT_GT(breiter, breit);
+    f->btnZuweisenClick();
+    EXPECT_NEAR(a->Rechts().mm() - a->Links().mm(), breiter, 1e-6);
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                       QStringLiteral("/maskeneditor_gewaehlter_text.png"));
+    knopf("btnfertigzustartseite")->click();
+    QStringList texte = gespeicherteTexte();
+    texte.sort();
+    EXPECT_EQ(texte, (QStringList{QStringLiteral("AAAX"), QStringLiteral("BBB")}));
 }
 
 // Every visible caption, button and box of a property page shows in full at 1024 x 768.
@@ -719,6 +821,62 @@ TEST_F(Editor, SeitenZeigenAllesBei1024x768)
     EXPECT_EQ(zeige(1), "");
     EXPECT_EQ(zeige(2), "");
     EXPECT_EQ(zeige(3), "");
+}
+
+// The editor in the main window on a screen of 1024 x 768, an element chosen: every page shows
+// whole in its width and height, and the text line has its full height.
+TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->AnpassungCaption();
+    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
+    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(r)})
+        e->SetTopHeightLeftWidth();
+    werkzeug(605)->click();
+    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("DL0QSL"));
+    ASSERT_NE(t, nullptr);
+    const std::pair<TQvShape *, const char *> elemente[] = {
+        {ph, "Platzhalter"}, {r, "Rechteck"}, {t, "Text"}};
+    for (const auto &[e, art] : elemente) {
+        werkzeug(605)->click();
+        klick(f->BlattAnsicht, trefferPunkt(*e));
+        ASSERT_EQ(b.Aktelement(), e) << art;
+        for (int i = 0; i < f->Pages->count(); ++i) {
+            f->Pages->setCurrentIndex(i);
+            // The layouts settle over a few rounds of the event loop.
+            for (int n = 0; n < 5; ++n)
+                QCoreApplication::processEvents();
+            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                               QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
+                                   .arg(QLatin1String(art))
+                                   .arg(i));
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            QWidget *seite = rolle->widget();
+            const std::string wo = std::string(art) + " page " + std::to_string(i);
+            EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
+            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
+            EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
+            EXPECT_EQ(abgeschnitten(seite).join(QLatin1Char('\n')).toStdString(), "") << wo;
+        }
+        if (dynamic_cast<TQvLabel *>(e)) {
+            EXPECT_TRUE(f->PanelText->isVisible()) << art;
+            EXPECT_GE(f->eText->height(), f->eText->sizeHint().height()) << art;
+        }
+    }
+    // The sheet keeps the larger part of the height.
+    EXPECT_GT(f->BlattAnsicht->height(), f->PanelUnten->height());
 }
 
 // With the classic layout switched on, Label > Bearbeiten opens the classic editor as a modal

@@ -22,6 +22,7 @@
 #include "label/elements/QvSpule.h"
 #include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
@@ -29,6 +30,7 @@
 #include "ui/qvEdit.h"
 #include "data/oSetups.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +38,8 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -548,6 +552,68 @@ TEST_F(Platzhalter, FeldEinerAdifDateiHatDieBreiteSeinerWerte)
     zelle.Elemente.Clear();
 }
 
+// Another logbook bound through Extras > "anderes Logbuch zuordnen": the open list shows the
+// new logbook's fields at once.
+TEST_F(Platzhalter, OffeneListeZeigtDieFelderDesNeuenLogbuchs)
+{
+    auto adif = [](TdbProject &l, const QString &datei, std::initializer_list<const char *> n) {
+        TLLogbuch LL;
+        l.getLL_(LL);
+        LL.DateiTyp = qdqso::kDateiTypTrenn;
+        LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+        LL.ImportDatei.setStr(datei);
+        for (auto &b : LL.DBBlock)
+            b.s.setStr(QString());
+        int i = 0;
+        for (const char *spalte : n) {
+            LL.DBBlock[i].s.setStr(QString::fromLatin1(spalte));
+            LL.DBBlock[i++].anz = 10;
+        }
+        l.setLL(LL);
+        return l.Change(eDBChangeStd);
+    };
+    ASSERT_TRUE(adif(*label, QStringLiteral("alt.adi"), {"QSO_DATE", "CALL", "FREQ"}));
+    werkzeug(681)->click();
+    ASSERT_TRUE(ctrl->Platzhalter_getVisible());
+    ASSERT_GE(zeile(QStringLiteral("FREQ")), 0);
+    ASSERT_LT(zeile(QStringLiteral("NAME")), 0);
+
+    int bindungen = 0;
+    qdbase::Seam<bool(TdbProject *)>::Scoped bindung{LogbuchBindung(), [&](TdbProject *l) {
+                                                         ++bindungen;
+                                                         return adif(*l, QStringLiteral("neu.adi"),
+                                                                     {"QSO_DATE", "CALL", "NAME"});
+                                                     }};
+    QAction *zuordnen = nullptr;
+    for (QAction *m : form()->MainMenu1->actions())
+        if (m->menu() && m->text().trimmed() == QLatin1String("Extras"))
+            for (QAction *a : m->menu()->actions())
+                if (a->text().trimmed() == QLatin1String("anderes Logbuch zuordnen"))
+                    zuordnen = a;
+    ASSERT_NE(zuordnen, nullptr);
+    zuordnen->trigger();
+    EXPECT_EQ(bindungen, 1);
+    EXPECT_TRUE(ctrl->Platzhalter_getVisible());
+    EXPECT_GE(zeile(QStringLiteral("NAME")), 0);
+    EXPECT_LT(zeile(QStringLiteral("FREQ")), 0);
+    EXPECT_TRUE(form()->lDatei->text().contains(QStringLiteral("neu.adi")))
+        << form()->lDatei->text().toStdString();
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+        form()->resize(1024, 768 - 40);
+        form()->show();
+        QCoreApplication::processEvents();
+        form()->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                            QStringLiteral("/maskeneditor_platzhalter_neues_logbuch.png"));
+        form()->hide();
+    }
+    // A list that was closed stays closed.
+    werkzeug(681)->click();
+    ASSERT_FALSE(ctrl->Platzhalter_getVisible());
+    zuordnen->trigger();
+    EXPECT_EQ(bindungen, 2);
+    EXPECT_FALSE(ctrl->Platzhalter_getVisible());
+}
+
 TEST_F(Platzhalter, AngeklicktesFeldKommtAnDenNaechstenKlick)
 {
     werkzeug(681)->click();
@@ -674,7 +740,7 @@ TEST_F(Eingabe, PfeilGruppeBewegtAlle)
     EXPECT_NEAR(a->Links().mm() - la, b->Links().mm() - lb, 1e-9);
 }
 
-TEST_F(Eingabe, TippenSchreibtAnDieSchreibmarke)
+TEST_F(Eingabe, TippenLaesstKeineSchreibmarkeImText)
 {
     ctrl->NeuEingabeStart(eNeuEingabeTextLabel);
     ziehe(300, 300, 300, 300);
@@ -684,12 +750,24 @@ TEST_F(Eingabe, TippenSchreibtAnDieSchreibmarke)
     EXPECT_TRUE(taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
     EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
     taste(Qt::Key_B, Qt::NoModifier, QStringLiteral("B"));
-    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB|"));
-    EXPECT_EQ(form()->eText->text(), QStringLiteral("AB|"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB"));
+    EXPECT_EQ(form()->eText->text(), QStringLiteral("AB"));
     taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-    EXPECT_EQ(t->Getcaption(), QStringLiteral("A|"));
-    // Enter on a text that is only the mark deletes it.
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    // A text of an older design that kept the mark loses it with the next key.
+    t->Setcaption(QStringLiteral("AB|"));
+    taste(Qt::Key_C, Qt::NoModifier, QStringLiteral("C"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("ABC"));
+    t->Setcaption(QStringLiteral("AB|"));
     taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    t->Setcaption(QStringLiteral("AB|"));
+    taste(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("AB"));
+    // Emptied by Backspace the text goes.
+    t->SetMarkiert(true);
+    for (int i = 0; i < 2; ++i)
+        taste(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(anzahl<TQvLabel>(), 0);
 }
 
