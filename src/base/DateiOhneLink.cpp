@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -91,6 +92,23 @@ bool leere(int fd, const QString &pfad, int tiefe)
 
 } // namespace
 
+Deskriptor &Deskriptor::operator=(Deskriptor &&o) noexcept
+{
+    if (this != &o) {
+        schliesse();
+        m_fd = o.m_fd;
+        o.m_fd = -1;
+    }
+    return *this;
+}
+
+void Deskriptor::schliesse()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 DateiKennung DateiKennung::aus(const struct stat &sb)
 {
     return {uint64_t(sb.st_dev), uint64_t(sb.st_ino), int64_t(sb.st_size),
@@ -141,9 +159,11 @@ Seam<void(const QString &)> &nachDemLesen()
 }
 
 Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
-                   DateiKennung *kennung)
+                   DateiKennung *kennung, Deskriptor *offen)
 {
     inhalt.clear();
+    if (offen)
+        offen->schliesse();
     if (pfad.isEmpty())
         return Lesen::Fehlt;
     const QByteArray name = QFile::encodeName(pfad);
@@ -189,7 +209,10 @@ Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
             ergebnis = Lesen::ZuGross;
         inhalt.resize(ergebnis == Lesen::Ok ? gelesen : 0);
     }
-    ::close(fd);
+    Deskriptor gelesen(fd);
+    if (ergebnis == Lesen::Ok && offen)
+        *offen = std::move(gelesen);
+    gelesen.schliesse();
     if (ergebnis == Lesen::Ok)
         if (const auto &s = nachDemLesen())
             s(pfad);

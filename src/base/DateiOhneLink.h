@@ -38,6 +38,26 @@ bool existiertOhneLink(const QString &pfad);
 // Whether the name is a regular file itself, not a link to one.
 bool istDateiOhneLink(const QString &pfad);
 
+// An open file descriptor, closed when it ends. While it is held its inode is not reused, so
+// a file compared by device and inode cannot be mistaken for a later one.
+class Deskriptor
+{
+public:
+    Deskriptor() = default;
+    explicit Deskriptor(int fd) : m_fd(fd) {}
+    ~Deskriptor() { schliesse(); }
+    Deskriptor(Deskriptor &&o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+    Deskriptor &operator=(Deskriptor &&o) noexcept;
+    Deskriptor(const Deskriptor &) = delete;
+    Deskriptor &operator=(const Deskriptor &) = delete;
+    int fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void schliesse();
+
+private:
+    int m_fd = -1;
+};
+
 enum class Lesen : uint8_t {
     Ok,
     Fehlt,      // no entry of that name
@@ -48,9 +68,9 @@ enum class Lesen : uint8_t {
 
 // Reads the regular file pfad whole when it holds at most hoechstens bytes. A link at the
 // name is not followed and a pipe does not block. kennung gets the identity of the file that
-// was read, taken from its descriptor.
+// was read, taken from its descriptor; offen, when given, keeps that descriptor open.
 Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
-                   DateiKennung *kennung = nullptr);
+                   DateiKennung *kennung = nullptr, Deskriptor *offen = nullptr);
 // Called with the path after each file leseOhneLink read; tests change the file here.
 Seam<void(const QString &pfad)> &nachDemLesen();
 

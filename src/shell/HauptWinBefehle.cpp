@@ -709,7 +709,7 @@ THauptWin::ServerLesen THauptWin::LeseServerDatei()
     // known by the descriptor that was read, so only that file goes after the print.
     QByteArray inhalt;
     qdbase::DateiKennung gelesen;
-    switch (qdbase::leseOhneLink(datei, kServerDateiMax, inhalt, &gelesen)) {
+    switch (qdbase::leseOhneLink(datei, kServerDateiMax, inhalt, &gelesen, &ServerDateiOffen)) {
     case qdbase::Lesen::Ok:
         break;
     case qdbase::Lesen::Fehlt:
@@ -759,6 +759,7 @@ void THauptWin::StarteServerDruck()
     ServerDruck = true;
     const QString datei = QDir::current().filePath(kServerDatei);
     const QString gelesen = std::exchange(ServerDateiGelesen, QString());
+    const qdbase::Deskriptor offen = std::exchange(ServerDateiOffen, qdbase::Deskriptor());
     if (!m_dienste->ServerDruck(*this, qsoliste)) {
         ServerDruck = false;
         if (!gelesen.isEmpty() && serverDateiKennung(datei) == gelesen)
