@@ -36,7 +36,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
