@@ -3,6 +3,7 @@
 #include "base/Seam.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,8 +95,9 @@ private:
 
 // The file in ordner whose name equals name without regard to case; name when none.
 QString echterName(const QString &ordner, const QString &name);
-// Removes the rollback journal and WAL files that belong to a database file.
-void entferneNebendateien(const QString &db);
+// Removes the rollback journal and WAL files that belong to a database file; false when one
+// stays.
+bool entferneNebendateien(const QString &db);
 // A path with "/" at its end, made absolute below basis when relative.
 QString absolut(const QString &pfad, const QString &basis);
 bool gleicherOrdner(const QString &a, const QString &b);
@@ -140,9 +142,11 @@ struct Tausch
 
 // Swaps every checked copy over its live file: the old files keep a second name, a journal in
 // journal's place says what is going on, then each copy is renamed over its live file. True
-// when all were swapped and the journal says so; on false every live file is as before and no
-// copy is left. The caller ends the run with beendeTausch.
-bool tausche(const QString &journal, std::vector<Tausch> &t);
+// when all were swapped and the journal says so; the caller ends the run with beendeTausch.
+// On false every live file is as before and no copy is left, unless offen names live files
+// whose old file could not be put back: then their second names and the journal stay for
+// the next start.
+bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen);
 // After a swap that succeeded: the old files' second names (moved on by wohin when it gives a
 // name) and the journal go.
 void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
@@ -150,18 +154,34 @@ void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
 
 enum class Tauschstand : uint8_t {
     Keiner,
-    Zurueckgenommen, // the old files are back
-    Abgeschlossen,   // the new files stay
-    Abgelehnt,       // the journal names files no restore writes: nothing done, journal aside
+    Zurueckgenommen,      // the old files are back
+    Abgeschlossen,        // the new files stay
+    Abgelehnt,            // the journal names files no restore writes: nothing done
+    Unlesbar,             // no journal as tausche writes it (no regular file, too large,
+                          // not whole): nothing done
+    NichtZurueckgenommen, // some old files could not be put back: the journal stays
+};
+struct Tauschergebnis
+{
+    Tauschstand stand = Tauschstand::Keiner;
+    // NichtZurueckgenommen: the live files that do not hold their old data again.
+    QStringList offen;
+    // Abgelehnt, Unlesbar: the journal was put aside under abgelehntesJournal (else removed,
+    // or left where it is when neither worked).
+    bool beiseite = false;
 };
 // The journal put aside when it is refused.
 QString abgelehntesJournal(const QString &journal);
-// Finishes a swap whose journal says it was complete, else puts the old files back. Every line
-// must name a live file that bekannt accepts (absolute and clean) with its checked copy and
-// second name beside it, as tausche writes them; else nothing is touched and the journal is
+// A journal holds a few lines; more bytes are no journal of a restore.
+constexpr int64_t kJournalHoechstens = 256 * 1024;
+// Finishes a swap whose journal says it was complete, else puts the old files back. The
+// journal must be a regular file of at most kJournalHoechstens bytes, read without following
+// a link, and every line must name a live file that bekannt accepts (absolute and clean) with
+// its checked copy and second name beside it, as tausche writes them, each of them a regular
+// file where it exists (a link is not followed); else nothing is touched and the journal is
 // put aside.
-Tauschstand schliesseTauschAb(const QString &journal,
-                              const std::function<bool(const QString &ziel)> &bekannt);
+Tauschergebnis schliesseTauschAb(const QString &journal,
+                                 const std::function<bool(const QString &ziel)> &bekannt);
 // Removes checked copies and second names of an earlier run left in ordner.
 void entferneReste(const QString &ordner);
 

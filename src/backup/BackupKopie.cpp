@@ -1,5 +1,7 @@
 #include "backup/BackupIntern.h"
 
+#include "base/DateiOhneLink.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -248,10 +250,17 @@ QString echterName(const QString &ordner, const QString &name)
     return name;
 }
 
-void entferneNebendateien(const QString &db)
+bool entferneNebendateien(const QString &db)
 {
-    for (const char *e : {"-wal", "-shm", "-journal"})
-        QFile::remove(db + QLatin1String(e));
+    bool ok = true;
+    for (const char *e : {"-wal", "-shm", "-journal"}) {
+        const QString n = db + QLatin1String(e);
+        QFile::remove(n);
+        // A log left beside a database is played into it when it opens; the index is not.
+        if (qstrcmp(e, "-shm") != 0 && qdbase::existiertOhneLink(n))
+            ok = false;
+    }
+    return ok;
 }
 
 QString absolut(const QString &pfad, const QString &basis)
@@ -589,61 +598,60 @@ bool schreibeJournal(const QString &journal, bool fertig, const std::vector<Taus
     return true;
 }
 
-// The journal's files; false when it is no complete journal.
-bool leseJournal(const QString &journal, bool &fertig, std::vector<Tausch> &t)
+// The journal's files; false when it is no whole journal as schreibeJournal writes it.
+bool leseJournal(const QByteArray &inhalt, bool &fertig, std::vector<Tausch> &t)
 {
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> zeilen = f.readAll().split('\n');
+    const QList<QByteArray> zeilen = inhalt.split('\n');
     if (zeilen.size() < 2 || (zeilen.first() != kJournalKopf && zeilen.first() != kJournalFertig))
         return false;
     fertig = zeilen.first() == kJournalFertig;
-    bool ende = false;
-    for (int i = 1; i < zeilen.size() && !ende; ++i) {
-        if (zeilen[i] == "ENDE") {
-            ende = true;
-            break;
-        }
+    for (int i = 1; i < zeilen.size(); ++i) {
+        if (zeilen[i] == "ENDE")
+            return true;
         const QList<QByteArray> teile = zeilen[i].split('\t');
         if (teile.size() != 3)
             return false;
         t.push_back({QString::fromUtf8(teile[0]), QString::fromUtf8(teile[1]),
                      QString::fromUtf8(teile[2])});
     }
-    return ende;
+    return false;
 }
 
-// Puts every old file back and removes the new ones; safe to run again after a stop.
-void nimmZurueck(const std::vector<Tausch> &t)
+// Puts every old file back and removes the new ones; safe to run again after a stop. Answers
+// the live files that do not hold their old data again.
+QStringList nimmZurueck(const std::vector<Tausch> &t)
 {
+    QStringList offen;
     for (const Tausch &x : t) {
         if (!x.alt.isEmpty()) {
-            if (QFileInfo::exists(x.alt)) {
-                entferneNebendateien(x.ziel);
-                dateiIO().umbenennen(x.alt, x.ziel);
-                // Not swapped yet: both names still name the old file, which rename leaves.
-                struct stat a, z;
-                if (::stat(QFile::encodeName(x.alt).constData(), &a) == 0 &&
-                    ::stat(QFile::encodeName(x.ziel).constData(), &z) == 0 &&
-                    a.st_dev == z.st_dev && a.st_ino == z.st_ino)
+            if (const auto alt = qdbase::kennungOhneLink(x.alt)) {
+                const auto ziel = qdbase::kennungOhneLink(x.ziel);
+                if (ziel && ziel->gleicheDatei(*alt)) {
+                    // Not swapped yet: both names still name the old file.
                     QFile::remove(x.alt);
+                } else if (!entferneNebendateien(x.ziel) || !dateiIO().umbenennen(x.alt, x.ziel)) {
+                    offen << x.ziel;
+                }
             }
             QFile::remove(x.neu);
-        } else if (QFileInfo::exists(x.neu)) {
+        } else if (qdbase::existiertOhneLink(x.neu)) {
             // Not swapped yet: the live file never existed.
             QFile::remove(x.neu);
-        } else if (QFileInfo::exists(x.ziel)) {
-            entferneNebendateien(x.ziel);
+        } else if (qdbase::existiertOhneLink(x.ziel)) {
+            const bool ohneNeben = entferneNebendateien(x.ziel);
             QFile::remove(x.ziel);
+            if (!ohneNeben || qdbase::existiertOhneLink(x.ziel))
+                offen << x.ziel;
         }
     }
+    return offen;
 }
 
 } // namespace
 
-bool tausche(const QString &journal, std::vector<Tausch> &t)
+bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen)
 {
+    offen.clear();
     const auto verwerfen = [&] {
         for (const Tausch &x : t) {
             QFile::remove(x.neu);
@@ -651,6 +659,15 @@ bool tausche(const QString &journal, std::vector<Tausch> &t)
                 QFile::remove(x.alt);
         }
         return false;
+    };
+    // The old files back; one that cannot be keeps its second name and the journal.
+    const auto zurueck = [&] {
+        offen = nimmZurueck(t);
+        syncOrdnerVon(t, journal);
+        if (!offen.isEmpty())
+            return false;
+        QFile::remove(journal);
+        return verwerfen();
     };
     // A second name keeps each old file while the new one takes its name.
     for (Tausch &x : t) {
@@ -669,20 +686,12 @@ bool tausche(const QString &journal, std::vector<Tausch> &t)
         return verwerfen();
     for (const Tausch &x : t) {
         entferneNebendateien(x.ziel);
-        if (!dateiIO().umbenennen(x.neu, x.ziel)) {
-            nimmZurueck(t);
-            syncOrdnerVon(t, journal);
-            QFile::remove(journal);
-            return verwerfen();
-        }
+        if (!dateiIO().umbenennen(x.neu, x.ziel))
+            return zurueck();
     }
     syncOrdnerVon(t, journal);
-    if (!schreibeJournal(journal, true, t)) {
-        nimmZurueck(t);
-        syncOrdnerVon(t, journal);
-        QFile::remove(journal);
-        return verwerfen();
-    }
+    if (!schreibeJournal(journal, true, t))
+        return zurueck();
     return true;
 }
 
@@ -710,41 +719,52 @@ QString abgelehntesJournal(const QString &journal)
 
 namespace {
 
-// A line as tausche writes it: a known live file, its copy and its second name beside it.
+// A line as tausche writes it: a known live file, its copy and its second name beside it,
+// each a regular file where it exists.
 bool zeileDesLaufs(const Tausch &x, const std::function<bool(const QString &)> &bekannt)
 {
     if (x.ziel.isEmpty() || QDir::isRelativePath(x.ziel) || QDir::cleanPath(x.ziel) != x.ziel ||
         !bekannt || !bekannt(x.ziel))
         return false;
-    return x.neu == x.ziel + kNeuEndung && (x.alt.isEmpty() || x.alt == x.ziel + kAltEndung);
+    if (x.neu != x.ziel + kNeuEndung || (!x.alt.isEmpty() && x.alt != x.ziel + kAltEndung))
+        return false;
+    for (const QString &p : {x.ziel, x.neu, x.alt})
+        if (!p.isEmpty() && qdbase::existiertOhneLink(p) && !qdbase::istDateiOhneLink(p))
+            return false;
+    return true;
 }
 
 } // namespace
 
-Tauschstand schliesseTauschAb(const QString &journal,
-                              const std::function<bool(const QString &)> &bekannt)
+Tauschergebnis schliesseTauschAb(const QString &journal,
+                                 const std::function<bool(const QString &)> &bekannt)
 {
+    Tauschergebnis e;
     // A journal not yet renamed into place was never in force.
     QFile::remove(journal + kTempEndung);
-    if (!QFileInfo::exists(journal))
-        return Tauschstand::Keiner;
-    bool fertig = false;
-    std::vector<Tausch> t;
-    if (!leseJournal(journal, fertig, t)) {
-        // A journal is only ever renamed into place whole; an unreadable one names nothing.
-        QFile::remove(journal);
-        return Tauschstand::Keiner;
-    }
-    for (const Tausch &x : t) {
-        if (zeileDesLaufs(x, bekannt))
-            continue;
-        // Not written by a restore of this folder: no file it names is touched.
+    QByteArray inhalt;
+    const qdbase::Lesen gelesen = qdbase::leseOhneLink(journal, kJournalHoechstens, inhalt);
+    if (gelesen == qdbase::Lesen::Fehlt)
+        return e;
+    // Not written by a restore of this folder: no file it names is touched, the entry itself
+    // is put aside (a link is moved, never followed).
+    const auto ablehnen = [&](Tauschstand stand) {
+        e.stand = stand;
         const QString beiseite = abgelehntesJournal(journal);
         QFile::remove(beiseite);
-        if (!umbenennenPosix(journal, beiseite))
+        e.beiseite = umbenennenPosix(journal, beiseite);
+        if (!e.beiseite)
             QFile::remove(journal);
-        return Tauschstand::Abgelehnt;
-    }
+        return e;
+    };
+    bool fertig = false;
+    std::vector<Tausch> t;
+    // A journal is only ever renamed into place whole, so anything else is none of ours.
+    if (gelesen != qdbase::Lesen::Ok || !leseJournal(inhalt, fertig, t))
+        return ablehnen(Tauschstand::Unlesbar);
+    for (const Tausch &x : t)
+        if (!zeileDesLaufs(x, bekannt))
+            return ablehnen(Tauschstand::Abgelehnt);
     if (fertig) {
         for (const Tausch &x : t) {
             QFile::remove(x.neu);
@@ -752,12 +772,19 @@ Tauschstand schliesseTauschAb(const QString &journal,
                 QFile::remove(x.alt);
         }
         QFile::remove(journal);
-        return Tauschstand::Abgeschlossen;
+        e.stand = Tauschstand::Abgeschlossen;
+        return e;
     }
-    nimmZurueck(t);
+    e.offen = nimmZurueck(t);
     syncOrdnerVon(t, journal);
+    if (!e.offen.isEmpty()) {
+        // The journal stays: the next start tries again.
+        e.stand = Tauschstand::NichtZurueckgenommen;
+        return e;
+    }
     QFile::remove(journal);
-    return Tauschstand::Zurueckgenommen;
+    e.stand = Tauschstand::Zurueckgenommen;
+    return e;
 }
 
 void entferneReste(const QString &ordner)

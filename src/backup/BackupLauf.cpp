@@ -2,6 +2,7 @@
 #include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreFkt.h"
+#include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
@@ -94,22 +95,61 @@ QString ohneDatei(const QString &name)
     return Sprachtext(QStringLiteral("Die Datei ")) + name;
 }
 
-// Finishes or takes back an earlier swap; a journal that names other files than a restore of
-// this folder writes is refused, put aside and reported.
-qdbackup::Tauschstand schliesseJournalAb(const QString &journal)
+// The old files named in offen could not be put back; unterbrochen: at the start, after a
+// run that was cut off.
+QString nichtZurueckText(const QStringList &offen, bool unterbrochen)
+{
+    return (unterbrochen ? Sprachtext(QStringLiteral("Eine unterbrochene Rücksicherung konnte "
+                                                     "nicht zurückgenommen werden"))
+                         : Sprachtext(QStringLiteral("Die Rücksicherung konnte nicht "
+                                                     "zurückgenommen werden"))) +
+           Sprachtext(QStringLiteral("; diese Dateien enthalten nicht wieder die Daten wie vor "
+                                     "der Rücksicherung: ")) +
+           offen.join(QStringLiteral(", ")) +
+           Sprachtext(QStringLiteral(". Ihre alten Fassungen liegen, soweit es sie gab, daneben "
+                                     "mit der Endung .qdalt; die Datei qdrestore.lst bleibt "
+                                     "erhalten, und der nächste Start versucht es erneut. Bitte "
+                                     "prüfen Sie, ob der Datenordner beschrieben werden kann."));
+}
+
+// Finishes or takes back an earlier swap; a journal that is none of this folder's restores is
+// refused, put aside and reported, as is one whose old files could not all be put back.
+qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
 {
     const QStringList ziele = TBackupRestoreFkt::RestoreZiele();
-    const qdbackup::Tauschstand stand = qdbackup::schliesseTauschAb(
+    const qdbackup::Tauschergebnis e = qdbackup::schliesseTauschAb(
         journal, [&](const QString &ziel) { return ziele.contains(ziel); });
-    if (stand == qdbackup::Tauschstand::Abgelehnt)
+    const QString name = QFileInfo(journal).fileName();
+    const QString verbleib =
+        e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
+                         QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
+                         Sprachtext(QStringLiteral(" beiseitegelegt; keine Datei wurde "
+                                                   "verändert."))
+                   : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt; keine Datei wurde "
+                                               "verändert."));
+    switch (e.stand) {
+    case qdbackup::Tauschstand::Abgelehnt:
         qdbackup::dialoge().fehler(
-            ohneDatei(QFileInfo(journal).fileName()) +
+            ohneDatei(name) +
             Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt Dateien, die "
-                                      "keine Rücksicherung dieses Datenordners schreibt. Sie "
-                                      "wurde nicht ausgeführt und als ")) +
-            QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
-            Sprachtext(QStringLiteral(" beiseitegelegt; keine Datei wurde verändert.")));
-    return stand;
+                                      "keine Rücksicherung dieses Datenordners schreibt.")) +
+            verbleib);
+        break;
+    case qdbackup::Tauschstand::Unlesbar:
+        qdbackup::dialoge().fehler(
+            ohneDatei(name) +
+            Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung ist kein Protokoll, "
+                                      "wie es eine Rücksicherung schreibt (keine gewöhnliche "
+                                      "Datei, zu groß oder unvollständig).")) +
+            verbleib);
+        break;
+    case qdbackup::Tauschstand::NichtZurueckgenommen:
+        qdbackup::dialoge().fehler(nichtZurueckText(e.offen, true));
+        break;
+    default:
+        break;
+    }
+    return e;
 }
 
 } // namespace
@@ -140,10 +180,10 @@ void TBackupRestoreFkt::loescheAlteSaetze(const QString &basis, uint8_t typ)
         return;
     const QString dritter = schluessel.at(2);
     for (const QString &n : saetze) {
-        if (n.left(13) >= dritter || QFileInfo(basis + n).isSymLink())
+        if (n.left(13) >= dritter)
             continue;
-        QDir d(basis + n);
-        if (!d.removeRecursively())
+        // Through directory descriptors: a link found on the way goes itself, never its target.
+        if (!qdbase::entferneOrdnerbaum(basis, n))
             qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Verzeichnis")) +
                                        QLatin1Char(' ') + n + QLatin1Char(' ') +
                                        Sprachtext(QStringLiteral("kann nicht gelöscht werden!")));
@@ -261,7 +301,11 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     const QString journal = restoreJournal(datenordner);
     if (dateien.empty() || journal.isEmpty())
         return;
-    schliesseJournalAb(journal);
+    // Old files of an earlier run still under their second names: a new swap would lose them.
+    if (schliesseJournalAb(journal).stand == qdbackup::Tauschstand::NichtZurueckgenommen) {
+        ++l.fehler;
+        return;
+    }
     const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
                                    ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)
                                    : QString();
@@ -385,12 +429,17 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         for (const qdbackup::Tausch &t : tausch)
             ziele << t.ziel;
         const auto getrennt = sqliteDriverListe().SchliesseFuerDateien(ziele);
-        if (!qdbackup::tausche(journal, tausch)) {
+        QStringList offen;
+        if (!qdbackup::tausche(journal, tausch, offen)) {
             scheitern(Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
                                                 "ihren Platz gebracht werden.")));
             gut = false;
         }
         sqliteDriverListe().OeffneWieder(getrennt);
+        if (!offen.isEmpty()) {
+            scheitern(nichtZurueckText(offen, false));
+            return;
+        }
     }
     if (!gut) {
         for (const qdbackup::Tausch &t : tausch)
@@ -424,10 +473,13 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (datenordner.trimmed().isEmpty())
         return false;
     const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
-    const qdbackup::Tauschstand stand = schliesseJournalAb(restoreJournal(daten));
-    // The copies beside a refused journal's files stay for whoever looks into it.
-    if (stand == qdbackup::Tauschstand::Abgelehnt)
+    const qdbackup::Tauschstand stand = schliesseJournalAb(restoreJournal(daten)).stand;
+    // The copies beside a refused journal's files stay for whoever looks into it, and the old
+    // files that could not be put back keep their second names.
+    if (stand == qdbackup::Tauschstand::Abgelehnt || stand == qdbackup::Tauschstand::Unlesbar)
         return false;
+    if (stand == qdbackup::Tauschstand::NichtZurueckgenommen)
+        return true;
     oBackupRestoreFkt().AufbauDateiliste();
     QStringList ordner = {daten};
     for (const TSaveArray &e : Dateiliste)

@@ -119,7 +119,7 @@ public:
 
     // Finishes or takes back a restore that was interrupted while it swapped its files in,
     // and removes the staged copies a run left behind. Run at start before any table opens.
-    // True when something had to be taken back.
+    // True when something had to be taken back, also when it could not be.
     static bool UnterbrochenenRestoreAbschliessen(const QString &datenordner);
 
     bool CheckBackupDatum(uint8_t backuptyp) const;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the program: its start, its pages, its private window messages and its
 // shut-down.
+#include "base/DateiOhneLink.h"
 #include "base/Seam.h"
 #include "ui/qvForm.h"
 #include "shell/HauptWinDienste.h"
@@ -220,6 +221,9 @@ public:
     // Identity of the request file read last, and of one that was refused.
     QString ServerDateiGelesen;
     QString ServerDateiAbgewiesen;
+    // The request read last, held open until it is deleted so that no later file takes its
+    // inode meanwhile.
+    qdbase::Deskriptor ServerDateiOffen;
 
     // Posts the message to every form (without a text).
     void MeldunganAlle(int msg, qintptr wParam, qintptr lParam);

@@ -1,5 +1,6 @@
 // The commands of the main window: menu, tiles and the extra-functions popup; the server mode
 // and the update notice.
+#include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -35,7 +36,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -628,17 +628,8 @@ namespace {
 // Device, inode, size and time of change: tells one request file from the next.
 QString serverDateiKennung(const QString &datei)
 {
-    struct stat sb
-    {
-    };
-    if (::lstat(QFile::encodeName(datei).constData(), &sb) != 0)
-        return QString();
-    return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(qulonglong(sb.st_dev))
-        .arg(qulonglong(sb.st_ino))
-        .arg(qlonglong(sb.st_size))
-        .arg(qlonglong(sb.st_mtim.tv_sec))
-        .arg(qlonglong(sb.st_mtim.tv_nsec));
+    const auto k = qdbase::kennungOhneLink(datei);
+    return k ? k->text() : QString();
 }
 
 } // namespace
@@ -710,50 +701,41 @@ void THauptWin::IconTimerTimer()
 THauptWin::ServerLesen THauptWin::LeseServerDatei()
 {
     const QString datei = QDir::current().filePath(kServerDatei);
-    const QByteArray pfad = QFile::encodeName(datei);
     AnzahlQSO = 0;
     qsoliste.clear();
-    // Only a regular file of limited size is read; a link is never followed.
-    const int fd = ::open(pfad.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    QByteArray inhalt;
-    bool ok = fd >= 0;
-    if (ok) {
-        struct stat sb
-        {
-        };
-        ok = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_size <= kServerDateiMax;
-        if (ok) {
-            inhalt.resize(qsizetype(sb.st_size));
-            qsizetype gelesen = 0;
-            while (gelesen < inhalt.size()) {
-                const ssize_t n =
-                    ::read(fd, inhalt.data() + gelesen, size_t(inhalt.size() - gelesen));
-                if (n <= 0)
-                    break;
-                gelesen += n;
-            }
-            inhalt.resize(gelesen);
-        }
-        ::close(fd);
-    }
     ServerDateiGelesen.clear();
-    if (!ok) {
+    // Only a regular file of limited size is read; a link is never followed. The request is
+    // known by the descriptor that was read, so only that file goes after the print.
+    QByteArray inhalt;
+    qdbase::DateiKennung gelesen;
+    switch (qdbase::leseOhneLink(datei, kServerDateiMax, inhalt, &gelesen, &ServerDateiOffen)) {
+    case qdbase::Lesen::Ok:
+        break;
+    case qdbase::Lesen::Fehlt:
+        return ServerLesen::KeinAuftrag; // gone meanwhile
+    case qdbase::Lesen::ZuGross:
+    case qdbase::Lesen::Fehler:
+        return ServerLesen::Beschaedigt; // kept for the user
+    case qdbase::Lesen::KeineDatei: {
         struct stat lb
         {
         };
+        const QByteArray pfad = QFile::encodeName(datei);
         if (::lstat(pfad.constData(), &lb) != 0)
-            return ServerLesen::KeinAuftrag; // gone meanwhile
+            return ServerLesen::KeinAuftrag;
         if (S_ISREG(lb.st_mode))
-            return ServerLesen::Beschaedigt; // kept for the user
+            return ServerLesen::Beschaedigt; // replaced by a file meanwhile: the next tick reads it
         // No regular file is no print order: a folder stays, any other entry itself goes (never
-        // what a link points to); the user hears of it once.
-        const QString kennung = serverDateiKennung(datei);
+        // what a link points to, nor a request written in its place meanwhile); the user hears
+        // of it once.
+        const QString kennung = qdbase::DateiKennung::aus(lb).text();
         QString text;
         if (S_ISDIR(lb.st_mode)) {
             text = Sprachtext("„%1“ ist ein Ordner und kein Druckauftrag; es wird nichts "
                               "gedruckt.");
         } else {
-            ::unlink(pfad.constData());
+            if (serverDateiKennung(datei) == kennung)
+                ::unlink(pfad.constData());
             text = Sprachtext("„%1“ ist keine Datei und kein Druckauftrag; der Eintrag wurde "
                               "entfernt, es wird nichts gedruckt.");
         }
@@ -761,7 +743,8 @@ THauptWin::ServerLesen THauptWin::LeseServerDatei()
         THauptWinDienste::Hinweis()(text.arg(datei));
         return ServerLesen::KeinAuftrag;
     }
-    ServerDateiGelesen = serverDateiKennung(datei);
+    }
+    ServerDateiGelesen = gelesen.text();
     const TServerAnfrage a = leseServerZeilen(inhalt);
     AnzahlQSO = a.anzahl;
     qsoliste = a.eintraege;
@@ -775,13 +758,14 @@ void THauptWin::StarteServerDruck()
     ServerDruck = true;
     const QString datei = QDir::current().filePath(kServerDatei);
     const QString gelesen = std::exchange(ServerDateiGelesen, QString());
+    const qdbase::Deskriptor offen = std::exchange(ServerDateiOffen, qdbase::Deskriptor());
     if (!m_dienste->ServerDruck(*this, qsoliste)) {
         ServerDruck = false;
         if (!gelesen.isEmpty() && serverDateiKennung(datei) == gelesen)
             ServerDateiAbgewiesen = gelesen;
         return;
     }
-    // Only the request that was printed goes; one written meanwhile stays.
+    // Only the file that was read goes, looked at right before; one written meanwhile stays.
     if (!gelesen.isEmpty() && serverDateiKennung(datei) == gelesen)
         ::unlink(QFile::encodeName(datei).constData());
 }

@@ -1,6 +1,7 @@
 // Backup kinds, file table, schedule, folder check, backup and restore runs.
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreFkt.h"
+#include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/oDates.h"
 #include "backup/backupsetups.h"
@@ -352,6 +353,47 @@ TEST_F(Sicherung, RotationKeepsThreeOlderSetsOfTheKindOnly)
     oDates().setClock([] { return QDateTime(QDate(2023, 11, 1), QTime(8, 0)); });
     ASSERT_TRUE(sichere(1, false, true, false));
     EXPECT_EQ(inhalt(B).size(), 8);
+}
+
+TEST_F(Sicherung, RotationRemovesALinkThatReplacedASubFolderMidwayNeverItsTarget)
+{
+    const QStringList saetze = {"20230101_0800_1", "20230201_0800_1", "20230301_0800_1",
+                                "20230401_0800_1"};
+    for (const QString &s : saetze)
+        ASSERT_TRUE(QDir().mkpath(B + s + "/unter"));
+    // The oldest set goes; two of its sub-folders hold a file each.
+    const QString alt = B + saetze.first() + QLatin1Char('/');
+    for (const char *u : {"a", "b"}) {
+        ASSERT_TRUE(QDir().mkpath(alt + u));
+        QFile f(alt + u + "/kopie.db");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("gesichert");
+    }
+    qdtest::ScratchDataFolder fremd, beiseite;
+    fremd.writeFile("brief.txt", "bleibt");
+    // On the first entry removed inside one sub-folder, the other is swapped for a link to a
+    // folder of the user's.
+    QString getauscht;
+    auto h = qdbase::nachEintragEntfernt().scoped([&](const QString &entfernt) {
+        if (!getauscht.isEmpty())
+            return;
+        for (const QString &u : {QStringLiteral("a"), QStringLiteral("b")}) {
+            const QString andere = alt + (u == QLatin1String("a") ? "b" : "a");
+            if (!entfernt.startsWith(alt + u + QLatin1Char('/')) ||
+                !QFileInfo(andere).isDir() || QFileInfo(andere).isSymLink())
+                continue;
+            ASSERT_TRUE(QDir().rename(andere, beiseite.file("verschoben")));
+            ASSERT_TRUE(QFile::link(QDir::cleanPath(fremd.path()), andere));
+            getauscht = andere;
+        }
+    });
+    ASSERT_TRUE(sichere(1, false, true, true));
+    EXPECT_FALSE(getauscht.isEmpty());
+    EXPECT_EQ(lies(fremd.file("brief.txt")), QByteArray("bleibt"));
+    EXPECT_FALSE(QFileInfo::exists(alt) || QFileInfo(B + saetze.first()).isSymLink());
+    EXPECT_EQ(inhalt(B), QStringList({"20230201_0800_1", "20230301_0800_1", "20230401_0800_1",
+                                      "20231031_1345_1"}));
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
 }
 
 class RoundTrip : public Sicherung, public ::testing::WithParamInterface<bool>

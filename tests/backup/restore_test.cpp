@@ -12,8 +12,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,12 +80,20 @@ QMap<QString, QByteArray> stand(const QString &ordner)
         const QString rel = QDir(ordner).relativeFilePath(p);
         if (rel.startsWith(QLatin1String("Backup/")))
             continue;
-        m[rel] = QCryptographicHash::hash(lies(p), QCryptographicHash::Sha256);
+        // A link or a pipe by what it is, never by reading it.
+        const QFileInfo fi = it.fileInfo();
+        if (fi.isSymLink())
+            m[rel] = "-> " + fi.symLinkTarget().toUtf8();
+        else if (!fi.isFile())
+            m[rel] = "keine Datei";
+        else
+            m[rel] = QCryptographicHash::hash(lies(p), QCryptographicHash::Sha256);
     }
     QDirIterator d(ordner, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (d.hasNext()) {
         const QString rel = QDir(ordner).relativeFilePath(d.next());
-        if (!rel.startsWith(QLatin1String("Backup")))
+        if (!rel.startsWith(QLatin1String("Backup")) && d.fileInfo().isDir() &&
+            !d.fileInfo().isSymLink())
             m[rel + QLatin1Char('/')] = QByteArray();
     }
     return m;
@@ -482,12 +497,195 @@ INSTANTIATE_TEST_SUITE_P(
                                  a + "userLabel.db.qdalt") +
                            "ENDE\n";
                 }},
+        // The folder's own names, but the old file's second name links to a foreign database.
+        Journal{"AlteFassungIstEinLink",
+                [](const QString &d, const QString &a) {
+                    const QString z = d + "userLabel.db";
+                    QFile::link(a + "userLabel.db", z + ".qdalt");
+                    return "QDRESTORE\n" + zeile(z, z + ".qdneu", z + ".qdalt") + "ENDE\n";
+                }},
         Journal{"UmwegUeberPunkte",
                 [](const QString &d, const QString &) {
                     const QString z = d + "temp/../userLabel.db";
                     return "QDRESTORE\n" + zeile(z, z + ".qdneu", z + ".qdalt") + "ENDE\n";
                 }}),
     [](const auto &i) { return std::string(i.param.name); });
+
+// --- A journal that is no file of a journal's size is refused unread
+
+struct KeinJournal
+{
+    const char *name;
+    std::function<void(const QString &journal, const QString &d)> anlegen;
+};
+
+class UnlesbaresJournal : public Rueck, public ::testing::WithParamInterface<KeinJournal>
+{
+};
+
+TEST_P(UnlesbaresJournal, TheStartGoesOnWithOneMessageAndTouchesNothing)
+{
+    const QString d = daten.path();
+    const QString journal = d + QStringLiteral("qdrestore.lst");
+    // The old label file beside the live one, as a restore cut off in its swap leaves it.
+    daten.writeFile("userLabel.db.qdalt", "alte Fassung");
+    GetParam().anlegen(journal, d);
+    auto vorher = stand(d);
+    vorher[QStringLiteral("qdrestore.lst.abgelehnt")] = vorher.take(QStringLiteral("qdrestore.lst"));
+
+    // On a thread of its own: a start that blocks on a pipe is freed by a writer.
+    std::atomic<bool> fertig{false};
+    bool ergebnis = true;
+    std::thread start([&] {
+        ergebnis = TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d);
+        fertig = true;
+    });
+    for (int i = 0; i < 1000 && !fertig; ++i)
+        QThread::msleep(10);
+    if (!fertig) {
+        ADD_FAILURE() << "the start waits for the journal";
+        const int fd = ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    start.join();
+
+    EXPECT_FALSE(ergebnis);
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("qdrestore.lst.abgelehnt")))
+        << qPrintable(fehler.first());
+    EXPECT_EQ(stand(d), vorher);
+    // Put aside, it is not looked at again.
+    fehler.clear();
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d));
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(stand(d).value(QStringLiteral("qdrestore.lst.abgelehnt")),
+              vorher.value(QStringLiteral("qdrestore.lst.abgelehnt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formen, UnlesbaresJournal,
+    ::testing::Values(
+        KeinJournal{"Pipe",
+                    [](const QString &j, const QString &) {
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(j).constData(), 0600), 0);
+                    }},
+        KeinJournal{"LinkAufDevZero",
+                    [](const QString &j, const QString &) {
+                        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), j));
+                    }},
+        // Ten megabytes of lines that each name the folder's own label file.
+        KeinJournal{"ZehnMegabyte",
+                    [](const QString &j, const QString &d) {
+                        const QString z = d + "userLabel.db";
+                        const QByteArray z1 = zeile(z, z + ".qdneu", z + ".qdalt");
+                        QByteArray text = "QDRESTORE\n";
+                        text.reserve(10 * 1024 * 1024 + z1.size() + 16);
+                        while (text.size() < 10 * 1024 * 1024)
+                            text += z1;
+                        schreibe(j, text + "ENDE\n");
+                    }}),
+    [](const auto &i) { return std::string(i.param.name); });
+
+// --- A rollback that cannot put the old files back says so and keeps its journal
+
+// Renames as a data folder that cannot be written answers them: refused. As root the folder's
+// mode stops no write, so the refusal is made here.
+bool wieSchreibgeschuetzt(const QString &von, const QString &nach)
+{
+    if (::geteuid() == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) ==
+           0;
+}
+
+TEST_F(Rueck, AStartThatCannotTakeARestoreBackSaysSoAndKeepsTheJournal)
+{
+    const QString d = daten.path();
+    const QString ziel = daten.file("userLabel.db");
+    const QString journal = d + QStringLiteral("qdrestore.lst");
+    // Cut off after the label file was swapped: the new file is live, the old one aside.
+    const QByteArray neu = lies(ziel);
+    schreibe(ziel + ".qdalt", "alte Fassung");
+    const QByteArray text = "QDRESTORE\n" + zeile(ziel, ziel + ".qdneu", ziel + ".qdalt") + "ENDE\n";
+    schreibe(journal, text);
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0555), 0);
+        auto u = dateiIO().umbenennen.scoped(&wieSchreibgeschuetzt);
+        const bool zurueck = TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d);
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+        EXPECT_TRUE(zurueck);
+    }
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().startsWith(
+        QStringLiteral("Eine unterbrochene Rücksicherung konnte nicht zurückgenommen werden")))
+        << qPrintable(fehler.first());
+    EXPECT_TRUE(fehler.first().contains(ziel)) << qPrintable(fehler.first());
+    EXPECT_EQ(lies(journal), text);
+    EXPECT_EQ(lies(ziel), neu);
+    EXPECT_EQ(lies(ziel + ".qdalt"), "alte Fassung");
+
+    // Once the folder can be written, the next start takes it back.
+    fehler.clear();
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().startsWith(
+        QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen")));
+    EXPECT_EQ(lies(ziel), "alte Fassung");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_FALSE(QFileInfo::exists(ziel + ".qdalt"));
+}
+
+TEST_F(Rueck, ARestoreWhoseRollbackFailsKeepsTheOldFileAsideAndTheJournal)
+{
+    ASSERT_TRUE(sichere(false));
+    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+        fuelle(daten.file(QString::fromLatin1(n)), 7);
+    const QStringList namen = {"usereinstellungen.db", "userLabel.db", "userdaten.db",
+                               "userlogbuch.db"};
+    QMap<QString, QByteArray> alt;
+    for (const QString &n : namen)
+        alt[n] = lies(daten.file(n));
+    const QString journal = daten.path() + QStringLiteral("qdrestore.lst");
+    {
+        // The second copy does not take its name, and no old file takes its own back.
+        int neue = 0;
+        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+            if (von.endsWith(QLatin1String(".qdalt")) ||
+                (von.endsWith(QLatin1String(".qdneu")) && ++neue == 2))
+                return false;
+            return std::rename(QFile::encodeName(von).constData(),
+                               QFile::encodeName(nach).constData()) == 0;
+        });
+        zuruecksichern(satz);
+    }
+    EXPECT_EQ(endtext, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
+    QStringList geaendert;
+    for (const QString &n : namen)
+        if (lies(daten.file(n)) != alt[n])
+            geaendert << n;
+    ASSERT_EQ(geaendert.size(), 1) << qPrintable(geaendert.join('|'));
+    const QString x = daten.file(geaendert.first());
+    ASSERT_EQ(fehler.size(), 2) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.last().startsWith(
+        QStringLiteral("Die Rücksicherung konnte nicht zurückgenommen werden")))
+        << qPrintable(fehler.last());
+    EXPECT_TRUE(fehler.last().contains(x)) << qPrintable(fehler.last());
+    EXPECT_EQ(lies(x + ".qdalt"), alt[geaendert.first()]);
+    EXPECT_TRUE(QFileInfo::exists(journal));
+
+    // The next start puts the old file back and leaves nothing of the run.
+    fehler.clear();
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    EXPECT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    for (const QString &n : namen)
+        EXPECT_TRUE(lies(daten.file(n)) == alt[n]) << qPrintable(n);
+    QStringList sortiert = namen;
+    sortiert.sort();
+    EXPECT_EQ(QDir(daten.path()).entryList(QDir::Files, QDir::Name), sortiert);
+}
 
 // --- A restore killed at any point leaves the old set or the new one
 

@@ -1,4 +1,5 @@
 #include "base/BaseHooks.h"
+#include "base/DateiOhneLink.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
@@ -796,6 +797,30 @@ TEST_F(ServerModus, OnlyARegularFileOfLimitedSizeIsRead)
     w->IconTimerTimer();
     EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
     EXPECT_FALSE(w->ServerDruck);
+}
+
+TEST_F(ServerModus, ARequestReplacedRightAfterItWasReadStaysForTheNextPrint)
+{
+    w->SetServerMode(true);
+    schreibe("A\nB\n");
+    // The writer puts a new request in its place the moment after the old one was read.
+    bool ersetzt = false;
+    auto h = qdbase::nachDemLesen().scoped([&](const QString &gelesen) {
+        if (ersetzt || gelesen != datei())
+            return;
+        ersetzt = true;
+        ASSERT_TRUE(QFile::remove(datei()));
+        schreibe("C\nD\n");
+    });
+    w->IconTimerTimer();
+    EXPECT_TRUE(ersetzt);
+    EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
+    ASSERT_TRUE(QFileInfo::exists(datei()));
+    w->ServerDruckFertig();
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck C;D"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    w->SetServerMode(false);
 }
 
 TEST_F(ServerModus, ADamagedOrRefusedRequestIsReportedOnceAndKept)

@@ -1,0 +1,255 @@
+#include "base/DateiOhneLink.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace qdbase {
+
+namespace {
+
+// Deeper trees are not ours: no set of the program nests like that.
+constexpr int kHoechsteTiefe = 64;
+
+void meldeEntfernt(const QString &pfad)
+{
+    if (const auto &s = nachEintragEntfernt())
+        s(pfad);
+}
+
+// The names in the folder of fd, read before any goes.
+bool namenIn(int fd, std::vector<std::string> &namen)
+{
+    const int kopie = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kopie < 0)
+        return false;
+    DIR *d = ::fdopendir(kopie);
+    if (!d) {
+        ::close(kopie);
+        return false;
+    }
+    errno = 0;
+    while (const dirent *e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..")
+            namen.push_back(n);
+        errno = 0;
+    }
+    const bool ok = errno == 0;
+    ::closedir(d);
+    return ok;
+}
+
+// Empties the folder of fd; pfad only names it for the hook.
+bool leere(int fd, const QString &pfad, int tiefe)
+{
+    std::vector<std::string> namen;
+    if (tiefe > kHoechsteTiefe || !namenIn(fd, namen))
+        return false;
+    bool ok = true;
+    for (const std::string &n : namen) {
+        const QString eintrag = pfad + QLatin1Char('/') + QFile::decodeName(n.c_str());
+        struct stat sb
+        {
+        };
+        if (::fstatat(fd, n.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = ok && errno == ENOENT;
+            continue;
+        }
+        if (S_ISDIR(sb.st_mode)) {
+            const int unter =
+                ::openat(fd, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (unter >= 0) {
+                ok = leere(unter, eintrag, tiefe + 1) && ok;
+                ::close(unter);
+                if (::unlinkat(fd, n.c_str(), AT_REMOVEDIR) == 0)
+                    meldeEntfernt(eintrag);
+                else
+                    ok = false;
+                continue;
+            }
+            if (errno != ELOOP && errno != ENOTDIR) {
+                ok = ok && errno == ENOENT;
+                continue;
+            }
+            // Swapped for a link or a file since: that entry goes itself.
+        }
+        if (::unlinkat(fd, n.c_str(), 0) == 0)
+            meldeEntfernt(eintrag);
+        else if (errno != ENOENT)
+            ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+Deskriptor &Deskriptor::operator=(Deskriptor &&o) noexcept
+{
+    if (this != &o) {
+        schliesse();
+        m_fd = o.m_fd;
+        o.m_fd = -1;
+    }
+    return *this;
+}
+
+void Deskriptor::schliesse()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+DateiKennung DateiKennung::aus(const struct stat &sb)
+{
+    return {uint64_t(sb.st_dev), uint64_t(sb.st_ino), int64_t(sb.st_size),
+            int64_t(sb.st_mtim.tv_sec), int64_t(sb.st_mtim.tv_nsec)};
+}
+
+QString DateiKennung::text() const
+{
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(geraet)
+        .arg(inode)
+        .arg(groesse)
+        .arg(mtimeSek)
+        .arg(mtimeNs);
+}
+
+std::optional<DateiKennung> kennungOhneLink(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    if (pfad.isEmpty() || ::lstat(QFile::encodeName(pfad).constData(), &sb) != 0)
+        return std::nullopt;
+    return DateiKennung::aus(sb);
+}
+
+bool existiertOhneLink(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &sb) == 0;
+}
+
+bool istDateiOhneLink(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &sb) == 0 &&
+           S_ISREG(sb.st_mode);
+}
+
+Seam<void(const QString &)> &nachDemLesen()
+{
+    static Seam<void(const QString &)> s;
+    return s;
+}
+
+Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
+                   DateiKennung *kennung, Deskriptor *offen)
+{
+    inhalt.clear();
+    if (offen)
+        offen->schliesse();
+    if (pfad.isEmpty())
+        return Lesen::Fehlt;
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int fehler = errno;
+        struct stat lb
+        {
+        };
+        if (::lstat(name.constData(), &lb) != 0)
+            return Lesen::Fehlt;
+        return fehler == ELOOP || !S_ISREG(lb.st_mode) ? Lesen::KeineDatei : Lesen::Fehler;
+    }
+    struct stat sb
+    {
+    };
+    Lesen ergebnis = Lesen::Ok;
+    if (::fstat(fd, &sb) != 0)
+        ergebnis = Lesen::Fehler;
+    else if (!S_ISREG(sb.st_mode))
+        ergebnis = Lesen::KeineDatei;
+    else if (sb.st_size > hoechstens)
+        ergebnis = Lesen::ZuGross;
+    if (ergebnis == Lesen::Ok) {
+        if (kennung)
+            *kennung = DateiKennung::aus(sb);
+        // One byte more than allowed tells a file that grew since.
+        inhalt.resize(qsizetype(std::min<int64_t>(hoechstens, sb.st_size) + 1));
+        qsizetype gelesen = 0;
+        while (gelesen < inhalt.size()) {
+            const ssize_t n = ::read(fd, inhalt.data() + gelesen, size_t(inhalt.size() - gelesen));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ergebnis = Lesen::Fehler;
+                break;
+            }
+            if (n == 0)
+                break;
+            gelesen += n;
+        }
+        if (ergebnis == Lesen::Ok && gelesen > hoechstens)
+            ergebnis = Lesen::ZuGross;
+        inhalt.resize(ergebnis == Lesen::Ok ? gelesen : 0);
+    }
+    Deskriptor gelesen(fd);
+    if (ergebnis == Lesen::Ok && offen)
+        *offen = std::move(gelesen);
+    gelesen.schliesse();
+    if (ergebnis == Lesen::Ok)
+        if (const auto &s = nachDemLesen())
+            s(pfad);
+    return ergebnis;
+}
+
+Seam<void(const QString &)> &nachEintragEntfernt()
+{
+    static Seam<void(const QString &)> s;
+    return s;
+}
+
+bool entferneOrdnerbaum(const QString &ordner, const QString &name)
+{
+    if (ordner.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+        name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    const int oben =
+        ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (oben < 0)
+        return false;
+    const QByteArray n = QFile::encodeName(name);
+    const int fd = ::openat(oben, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool ok = fd >= 0;
+    if (ok) {
+        QString pfad = ordner;
+        while (pfad.size() > 1 && pfad.endsWith(QLatin1Char('/')))
+            pfad.chop(1);
+        pfad += QLatin1Char('/') + name;
+        ok = leere(fd, pfad, 0);
+        ::close(fd);
+        ok = ::unlinkat(oben, n.constData(), AT_REMOVEDIR) == 0 && ok;
+        if (ok)
+            meldeEntfernt(pfad);
+    }
+    ::close(oben);
+    return ok;
+}
+
+} // namespace qdbase

@@ -1,0 +1,85 @@
+#pragma once
+// Files reached without following a link at their own name: reading a regular file of limited
+// size without blocking on a pipe, a file's identity as its descriptor or lstat sees it, and
+// removing a folder tree through directory descriptors, so that an entry swapped for a link
+// while it runs is removed itself and never what it points at.
+#include "base/Seam.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct stat;
+
+namespace qdbase {
+
+// Which file a name stood for: device, inode, size and modification time.
+struct DateiKennung
+{
+    uint64_t geraet = 0;
+    uint64_t inode = 0;
+    int64_t groesse = 0;
+    int64_t mtimeSek = 0;
+    int64_t mtimeNs = 0;
+
+    static DateiKennung aus(const struct stat &sb);
+    // The same file: device and inode.
+    bool gleicheDatei(const DateiKennung &o) const { return geraet == o.geraet && inode == o.inode; }
+    // The same file, unchanged since.
+    bool operator==(const DateiKennung &o) const = default;
+    QString text() const;
+};
+
+// The entry itself, a link not followed; none when the name does not exist.
+std::optional<DateiKennung> kennungOhneLink(const QString &pfad);
+// Whether the name exists at all (a dangling link included).
+bool existiertOhneLink(const QString &pfad);
+// Whether the name is a regular file itself, not a link to one.
+bool istDateiOhneLink(const QString &pfad);
+
+// An open file descriptor, closed when it ends. While it is held its inode is not reused, so
+// a file compared by device and inode cannot be mistaken for a later one.
+class Deskriptor
+{
+public:
+    Deskriptor() = default;
+    explicit Deskriptor(int fd) : m_fd(fd) {}
+    ~Deskriptor() { schliesse(); }
+    Deskriptor(Deskriptor &&o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
+    Deskriptor &operator=(Deskriptor &&o) noexcept;
+    Deskriptor(const Deskriptor &) = delete;
+    Deskriptor &operator=(const Deskriptor &) = delete;
+    int fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void schliesse();
+
+private:
+    int m_fd = -1;
+};
+
+enum class Lesen : uint8_t {
+    Ok,
+    Fehlt,      // no entry of that name
+    KeineDatei, // a link, a pipe, a device, a folder
+    ZuGross,    // more than the bytes allowed
+    Fehler,     // not opened or not read
+};
+
+// Reads the regular file pfad whole when it holds at most hoechstens bytes. A link at the
+// name is not followed and a pipe does not block. kennung gets the identity of the file that
+// was read, taken from its descriptor; offen, when given, keeps that descriptor open.
+Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
+                   DateiKennung *kennung = nullptr, Deskriptor *offen = nullptr);
+// Called with the path after each file leseOhneLink read; tests change the file here.
+Seam<void(const QString &pfad)> &nachDemLesen();
+
+// Removes the folder name inside ordner with everything in it. Each level is opened through
+// its parent's descriptor without following links; an entry that is no folder, or was swapped
+// for a link meanwhile, is unlinked itself. False when name is no plain folder name, is no
+// folder (a link is left alone) or something stayed.
+bool entferneOrdnerbaum(const QString &ordner, const QString &name);
+// Called with the path of each entry entferneOrdnerbaum removed; tests change the tree here.
+Seam<void(const QString &entfernt)> &nachEintragEntfernt();
+
+} // namespace qdbase
