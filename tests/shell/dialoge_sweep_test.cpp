@@ -55,6 +55,8 @@
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
 #include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "label/designer/LabelGitterOptionenEing.h"
 #include "shell/QardistoMain.h"
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
@@ -79,6 +81,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QButtonGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -820,6 +826,191 @@ TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
     if (!bilder.isEmpty())
         w->grab().save(bilder + QStringLiteral("/sweep_Label_Liste_nach_Neu_Abbrechen.png"));
     qdlabel::EntferneEingebetteteLabelListen();
+}
+
+// A main-menu entry by its caption, in the menus of the window's menu bar.
+QAction *hauptmenuePunkt(THauptWin &w, const QString &caption)
+{
+    for (QAction *oben : w.hauptmenue_->actions())
+        if (oben->menu())
+            for (QAction *a : oben->menu()->actions())
+                if (QString(a->text()).remove(QLatin1Char('&')).trimmed() == caption)
+                    return a;
+    return nullptr;
+}
+
+// A card label of the group "Standard" on the standard card.
+void kartenLabel(const QString &name)
+{
+    TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+    if (!karten.FindeGruppeName(QStringLiteral("QSL"), QStringLiteral("QSL 1"))) {
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+    }
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(name);
+    l.set_Karte(qdlabel::StandardKarteKey());
+    ASSERT_TRUE(l.Add()) << qPrintable(name);
+}
+
+// The editor start as the designer's Extras > Optionen sets it: "Abfragefenster" shows the
+// label check before the editor opens, "aktuelles Label" opens it at once, "Liste mit
+// Label-Auswahl" shows the label list, whose click opens the editor on the label clicked.
+TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Urlaub")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    HauptWin = w.get();
+    w->show();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, 0);
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+
+    QStringList gezeigt;
+    std::function<void(TqvForm &)> antwort;
+    qdtest::ModalAnswer modal([&](TqvForm &f) {
+        gezeigt << formName(f);
+        antwort(f);
+    });
+    const auto editor = [&] {
+        return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    };
+    // Label > Bearbeiten (Maskeneditor), from the start page.
+    const auto bearbeiten = [&] {
+        w->hideall(true);
+        w->timertoolbar->stop();
+        gezeigt.clear();
+        QAction *a = hauptmenuePunkt(*w, QStringLiteral("Bearbeiten (Maskeneditor)"));
+        ASSERT_TRUE(a);
+        a->trigger();
+        QCoreApplication::processEvents();
+    };
+    // Extras > Optionen of the designer: the editor start setting.
+    const auto optionen = [&](int wahl) {
+        ASSERT_TRUE(editor());
+        QAction *a = nullptr;
+        for (QAction *oben : w->hauptmenue_->actions())
+            if (oben->menu())
+                for (QAction *u : oben->menu()->actions())
+                    if (u->objectName() == QLatin1String("mmExOptionen"))
+                        a = u;
+        ASSERT_TRUE(a) << "Extras > Optionen in the main window's menu";
+        antwort = [wahl](TqvForm &f) {
+            auto *d = dynamic_cast<qdlabel::TLabelGitterOptionenEingForm *>(&f);
+            ASSERT_TRUE(d);
+            d->radioMEAbfrageBeiStart->button(wahl)->click();
+            d->btnOK->click();
+        };
+        a->trigger();
+        EXPECT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, wahl);
+    };
+    TLabelListeSeite *liste = labelListeSeite(*w);
+
+    // 0: the check shows the current label; "Dieses Label bearbeiten." opens the editor.
+    QString name, format;
+    antwort = [&](TqvForm &f) {
+        if (auto *l = f.findChild<QLabel *>(QStringLiteral("lName")))
+            name = l->text();
+        if (auto *l = f.findChild<QLabel *>(QStringLiteral("lEtikette_")))
+            format = l->text();
+        if (!bilder.isEmpty()) {
+            // The dialog over the main window, as the user sees it.
+            QImage bild = w->grab().toImage();
+            QPainter p(&bild);
+            const QPixmap dialog = f.grab();
+            p.drawPixmap((bild.width() - dialog.width()) / 2,
+                         (bild.height() - dialog.height()) / 2, dialog);
+            p.end();
+            bild.save(bilder + QStringLiteral("/labelpruefung.png"));
+        }
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
+            b->click();
+        else
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_EQ(name, QStringLiteral("Contest"));
+    EXPECT_FALSE(format.isEmpty());
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
+
+    // The other button: the label list to choose from, no editor.
+    antwort = [](TqvForm &f) {
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4")))
+            b->click();
+        else
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(w->isVisibleP(liste));
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/labelpruefung_auswahl.png"));
+    // Clicking a label there opens the editor on it, without asking again.
+    const auto klicke = [&](const QString &label) {
+        w->timertoolbar->stop();
+        gezeigt.clear();
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < liste->ListViewLabel->count(); ++i)
+            if (liste->ListViewLabel->item(i)->text().startsWith(label + QLatin1Char(' ')))
+                item = liste->ListViewLabel->item(i);
+        ASSERT_TRUE(item) << qPrintable(label);
+        liste->ListViewLabel->setCurrentItem(item);
+        emit liste->ListViewLabel->itemClicked(item);
+    };
+    klicke(QStringLiteral("Urlaub"));
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Urlaub"));
+    EXPECT_FALSE(liste->WahlFuerMaskeneditor());
+
+    // 2 "Liste mit Label-Auswahl": no check, the list.
+    optionen(2);
+    antwort = [](TqvForm &f) { f.close(); };
+    bearbeiten();
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(w->isVisibleP(liste));
+    EXPECT_TRUE(liste->WahlFuerMaskeneditor());
+    EXPECT_TRUE(liste->lWahlHinweis->isVisible());
+    // Leaving the list ends the choice.
+    w->hideall(true);
+    EXPECT_FALSE(liste->WahlFuerMaskeneditor());
+
+    // 1 "aktuelles Label": no check, the editor.
+    bearbeiten();
+    klicke(QStringLiteral("Contest"));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Contest"));
+    optionen(1);
+    bearbeiten();
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
+
+    // And back to 0: the check again.
+    optionen(0);
+    antwort = [](TqvForm &f) {
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
+            b->click();
+        else
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_TRUE(editor());
+    w->hideall(true);
 }
 
 class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>
