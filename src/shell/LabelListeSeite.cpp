@@ -494,7 +494,8 @@ void TLabelListeSeite::menueLabelLoeschenClick()
                                        Sprachtext("Soll das Label gelöscht werden ?"),
                                    false))
         return;
-    if (!akt->Loesche()) {
+    // With all its rows, and its log table and print list unless a copy still names them.
+    if (!TLabelFkt::LoescheLabel(*akt, akt->Gruppe(), akt->Name())) {
         oMessages().qvFehler(Sprachtext("Das Label konnte nicht gelöscht werden."));
         return;
     }

@@ -54,6 +54,7 @@
 #include "print/DruckerWahlForm.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "label/designer/LabelGitterOptionenEing.h"
@@ -96,6 +97,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -1011,6 +1013,125 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
     EXPECT_TRUE(editor());
     w->hideall(true);
+}
+
+// A card label on a text log: its log table and its print list by number, both made.
+void labelMitTabellen(const QString &name, uint32_t log, uint32_t liste)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(name));
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), name, 0));
+    TLLogbuch LL;
+    l.getLL_(LL);
+    LL.DateiTyp = 2;
+    LL.ImportDatei.setStr(QStringLiteral("log.txt"));
+    LL.LBTabelle = log;
+    LL.QSOTabelle = liste;
+    l.setLL(LL);
+    ASSERT_TRUE(l.Change(eDBChangeStd));
+    TdbQSO lb(&l, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    TdbQSO druck(&l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+}
+
+// The tables of a slot's database whose names start with vorsilbe.
+QStringList tabellen(enumTreiberTabelleGruppe slot, const QString &vorsilbe)
+{
+    QStringList r;
+    qdsql::Connection *con = sqliteDriverListe().connection(slot);
+    if (!con)
+        return r;
+    qdsql::Query q(con);
+    q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+    q.open();
+    for (int i = 0; i < q.rowCount(); ++i) {
+        q.setPosition(i);
+        const QString n = q.value(0).toString();
+        if (n.startsWith(vorsilbe))
+            r << n;
+    }
+    return r;
+}
+
+// Label > Label-Liste, "Löschen" on the current label and ja: the print page goes on with the
+// first label, or with none and its controls off; the label's log table and print list go
+// unless a copy still names them.
+TEST_F(DialogeSweep, DeletingTheCurrentLabelMovesThePrintPageAndDropsItsTables)
+{
+    ASSERT_NO_FATAL_FAILURE(labelMitTabellen(QStringLiteral("Anna"), 5, 7));
+    ASSERT_NO_FATAL_FAILURE(labelMitTabellen(QStringLiteral("Bert"), 6, 8));
+    // A copy: the same log table and print list.
+    ASSERT_NO_FATAL_FAILURE(labelMitTabellen(QStringLiteral("Bert Kopie"), 6, 8));
+    ASSERT_EQ(tabellen(eTreiberTabUserLogbuch, "VEMPLB_"),
+              (QStringList{"VEMPLB_5", "VEMPLB_6"}));
+    ASSERT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), (QStringList{"VEMPQSO_7", "VEMPQSO_8"}));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Anna")));
+    HauptWin = w.get();
+    w->show();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    w->imgdruckenlogoClick();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    EXPECT_EQ(seite->lAktLabel->text().trimmed(), QStringLiteral("aktuelles Label: Anna"));
+
+    QStringList gefragt;
+    // Label > Label-Liste: the current label chosen, "Löschen", ja, "Schließen".
+    const auto loesche = [&](const QString &name) {
+        qdtest::ModalAnswer modal([&](TqvForm &f) {
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    text += l->text();
+                gefragt << text;
+                ja->click();
+                return;
+            }
+            auto *baum = f.findChild<QTreeWidget *>(QStringLiteral("Labels"));
+            ASSERT_TRUE(baum) << qPrintable(formName(f));
+            ASSERT_TRUE(baum->currentItem());
+            EXPECT_EQ(baum->currentItem()->text(0).left(20).trimmed(), name);
+            f.findChild<QAbstractButton *>(QStringLiteral("btnLoeschenModal"))->click();
+            f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4"))->click();
+        });
+        w->timertoolbar->stop();
+        QAction *a = hauptmenuePunkt(*w, QStringLiteral("Label-Liste"));
+        ASSERT_TRUE(a);
+        a->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(modal.leftOpen);
+    };
+
+    loesche(QStringLiteral("Anna"));
+    ASSERT_EQ(gefragt.size(), 1);
+    EXPECT_TRUE(gefragt[0].contains(QStringLiteral("unwiederbringlich löschen")));
+    EXPECT_TRUE(w->isVisibleP(seite));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Bert"));
+    EXPECT_EQ(seite->lAktLabel->text().trimmed(), QStringLiteral("aktuelles Label: Bert"));
+    EXPECT_TRUE(seite->btnhinzufuegen->isEnabled());
+    EXPECT_EQ(tabellen(eTreiberTabUserLogbuch, "VEMPLB_"), QStringList{"VEMPLB_6"});
+    EXPECT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), QStringList{"VEMPQSO_8"});
+
+    // The copy still names the tables of the label deleted.
+    loesche(QStringLiteral("Bert"));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Bert Kopie"));
+    EXPECT_EQ(seite->lAktLabel->text().trimmed(), QStringLiteral("aktuelles Label: Bert Kopie"));
+    EXPECT_EQ(tabellen(eTreiberTabUserLogbuch, "VEMPLB_"), QStringList{"VEMPLB_6"});
+    EXPECT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), QStringList{"VEMPQSO_8"});
+
+    // The last label: none is current, the page has nothing to work on.
+    loesche(QStringLiteral("Bert Kopie"));
+    EXPECT_FALSE(oProjecte->hatAktLabel());
+    EXPECT_TRUE(seite->lAktLabel->text().trimmed().isEmpty());
+    for (QWidget *c : std::initializer_list<QWidget *>{seite->btnhinzufuegen, seite->btnDruck,
+                                                       seite->btnDruckV, seite->btnEinrichtungvx4})
+        EXPECT_FALSE(c->isEnabled()) << qPrintable(c->objectName());
+    EXPECT_TRUE(seite->labelimage->pixmap().isNull()) << "no picture of a deleted label";
+    EXPECT_TRUE(tabellen(eTreiberTabUserLogbuch, "VEMPLB_").isEmpty());
+    EXPECT_TRUE(tabellen(eTreiberTabUserTemp, "VEMPQSO_").isEmpty());
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/druckseite_ohne_label.png"));
 }
 
 class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>
