@@ -729,6 +729,39 @@ std::function<void(THauptWin &)> befehl(const char *handler)
 // window; Escape asks "Updateverwaltung verlassen?" as designed), the progress window
 // (Escape cancels the running work through its own button) and the question of a QSO that is
 // already in the target logbook (one of its seven answers must be chosen; no close box).
+// A main-menu entry by its caption, in the menus of the window's menu bar.
+QAction *hauptmenuePunkt(THauptWin &w, const QString &caption)
+{
+    for (QAction *oben : w.hauptmenue_->actions())
+        if (oben->menu())
+            for (QAction *a : oben->menu()->actions())
+                if (QString(a->text()).remove(QLatin1Char('&')).trimmed() == caption)
+                    return a;
+    return nullptr;
+}
+
+// A card label of the group "Standard" on the standard card.
+void kartenLabel(const QString &name)
+{
+    TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+    if (!karten.FindeGruppeName(QStringLiteral("QSL"), QStringLiteral("QSL 1"))) {
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+    }
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    if (l.FindeGruppeName(QStringLiteral("Standard"), name, 0) && l.Name() == name)
+        return;
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(name);
+    l.set_Karte(qdlabel::StandardKarteKey());
+    ASSERT_TRUE(l.Add()) << qPrintable(name);
+}
+
 const Formular kFormulare[] = {
     {"Info", befehl("MenueHilfeInfoClick")},
     {"Programm-Optionen", befehl("MenueLabelExtrasEinstellungenClick")},
@@ -752,6 +785,12 @@ const Formular kFormulare[] = {
          oBackupRestoreFkt().DoBackupRestore(nullptr, false, false, 0);
      }},
     {"Label-Liste", befehl("MenueLabelLabelListeClick")},
+    {"Label-Prüfung", [](THauptWin &w) {
+         kartenLabel(QStringLiteral("Contest"));
+         oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest"));
+         w.hideall(true);
+         w.Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+     }, "btnspeichern"},
     {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
     {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
     {"Copyright", direkt<TCopyrightWin>(nullptr)},
@@ -828,37 +867,6 @@ TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
     if (!bilder.isEmpty())
         w->grab().save(bilder + QStringLiteral("/sweep_Label_Liste_nach_Neu_Abbrechen.png"));
     qdlabel::EntferneEingebetteteLabelListen();
-}
-
-// A main-menu entry by its caption, in the menus of the window's menu bar.
-QAction *hauptmenuePunkt(THauptWin &w, const QString &caption)
-{
-    for (QAction *oben : w.hauptmenue_->actions())
-        if (oben->menu())
-            for (QAction *a : oben->menu()->actions())
-                if (QString(a->text()).remove(QLatin1Char('&')).trimmed() == caption)
-                    return a;
-    return nullptr;
-}
-
-// A card label of the group "Standard" on the standard card.
-void kartenLabel(const QString &name)
-{
-    TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-    if (!karten.FindeGruppeName(QStringLiteral("QSL"), QStringLiteral("QSL 1"))) {
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-    }
-    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-    l.Clear();
-    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-    l.setName(name);
-    l.set_Karte(qdlabel::StandardKarteKey());
-    ASSERT_TRUE(l.Add()) << qPrintable(name);
 }
 
 // The editor start as the designer's Extras > Optionen sets it: "Abfragefenster" shows the
