@@ -517,6 +517,13 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     btnDruck->setEnabled(mitLabel);
     btnemail->setEnabled(mitLabel);
     labelimage->setEnabled(mitLabel);
+    // Without a label nothing on the page has a label to work on.
+    for (QWidget *c : std::initializer_list<QWidget *>{btnDruckV, btnEinrichtungvx4, btnhinzufuegen,
+                                                       eSpalte, eZeile, eAnzahl, csortierungesc})
+        c->setEnabled(mitLabel);
+    // The preview is drawn only for a label: the last one's picture goes.
+    if (!mitLabel)
+        labelimage->clear();
     if (w.startseite)
         w.startseite->setMitLabel(mitLabel);
 

@@ -13,6 +13,7 @@
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
 #include "base/ProgrammFkt.h"
 #include "shell/ShellIntern.h"
 #include "shell/StartSeite.h"
@@ -81,6 +82,26 @@ std::vector<std::pair<QString, QString>> logProjekte()
         trace(QStringLiteral("THauptWin.logProjekte: ") + QString::fromLocal8Bit(e.what()));
     }
     return r;
+}
+
+// A current label whose row was deleted (label list) gives way to the first label, or to none.
+void ersetzeGeloeschtesAktLabel()
+{
+    TdbProject *akt = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    if (!akt || akt->Name().trimmed().isEmpty())
+        return;
+    // The look-up also finds a longer name that starts with this one.
+    TdbProject da(eProjectLabel, 0, eTreiberSQLite);
+    if (da.FindeGruppeName(akt->Gruppe(), akt->Name(), 0) &&
+        da.Gruppe().trimmed() == akt->Gruppe().trimmed() &&
+        da.Name().trimmed() == akt->Name().trimmed())
+        return;
+    trace(QStringLiteral("THauptWin: aktuelles Label gelöscht: ") + akt->Name());
+    // Not written back: the row is gone. The first label is read afresh, past what the current
+    // label's own reading still holds.
+    akt->Clear();
+    if (da.Erste(1, eDBLimit1))
+        oProjecte->setAktLabel(da.Gruppe(), da.Name());
 }
 
 } // namespace
@@ -844,6 +865,9 @@ void THauptWin::UpdateAll(bool mitDatenauswahl)
         return;
     inUpdateAll = true;
     try {
+        // An open design editor keeps its label until it closes.
+        if (!LabelMaskeneditorCtrl)
+            ersetzeGeloeschtesAktLabel();
         // Also without a current label: the list and the print page then show that none is.
         QWidget *fokus = QApplication::focusWidget();
         m_dienste->UpdateListView(*this, mitDatenauswahl);

@@ -284,13 +284,20 @@ int64_t THauptWinDienste::ProgrammGroesse()
     return QFileInfo(QCoreApplication::applicationFilePath()).size();
 }
 
-void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool, bool vonListe)
+void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool frage, bool vonListe)
 {
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     if (!label || !HatAktLabel()) {
         Hinweis()(
             Sprachtext(QStringLiteral("Bitte wählen Sie zuerst das Label aus, das im Maskeneditor "
                                       "bearbeitet werden soll.")));
+        return;
+    }
+    // The label check as the labels setting asks for it: not this label, or always the
+    // choice, shows the label list, where a click opens the editor on the label clicked.
+    if (frage && oLabelFkt && !oLabelFkt->LabelOKFrage(label)) {
+        w.ZeigeLabelListeSeite();
+        labelListeSeite(w)->setWahlFuerMaskeneditor(true);
         return;
     }
     auto ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);

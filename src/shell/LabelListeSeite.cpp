@@ -15,6 +15,7 @@
 #include "ui/qvMenu.h"
 #include <QColor>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -153,6 +154,13 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     panelFarbeKategorie->setAlignment(Qt::AlignCenter);
     panelFarbeKategorie->setAutoFillBackground(true);
     obenLay->addWidget(panelFarbeKategorie);
+    lWahlHinweis = benannt<QLabel>("lWahlHinweis", oben);
+    lWahlHinweis->setText(
+        Sprachtext("Klicken Sie auf das Label, das im Maskeneditor bearbeitet werden soll."));
+    lWahlHinweis->setWordWrap(true);
+    lWahlHinweis->setContentsMargins(6, 4, 6, 4);
+    lWahlHinweis->hide();
+    obenLay->addWidget(lWahlHinweis);
     lay->addWidget(oben);
 
     ListViewLabel = benannt<QListWidget>("ListViewLabel", this);
@@ -320,6 +328,12 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
 void TLabelListeSeite::ListViewLabelClick(bool)
 {
     trace(QStringLiteral("THauptwin.ListViewLabelClick in"));
+    if (m_wahlFuerMaskeneditor && !w.LabelMaskeneditorCtrl && TLabelFkt::HatAktLabel()) {
+        // The label chosen for the editor; it has been asked about already.
+        w.imgbearbeitenlogo_pngClick(false, true);
+        trace(QStringLiteral("THauptwin.ListViewLabelClick out"));
+        return;
+    }
     if (w.LabelMaskeneditorCtrl) {
         w.setVisibleP(this, false);
         if (w.StatusPanel)
@@ -437,8 +451,22 @@ void TLabelListeSeite::menueLabelBearbeitenClick()
         ListViewLabelClick(true);
         return;
     }
+    // Chosen in the list: no label check.
     w.hideall(true);
-    w.imgbearbeitenlogo_pngClick(true, true);
+    w.imgbearbeitenlogo_pngClick(false, true);
+}
+
+void TLabelListeSeite::setWahlFuerMaskeneditor(bool an)
+{
+    m_wahlFuerMaskeneditor = an;
+    lWahlHinweis->setVisible(an);
+}
+
+void TLabelListeSeite::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        setWahlFuerMaskeneditor(false);
 }
 
 void TLabelListeSeite::menueLabeldruckenClick()
@@ -466,7 +494,8 @@ void TLabelListeSeite::menueLabelLoeschenClick()
                                        Sprachtext("Soll das Label gelöscht werden ?"),
                                    false))
         return;
-    if (!akt->Loesche()) {
+    // With all its rows, and its log table and print list unless a copy still names them.
+    if (!TLabelFkt::LoescheLabel(*akt, akt->Gruppe(), akt->Name())) {
         oMessages().qvFehler(Sprachtext("Das Label konnte nicht gelöscht werden."));
         return;
     }

@@ -57,6 +57,11 @@ public:
     void menueLabelLoeschenClick();
     void MenueLabelExtrasServerClick();
 
+    // The list stands for the choice of the label to edit: a click opens the template editor
+    // on it, and a line above the list says so. Ends when the page is hidden.
+    void setWahlFuerMaskeneditor(bool an);
+    bool WahlFuerMaskeneditor() const { return m_wahlFuerMaskeneditor; }
+
     bool ListViewnurKarten = true;
     bool ListViewnurEtiketten = false;
     bool ListViewnurEmail = false;
@@ -66,6 +71,7 @@ public:
     QToolButton *tbListviewEtiketten = nullptr;
     QToolButton *tbListviewEmail = nullptr;
     QLabel *panelFarbeKategorie = nullptr;
+    QLabel *lWahlHinweis = nullptr;
     QListWidget *ListViewLabel = nullptr;
     QWidget *panelfusslabelliste = nullptr;
     QLabel *lservermode = nullptr;
@@ -75,6 +81,9 @@ public:
     // Opens the print list of a label.
     static qdbase::Seam<std::unique_ptr<TDruckliste>(TdbProject *)> &OeffneDruckliste();
 
+protected:
+    void hideEvent(QHideEvent *e) override;
+
 private:
     // Makes the selected item's label current; false without a selection.
     bool selektiertesLabel();
@@ -82,6 +91,7 @@ private:
     void zeigeFilter();
     THauptWin &w;
     bool m_fuellt = false;
+    bool m_wahlFuerMaskeneditor = false;
 };
 
 // The label list page of the window, made on first use.

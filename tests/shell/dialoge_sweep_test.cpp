@@ -54,7 +54,10 @@
 #include "print/DruckerWahlForm.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "label/designer/LabelGitterOptionenEing.h"
 #include "shell/QardistoMain.h"
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
@@ -79,6 +82,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QButtonGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +97,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -721,6 +729,39 @@ std::function<void(THauptWin &)> befehl(const char *handler)
 // window; Escape asks "Updateverwaltung verlassen?" as designed), the progress window
 // (Escape cancels the running work through its own button) and the question of a QSO that is
 // already in the target logbook (one of its seven answers must be chosen; no close box).
+// A main-menu entry by its caption, in the menus of the window's menu bar.
+QAction *hauptmenuePunkt(THauptWin &w, const QString &caption)
+{
+    for (QAction *oben : w.hauptmenue_->actions())
+        if (oben->menu())
+            for (QAction *a : oben->menu()->actions())
+                if (QString(a->text()).remove(QLatin1Char('&')).trimmed() == caption)
+                    return a;
+    return nullptr;
+}
+
+// A card label of the group "Standard" on the standard card.
+void kartenLabel(const QString &name)
+{
+    TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+    if (!karten.FindeGruppeName(QStringLiteral("QSL"), QStringLiteral("QSL 1"))) {
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+    }
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    if (l.FindeGruppeName(QStringLiteral("Standard"), name, 0) && l.Name() == name)
+        return;
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(name);
+    l.set_Karte(qdlabel::StandardKarteKey());
+    ASSERT_TRUE(l.Add()) << qPrintable(name);
+}
+
 const Formular kFormulare[] = {
     {"Info", befehl("MenueHilfeInfoClick")},
     {"Programm-Optionen", befehl("MenueLabelExtrasEinstellungenClick")},
@@ -744,6 +785,12 @@ const Formular kFormulare[] = {
          oBackupRestoreFkt().DoBackupRestore(nullptr, false, false, 0);
      }},
     {"Label-Liste", befehl("MenueLabelLabelListeClick")},
+    {"Label-Prüfung", [](THauptWin &w) {
+         kartenLabel(QStringLiteral("Contest"));
+         oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest"));
+         w.hideall(true);
+         w.Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+     }, "btnspeichern"},
     {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
     {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
     {"Copyright", direkt<TCopyrightWin>(nullptr)},
@@ -820,6 +867,279 @@ TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
     if (!bilder.isEmpty())
         w->grab().save(bilder + QStringLiteral("/sweep_Label_Liste_nach_Neu_Abbrechen.png"));
     qdlabel::EntferneEingebetteteLabelListen();
+}
+
+// The editor start as the designer's Extras > Optionen sets it: "Abfragefenster" shows the
+// label check before the editor opens, "aktuelles Label" opens it at once, "Liste mit
+// Label-Auswahl" shows the label list, whose click opens the editor on the label clicked.
+TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Urlaub")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    HauptWin = w.get();
+    w->show();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, 0);
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+
+    QStringList gezeigt;
+    std::function<void(TqvForm &)> antwort;
+    qdtest::ModalAnswer modal([&](TqvForm &f) {
+        gezeigt << formName(f);
+        antwort(f);
+    });
+    const auto editor = [&] {
+        return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    };
+    // Label > Bearbeiten (Maskeneditor), from the start page.
+    const auto bearbeiten = [&] {
+        w->hideall(true);
+        w->timertoolbar->stop();
+        gezeigt.clear();
+        QAction *a = hauptmenuePunkt(*w, QStringLiteral("Bearbeiten (Maskeneditor)"));
+        ASSERT_TRUE(a);
+        a->trigger();
+        QCoreApplication::processEvents();
+    };
+    // Extras > Optionen of the designer: the editor start setting.
+    const auto optionen = [&](int wahl) {
+        ASSERT_TRUE(editor());
+        QAction *a = nullptr;
+        for (QAction *oben : w->hauptmenue_->actions())
+            if (oben->menu())
+                for (QAction *u : oben->menu()->actions())
+                    if (u->objectName() == QLatin1String("mmExOptionen"))
+                        a = u;
+        ASSERT_TRUE(a) << "Extras > Optionen in the main window's menu";
+        antwort = [wahl](TqvForm &f) {
+            auto *d = dynamic_cast<qdlabel::TLabelGitterOptionenEingForm *>(&f);
+            ASSERT_TRUE(d);
+            d->radioMEAbfrageBeiStart->button(wahl)->click();
+            d->btnOK->click();
+        };
+        a->trigger();
+        EXPECT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, wahl);
+    };
+    TLabelListeSeite *liste = labelListeSeite(*w);
+
+    // 0: the check shows the current label; "Dieses Label bearbeiten." opens the editor.
+    QString name, format;
+    antwort = [&](TqvForm &f) {
+        if (auto *l = f.findChild<QLabel *>(QStringLiteral("lName")))
+            name = l->text();
+        if (auto *l = f.findChild<QLabel *>(QStringLiteral("lEtikette_")))
+            format = l->text();
+        if (!bilder.isEmpty()) {
+            // The dialog over the main window, as the user sees it.
+            QImage bild = w->grab().toImage();
+            QPainter p(&bild);
+            const QPixmap dialog = f.grab();
+            p.drawPixmap((bild.width() - dialog.width()) / 2,
+                         (bild.height() - dialog.height()) / 2, dialog);
+            p.end();
+            bild.save(bilder + QStringLiteral("/labelpruefung.png"));
+        }
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
+            b->click();
+        else
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_EQ(name, QStringLiteral("Contest"));
+    EXPECT_FALSE(format.isEmpty());
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
+
+    // The other button: the label list to choose from, no editor.
+    antwort = [](TqvForm &f) {
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4")))
+            b->click();
+        else
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(w->isVisibleP(liste));
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/labelpruefung_auswahl.png"));
+    // Clicking a label there opens the editor on it, without asking again.
+    const auto klicke = [&](const QString &label) {
+        w->timertoolbar->stop();
+        gezeigt.clear();
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < liste->ListViewLabel->count(); ++i)
+            if (liste->ListViewLabel->item(i)->text().startsWith(label + QLatin1Char(' ')))
+                item = liste->ListViewLabel->item(i);
+        ASSERT_TRUE(item) << qPrintable(label);
+        liste->ListViewLabel->setCurrentItem(item);
+        emit liste->ListViewLabel->itemClicked(item);
+    };
+    klicke(QStringLiteral("Urlaub"));
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Urlaub"));
+    EXPECT_FALSE(liste->WahlFuerMaskeneditor());
+
+    // 2 "Liste mit Label-Auswahl": no check, the list.
+    optionen(2);
+    antwort = [](TqvForm &f) { f.close(); };
+    bearbeiten();
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(w->isVisibleP(liste));
+    EXPECT_TRUE(liste->WahlFuerMaskeneditor());
+    EXPECT_TRUE(liste->lWahlHinweis->isVisible());
+    // Leaving the list ends the choice.
+    w->hideall(true);
+    EXPECT_FALSE(liste->WahlFuerMaskeneditor());
+
+    // 1 "aktuelles Label": no check, the editor.
+    bearbeiten();
+    klicke(QStringLiteral("Contest"));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Contest"));
+    optionen(1);
+    bearbeiten();
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
+
+    // And back to 0: the check again.
+    optionen(0);
+    antwort = [](TqvForm &f) {
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
+            b->click();
+        else
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_TRUE(editor());
+    w->hideall(true);
+}
+
+// A card label on a text log: its log table and its print list by number, both made.
+void labelMitTabellen(const QString &name, uint32_t log, uint32_t liste)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(name));
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), name, 0));
+    TLLogbuch LL;
+    l.getLL_(LL);
+    LL.DateiTyp = 2;
+    LL.ImportDatei.setStr(QStringLiteral("log.txt"));
+    LL.LBTabelle = log;
+    LL.QSOTabelle = liste;
+    l.setLL(LL);
+    ASSERT_TRUE(l.Change(eDBChangeStd));
+    TdbQSO lb(&l, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    TdbQSO druck(&l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+}
+
+// The tables of a slot's database whose names start with vorsilbe.
+QStringList tabellen(enumTreiberTabelleGruppe slot, const QString &vorsilbe)
+{
+    QStringList r;
+    qdsql::Connection *con = sqliteDriverListe().connection(slot);
+    if (!con)
+        return r;
+    qdsql::Query q(con);
+    q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+    q.open();
+    for (int i = 0; i < q.rowCount(); ++i) {
+        q.setPosition(i);
+        const QString n = q.value(0).toString();
+        if (n.startsWith(vorsilbe))
+            r << n;
+    }
+    return r;
+}
+
+// Label > Label-Liste, "Löschen" on the current label and ja: the print page goes on with the
+// first label, or with none and its controls off; the label's log table and print list go
+// unless a copy still names them.
+TEST_F(DialogeSweep, DeletingTheCurrentLabelMovesThePrintPageAndDropsItsTables)
+{
+    ASSERT_NO_FATAL_FAILURE(labelMitTabellen(QStringLiteral("Anna"), 5, 7));
+    ASSERT_NO_FATAL_FAILURE(labelMitTabellen(QStringLiteral("Bert"), 6, 8));
+    // A copy: the same log table and print list.
+    ASSERT_NO_FATAL_FAILURE(labelMitTabellen(QStringLiteral("Bert Kopie"), 6, 8));
+    ASSERT_EQ(tabellen(eTreiberTabUserLogbuch, "VEMPLB_"),
+              (QStringList{"VEMPLB_5", "VEMPLB_6"}));
+    ASSERT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), (QStringList{"VEMPQSO_7", "VEMPQSO_8"}));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Anna")));
+    HauptWin = w.get();
+    w->show();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    w->imgdruckenlogoClick();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    EXPECT_EQ(seite->lAktLabel->text().trimmed(), QStringLiteral("aktuelles Label: Anna"));
+
+    QStringList gefragt;
+    // Label > Label-Liste: the current label chosen, "Löschen", ja, "Schließen".
+    const auto loesche = [&](const QString &name) {
+        qdtest::ModalAnswer modal([&](TqvForm &f) {
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    text += l->text();
+                gefragt << text;
+                ja->click();
+                return;
+            }
+            auto *baum = f.findChild<QTreeWidget *>(QStringLiteral("Labels"));
+            ASSERT_TRUE(baum) << qPrintable(formName(f));
+            ASSERT_TRUE(baum->currentItem());
+            EXPECT_EQ(baum->currentItem()->text(0).left(20).trimmed(), name);
+            f.findChild<QAbstractButton *>(QStringLiteral("btnLoeschenModal"))->click();
+            f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4"))->click();
+        });
+        w->timertoolbar->stop();
+        QAction *a = hauptmenuePunkt(*w, QStringLiteral("Label-Liste"));
+        ASSERT_TRUE(a);
+        a->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(modal.leftOpen);
+    };
+
+    loesche(QStringLiteral("Anna"));
+    ASSERT_EQ(gefragt.size(), 1);
+    EXPECT_TRUE(gefragt[0].contains(QStringLiteral("unwiederbringlich löschen")));
+    EXPECT_TRUE(w->isVisibleP(seite));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Bert"));
+    EXPECT_EQ(seite->lAktLabel->text().trimmed(), QStringLiteral("aktuelles Label: Bert"));
+    EXPECT_TRUE(seite->btnhinzufuegen->isEnabled());
+    EXPECT_EQ(tabellen(eTreiberTabUserLogbuch, "VEMPLB_"), QStringList{"VEMPLB_6"});
+    EXPECT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), QStringList{"VEMPQSO_8"});
+
+    // The copy still names the tables of the label deleted.
+    loesche(QStringLiteral("Bert"));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Bert Kopie"));
+    EXPECT_EQ(seite->lAktLabel->text().trimmed(), QStringLiteral("aktuelles Label: Bert Kopie"));
+    EXPECT_EQ(tabellen(eTreiberTabUserLogbuch, "VEMPLB_"), QStringList{"VEMPLB_6"});
+    EXPECT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), QStringList{"VEMPQSO_8"});
+
+    // The last label: none is current, the page has nothing to work on.
+    loesche(QStringLiteral("Bert Kopie"));
+    EXPECT_FALSE(oProjecte->hatAktLabel());
+    EXPECT_TRUE(seite->lAktLabel->text().trimmed().isEmpty());
+    for (QWidget *c : std::initializer_list<QWidget *>{seite->btnhinzufuegen, seite->btnDruck,
+                                                       seite->btnDruckV, seite->btnEinrichtungvx4})
+        EXPECT_FALSE(c->isEnabled()) << qPrintable(c->objectName());
+    EXPECT_TRUE(seite->labelimage->pixmap().isNull()) << "no picture of a deleted label";
+    EXPECT_TRUE(tabellen(eTreiberTabUserLogbuch, "VEMPLB_").isEmpty());
+    EXPECT_TRUE(tabellen(eTreiberTabUserTemp, "VEMPQSO_").isEmpty());
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/druckseite_ohne_label.png"));
 }
 
 class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>

@@ -209,6 +209,10 @@ public:
     bool AendereSortierung(TdbProject *dbLabel, int32_t nr);
     // Empties the label's print list.
     bool LoescheDruckAuswahl(TdbProject *dbLabel);
+    // Deletes the label G/N with all its rows; its log table and print list go with it unless
+    // another label (a copy) still names them. False when the label was not found or its main
+    // row stayed.
+    static bool LoescheLabel(TdbProject &db, const QString &G, const QString &N);
 
     // The print service takes the label's printer; with OrigSpeichern the current printer is
     // remembered first for DeInitialisiereDrucker.

@@ -2,6 +2,7 @@
 // the printer stored per label and the one-time move of the old print offsets.
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/SetupQd.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -16,9 +17,12 @@
 #include "qso/QSOSchluessel.h"
 #include "qso/dbQSO.h"
 
+#include <QFileInfo>
 #include <QPageSize>
+#include <QSet>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -180,6 +184,93 @@ bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)
         return false;
     TdbQSO q(dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     return q.LeereTabelle(false);
+}
+
+namespace {
+
+// The column names a log read keeps per log table, in the log tables' database.
+const QString kSpaltenNamen = QStringLiteral("QDSPALTENNAMEN");
+
+// The numbers of the log and print-list tables the stored label rows name.
+void benannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
+{
+    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+    TLLogbuch LL;
+    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        p.getLL_(LL);
+        logs.insert(LL.LBTabelle);
+        listen.insert(LL.QSOTabelle);
+    }
+}
+
+// Drops a table of the slot's database in ordner, when that database exists; with nummer the
+// log table's column names go too.
+void entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const QString &tabelle,
+                     std::optional<uint32_t> nummer = std::nullopt)
+{
+    qdsql::Connection *con = sqliteDriverListe().connection(slot);
+    if (!con) {
+        // Not opened in this run: only a database that is there can hold the table.
+        if (!QFileInfo::exists(ordner + ToSQLiteDriverListe::GetDateiName(slot)))
+            return;
+        sqliteDriverListe().InitConnection(slot, ordner + tabelle, con);
+    }
+    if (!con || !con->isOpen())
+        return;
+    try {
+        qdsql::Transaction t(con);
+        // The name is made of a number.
+        con->exec(QStringLiteral("DROP TABLE IF EXISTS \"") + tabelle + QStringLiteral("\";"));
+        if (nummer) {
+            try {
+                qdsql::Query q(con);
+                q.setSql(QStringLiteral("DELETE FROM ") + kSpaltenNamen +
+                         QStringLiteral(" WHERE TABELLE=?"));
+                q.setParam(1, qdsql::Value::fromInt(*nummer));
+                q.execute();
+            } catch (const qdsql::DbError &) {
+                // no names kept
+            }
+        }
+        t.commit();
+    } catch (const qdsql::DbError &e) {
+        spur(QStringLiteral("TLabelFkt.LoescheLabel: ") + tabelle + QStringLiteral(" bleibt: ") +
+             e.text());
+    }
+}
+
+// db on the main row of the label G/N; the look-up alone also stops on a longer name.
+bool aufHauptzeile(TdbProject &db, const QString &G, const QString &N)
+{
+    return db.FindeGruppeName(G, N, 0) && db.lfdNummer() == 0 &&
+           db.Gruppe().trimmed() == G.trimmed() && db.Name().trimmed() == N.trimmed();
+}
+
+} // namespace
+
+bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
+{
+    if (!aufHauptzeile(db, G, N))
+        return false;
+    TLLogbuch LL;
+    db.getLL_(LL);
+    const uint32_t log = LL.LBTabelle, liste = LL.QSOTabelle;
+    // The label is gone once its main row is; a further row that stays is replaced by the
+    // next design saved under that name.
+    qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
+    if (aufHauptzeile(db, G, N))
+        return false;
+    // Number 0 names the tables older data share.
+    QSet<uint32_t> logs, listen;
+    benannteTabellen(logs, listen);
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    if (log != 0 && !logs.contains(log))
+        entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
+                        ToDatQSO::LogTabellenName(log), log);
+    if (liste != 0 && !listen.contains(liste))
+        entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
+                        ToDatQSO::DrucklistenName(liste));
+    return true;
 }
 
 void TLabelFkt::InitialisiereDrucker(bool OrigSpeichern, TdbProject *dbLabel)

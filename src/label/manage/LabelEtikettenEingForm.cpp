@@ -567,11 +567,31 @@ void TLabelEtikettenEingFormVx4::modusZeigen(const TLabelEtikettenEingRec &R)
     panelwerte->setVisible(gewaehlt);
     BlattBox->update();
     EtikBox->update();
+    // What a change is measured against.
+    if (!istGeaendert(AktMode))
+        DatenAusForm(m_geladen);
+}
+
+bool TLabelEtikettenEingFormVx4::wieGeladen()
+{
+    TLabelEtikettenEingRec R;
+    DatenAusForm(R);
+    const TLabelEtikettenMasseRec &a = R.Masse, &b = m_geladen.Masse;
+    return R.eName_text == m_geladen.eName_text &&
+           a.eFormatBlatt_itemindex == b.eFormatBlatt_itemindex &&
+           a.eAnzSpalte_b == b.eAnzSpalte_b && a.eAnzZeile_b == b.eAnzZeile_b &&
+           a.eObererRand_d == b.eObererRand_d && a.eLinkerRand_d == b.eLinkerRand_d &&
+           a.eHoeheADM_d == b.eHoeheADM_d && a.eBreite_d == b.eBreite_d &&
+           a.eVertAbstand_d == b.eVertAbstand_d && a.eHorizAbstand_d == b.eHorizAbstand_d &&
+           a.eIDM_d == b.eIDM_d;
 }
 
 void TLabelEtikettenEingFormVx4::AfterExitAll(QObject *Sender)
 {
     if (AktMode == eLabelEtikettenAnzeigen || stopchange)
+        return;
+    // Leaving a field without typing (also when the window closes) changes nothing.
+    if (!istGeaendert(AktMode) && wieGeladen())
         return;
     stopchange = true;
     TLabelEtikettenEingRec R;
@@ -608,10 +628,24 @@ void TLabelEtikettenEingFormVx4::eFormatBlattChange()
 
 bool TLabelEtikettenEingFormVx4::speichereOffeneAenderung()
 {
-    if (!istGeaendert(AktMode))
+    if (!istGeaendert(AktMode) || wieGeladen())
         return true;
     if (!qdlabel::LabelFrage()(Sprachtext(QStringLiteral("Änderungen speichern?")), true))
         return true;
+    TLabelEtikettenEingRec R;
+    DatenAusForm(R);
+    if (!modusGueltig(R)) {
+        oMessages().qvFehler(
+            R.eName_text.isEmpty()
+                ? Sprachtext(QStringLiteral("Das Etikettenformat kann nicht gespeichert werden: "
+                                            "bitte geben Sie einen Namen ein."))
+                : Sprachtext(QStringLiteral("Das Etikettenformat kann nicht gespeichert werden: "
+                                            "Höhe und Breite müssen größer als 0 sein.")));
+        if (R.eName_text.isEmpty())
+            eName->setFocus();
+        return false;
+    }
+    // A refused or failed write has said so itself; the input stays for another try.
     ModusSpeichern();
     return AktMode == eLabelEtikettenAnzeigen;
 }
@@ -661,6 +695,9 @@ void TLabelEtikettenEingFormVx4::btnUebernehmenClick()
 
 void TLabelEtikettenEingFormVx4::btnAbbruchClick()
 {
+    // As "Schließen" the button has closed the window itself; its close handler has asked.
+    if (btnabbruchvx4->qvKind() == TqvBitBtnKind::bkClose)
+        return;
     if (!speichereOffeneAenderung())
         return;
     setModalResult(mrCancel);

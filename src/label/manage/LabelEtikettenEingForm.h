@@ -91,8 +91,11 @@ private:
     void baueForm();
     void baueKnopfleiste(QVBoxLayout *haupt);
     void verbindeSignale();
-    // Saves a pending change; true when nothing is pending any more.
+    // Saves a pending change; true when nothing is pending any more. Asks only when the
+    // fields differ from what was loaded; ja saves or says why it cannot.
     bool speichereOffeneAenderung();
+    // Whether the fields hold what the last show or reset step put there.
+    bool wieGeladen();
     // Paints the two previews (the paint boxes' handlers).
     void malEtikBox(QPainter &p);
     void malBlattBox(QPainter &p);
@@ -109,4 +112,6 @@ private:
     bool neben = false;
     int32_t aktschalter = 0;
     QString nurgruppe;
+    // The fields as the last show or reset step left them.
+    TLabelEtikettenEingRec m_geladen;
 };

@@ -387,7 +387,9 @@ bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
     bool geloescht = false;
     if (qdlabel::LabelFrage()(QStringLiteral("Ausgewähltes Label unwiederbringlich löschen?"),
                               false)) {
-        if (TLabelListeFkt::LoescheZeilen(*dblabel, G, N)) {
+        // The main window lets a deleted current label go when it refreshes (not under an
+        // open design editor, which would save into the label made current).
+        if (TLabelFkt::LoescheLabel(*dblabel, G, N)) {
             geloescht = true;
             G.clear();
             N.clear();

@@ -488,6 +488,10 @@ protected:
         karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Gross"), 20, 10);
         mitFormat(LabelKey(QStringLiteral("QSL"), QStringLiteral("Gross")), {}, 0);
         oProjecte->setAktLabel(label->Gruppe(), label->Name());
+        // The menu opens the editor on the current label, without the label check.
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MEAbfrageBeiStart = 1;
+        oSetups->setLabels(lab);
         w = std::make_unique<THauptWin>();
         w->resize(1200, 800);
         w->InitHauptMenue();

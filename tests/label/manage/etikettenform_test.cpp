@@ -368,6 +368,121 @@ TEST_F(EtikettenFormTest, TakingWithAPendingChangeSavesOnYesAndKeepsTheOldOnNo)
     EXPECT_EQ(eigene(), (QStringList{"Mein Bogen:4 x 6:2", "Sofort:5 x 10:2"}));
 }
 
+// Esc on the screen: the questions it asks (answered by ja) and what stays in the own table.
+TEST_F(EtikettenFormTest, EscAsksOnlyWhenThereIsSomethingToSave)
+{
+    struct Fall
+    {
+        const char *was;
+        std::function<void(TLabelEtikettenEingFormVx4 &)> eingabe;
+        QStringList fragen;
+        QStringList danach;
+    } faelle[] = {
+        {"Neu, nothing typed", [](TLabelEtikettenEingFormVx4 &) {}, {}, {"Mein Bogen:4 x 6:2"}},
+        {"Neu, field left unchanged",
+         [](TLabelEtikettenEingFormVx4 &f) {
+             verlasse(f.eName);
+             verlasse(f.eHoeheADM);
+         },
+         {},
+         {"Mein Bogen:4 x 6:2"}},
+        {"Ändern, value typed back",
+         [](TLabelEtikettenEingFormVx4 &f) {
+             f.btnAendernVx4->click();
+             tippe(f.eHoeheADM, QStringLiteral("4"));
+         },
+         {},
+         {"Mein Bogen:4 x 6:2"}},
+        {"Neu, name typed",
+         [](TLabelEtikettenEingFormVx4 &f) { tippe(f.eName, QStringLiteral("Esc-Bogen")); },
+         {"Änderungen speichern?"},
+         {"Esc-Bogen:5 x 10:2", "Mein Bogen:4 x 6:2"}},
+        {"Ändern, height typed",
+         [](TLabelEtikettenEingFormVx4 &f) {
+             f.btnAendernVx4->click();
+             tippe(f.eHoeheADM, QStringLiteral("3"));
+         },
+         {"Änderungen speichern?"},
+         {"Mein Bogen:3 x 6:2"}},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        QStringList fragen;
+        bool offen = true;
+        {
+            ModalAnswer antwort([&](TqvForm &f) {
+                if (auto *s = qobject_cast<TLabelEtikettenEingFormVx4 *>(&f)) {
+                    // The active window: closing it takes the focus out of its field.
+                    s->activateWindow();
+                    QApplication::processEvents();
+                    waehle(*s, "Eigene", "Mein Bogen");
+                    if (QByteArray(fall.was).startsWith("Neu"))
+                        s->btnNeuvx4->click();
+                    fall.eingabe(*s);
+                    sendKey(*s, Qt::Key_Escape);
+                    offen = s->isVisible();
+                    return;
+                }
+                for (auto *l : f.findChildren<QLabel *>())
+                    if (l->text().contains(QStringLiteral("speichern")))
+                        fragen << l->text();
+                if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                    ja->click();
+                else
+                    f.close();
+            });
+            oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
+        }
+        EXPECT_FALSE(offen);
+        EXPECT_EQ(fragen, fall.fragen);
+        EXPECT_EQ(eigene(), fall.danach);
+        // Back to the one own stock for the next case.
+        TdbEtikKarte t(eLabelEtikettenEig, eTreiberSQLite);
+        if (t.FindeGruppeName("Eigene", "Esc-Bogen")) {
+            ASSERT_TRUE(t.Loesche());
+        }
+        if (t.FindeGruppeName("Eigene", "Mein Bogen") && t.Hoehe() != 4) {
+            t.SetHoehe(4);
+            ASSERT_TRUE(t.Change());
+        }
+    }
+}
+
+// A change that cannot be saved: ja says why and keeps the screen open; nein then closes it.
+TEST_F(EtikettenFormTest, EscWithAnUnsavableChangeSaysWhyOnYes)
+{
+    QStringList gezeigt;
+    bool ja = true;
+    bool offen = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *s = qobject_cast<TLabelEtikettenEingFormVx4 *>(&f)) {
+            waehle(*s, "Eigene", "Mein Bogen");
+            s->btnNeuvx4->click();
+            tippe(s->eHoeheADM, QStringLiteral("3"));
+            sendKey(*s, Qt::Key_Escape);
+            offen = s->isVisible();
+            ja = false;
+            sendKey(*s, Qt::Key_Escape);
+            return;
+        }
+        QString text;
+        for (auto *l : f.findChildren<QLabel *>())
+            text += l->text() + QLatin1Char('|');
+        gezeigt << text;
+        if (auto *b = f.findChild<QAbstractButton *>(ja ? "BitBtnJa" : "BitBtnNein"))
+            b->click();
+        else
+            f.close();
+    });
+    oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
+    EXPECT_TRUE(offen);
+    ASSERT_EQ(gezeigt.size(), 3) << qPrintable(gezeigt.join('\n'));
+    EXPECT_TRUE(gezeigt[0].contains(QStringLiteral("Änderungen speichern?")));
+    EXPECT_TRUE(gezeigt[1].contains(QStringLiteral("Namen"))) << qPrintable(gezeigt[1]);
+    EXPECT_TRUE(gezeigt[2].contains(QStringLiteral("Änderungen speichern?")));
+    EXPECT_EQ(eigene(), QStringList{"Mein Bogen:4 x 6:2"});
+}
+
 TEST_F(EtikettenFormTest, DeletingTheLastOwnStockLeavesNothingSelected)
 {
     editor([&](TLabelEtikettenEingFormVx4 &f) {
