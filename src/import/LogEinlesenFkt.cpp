@@ -97,8 +97,8 @@ qdsql::Connection *drucklistenVerbindung()
     if (!ordner.isEmpty())
         QDir().mkpath(ordner);
     qdsql::Connection *con = nullptr;
-    sqliteDriverListe().InitConnection(eTreiberTabUserTemp,
-                                       ordner + ToDatQSO::DrucklistenName(0), con);
+    sqliteDriverListe().InitConnection(eTreiberTabUserTemp, ordner + ToDatQSO::DrucklistenName(0),
+                                       con);
     return con && con->isOpen() ? con : nullptr;
 }
 
@@ -142,8 +142,8 @@ bool loescheDruckliste(uint32_t nummer, QString *fehler = nullptr)
     try {
         qdsql::Transaction t(con);
         // the name is made of a number
-        con->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\";")
-                      .arg(ToDatQSO::DrucklistenName(nummer)));
+        con->exec(
+            QStringLiteral("DROP TABLE IF EXISTS \"%1\";").arg(ToDatQSO::DrucklistenName(nummer)));
         t.commit();
     } catch (const qdsql::DbError &e) {
         if (fehler && fehler->isEmpty())
@@ -294,9 +294,9 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
             *fehler = QStringLiteral("Die bisherige Druckliste des Labels \"%1\" konnte nach "
                                      "dem Einlesen des Logbuchs nicht gelöscht werden%2; es wird "
                                      "beim nächsten Start erneut versucht.")
-                          .arg(label.Name(), grund.isEmpty() ? QString()
-                                                             : QStringLiteral(" (") + grund +
-                                                                   QLatin1Char(')'));
+                          .arg(label.Name(), grund.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(" (") + grund + QLatin1Char(')'));
         return false;
     }
     entferneJournal();
@@ -478,10 +478,10 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
         dbProjectFest->getLL_(LL);
         const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
         if (LL.QSOTabelle == alt.QSOTabelle && LL.QSOTabelle != 0 &&
-            sqliteDriverListe().TabelleHatZeilen(
-                eTreiberTabUserTemp,
-                (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
-                ToDatQSO::DrucklistenName(LL.QSOTabelle))) {
+            sqliteDriverListe().TabelleHatZeilen(eTreiberTabUserTemp,
+                                                 (dirs ? dirs->DirTemp : QString()) +
+                                                     ToDatQSO::DrucklistenName(0),
+                                                 ToDatQSO::DrucklistenName(LL.QSOTabelle))) {
             alteListe = LL.QSOTabelle;
             LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
             dbProjectFest->setLL(LL);

@@ -641,8 +641,8 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                     if (ll)
                         r = qdqso::dateiFrequenz(LL, fc, r, nk);
                 }
-            } else if (TLLogbuch LL; dbProjectFest && dbProjectFest->getLL_(LL) &&
-                                     !istDateiLog(LL)) {
+            } else if (TLLogbuch LL;
+                       dbProjectFest && dbProjectFest->getLL_(LL) && !istDateiLog(LL)) {
                 // the list columns of a file's log are its own columns, not global ones
                 const bool lang = !brow || brow->brLayout == ebrLayoutLang;
                 for (int i = 1; i <= kListenSpalten; ++i) {

@@ -434,8 +434,8 @@ void TDatenQSOBrowCtrl::FuelleListeWerte(TarrBrowDBListeFelder &felder, TdbQSO &
     for (TBrowDBListeFelderRec &f : felder)
         if (f.globcindex > 0)
             f.Wert = DoBrowGetCalcField(
-                global ? qdlists::listeWertFeld(f.globcindex, f.Feldname, landname) : f.Feldname,
-                q, p, nullptr);
+                global ? qdlists::listeWertFeld(f.globcindex, f.Feldname, landname) : f.Feldname, q,
+                p, nullptr);
 }
 
 DBListeFarben TDatenQSOBrowCtrl::ListeFarben(int browid) const

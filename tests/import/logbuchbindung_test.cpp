@@ -436,16 +436,20 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
         bool neu;    // the new logbook is taken
         const char *text;
     } faelle[] = {
-        {0, false, "Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: Der "
-                   "Datenträger ist voll. Das bisherige Logbuch des Labels ist unverändert "
-                   "erhalten."},
-        {1, false, "Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: Der "
-                   "Datenträger ist voll. Das bisherige Logbuch des Labels ist unverändert "
-                   "erhalten."},
-        {2, true, "Logbuch eingelesen: 7 QSOs eingelesen. Der Datenträger ist voll: Die nicht "
-                  "mehr benötigten Tabellen des bisherigen Logbuchs werden später gelöscht."},
-        {3, true, "Logbuch eingelesen: 7 QSOs eingelesen. Der Datenträger ist voll: Die nicht "
-                  "mehr benötigten Tabellen des bisherigen Logbuchs werden später gelöscht."},
+        {0, false,
+         "Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: Der "
+         "Datenträger ist voll. Das bisherige Logbuch des Labels ist unverändert "
+         "erhalten."},
+        {1, false,
+         "Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: Der "
+         "Datenträger ist voll. Das bisherige Logbuch des Labels ist unverändert "
+         "erhalten."},
+        {2, true,
+         "Logbuch eingelesen: 7 QSOs eingelesen. Der Datenträger ist voll: Die nicht "
+         "mehr benötigten Tabellen des bisherigen Logbuchs werden später gelöscht."},
+        {3, true,
+         "Logbuch eingelesen: 7 QSOs eingelesen. Der Datenträger ist voll: Die nicht "
+         "mehr benötigten Tabellen des bisherigen Logbuchs werden später gelöscht."},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.schritt);
@@ -819,9 +823,9 @@ TEST_F(LogbuchBindung, AKilledChangeLeavesOldLogbookWithOldPrintListOrNewWithAnE
     int alteGefunden = 0, neueGefunden = 0, getoetet = 0;
     for (const auto &[schritt, n] : punkte) {
         SCOPED_TRACE("Schritt " + std::to_string(schritt) + " Anweisung " + std::to_string(n));
-        const bool tot = importiereImKind(label.get(), neuDatei, swapSpurAn, [schritt, n] {
-            swapZiel = n;
-            swapSchritt = schritt;
+        const bool tot = importiereImKind(label.get(), neuDatei, swapSpurAn, [s = schritt, z = n] {
+            swapZiel = z;
+            swapSchritt = s;
             // the child ends with the run: the hook stays set
             qdimport::NachWechselSchritt().set([](int32_t s) {
                 if (s == 0)
