@@ -89,26 +89,116 @@ void entferneJournal()
     qddata::entferneDateiSicher(TLogEinlesenFkt::JournalDatei());
 }
 
-// Empties the label's print list in one batch; it is created again with the label's columns.
-bool leereDruckliste(TdbProject *label)
+// The connection of the print lists, asked without opening one (which would check, and could
+// drop, a table other labels share); none when it cannot be opened.
+qdsql::Connection *drucklistenVerbindung()
 {
-    TdbQSO liste(label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-    TdbTreiber *t = liste.getDB();
-    qdsql::Connection *con = t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
+    const QString ordner = oSetups ? oSetups->getDirs()->DirTemp : QString();
+    if (!ordner.isEmpty())
+        QDir().mkpath(ordner);
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(eTreiberTabUserTemp, ordner + ToDatQSO::DrucklistenName(0),
+                                       con);
+    return con && con->isOpen() ? con : nullptr;
+}
+
+// How many stored label rows name each print list number.
+QHash<uint32_t, int> benannteDrucklisten()
+{
+    QHash<uint32_t, int> r;
+    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+    TLLogbuch LL;
+    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        p.getLL_(LL);
+        ++r[LL.QSOTabelle];
+    }
+    return r;
+}
+
+// A number for a new print list, above every print list a label names or the folder holds.
+uint32_t neueDruckliste(const QHash<uint32_t, int> &benannt)
+{
+    uint32_t hoechste = 0;
+    for (auto it = benannt.begin(); it != benannt.end(); ++it)
+        hoechste = std::max(hoechste, it.key());
+    if (qdsql::Connection *con = drucklistenVerbindung()) {
+        for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPQSO"))) {
+            bool ok = false;
+            const uint32_t n = name.mid(8).toUInt(&ok);
+            if (ok)
+                hoechste = std::max(hoechste, n);
+        }
+    }
+    return hoechste + 1 == 0 ? 1 : hoechste + 1;
+}
+
+// Drops the print list of the number (not the shared one of older data) in one commit; false
+// when it is still there, and fehler (when empty) tells why.
+bool loescheDruckliste(uint32_t nummer, QString *fehler = nullptr)
+{
+    qdsql::Connection *con = nummer != 0 ? drucklistenVerbindung() : nullptr;
+    if (!con)
+        return nummer == 0;
+    try {
+        qdsql::Transaction t(con);
+        // the name is made of a number
+        con->exec(
+            QStringLiteral("DROP TABLE IF EXISTS \"%1\";").arg(ToDatQSO::DrucklistenName(nummer)));
+        t.commit();
+    } catch (const qdsql::DbError &e) {
+        if (fehler && fehler->isEmpty())
+            *fehler = e.text();
+        return false;
+    }
+    return true;
+}
+
+// Empties the label's print list in one commit: it is dropped and built again with the label's
+// columns, and a print list the label named before (alte, not 0) is dropped with it.
+bool leereDruckliste(TdbProject *label, uint32_t alte = 0, QString *fehler = nullptr)
+{
+    qdsql::Connection *con = drucklistenVerbindung();
     if (!con)
         return false;
+    const auto merke = [fehler](const qdsql::DbError &e) {
+        if (fehler && fehler->isEmpty())
+            *fehler = e.text();
+    };
     try {
         con->beginBatch();
-    } catch (const qdsql::DbError &) {
+    } catch (const qdsql::DbError &e) {
+        merke(e);
         con->endBatch(false);
         return false;
     }
-    // the stored label row already counts no QSO there
-    const bool ok = liste.TdbBase::LeereTabelle(true);
-    liste.Clear();
+    TLLogbuch LL;
+    label->getLL_(LL);
+    bool ok = true;
+    try {
+        // Dropped here rather than by the table object, whose opening checks a stored print
+        // list's columns in a commit of its own. The shared print list of older data (0) is
+        // emptied by the table object.
+        for (const uint32_t n : {alte, LL.QSOTabelle})
+            if (n != 0)
+                con->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\";")
+                              .arg(ToDatQSO::DrucklistenName(n)));
+    } catch (const qdsql::DbError &e) {
+        merke(e);
+        ok = false;
+    }
+    if (ok) {
+        // opened inside the batch, it is built with the label's columns in the one commit; the
+        // stored label row already counts no QSO there
+        TdbQSO liste(label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        TdbTreiber *t = liste.getDB();
+        ok = t && t->SqLiteTreiber && t->SqLiteTreiber->getConnection() == con &&
+             (LL.QSOTabelle != 0 || liste.TdbBase::LeereTabelle(true));
+        liste.Clear();
+    }
     try {
         con->endBatch(ok);
-    } catch (const qdsql::DbError &) {
+    } catch (const qdsql::DbError &e) {
+        merke(e);
         return false;
     }
     return ok;
@@ -174,14 +264,39 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
         label.getLL_(LL);
     // only a label whose stored row names the new log table got it; otherwise it kept its
     // old log and its print list belongs to that
-    if (gefunden && LL.LBTabelle == uint32_t(j.value(QLatin1String("logbuch")).toInteger()) &&
-        LL.QSOTabelle == uint32_t(j.value(QLatin1String("druckliste")).toInteger()) &&
-        !leereDruckliste(&label)) {
+    const bool gewechselt =
+        gefunden && LL.LBTabelle == uint32_t(j.value(QLatin1String("logbuch")).toInteger()) &&
+        LL.QSOTabelle == uint32_t(j.value(QLatin1String("druckliste")).toInteger());
+    // what the table layer tells goes into the one message
+    qddata::DbMeldungenHalten meldungen;
+    QString fehlerText;
+    bool ok = true;
+    if (gewechselt && j.contains(QLatin1String("alteDruckliste"))) {
+        // the label took a new, empty print list with the new log: the print list of the
+        // old log goes (unless a label names it), and the old log table with it; the label's
+        // own print list may hold QSOs chosen since
+        const uint32_t alte = uint32_t(j.value(QLatin1String("alteDruckliste")).toInteger());
+        if (alte != LL.QSOTabelle && !benannteDrucklisten().contains(alte))
+            ok = loescheDruckliste(alte, &fehlerText);
+        if (ok)
+            qdimport::LoescheLogTabelle(
+                &label, uint32_t(j.value(QLatin1String("altesLogbuch")).toInteger()));
+    } else if (gewechselt) {
+        // a journal of an older version: the label kept its print list, which is emptied
+        ok = leereDruckliste(&label, 0, &fehlerText);
+    }
+    if (!ok) {
+        QString grund = qdsql::erklaerungIn(fehlerText);
+        if (grund.isEmpty())
+            grund = meldungen.grund();
+        meldungen.verwerfen();
         if (fehler)
-            *fehler = QStringLiteral("Die Druckliste des Labels \"%1\" konnte nach dem "
-                                     "Einlesen des Logbuchs nicht geleert werden; es wird beim "
-                                     "nächsten Start erneut versucht.")
-                          .arg(label.Name());
+            *fehler = QStringLiteral("Die bisherige Druckliste des Labels \"%1\" konnte nach "
+                                     "dem Einlesen des Logbuchs nicht gelöscht werden%2; es wird "
+                                     "beim nächsten Start erneut versucht.")
+                          .arg(label.Name(), grund.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(" (") + grund + QLatin1Char(')'));
         return false;
     }
     entferneJournal();
@@ -213,9 +328,11 @@ bool TLogEinlesenFkt::LogStapel::ende(bool speichern)
     qdsql::Connection *con = std::exchange(con_, nullptr);
     if (!con)
         return true;
+    fehler_.clear();
     try {
         con->endBatch(speichern);
-    } catch (const qdsql::DbError &) {
+    } catch (const qdsql::DbError &e) {
+        fehler_ = e.text();
         return false;
     }
     return speichern;
@@ -331,36 +448,51 @@ bool TLogEinlesenFkt::Execute()
 }
 
 // Stores the label row with its new log table in one commit; the old table is dropped after.
-// A first import gives the label an empty print list with it: a journal written before the
-// commit empties the print list at the next start when the run stops in between.
+// A first import gives the label an empty print list in that commit: a print list holding
+// QSOs of the old log stays as it is while the label row takes a new one, so the label never
+// names the new log beside the old log's print list. The old print list is dropped after the
+// commit, and a journal written before the commit drops it at the next start when the run
+// stops in between.
 bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
 {
     auto &schritt = qdimport::NachWechselSchritt();
     schritt(0);
     // the new log table is stored before the label row names it
-    if (!logStapel.ende(true))
+    if (!logStapel.ende(true)) {
+        // the commit tells why; the table layer did not
+        if (!logStapel.fehler().isEmpty()) {
+            const QString e = qdsql::erklaerungIn(logStapel.fehler());
+            fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.")
+                             .arg(e.isEmpty() ? QStringLiteral("Die Datenbank hat einen Fehler "
+                                                               "gemeldet")
+                                              : e);
+        }
         return false;
-    bool mitJournal = false;
+    }
+    uint32_t alteListe = 0;
     if (!updateDatei) {
         dbProjectFest->setQSOAnzahl(0);
         if (!WaehleDruckliste())
             return false;
         TLLogbuch LL;
         dbProjectFest->getLL_(LL);
-        // a print list with rows is emptied only after the commit: the journal finishes that
         const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
-        mitJournal = LL.QSOTabelle == alt.QSOTabelle && LL.QSOTabelle != 0 &&
-                     sqliteDriverListe().TabelleHatZeilen(
-                         eTreiberTabUserTemp,
-                         (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
-                         ToDatQSO::DrucklistenName(LL.QSOTabelle));
-        if (mitJournal) {
+        if (LL.QSOTabelle == alt.QSOTabelle && LL.QSOTabelle != 0 &&
+            sqliteDriverListe().TabelleHatZeilen(eTreiberTabUserTemp,
+                                                 (dirs ? dirs->DirTemp : QString()) +
+                                                     ToDatQSO::DrucklistenName(0),
+                                                 ToDatQSO::DrucklistenName(LL.QSOTabelle))) {
+            alteListe = LL.QSOTabelle;
+            LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
+            dbProjectFest->setLL(LL);
             const QJsonObject journal{{QStringLiteral("typ"), int(dbProjectFest->GetTyp())},
                                       {QStringLiteral("label"), int(dbProjectFest->autore())},
                                       {QStringLiteral("gruppe"), dbProjectFest->Gruppe()},
                                       {QStringLiteral("name"), dbProjectFest->Name()},
                                       {QStringLiteral("logbuch"), qint64(LL.LBTabelle)},
-                                      {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)}};
+                                      {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)},
+                                      {QStringLiteral("alteDruckliste"), qint64(alteListe)},
+                                      {QStringLiteral("altesLogbuch"), qint64(alt.LBTabelle)}};
             if (!schreibeJournal(journal)) {
                 fehlerText =
                     QStorageInfo(QFileInfo(JournalDatei()).absolutePath()).bytesAvailable() == 0
@@ -377,26 +509,46 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
     if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Uebernehme")) ||
         !dbProjectFest->EndCache(true)) {
         // the journal goes unless the stored row names the new log table after all
-        if (mitJournal)
+        if (alteListe != 0)
             Nachholen();
         return false;
     }
     schritt(2);
+    // The label is complete now; what follows tidies up. A failure there leaves tables no
+    // label names, which a later run drops, and is told in one note.
+    qddata::DbMeldungenHalten nachher;
+    QString fehler;
+    bool aufgeraeumt = true;
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
     if (LL.LBTabelle != alt.LBTabelle)
-        qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle);
+        aufgeraeumt = qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle, &fehler);
     schritt(3);
     if (!updateDatei) {
-        const bool leer = leereDruckliste(dbProjectFest);
+        // an empty print list that could not be built again is still empty: the table layer
+        // builds it with the new columns when it is next opened
+        const bool leer = leereDruckliste(dbProjectFest, alteListe, &fehler);
         schritt(4);
-        QString offen;
-        if (mitJournal && leer)
-            entferneJournal();
-        else if (mitJournal && !Nachholen(&offen))
-            hinweise << offen;
+        if (alteListe != 0) {
+            if (leer)
+                entferneJournal();
+            else
+                aufgeraeumt = false;
+        }
         schritt(5);
     }
+    if (!aufgeraeumt) {
+        QString grund = qdsql::erklaerungIn(fehler);
+        if (grund.isEmpty())
+            grund = nachher.grund();
+        hinweise << (grund.isEmpty()
+                         ? QStringLiteral("Die nicht mehr benötigten Tabellen des bisherigen "
+                                          "Logbuchs konnten nicht gelöscht werden; das wird "
+                                          "später nachgeholt.")
+                         : grund + QStringLiteral(": Die nicht mehr benötigten Tabellen des "
+                                                  "bisherigen Logbuchs werden später gelöscht."));
+    }
+    nachher.verwerfen();
     return true;
 }
 
@@ -678,47 +830,6 @@ bool TLogEinlesenFkt::FeldZuordnungDBF()
     return dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Feldzuordnung"));
 }
 
-namespace {
-
-// How many stored label rows name each print list number.
-QHash<uint32_t, int> benannteDrucklisten()
-{
-    QHash<uint32_t, int> r;
-    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
-    TLLogbuch LL;
-    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
-        p.getLL_(LL);
-        ++r[LL.QSOTabelle];
-    }
-    return r;
-}
-
-// A number for a new print list, above every print list a label names or the folder holds.
-uint32_t neueDruckliste(const QHash<uint32_t, int> &benannt)
-{
-    uint32_t hoechste = 0;
-    for (auto it = benannt.begin(); it != benannt.end(); ++it)
-        hoechste = std::max(hoechste, it.key());
-    // asked on the connection itself: opening the label's present print list would check
-    // (and could drop) a table other labels share
-    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
-    qdsql::Connection *con = nullptr;
-    sqliteDriverListe().InitConnection(
-        eTreiberTabUserTemp, (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
-        con);
-    if (con && con->isOpen()) {
-        for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPQSO"))) {
-            bool ok = false;
-            const uint32_t n = name.mid(8).toUInt(&ok);
-            if (ok)
-                hoechste = std::max(hoechste, n);
-        }
-    }
-    return hoechste + 1 == 0 ? 1 : hoechste + 1;
-}
-
-} // namespace
-
 // A label on the shared print list of older data, or on one a copied label names too, gets
 // a print list of its own in the label row (the others keep theirs); false when no number is
 // found.
@@ -965,20 +1076,20 @@ bool qdimport::SpeichereZeilen(TLogEinlesenFkt &run, TdbProject *label, int schr
     return klammer.Ende() && ok;
 }
 
-void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)
+bool qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation, QString *fehler)
 {
     if (!label || generation == 0)
-        return;
+        return true;
     TLLogbuch LL;
     label->getLL_(LL);
     // a copied label may still name the table
     if (LL.LBTabelle == generation || benannteLogTabellen().contains(generation))
-        return;
+        return true;
     TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
     TdbTreiber *t = log.getDB();
     TSqLiteDriver *d = t ? t->SqLiteTreiber : nullptr;
     if (!d || !d->getConnection())
-        return;
+        return false;
     // the name is made of a number
     const QString name = ToDatQSO::LogTabellenName(generation);
     try {
@@ -987,9 +1098,13 @@ void qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation)
                                  QStringLiteral("\";"));
         loescheVolleNamen(d->getConnection(), generation);
         t.commit();
-    } catch (const qdsql::DbError &) {
+    } catch (const qdsql::DbError &e) {
         // the table stays; the next run of the label drops it
+        if (fehler && fehler->isEmpty())
+            *fehler = e.text();
+        return false;
     }
+    return true;
 }
 
 void qdimport::SpeichereVolleNamen(TdbProject *label, uint32_t tabelle, const QStringList &namen)

@@ -44,9 +44,10 @@ public:
 
     bool Execute();
 
-    // Finishes a logbook change stopped between storing the label row and emptying its print
-    // list: the print list of a label that names the new log table is emptied. True when no
-    // change is left open; otherwise fehler tells why.
+    // Finishes a logbook change stopped after storing the label row: the print list of the old
+    // log (and the old log table) of a label that names the new log table are dropped; a
+    // journal of an older version empties the label's print list. True when no change is left
+    // open; otherwise fehler tells why.
     static bool Nachholen(QString *fehler = nullptr);
     // The journal of a logbook change being stored.
     static QString JournalDatei();
@@ -112,9 +113,13 @@ private:
         ~LogStapel() { ende(false); }
         void beginne();
         bool ende(bool speichern);
+        // Why the last end could not store the batch, in the database's words; empty when
+        // it could.
+        const QString &fehler() const { return fehler_; }
 
     private:
         qdsql::Connection *con_ = nullptr;
+        QString fehler_;
     };
     LogStapel logStapel;
 };
@@ -151,8 +156,9 @@ private:
 };
 
 namespace qdimport {
-// Drops a label's log table of the given generation (not the shared one of generation 0).
-void LoescheLogTabelle(TdbProject *label, uint32_t generation);
+// Drops a label's log table of the given generation (not the shared one of generation 0) unless
+// a label names it; false when it is still there, and fehler (when empty) tells why.
+bool LoescheLogTabelle(TdbProject *label, uint32_t generation, QString *fehler = nullptr);
 // The whole tag names of a log table's columns, kept beside the table: entry k - 1 for
 // column k (52 entries), empty where the column's own name is all there is. A table without
 // them (written before they were kept, or by another reader) answers empty entries.
@@ -168,7 +174,8 @@ bool SpeichereZeilen(TLogEinlesenFkt &run, TdbProject *label, int schritt, int v
                      int32_t &gespeichert, const ZeilenQuelle &quelle);
 // Called after each step of the logbook change once the new log is read: 0 before the log
 // tables are stored, 1 after the journal is written, 2 after the label row is stored, 3 after
-// the old log table is dropped, 4 after the print list is emptied, 5 after the journal is gone.
+// the old log table is dropped, 4 after the print list is emptied (and the old one dropped),
+// 5 after the journal is gone.
 qdbase::Seam<void(int32_t schritt)> &NachWechselSchritt();
 // German text of the records found damaged, empty when none.
 QString BeschaedigtText(const QList<int> &zeilen);

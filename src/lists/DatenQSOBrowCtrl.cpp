@@ -87,17 +87,27 @@ bool istDatumsSpalte(const DBFeld &f)
     return f.typ == 'D' || f.typ == 'd';
 }
 
-// The column of a log read from a file (ADIF, contest, text) named feld, from 1; 0 for other
-// logbooks and unknown names.
+bool istDateiLog(const TLLogbuch &LL)
+{
+    return LL.DateiTyp != qdprojects::kDateiTypStandard &&
+           LL.DateiTyp != qdprojects::kDateiTypFremdLogbuch &&
+           LL.DateiTyp != qdprojects::kDateiTypEigeneDaten;
+}
+
+// The column of a log read from a file (ADIF, contest, text) that a field of the list stands
+// for, from 1; 0 for other logbooks and unknown names. The field is named after the column,
+// with a dot when it is computed, and without blanks (the grid drops them).
 int dateiSpalte(TdbProject &p, const QString &feld)
 {
     TLLogbuch LL;
-    if (!p.getLL_(LL) || LL.DateiTyp == qdprojects::kDateiTypStandard ||
-        LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch ||
-        LL.DateiTyp == qdprojects::kDateiTypEigeneDaten)
+    if (!p.getLL_(LL) || !istDateiLog(LL))
+        return 0;
+    QString such = feld.endsWith(QLatin1Char('.')) ? feld.chopped(1) : feld;
+    such.remove(QLatin1Char(' '));
+    if (such.isEmpty())
         return 0;
     for (int i = 0; i < qdprojects::kDBBlockSpalten; ++i)
-        if (!feld.isEmpty() && LL.DBBlock[i].s.str() == feld)
+        if (QString(LL.DBBlock[i].s.str()).remove(QLatin1Char(' ')) == such)
             return i + 1;
     return 0;
 }
@@ -618,12 +628,10 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                 const double f = zahl(dbQSO.LbGet(41));
                 if (f != 0.0)
                     r = oStrings().Str(f, 6, nk, QLatin1Char(','));
-            } else if (const int fc = dbProjectFest && Fieldname.endsWith(QLatin1Char('.'))
-                                          ? dateiSpalte(*dbProjectFest, Fieldname.chopped(1))
-                                          : 0;
+            } else if (const int fc = dbProjectFest ? dateiSpalte(*dbProjectFest, Fieldname) : 0;
                        fc > 0) {
-                // A date column of a log read from a file, as the QSO's text shows it; the
-                // log's QSO date in the German picture, its frequencies with a decimal comma.
+                // A column of a log read from a file, as the QSO's text shows it: the log's
+                // QSO date in the German picture, its frequencies with a decimal comma.
                 TLLogbuch LL;
                 const bool ll = dbProjectFest->getLL_(LL);
                 if (ll && fc == LL.DatumNr) {
@@ -633,7 +641,9 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                     if (ll)
                         r = qdqso::dateiFrequenz(LL, fc, r, nk);
                 }
-            } else if (dbProjectFest) {
+            } else if (TLLogbuch LL;
+                       dbProjectFest && dbProjectFest->getLL_(LL) && !istDateiLog(LL)) {
+                // the list columns of a file's log are its own columns, not global ones
                 const bool lang = !brow || brow->brLayout == ebrLayoutLang;
                 for (int i = 1; i <= kListenSpalten; ++i) {
                     const int g = lang ? dbProjectFest->SpaltenNr2GlobCNr(i, eLbWas) : i;
@@ -741,7 +751,8 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
                     k.col2key.set(i, uint8_t(key));
             }
         } else {
-            if (g == 46)
+            // a file's log numbers its own columns: its column 46 is no special column
+            if (g == 46 && !istDateiLog(LL))
                 caption = pdstring;
             else if (g > 0 && LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch)
                 caption = dbProjectFest->GlobCNr2Feldname(g, pd, 0, gruppe(), true).trimmed();
@@ -1140,11 +1151,13 @@ QList<int> TDatenQSOBrowCtrl::passendeSpalten(const QString &Header)
         return r;
     TQSOKopf k = BaueKopf();
     const QString wert = feldmapWert(Header);
+    TLLogbuch LL;
+    const bool dateiLog = dbProjectFest->getLL_(LL) && istDateiLog(LL);
     for (int i = 1; i <= kListenSpalten; ++i) {
         const int g = k.globc[size_t(i)];
         if (g <= 0)
             break;
-        if (g == 46)
+        if (g == 46 && !dateiLog)
             continue;
         const QString c = k.captions[size_t(i)];
         if (!c.isEmpty() && (c == Header || c == wert))

@@ -426,10 +426,16 @@ void TDatenQSOBrowCtrl::BerechneListeFeldBreiten(int &abstand, bool mitcanvas)
 void TDatenQSOBrowCtrl::FuelleListeWerte(TarrBrowDBListeFelder &felder, TdbQSO &q, TdbPrefix &p)
 {
     const bool landname = LandnameAn(dbProjectFest);
+    // the columns of a log read from a file are found by their names
+    const uint8_t typ = dbProjectFest ? dbProjectFest->DateiTyp() : 0;
+    const bool global = typ == qdprojects::kDateiTypStandard ||
+                        typ == qdprojects::kDateiTypFremdLogbuch ||
+                        typ == qdprojects::kDateiTypEigeneDaten;
     for (TBrowDBListeFelderRec &f : felder)
         if (f.globcindex > 0)
-            f.Wert = DoBrowGetCalcField(qdlists::listeWertFeld(f.globcindex, f.Feldname, landname),
-                                        q, p, nullptr);
+            f.Wert = DoBrowGetCalcField(
+                global ? qdlists::listeWertFeld(f.globcindex, f.Feldname, landname) : f.Feldname, q,
+                p, nullptr);
 }
 
 DBListeFarben TDatenQSOBrowCtrl::ListeFarben(int browid) const

@@ -373,11 +373,13 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
     const int callSpalte = typ == kDateiTypStandard || typ == qdprojects::kDateiTypFremdLogbuch
                                ? 2
                                : p->GlobCNr2Feldindex(2);
+    // a file's log numbers its own columns: its column 46 is no special column
+    const bool importLog = istImportLog(*p);
     for (int i = 1; i <= 52; ++i) {
         const int n = p->SpaltenNr2GlobCNr(i, eLbWas);
         if (n == 0)
             break;
-        if (n == 46) {
+        if (n == 46 && !importLog) {
             if (!Spalte46.isEmpty())
                 r += dbQSO.LbGet(46) + sep;
             continue;

@@ -154,6 +154,21 @@ TQSOTabellenKontext QSOTabellenKontext(TdbProject &projekt, int art)
     }
     for (int key = 1; key <= kFremdIndexeMax; ++key)
         k.keyGlobCNr[size_t(key)] = projekt.KeyNr2GlobCNr(uint8_t(key));
+    if (istSpaltenTyp(k.projekt.DateiTyp())) {
+        // the columns of the table as its column list names them: up to the first unnamed
+        // one, a name once whatever its case
+        const TLLogbuch &LL = k.projekt.LL;
+        QStringList gesehen;
+        for (int c = 1; c <= qdprojects::kDBBlockSpalten; ++c) {
+            const QString n = LL.DBBlock[c - 1].s.str();
+            if (n.isEmpty())
+                break;
+            if (gesehen.contains(n, Qt::CaseInsensitive))
+                continue;
+            gesehen << n;
+            k.dateiSpalten[size_t(c)] = n;
+        }
+    }
     return k;
 }
 
@@ -335,6 +350,8 @@ TQSOTabellenKontext::positionen(const TSqliteFelder &Felder) const
     p.fe[0] = 0;
     for (int i = 1; i <= kEigeneStringsMax; ++i)
         p.fe[size_t(i)] = pos(QStringLiteral("Fe%1").arg(i));
+    for (size_t c = 0; c < dateiSpalten.size(); ++c)
+        p.datei[c] = pos(dateiSpalten[c]);
     return p;
 }
 
@@ -396,20 +413,18 @@ void ZuordnenQSO(const TQSOTabellenKontext &kontext, uint8_t *WorkBuffer, TSqlit
             setze(pos.g[83], esc);
         }
     } else if (istSpaltenTyp(typ)) {
-        // Several global columns may name the same stored column (mode and mode code): the
-        // last of them gives its value, so only that one is formatted.
-        std::array<std::pair<int, int>, qdprojects::kDBBlockSpalten> spalten; // g, position
-        int n = 0;
-        for (int g = 1; g <= qdprojects::kDBBlockSpalten; ++g)
-            if (const int i = pos.g[size_t(g)])
-                spalten[size_t(n++)] = {g, i};
-        for (int k = 0; k < n; ++k) {
-            const auto [g, i] = spalten[size_t(k)];
-            if (std::any_of(spalten.begin() + k + 1, spalten.begin() + n,
-                            [i = i](const std::pair<int, int> &s) { return s.second == i; }))
+        // Every column holds its own text, as the lists show it and the selection tests it:
+        // never a value a global column makes up for a field the QSO does not hold. Dates
+        // (and the QSO date column whatever its type) in their sort form.
+        const int32_t datumSpalte = projekt.Feldindex(1);
+        for (int c = 1; c <= qdprojects::kDBBlockSpalten; ++c) {
+            const int i = pos.datei[size_t(c)];
+            if (!i)
                 continue;
-            QString w = feld(g);
-            if (g == 1 && istPunktDatum(w))
+            bool istDatum = false;
+            int32_t tag = 0;
+            QString w = QSOFeldFormat(projekt, satz, c, QString(), false, istDatum, tag);
+            if ((istDatum || c == datumSpalte) && istPunktDatum(w))
                 w = w.mid(6, 4) + QLatin1Char('.') + w.mid(3, 2) + QLatin1Char('.') + w.left(2);
             Felder.SetWert(i, w);
         }

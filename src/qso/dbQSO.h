@@ -72,6 +72,9 @@ struct TQSOTabellenKontext
     std::array<QString, qdqso::kGlobCNrMax + 1> namen;
     // Global column number of key k of an own-data file (TdbProject::KeyNr2GlobCNr).
     std::array<int32_t, qdqso::kFremdIndexeMax + 1> keyGlobCNr{};
+    // The SQL column of each column 1..52 of a log read from a file; empty where the column
+    // has none of its own (unnamed, or named as an earlier one).
+    std::array<QString, qdprojects::kDBBlockSpalten + 1> dateiSpalten;
 
     // Positions (1-based, 0: none) of the named columns in one column layout.
     struct Positionen
@@ -82,6 +85,7 @@ struct TQSOTabellenKontext
         std::array<int, qdqso::kGlobCNrMax + 1> g{}; // of namen
         std::vector<int> sort;                       // of sortSpalten
         std::array<int, qdqso::kEigeneStringsMax + 1> fe{}; // of "Fe1".. "Fe50"
+        std::array<int, qdprojects::kDBBlockSpalten + 1> datei{}; // of dateiSpalten
     };
     // The positions in Felder, resolved by name once per layout of the column list.
     const Positionen &positionen(const TSqliteFelder &Felder) const;

@@ -18,6 +18,7 @@
 #include "support/volldisk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -410,6 +411,146 @@ TEST_F(LogbuchBindungVoll, AFailingDiskKeepsTheOldLogbookAndNamesTheCauseInOneGe
     }
 }
 
+// The old logbook with QSOs of it chosen for printing.
+void mitDruckliste(TdbProject *label, int jedes)
+{
+    TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    TdbQSO liste(label, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+    int i = 0;
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++i)
+        if (i % jedes == 0) {
+            ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAddFastChecked, false, QString(), false));
+        }
+}
+
+// A disk that fills up at any step of the logbook change: one German message that names the
+// full disk, and the label, in the running program as stored, has the old logbook with its
+// print list or the new one with an empty print list, also after the next start.
+TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesideTheOldList)
+{
+    const QByteArray a = adif("OK1", 12), b = adif("G4", 7, true);
+    const QStringList altCalls = sortiert(callsVon(a)), neuCalls = sortiert(callsVon(b));
+    struct Fall
+    {
+        int schritt; // the disk is full from this step of the change on
+        bool neu;    // the new logbook is taken
+        const char *text;
+    } faelle[] = {
+        {0, false,
+         "Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: Der "
+         "Datenträger ist voll. Das bisherige Logbuch des Labels ist unverändert "
+         "erhalten."},
+        {1, false,
+         "Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen werden: Der "
+         "Datenträger ist voll. Das bisherige Logbuch des Labels ist unverändert "
+         "erhalten."},
+        {2, true,
+         "Logbuch eingelesen: 7 QSOs eingelesen. Der Datenträger ist voll: Die nicht "
+         "mehr benötigten Tabellen des bisherigen Logbuchs werden später gelöscht."},
+        {3, true,
+         "Logbuch eingelesen: 7 QSOs eingelesen. Der Datenträger ist voll: Die nicht "
+         "mehr benötigten Tabellen des bisherigen Logbuchs werden später gelöscht."},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.schritt);
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+        mitDruckliste(label.get(), 2);
+        const QStringList altListe = sortiert(druckliste(label.get()));
+        ASSERT_EQ(altListe.size(), 6);
+        meldungen.clear();
+        QStringList tabellenMeldungen;
+        const auto alt = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        qdimport::NachWechselSchritt().set([&](int32_t s) {
+            if (s == f.schritt)
+                platte->voll = true;
+        });
+        const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
+        qdimport::NachWechselSchritt().set([](int32_t) {});
+        qddata::setDbMeldungHook(alt);
+
+        EXPECT_EQ(ok, f.neu);
+        EXPECT_EQ(meldungen.join('|').toStdString(), std::string(f.text));
+        EXPECT_EQ(tabellenMeldungen.join('|').toStdString(), "");
+        // while the disk is still full: the label object and the stored row agree
+        for (const TLLogbuch &LL : {gespeichertVon(label.get()), [&] {
+                                        TLLogbuch r;
+                                        label->getLL_(r);
+                                        return r;
+                                    }()}) {
+            EXPECT_EQ(int32_t(LL.LogbuchAnzahl), f.neu ? 7 : 12);
+            if (f.neu) {
+                EXPECT_EQ(int32_t(LL.QSOAnzahl), 0);
+            }
+        }
+        EXPECT_EQ(sortiert(calls(label.get())), f.neu ? neuCalls : altCalls);
+        EXPECT_EQ(sortiert(druckliste(label.get())), f.neu ? QStringList() : altListe);
+
+        // room again; QSOs of the new logbook chosen before the change is finished stay
+        platte->voll = false;
+        if (f.neu)
+            mitDruckliste(label.get(), 3);
+        const QStringList gewaehlt = sortiert(druckliste(label.get()));
+        ASSERT_EQ(gewaehlt.size(), f.neu ? 3 : 6);
+        EXPECT_TRUE(TLogEinlesenFkt::Nachholen());
+        EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        EXPECT_EQ(sortiert(calls(frisch.get())), f.neu ? neuCalls : altCalls);
+        EXPECT_EQ(sortiert(druckliste(frisch.get())), gewaehlt);
+        // one print list for the one label: the old one is gone with the old logbook
+        QStringList listen;
+        qdsql::Query q(tempDb());
+        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name "
+                                "LIKE 'VEMPQSO\\_%' ESCAPE '\\';"));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            listen << QString::fromUtf8(q.value(0).bytes);
+        }
+        EXPECT_EQ(listen.size(), 1) << listen.join(' ').toStdString();
+        label = std::move(frisch);
+    }
+}
+
+// Commits of the print lists' database, on every connection to it (also one opened anew).
+int drucklistenCommits = 0;
+
+int zaehleDrucklistenCommits(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    const char *datei = sqlite3_db_filename(db, "main");
+    if (datei && QFileInfo(QString::fromUtf8(datei)).fileName() ==
+                     ToSQLiteDriverListe::GetDateiName(eTreiberTabUserTemp))
+        sqlite3_commit_hook(
+            db, [](void *) { return ++drucklistenCommits, 0; }, nullptr);
+    return SQLITE_OK;
+}
+
+// A new logbook empties the print list in one commit of its database, whether the list holds
+// QSOs of the old logbook or none, and the new logbook brings other columns.
+TEST_F(LogbuchBindung, ANewLogbookEmptiesThePrintListInOneCommit)
+{
+    for (const bool mitQsos : {true, false}) {
+        SCOPED_TRACE(mitQsos);
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 12)));
+        if (mitQsos)
+            mitDruckliste(label.get(), 3);
+        ASSERT_EQ(druckliste(label.get()).size(), mitQsos ? 4 : 0);
+        ASSERT_TRUE(tempDb() && tempDb()->handle());
+        drucklistenCommits = 0;
+        const auto an = reinterpret_cast<void (*)()>(zaehleDrucklistenCommits);
+        sqlite3_auto_extension(an);
+        zaehleDrucklistenCommits(tempDb()->handle(), nullptr, nullptr);
+        const bool ok = importiere(label.get(), QStringLiteral("b.adi"), adif("G4", 5, true));
+        sqlite3_cancel_auto_extension(an);
+        sqlite3_commit_hook(tempDb()->handle(), nullptr, nullptr);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(drucklistenCommits, 1);
+        EXPECT_TRUE(druckliste(label.get()).isEmpty());
+        EXPECT_EQ(int32_t(gespeichertVon(label.get()).QSOAnzahl), 0);
+    }
+}
+
 // A journal naming a kind of row that does not exist is refused like a damaged one: it goes
 // and nothing is touched.
 TEST_F(LogbuchBindung, AJournalOfAnUnknownRowKindTouchesNothing)
@@ -682,9 +823,9 @@ TEST_F(LogbuchBindung, AKilledChangeLeavesOldLogbookWithOldPrintListOrNewWithAnE
     int alteGefunden = 0, neueGefunden = 0, getoetet = 0;
     for (const auto &[schritt, n] : punkte) {
         SCOPED_TRACE("Schritt " + std::to_string(schritt) + " Anweisung " + std::to_string(n));
-        const bool tot = importiereImKind(label.get(), neuDatei, swapSpurAn, [schritt, n] {
-            swapZiel = n;
-            swapSchritt = schritt;
+        const bool tot = importiereImKind(label.get(), neuDatei, swapSpurAn, [s = schritt, z = n] {
+            swapZiel = z;
+            swapSchritt = s;
             // the child ends with the run: the hook stays set
             qdimport::NachWechselSchritt().set([](int32_t s) {
                 if (s == 0)

@@ -788,6 +788,8 @@ TEST_F(LogLeser, RowsAreNumberedFromOneOnEveryImportAndAFailedOneKeepsTheIndexes
                         {"DL1A", "DL2B", "DL3C", "DL4D"});
 }
 
+// A column holds its own value: a band the QSO does not hold stays empty, also where its
+// frequency tells it.
 TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
 {
     ASSERT_TRUE(importiere(QStringLiteral("log.adi"),
@@ -804,8 +806,8 @@ TEST_F(LogLeser, KeyColumnsOfAnAdifImportHoldTheFormattedValues)
                   .join('\n')
                   .toStdString(),
               "2014.01.01|DL0AAA|230|JO40|CW|20m|14.074|Name 0|10:00|599\n"
-              "2014.01.02|OK1BAA|503||FT8|40M|7||09:30|\n"
-              "2014.12.31|G4AB||||40 m|7.074|||");
+              "2014.01.02|OK1BAA|503||FT8|40M|||09:30|\n"
+              "2014.12.31|G4AB|||||7.074|||");
 }
 
 // ---------------------------------------------------------------- modern log files

@@ -9,6 +9,7 @@
 
 #include "browse/qvBrow.h"
 #include "data/dbSelect.h"
+#include "import/LogEinlesenFkt.h"
 #include "import/importfixture.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
@@ -663,6 +664,123 @@ TEST_F(AuswahlAnsicht, ResultListShowsWholeLinesAndTheQslPartOnlyWithItsFields)
             f.grab().save(
                 qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                 QStringLiteral("/ergebnisliste_%1.png").arg(nichtvx ? "adif" : "familie"));
+    }
+}
+
+// A logger's export of 60 tags: every column of both grids and every line of the result list
+// shows what the QSO holds, and nothing where it holds nothing (no made-up end time).
+TEST_F(AuswahlAnsicht, EveryFieldOfALoggersExportShowsWhatTheQsoHolds)
+{
+    using Tags = QList<QPair<QByteArray, QByteArray>>;
+    const Tags gemeinsam = {
+        {"BAND", "20m"}, {"BAND_RX", "20m"}, {"FREQ", "14.2500"}, {"FREQ_RX", "14.2500"},
+        {"MODE", "SSB"}, {"SUBMODE", "USB"}, {"RST_SENT", "59"}, {"RST_RCVD", "57"},
+        {"CQZ", "14"}, {"ITUZ", "28"}, {"CONT", "EU"}, {"STATION_CALLSIGN", "OK1QD"},
+        {"OPERATOR", "OK1QD"}, {"MY_GRIDSQUARE", "JO70FD"}, {"MY_CITY", "Praha"},
+        {"MY_COUNTRY", "Czech Republic"}, {"MY_CQ_ZONE", "15"}, {"MY_ITU_ZONE", "28"},
+        {"MY_DXCC", "503"}, {"MY_NAME", "Jan"}, {"MY_RIG", "IC-7300"}, {"MY_ANTENNA", "Dipol"},
+        {"TX_PWR", "100"}, {"QSL_SENT", "N"}, {"QSL_RCVD", "N"}, {"QSL_SENT_VIA", "B"},
+        {"QSL_RCVD_VIA", "B"}, {"LOTW_QSL_SENT", "Y"}, {"LOTW_QSL_RCVD", "N"},
+        {"EQSL_QSL_SENT", "Y"}, {"EQSL_QSL_RCVD", "N"}, {"LOTW_QSLSDATE", "20240303"},
+        {"EQSL_QSLSDATE", "20240304"}, {"CLUBLOG_QSO_UPLOAD_STATUS", "Y"},
+        {"CLUBLOG_QSO_UPLOAD_DATE", "20240305"}, {"QRZCOM_QSO_UPLOAD_STATUS", "M"},
+        {"HRDLOG_QSO_UPLOAD_STATUS", "N"}, {"PROP_MODE", "F2"}, {"K_INDEX", "2"},
+        {"SFI", "150"}, {"A_INDEX", "7"}, {"ANT_AZ", "310"}, {"PFX", "DL1"},
+    };
+    Tags mitEnde = {{"CALL", "DL1ABC"}, {"QSO_DATE", "20240302"}, {"TIME_ON", "061500"},
+                    {"QSO_DATE_OFF", "20240302"}, {"TIME_OFF", "063000"}};
+    mitEnde += gemeinsam;
+    mitEnde += Tags{{"NAME", "Hans"}, {"QTH", "Berlin"}, {"COUNTRY", "Germany"}, {"DXCC", "230"},
+                    {"GRIDSQUARE", "JO62QM"}, {"QSL_VIA", "DL1ABC"}, {"NOTES", "nice chat"},
+                    {"COMMENT", "tnx qso"}, {"EMAIL", "dl1abc@example.org"}, {"STATE", "BE"},
+                    {"IOTA", "EU-001"}, {"DISTANCE", "280"}, {"QSLSDATE", "20240306"}};
+    ASSERT_EQ(mitEnde.size(), 61);
+    // the second QSO holds neither an end nor a QSL route nor notes
+    Tags ohneEnde = {{"CALL", "OK1XYZ"}, {"QSO_DATE", "20240301"}, {"TIME_ON", "2310"}};
+    ohneEnde += gemeinsam;
+    ohneEnde += Tags{{"NAME", "Petr"}, {"COUNTRY", "Czech Republic"}, {"DXCC", "503"}};
+    QByteArray datei = "ADIF export <ADIF_VER:5>3.1.4 <PROGRAMID:6>Logger <EOH>\n";
+    for (const Tags *q : {&mitEnde, &ohneEnde}) {
+        for (const auto &[tag, wert] : *q)
+            datei += '<' + tag + ':' + QByteArray::number(wert.size()) + '>' + wert + ' ';
+        datei += "<EOR>\n";
+    }
+    label = neuesProjekt(QStringLiteral("Export"), [](TLLogbuch &) {}, eProjectLabel);
+    const QString pfad = schreibe(QStringLiteral("export.adi"), datei);
+    importDienste().HoleDatei = [pfad] { return pfad; };
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    // What each column of the label's log must show for each call: the file's value, dates
+    // as day.month.year, times as hh:mm, frequencies with the decimal comma.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    const QStringList voll = qdimport::VolleNamen(label.get(), LL.LBTabelle);
+    const int nk = oSetups->getWeitere()->AnzNachkomma;
+    QMap<QString, QMap<QString, QString>> soll; // column, call -> text
+    for (int c = 1; c <= 52; ++c) {
+        const QString name = LL.DBBlock[c - 1].s.str();
+        if (name.isEmpty())
+            continue;
+        const QByteArray tag = (voll.value(c - 1).isEmpty() ? name : voll[c - 1]).toLatin1();
+        for (const Tags *q : {&mitEnde, &ohneEnde}) {
+            QString w;
+            for (const auto &[t, v] : *q)
+                if (t == tag)
+                    w = QString::fromLatin1(v);
+            const char typ = char(LL.DBBlock[c - 1].typ);
+            if (!w.isEmpty() && (typ == 'D' || c == LL.DatumNr))
+                w = w.mid(6, 2) + '.' + w.mid(4, 2) + '.' + w.left(4);
+            else if (!w.isEmpty() && (typ == 'T' || typ == 't'))
+                w = w.left(2) + ':' + w.mid(2, 2);
+            else if (!w.isEmpty() && (c == LL.FreqNr || c == LL.Freq2Nr))
+                w = QString::number(w.toDouble(), 'f', nk).replace('.', ',');
+            soll[name][QString::fromLatin1(q->first().second)] = w;
+        }
+    }
+    ASSERT_GE(soll.size(), 50);
+    for (const char *n : {"SUBMODE", "COUNTRY", "NOTES", "TIME_OFF", "MY_RIG", "PROP_MODE"})
+        ASSERT_TRUE(soll.contains(QLatin1String(n))) << n;
+    EXPECT_EQ(soll[QStringLiteral("TIME_OFF")][QStringLiteral("OK1XYZ")], QString());
+
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 0);
+    nimm(s, 1);
+    QApplication::processEvents();
+    for (TqvBrow *b : {s.BrowLinks, s.BrowRechts}) {
+        SCOPED_TRACE(b == s.BrowLinks ? "Logbuch" : "Druckliste");
+        const GridInhalt g = inhalt(b);
+        const int call = spalteVon(g, QStringLiteral("CALL"));
+        ASSERT_GE(call, 0) << g.kopf.join('|').toStdString();
+        ASSERT_EQ(g.zeilen.size(), 2);
+        QStringList falsch;
+        int geprueft = 0;
+        for (const QStringList &z : g.zeilen)
+            for (int c = 0; c < g.kopf.size(); ++c) {
+                if (!soll.contains(g.kopf[c]))
+                    continue;
+                ++geprueft;
+                const QString erwartet = soll[g.kopf[c]][z[call]];
+                if (z[c] != erwartet)
+                    falsch << z[call] + ' ' + g.kopf[c] + ": \"" + z[c] + "\" statt \"" +
+                                  erwartet + '"';
+            }
+        EXPECT_EQ(geprueft, 2 * int(soll.size())) << g.kopf.join('|').toStdString();
+        EXPECT_EQ(falsch, QStringList());
+    }
+    screen.reset();
+
+    // the result list of a print run: each line holds every value of its QSO and no end time
+    // where the QSO has none
+    QStringList zeilen;
+    oLabelListeGedrucktFkt().ErstelleListe(label.get(), zeilen, eKAll, nullptr, true, nullptr);
+    ASSERT_EQ(zeilen.size(), 2);
+    for (const QString &z : zeilen) {
+        const QString call = z.contains(QLatin1String("DL1ABC")) ? QStringLiteral("DL1ABC")
+                                                                 : QStringLiteral("OK1XYZ");
+        for (auto it = soll.begin(); it != soll.end(); ++it)
+            EXPECT_TRUE(z.contains(it.value()[call])) << it.key().toStdString() << " " << z.toStdString();
+        EXPECT_EQ(z.contains(QLatin1String("00:00")), false) << z.toStdString();
     }
 }
 

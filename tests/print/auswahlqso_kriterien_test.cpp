@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QSet>
 #include <functional>
 
 namespace auswahlqso_kriterien_test {
@@ -270,6 +271,32 @@ TEST_F(Kriterien, RunsOnAnAdifLogMoveExactlyTheMatchingQSOs)
                        QStringLiteral("Time_On")),
                   soll);
     }
+}
+
+// A field that no QSO role reads (the submode of a logger's export) is selected by its own
+// values as any other.
+TEST_F(Kriterien, AFieldNoRoleReadsSelectsByItsOwnValues)
+{
+    const QList<LogQSO> qsos = erzeugeQSOs({QStringLiteral("SSB"), QStringLiteral("CW")});
+    QList<QByteArray> zeilen = adif(qsos).split('\n');
+    QSet<QString> mitUsb;
+    for (int i = 1; i < zeilen.size() && i <= qsos.size(); ++i)
+        if (qsos[i - 1].mode == QLatin1String("SSB") && i % 4 != 0) {
+            zeilen[i].replace("<EOR>", "<SUBMODE:3>USB<EOR>");
+            mitUsb << qsos[i - 1].call + QLatin1Char(' ') + qsos[i - 1].datum;
+        }
+    binde(QStringLiteral("log.adi"), zeilen.join('\n'), QStringLiteral("ADIF"));
+    const Fall f{"submode",
+                 {{QStringLiteral("Submode"), 0, QStringLiteral("usb")}},
+                 {},
+                 [&mitUsb](const LogQSO &q) {
+                     return mitUsb.contains(q.call + QLatin1Char(' ') + q.datum);
+                 }};
+    const QStringList soll = erwartet(qsos, f);
+    ASSERT_GT(soll.size(), 3);
+    EXPECT_EQ(lauf(label.get(), f, QStringLiteral("Call"), QStringLiteral("Qso_Date"),
+                   QStringLiteral("Time_On")),
+              soll);
 }
 
 TEST_F(Kriterien, QuotesInAValueOnAnAdifLogAreTakenAsText)
