@@ -3,6 +3,7 @@
 // after the reading. Reported in seconds with the commits of the list's database, beside a plain
 // peer on the same files (the C API reads both tables once and rewrites the 1 540 records in one
 // transaction), in alternating rounds of one run (QD_BENCH_RUNDEN, default 3), medians of both.
+#include "importumgebung.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 #include "data/dbSetup.h"
@@ -38,48 +39,9 @@ namespace {
 constexpr int kLog = 5000;
 constexpr int kListe = 1540;
 
-struct Umgebung
+struct Umgebung : importbench::Umgebung
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TdbProject> label;
-
-    Umgebung()
-    {
-        qddata::startSetups();
-        qddata::startDatSetup();
-        qdisam::registerEngineFactory();
-        qddata::startDBFkt();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirDaten = d.DirEinstellungen = dir.path() + "/";
-        d.DirLogbuch = dir.path() + "/logbuch/";
-        d.DirTemp = dir.path() + "/tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirTemp);
-        qdprojects::startDatProject();
-        qdqso::startDatQSO();
-        qdprefix::startDatPrefix();
-        qdprefix::startPrefix();
-        qdimport::startImportFkt();
-        oDBFkt->Initialisiere_Datenbanken();
-        oPrefix->GlobPrefixMenue = false;
-        label = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
-        label->Clear();
-        label->setName(QStringLiteral("Bench"));
-        label->Add();
-    }
-    ~Umgebung()
-    {
-        label.reset();
-        qdimport::stopImportFkt();
-        qdprefix::stopPrefix();
-        qdprefix::stopDatPrefix();
-        qdqso::stopDatQSO();
-        qdprojects::stopDatProject();
-        sqliteDriverListe().SchliesseConnections(false);
-        qddata::stopDatSetup();
-        qddata::stopDBFkt();
-        qddata::stopSetups();
-    }
+    Umgebung() : importbench::Umgebung(false) {}
 
     // Writes the log in the order given and reads it into the label (first reading or again).
     bool lies(const std::vector<int> &reihe, bool erstes)

@@ -4,6 +4,7 @@
 // the indexes. Reported as QSOs per second; the ADIF import beside its plain reference
 // (bench/logimport_referenz.py: parse and executemany in one transaction, the same fields) in
 // alternating rounds of the same run (QD_BENCH_RUNDEN, default 5), medians of both.
+#include "importumgebung.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbSetup.h"
 #include "data/dbbase.h"
@@ -33,51 +34,9 @@ namespace {
 
 constexpr int kQSOs = 100000;
 
-struct Umgebung
+struct Umgebung : importbench::Umgebung
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TdbProject> label;
-
-    Umgebung()
-    {
-        qddata::startSetups();
-        qddata::startDatSetup();
-        qdisam::registerEngineFactory();
-        qddata::startDBFkt();
-        ToSetupDirs &d = *oSetups->getDirs();
-        d.DirDaten = d.DirEinstellungen = dir.path() + "/";
-        d.DirLogbuch = dir.path() + "/logbuch/";
-        d.DirTemp = dir.path() + "/tmp/";
-        QDir().mkpath(d.DirLogbuch);
-        QDir().mkpath(d.DirTemp);
-        qdprojects::startDatProject();
-        qdqso::startDatQSO();
-        qdprefix::startDatPrefix();
-        qdprefix::startPrefix();
-        qdimport::startImportFkt();
-        oDBFkt->Initialisiere_Datenbanken();
-        const QString cty = QStringLiteral(QD_QUELLEN "/resources/prefix/cty.dat");
-        QString fehler;
-        if (!qdprefix::erstellePrefixDaten(dir.path(), cty, fehler))
-            std::fprintf(stderr, "%s\n", qPrintable(fehler));
-        oPrefix->GlobPrefixMenue = false;
-        label = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
-        label->Clear();
-        label->setName(QStringLiteral("Bench"));
-        label->Add();
-    }
-    ~Umgebung()
-    {
-        label.reset();
-        qdimport::stopImportFkt();
-        qdprefix::stopPrefix();
-        qdqso::stopDatQSO();
-        qdprojects::stopDatProject();
-        sqliteDriverListe().SchliesseConnections(false);
-        qddata::stopDatSetup();
-        qddata::stopDBFkt();
-        qddata::stopSetups();
-    }
+    Umgebung() : importbench::Umgebung(true) {}
 
     QString schreibe(const QString &name, const QByteArray &inhalt) const
     {
