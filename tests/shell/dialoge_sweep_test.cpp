@@ -38,6 +38,8 @@
 #include "print/LabelDruckoptionenCtrl.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"
+#include "browse/qvBrow.h"
+#include "browse/qvBrowStringGrid.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -62,6 +64,7 @@
 #include "support/scratch.h"
 #include "ui/PfadLabel.h"
 #include "ui/ProgrammStil.h"
+#include "ui/GridZeichner.h"
 #include "ui/SchriftDialog.h"
 #include "ui/qvBitBtn.h"
 
@@ -87,9 +90,11 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -979,6 +984,92 @@ INSTANTIATE_TEST_SUITE_P(, LabelFormularSweep, ::testing::ValuesIn(kLabelFormula
                          [](const ::testing::TestParamInfo<LabelFormular> &i) {
                              return dateiName(i.param.name).toStdString();
                          });
+
+
+// ---------------------------------------------------------------- screens at 1024 x 768
+
+// A picture of a widget for looking at, when pictures are asked for.
+void bild(QWidget &w, const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!ordner.isEmpty())
+        w.grab().save(ordner + QStringLiteral("/sweep_") + name + QStringLiteral(".png"));
+}
+
+// The direct edit of the selection screen on a label whose QSOs carry frequencies with four
+// decimals.
+class DirekteingabeSweep : public LabelFormularSweep
+{
+protected:
+    void frequenzen()
+    {
+        for (enumLbWas was : {eLbLog, eLbQSO}) {
+            TdbQSO q(label.get(), was, eDBFlushJa, eTreiberSQLite, true);
+            int i = 0;
+            for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true), ++i) {
+                q.LbSet(18, i % 2 ? QStringLiteral("7.1450") : QStringLiteral("14.0745"));
+                ASSERT_TRUE(q.Change(eDBChangeStd));
+            }
+        }
+    }
+};
+
+// Direct edit on the selection screen: every value shows whole as the cells paint it (a number
+// keeps the blanks that align it), and the sort box keeps the chosen order.
+TEST_F(DirekteingabeSweep, TheDirectEditTableShowsWholeValuesAndTheChosenSort)
+{
+    ASSERT_NO_FATAL_FAILURE(frequenzen());
+    Tauswahlqso f(nullptr, label.get(), false, nullptr);
+    ASSERT_TRUE(f.BrowInitOK);
+    f.resize(f.size().boundedTo(kSchirme[0] - QSize(0, 40)));
+    f.show();
+    f.DoOnFormshow();
+    QCoreApplication::processEvents();
+    TqvBrow *b = f.BrowRechts;
+    ASSERT_TRUE(b && b->EditButton && b->EditButton->isVisibleTo(&f));
+    const QString sortierung = b->comboboxSortList->currentText();
+    ASSERT_EQ(sortierung, QStringLiteral("Datum"));
+    TqvBrow::DirektHinweisOffen() = false;
+    b->EditButton->click();
+    QCoreApplication::processEvents();
+    auto *grid = b->BrowStringGridCtrl
+                     ? qobject_cast<QTableWidget *>(b->BrowStringGridCtrl->DBControl)
+                     : nullptr;
+    ASSERT_TRUE(grid && grid->isVisibleTo(&f));
+    bild(f, QStringLiteral("Direkteingabe"));
+
+    EXPECT_TRUE(b->comboboxSortList->isVisibleTo(&f));
+    EXPECT_EQ(b->comboboxSortList->currentText().toStdString(), sortierung.toStdString());
+    // Row 0 holds the captions; the others the values, painted between the cells' margins.
+    const QFontMetrics fm(grid->font());
+    const int rand = TqvGridZeilenDelegate::TextRandLinks + TqvGridZeilenDelegate::TextRandRechts;
+    QStringList schlecht;
+    bool frequenz = false;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QTableWidgetItem *it = grid->item(r, c);
+            QString t = it ? it->text() : QString();
+            while (!t.isEmpty() && t.back().isSpace())
+                t.chop(1);
+            if (t.trimmed().isEmpty())
+                continue;
+            frequenz |= t.trimmed() == QStringLiteral("7,1450");
+            const int noetig = r == 0 ? fm.horizontalAdvance(t.trimmed()) + 6
+                                      : fm.horizontalAdvance(t) + rand;
+            if (noetig > grid->columnWidth(c)) {
+                schlecht << t.trimmed();
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(frequenz);
+    EXPECT_TRUE(schlecht.isEmpty()) << qPrintable(schlecht.join(QStringLiteral(", ")));
+    const QStringList sonst = abgeschnitten(f);
+    EXPECT_TRUE(sonst.isEmpty()) << qPrintable(sonst.join(QStringLiteral("\n")));
+    f.hide();
+}
 
 } // namespace
 
