@@ -21,6 +21,7 @@
 #include "projects/oProjecte.h"
 #include "qso/Callbuch.h"
 #include "qso/USStates.h"
+#include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 #include "shell/ShellIntern.h"
 #include "stats/Statistiken.h"
@@ -56,6 +57,7 @@
 #include "print/DruckerWahlForm.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/UeberWin.h"
@@ -79,6 +81,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +99,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace dialoge_sweep_test {
@@ -994,6 +998,65 @@ void bild(QWidget &w, const QString &name)
     const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
     if (!ordner.isEmpty())
         w.grab().save(ordner + QStringLiteral("/sweep_") + name + QStringLiteral(".png"));
+}
+
+// A label of the group "Standard" bound to the logbook file datei, made current.
+void aktuellesLabel(const QString &name, const QString &datei)
+{
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(name);
+    l.set_Karte(qdlabel::StandardKarteKey());
+    TLLogbuch LL;
+    ASSERT_TRUE(l.getLL_(LL));
+    LL.DateiTyp = qdqso::kDateiTypTrennLang;
+    LL.ImportDatei.setStr(datei);
+    l.setLL(LL);
+    ASSERT_TRUE(l.Add());
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), name));
+}
+
+// The print page at 1024 x 768: a long data file path is shortened in the middle, its end
+// stays readable and the tool tip holds it whole.
+TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
+{
+    const QString pfad = dir.path() + QStringLiteral(
+                             "Dokumente/Funkbetrieb/Contest-Archiv/2026/Fieldday-Juni/"
+                             "Station-Nord/logs/road4_3");
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), pfad));
+    HauptWin = w.get();
+    w->show();
+    // A normal window of the screen's size; the window's own correction after leaving the
+    // maximised state (it keeps the window on the test's smaller screen) runs first.
+    w->setWindowState(Qt::WindowNoState);
+    QTest::qWait(200);
+    w->resize(kSchirme[0] - QSize(0, 40));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->width(), kSchirme[0].width());
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    QCoreApplication::processEvents();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    bild(*w, QStringLiteral("Druckseite_Datendatei"));
+
+    QLabel *l = seite->lAktLogbuchvx4;
+    ASSERT_TRUE(l->isVisible());
+    const QString ganz = QStringLiteral("Datendatei: ") + pfad;
+    EXPECT_EQ(l->text(), ganz);
+    auto *p = dynamic_cast<TqvPfadLabel *>(l);
+    ASSERT_NE(p, nullptr);
+    const QString gezeigt = p->angezeigterText();
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(gezeigt), l->contentsRect().width());
+    EXPECT_TRUE(gezeigt.contains(QChar(0x2026))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.startsWith(QStringLiteral("Datendatei: "))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral("/road4_3"))) << qPrintable(gezeigt);
+    // Wholly inside its box, and the tool tip tells the whole path.
+    EXPECT_EQ(l->visibleRegion().boundingRect(), l->rect());
+    QHelpEvent tipp(QEvent::ToolTip, QPoint(2, 2), l->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(l, &tipp);
+    EXPECT_EQ(l->toolTip(), ganz);
 }
 
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
