@@ -49,6 +49,7 @@
 #include "import/LogEinlesenAssi.h"
 #include "import/dbImporteinstellung.h"
 #include "backup/BackupRestoreFkt.h"
+#include "backup/BackupRestoreForm.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuFormVX7.h"
@@ -94,6 +95,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
@@ -1057,6 +1060,47 @@ TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
     QHelpEvent tipp(QEvent::ToolTip, QPoint(2, 2), l->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(l, &tipp);
     EXPECT_EQ(l->toolTip(), ganz);
+}
+
+// The backup wizard's summary at 1024 x 768: a deep backup folder and the long lines wrap at
+// the field's edge; nothing scrolls sideways.
+TEST_F(DialogeSweep, TheBackupSummaryWrapsWithoutSidewaysScrolling)
+{
+    const QString ordner = dir.path() + QStringLiteral(
+                               "Dokumente/Datensicherungen/Funkstation-DL0ABC/Qardisto-Sicherung/"
+                               "Vollsicherung-mit-allen-Label-Dateien");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    oSetups->getDirs()->DirBackup = ordner;
+    QString seite, text;
+    bool quer = true;
+    int breite = 0, ideal = 0;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *b = dynamic_cast<TBackupRestoreForm *>(&f);
+        if (!b) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        b->resize(b->size().boundedTo(kSchirme[0] - QSize(0, 40)));
+        b->btnweiter->click();
+        b->ListViewBackup->setCurrentRow(0);
+        b->btnweiter->click();
+        b->btnweiter->click();
+        QCoreApplication::processEvents();
+        seite = b->pages->currentWidget()->objectName();
+        bild(*b, QStringLiteral("Backup_Zusammenfassung"));
+        QTextEdit *m = b->memozf;
+        text = m->toPlainText();
+        quer = m->horizontalScrollBar()->isVisibleTo(b) && m->horizontalScrollBar()->maximum() > 0;
+        breite = m->viewport()->width();
+        ideal = int(std::ceil(m->document()->idealWidth()));
+        b->btnabbruch->click();
+    });
+    oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0);
+    ASSERT_EQ(seite, QStringLiteral("tabzf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sicherungsverzeichnis: ") + ordner))
+        << qPrintable(text);
+    EXPECT_FALSE(quer);
+    EXPECT_LE(ideal, breite);
 }
 
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
