@@ -52,6 +52,7 @@
 #include "backup/BackupRestoreForm.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelListeFormVx7.h"
+#include "label/manage/LabelNeuForm.h"
 #include "label/manage/LabelNeuFormVX7.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
@@ -1101,6 +1102,39 @@ TEST_F(DialogeSweep, TheBackupSummaryWrapsWithoutSidewaysScrolling)
         << qPrintable(text);
     EXPECT_FALSE(quer);
     EXPECT_LE(ideal, breite);
+}
+
+// The new-label form keeps its rows in place while the user fills it: a click aimed at
+// "Format" after typing the name lands on it.
+TEST_F(DialogeSweep, TheNewLabelFormKeepsItsRowsWhileANameIsTyped)
+{
+    QPoint vorher, nachher;
+    QString getroffen;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *n = dynamic_cast<TLabelNeuForm *>(&f);
+        if (!n) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        n->resize(n->size().boundedTo(kSchirme[0] - QSize(0, 40)));
+        QCoreApplication::processEvents();
+        vorher = n->cFormat->mapTo(n, n->cFormat->rect().center());
+        n->eName->setFocus();
+        QTest::keyClicks(n->eName, QStringLiteral("Fieldday"));
+        QCoreApplication::processEvents();
+        bild(*n, QStringLiteral("Label_neu_Name"));
+        nachher = n->cFormat->mapTo(n, n->cFormat->rect().center());
+        if (QWidget *w = n->childAt(vorher))
+            getroffen = w->objectName().isEmpty() ? w->parentWidget()->objectName()
+                                                  : w->objectName();
+        n->setModalResult(mrCancel);
+    });
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(nachher.y(), vorher.y());
+    EXPECT_EQ(getroffen.toStdString(), "cFormat");
 }
 
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
