@@ -10,6 +10,8 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/formats/dbSymbol.h"
+#include "lists/DatenListeForm.h"
+#include "lists/DatenQSLM.h"
 #include "lists/DatenQSOFkt.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
@@ -1135,6 +1137,46 @@ TEST_F(DialogeSweep, TheNewLabelFormKeepsItsRowsWhileANameIsTyped)
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(nachher.y(), vorher.y());
     EXPECT_EQ(getroffen.toStdString(), "cFormat");
+}
+
+// The entry of a QSL manager, reached through "Daten", "QSL-Manager" and "Neu": a compact
+// dialog, its two fields one under the other without gaps between them.
+TEST_F(DialogeSweep, TheQslManagerEntryIsACompactDialog)
+{
+    QSize groesse, noetig;
+    int abstand = -1, zeile = 0, luecke = -1;
+    QStringList schlecht;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *liste = dynamic_cast<TDatenListeForm *>(&f)) {
+            liste->MenuItemNeu->trigger();
+            f.setModalResult(mrCancel);
+            return;
+        }
+        auto *e = dynamic_cast<TDatenQSLMEingForm *>(&f);
+        if (!e) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        QCoreApplication::processEvents();
+        bild(*e, QStringLiteral("Eingabe_QSL_Manager"));
+        groesse = e->size();
+        noetig = e->sizeHint();
+        zeile = e->eCall->height();
+        abstand = e->eName->y() - (e->eCall->y() + e->eCall->height());
+        luecke = e->eCall->y() - (e->lCaption2->y() + e->lCaption2->height());
+        schlecht = abgeschnitten(*e) + draussen(*e);
+        e->btnAbbrechen->click();
+    });
+    w->Befehl(QStringLiteral("MenueLabelDatenQSLMClick"));
+    ASSERT_TRUE(gesehen);
+    // At most the rescale of a fixed dialog above what its rows need.
+    EXPECT_LE(groesse.height(), noetig.height() * 6 / 5);
+    EXPECT_LE(groesse.width(), 500);
+    EXPECT_LE(abstand, zeile / 2);
+    EXPECT_LE(luecke, 2 * zeile);
+    EXPECT_TRUE(schlecht.isEmpty()) << qPrintable(schlecht.join(QStringLiteral(", ")));
 }
 
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
