@@ -53,6 +53,7 @@
 #include "backup/BackupRestoreFkt.h"
 #include "backup/BackupRestoreForm.h"
 #include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelListeFormVX4.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuForm.h"
 #include "label/manage/LabelNeuFormVX7.h"
@@ -100,6 +101,7 @@
 #include <QTableWidget>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
@@ -1177,6 +1179,47 @@ TEST_F(DialogeSweep, TheQslManagerEntryIsACompactDialog)
     EXPECT_LE(abstand, zeile / 2);
     EXPECT_LE(luecke, 2 * zeile);
     EXPECT_TRUE(schlecht.isEmpty()) << qPrintable(schlecht.join(QStringLiteral(", ")));
+}
+
+// The classic label list, opened through "Label", "Label-Liste": a label bound to a text
+// file names its log kind in the tree as its details do.
+TEST_F(DialogeSweep, TheClassicLabelListNamesTheTextFileKindInTheTree)
+{
+    auto klassisch = qdlabel::LabelLayoutVX7().scoped([] { return false; });
+    const QString datei = dir.path() + QStringLiteral("logs/road4_3.txt");
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Roadtrip"), datei));
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Roadtrip"), 0));
+        TLLogbuch LL;
+        ASSERT_TRUE(l.getLL_(LL));
+        LL.DateiTyp = qdqso::kDateiTypTrenn;
+        l.setLL(LL);
+        ASSERT_TRUE(l.Change(eDBChangeStd));
+    }
+    QString knoten, details;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *liste = dynamic_cast<TLabelListeFormVx4 *>(&f);
+        if (!liste) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        QCoreApplication::processEvents();
+        for (QTreeWidgetItemIterator it(liste->Labels); *it; ++it)
+            if ((*it)->parent() && (*it)->text(0).startsWith(QStringLiteral("Roadtrip ")))
+                knoten = (*it)->text(0);
+        details = liste->lLogbuch->text();
+        bild(*liste, QStringLiteral("Label_Liste_Textdatei"));
+        qdtest::sendKey(f, Qt::Key_Escape);
+        if (f.isVisible())
+            f.setModalResult(mrCancel);
+    });
+    w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(details.toStdString(), "Textdatei");
+    EXPECT_EQ(knoten.simplified().toStdString(), ("Roadtrip Textdatei " + datei).toStdString());
 }
 
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
