@@ -39,6 +39,7 @@
 #include "print/AuswahlQSOListensetupCtrl.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "print/LabelDruckoptionenCtrl.h"
+#include "print/LabelDruckoptionenQD4Form.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"
 #include "browse/qvBrow.h"
@@ -63,6 +64,7 @@
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
 #include "shell/DruckSeite.h"
+#include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/UeberWin.h"
@@ -1220,6 +1222,85 @@ TEST_F(DialogeSweep, TheClassicLabelListNamesTheTextFileKindInTheTree)
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(details.toStdString(), "Textdatei");
     EXPECT_EQ(knoten.simplified().toStdString(), ("Roadtrip Textdatei " + datei).toStdString());
+}
+
+// What an offset field of an options screen does with typed keys.
+struct TVersatzEingabe
+{
+    QString nachKomma;   // the text after "2,5" typed into the empty field
+    QString hinweis;     // the note on the refused comma
+    QString danach;      // after Backspace and "-12"
+};
+
+TVersatzEingabe tippeVersatz(QLineEdit *e)
+{
+    TVersatzEingabe r;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, QStringLiteral("2,5"));
+    r.nachKomma = e->text();
+    r.hinweis = e->toolTip();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, QStringLiteral("-12"));
+    r.danach = e->text();
+    return r;
+}
+
+// The calibration offsets of "Programm-Optionen" (for every label) and of the print page's
+// "Optionen" (for the current label) take the range a label keeps, and both say so alike.
+// A refused comma leaves the field as it was: "2,5" does not become 25.
+TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseACommaWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    TVersatzEingabe programm, label;
+    QStringList meldung;
+    bool programmGesehen = false, labelGesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *o = dynamic_cast<TFormEinstellung *>(&f)) {
+            programmGesehen = true;
+            o->menueEintraege[1]->click();
+            programm = tippeVersatz(o->eVersatzh);
+            o->eVersatzv->setFocus();
+            o->eVersatzv->selectAll();
+            QTest::keyClicks(o->eVersatzv, QStringLiteral("-200"));
+            o->btnendevx3->click();
+            bild(*o, QStringLiteral("Programm_Optionen_Versatz"));
+            f.setModalResult(mrCancel);
+        } else if (auto *d = dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+            labelGesehen = true;
+            d->Menue->setCurrentRow(2);
+            label = tippeVersatz(d->eVersatzh);
+            bild(*d, QStringLiteral("Label_Druckoptionen_Versatz"));
+            f.setModalResult(mrCancel);
+        } else {
+            // The refusal of Programm-Optionen' OK.
+            for (QLabel *l : f.findChildren<QLabel *>())
+                meldung << l->text();
+            f.setModalResult(mrOk);
+        }
+    });
+    w->Befehl(QStringLiteral("MenueLabelExtrasEinstellungenClick"));
+    ASSERT_TRUE(programmGesehen);
+    EXPECT_TRUE(meldung.join(QLatin1Char(' ')).contains(QStringLiteral("von -128 bis 127")))
+        << qPrintable(meldung.join(QLatin1Char('|')));
+
+    HauptWin = w.get();
+    w->show();
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isVisibleP(w->panelDruck()));
+    w->panelDruck()->btnEinrichtungvx4->click();
+    ASSERT_TRUE(labelGesehen);
+
+    const QString hinweis = QStringLiteral("Nur ganze Zahlen von -128 bis 127, ohne Komma.");
+    for (const TVersatzEingabe *e : {&programm, &label}) {
+        SCOPED_TRACE(e == &programm ? "Programm-Optionen" : "Label-Druckoptionen");
+        EXPECT_EQ(e->nachKomma.toStdString(), "2");
+        EXPECT_EQ(e->hinweis.toStdString(), hinweis.toStdString());
+        EXPECT_EQ(e->danach.toStdString(), "-12");
+    }
 }
 
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
