@@ -1303,6 +1303,45 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
     }
 }
 
+// "Label", "Neu" cancelled goes back to the page it was started from: the print page, or the
+// start page.
+TEST_F(DialogeSweep, CancellingANewLabelReturnsToThePageItWasStartedFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    HauptWin = w.get();
+    w->show();
+    int abgebrochen = 0;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *n = dynamic_cast<TLabelNeuForm *>(&f)) {
+            ++abgebrochen;
+            qdtest::sendKey(*n, Qt::Key_Escape);
+        }
+        if (f.isVisible())
+            f.setModalResult(mrCancel);
+    });
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isVisibleP(w->panelDruck()));
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(abgebrochen, 1);
+    bild(*w, QStringLiteral("Label_neu_abgebrochen"));
+    EXPECT_TRUE(w->isVisibleP(w->panelDruck()));
+    EXPECT_FALSE(w->startbildschirmsichtbar);
+
+    w->panelDruck()->btnDruckEndevx4->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->startbildschirmsichtbar);
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(abgebrochen, 2);
+    EXPECT_TRUE(w->startbildschirmsichtbar);
+    EXPECT_FALSE(w->isVisibleP(w->panelDruck()));
+}
+
 // The direct edit of the selection screen on a label whose QSOs carry frequencies with four
 // decimals.
 class DirekteingabeSweep : public LabelFormularSweep
