@@ -1010,6 +1010,20 @@ void bild(QWidget &w, const QString &name)
         w.grab().save(ordner + QStringLiteral("/sweep_") + name + QStringLiteral(".png"));
 }
 
+// The main window shown as a normal window of the size a 1024 x 768 screen leaves it. The
+// window's own correction after leaving the maximised state (it keeps the window on the test's
+// screen, which may be smaller) runs first.
+void aufKleinemSchirm(THauptWin &w)
+{
+    HauptWin = &w;
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    QTest::qWait(200);
+    w.resize(kSchirme[0] - QSize(0, 40));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.size(), kSchirme[0] - QSize(0, 40));
+}
+
 // A label of the group "Standard" bound to the logbook file datei, made current.
 void aktuellesLabel(const QString &name, const QString &datei)
 {
@@ -1035,15 +1049,7 @@ TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
                              "Dokumente/Funkbetrieb/Contest-Archiv/2026/Fieldday-Juni/"
                              "Station-Nord/logs/road4_3");
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), pfad));
-    HauptWin = w.get();
-    w->show();
-    // A normal window of the screen's size; the window's own correction after leaving the
-    // maximised state (it keeps the window on the test's smaller screen) runs first.
-    w->setWindowState(Qt::WindowNoState);
-    QTest::qWait(200);
-    w->resize(kSchirme[0] - QSize(0, 40));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w->width(), kSchirme[0].width());
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
     w->timertoolbar->stop();
     w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
     QCoreApplication::processEvents();
@@ -1232,7 +1238,7 @@ struct TVersatzEingabe
     QString danach;      // after Backspace and "-12"
 };
 
-TVersatzEingabe tippeVersatz(QLineEdit *e)
+TVersatzEingabe tippeVersatz(QLineEdit *e, const QString &bildName)
 {
     TVersatzEingabe r;
     e->setFocus();
@@ -1241,6 +1247,13 @@ TVersatzEingabe tippeVersatz(QLineEdit *e)
     QTest::keyClicks(e, QStringLiteral("2,5"));
     r.nachKomma = e->text();
     r.hinweis = e->toolTip();
+    // The whole screen: the note is a window of its own.
+    const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!ordner.isEmpty() && QGuiApplication::primaryScreen()) {
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(ordner + QStringLiteral("/sweep_") +
+                                                             bildName + QStringLiteral(".png"));
+    }
     QTest::keyClick(e, Qt::Key_Backspace);
     QTest::keyClicks(e, QStringLiteral("-12"));
     r.danach = e->text();
@@ -1260,7 +1273,7 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
         if (auto *o = dynamic_cast<TFormEinstellung *>(&f)) {
             programmGesehen = true;
             o->menueEintraege[1]->click();
-            programm = tippeVersatz(o->eVersatzh);
+            programm = tippeVersatz(o->eVersatzh, QStringLiteral("Programm_Optionen_Komma"));
             o->eVersatzv->setFocus();
             o->eVersatzv->selectAll();
             QTest::keyClicks(o->eVersatzv, QStringLiteral("-200"));
@@ -1270,7 +1283,7 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
         } else if (auto *d = dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
             labelGesehen = true;
             d->Menue->setCurrentRow(2);
-            label = tippeVersatz(d->eVersatzh);
+            label = tippeVersatz(d->eVersatzh, QStringLiteral("Label_Druckoptionen_Komma"));
             bild(*d, QStringLiteral("Label_Druckoptionen_Versatz"));
             f.setModalResult(mrCancel);
         } else {
@@ -1308,8 +1321,7 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
 TEST_F(DialogeSweep, CancellingANewLabelReturnsToThePageItWasStartedFrom)
 {
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
-    HauptWin = w.get();
-    w->show();
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
     int abgebrochen = 0;
     qdtest::ModalAnswer antwort([&](TqvForm &f) {
         if (auto *n = dynamic_cast<TLabelNeuForm *>(&f)) {
