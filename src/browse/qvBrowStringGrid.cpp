@@ -858,7 +858,7 @@ void TqvBrowStringGridCtrl::SpaltenAnWerte()
                 QString t = it->text();
                 while (!t.isEmpty() && t.back().isSpace())
                     t.chop(1);
-                if (!t.trimmed().isEmpty() && t.trimmed().size() <= kKurzerWert)
+                if (!t.trimmed().isEmpty() && t.trimmed().size() <= qdbrowseintern::kKurzerWert)
                     breit = qMax(breit, qMax(fm.horizontalAdvance(t) + rand,
                                              fm.horizontalAdvance(t.trimmed()) + 2 * a));
             }

@@ -5,6 +5,7 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "base/ProgrammFkt.h"
