@@ -424,8 +424,11 @@ void TBackupRestoreForm::baueZusammenfassung()
     memozf = new QTextEdit(tabzf);
     memozf->setObjectName(QStringLiteral("memozf"));
     memozf->setReadOnly(true);
-    memozf->setLineWrapMode(QTextEdit::NoWrap);
-    memozf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long lines (a deep folder, a long file name) wrap at the field's edge, within a path
+    // too: the summary never scrolls sideways.
+    memozf->setLineWrapMode(QTextEdit::WidgetWidth);
+    memozf->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memozf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memozf->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette pal = memozf->palette();
     pal.setColor(QPalette::Base, ToGrafik::ZuQColor(12582911));

@@ -269,6 +269,8 @@ public:
     void SetSortlistItemIndex(int Value);
     // Sorts by sort choice k; false when the choice names no key.
     bool SortiereNachWahl(int k);
+    // Shows the sort choice of the current key, without sorting anew.
+    void ZeigeAktuelleSortierung();
     bool SortlistVisible() const;
     void SetSortlistVisible(bool Value);
     bool SortlistEnabled() const;

@@ -385,6 +385,21 @@ bool TqvBrow::SortiereNachWahl(int k)
     return true;
 }
 
+void TqvBrow::ZeigeAktuelleSortierung()
+{
+    const int key = GetCurrentKeyNr();
+    const bool alt = SortList2KeyOhneAction;
+    SortList2KeyOhneAction = true;
+    for (int i = 0; i < SortListItemsCount(); ++i) {
+        TBrowKeyStr l, h;
+        if (SortList2Key(i, l, h) == key) {
+            SetSortlistItemIndex(i);
+            break;
+        }
+    }
+    SortList2KeyOhneAction = alt;
+}
+
 bool TqvBrow::SortlistVisible() const
 {
     if (btnSortListNeu)
@@ -714,6 +729,8 @@ void TqvBrow::ChangebrLayout(enumbrLayoutInhalt neu, uint8_t Editmodus, int aid,
                              .MitMax = true,
                              .MitHochrunter = true,
                              .KeinTestbrlayout = true});
+                // The new set-up empties the sort box; the order itself stays.
+                ZeigeAktuelleSortierung();
                 eingerichtet = true;
             }
             Reinit();

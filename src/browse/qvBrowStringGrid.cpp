@@ -848,14 +848,19 @@ void TqvBrowStringGridCtrl::SpaltenAnWerte()
     const BrowGridMasse m = masse();
     const int a = qMax(1, owner.brzBreite());
     const QFontMetrics fm(grid->font());
+    // The text as the cells paint it: a number keeps the blanks that align it.
+    const int rand = TqvGridZeilenDelegate::TextRandLinks + TqvGridZeilenDelegate::TextRandRechts;
     bool breiter = false;
     for (int c = m.FC; c < grid->columnCount(); ++c) {
         int breit = grid->columnWidth(c);
         for (int r = m.FR; r < grid->rowCount(); ++r)
             if (const QTableWidgetItem *it = grid->item(r, c)) {
-                const QString t = it->text().trimmed();
-                if (!t.isEmpty() && t.size() <= kKurzerWert)
-                    breit = qMax(breit, fm.horizontalAdvance(t) + 2 * a);
+                QString t = it->text();
+                while (!t.isEmpty() && t.back().isSpace())
+                    t.chop(1);
+                if (!t.trimmed().isEmpty() && t.trimmed().size() <= qdbrowseintern::kKurzerWert)
+                    breit = qMax(breit, qMax(fm.horizontalAdvance(t) + rand,
+                                             fm.horizontalAdvance(t.trimmed()) + 2 * a));
             }
         if (breit > grid->columnWidth(c)) {
             grid->setColumnWidth(c, breit);
@@ -1194,7 +1199,11 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
             if (c >= grid->columnCount())
                 break;
             if (Start) {
-                const int standard = a * (int(t.size()) + 1);
+                // At least as wide as its caption, with the header's margins.
+                const int standard =
+                    qMax(a * (int(t.size()) + 1),
+                         grid->fontMetrics().horizontalAdvance(QString::fromLatin1(t).trimmed()) +
+                             2 * a);
                 int breite = standard;
                 if (l == ebrLayoutLang && owner.OnBrowColWidths) {
                     breite = owner.OnBrowColWidths(c - m0.FC + 1);

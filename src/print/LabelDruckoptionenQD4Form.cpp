@@ -44,15 +44,19 @@ template <class W> W *benannt(W *w, const char *name)
     return w;
 }
 
-QLineEdit *zahlFeld(QWidget *parent, const char *name, int stellen)
+QLineEdit *zahlFeld(QWidget *parent, const char *name, int min, int max)
 {
     auto *e = benannt(new QLineEdit(parent), name);
-    int grenze = 1;
-    for (int i = 0; i < stellen; ++i)
-        grenze *= 10;
-    qdui::ganzzahlFeld(e, -(grenze - 1), grenze - 1);
-    e->setMaxLength(stellen + 1);
+    qdui::ganzzahlFeld(e, min, max);
+    e->setMaxLength(int(QString::number(std::max(std::abs(min), std::abs(max))).size()) +
+                    (min < 0 ? 1 : 0));
     return e;
+}
+
+// A whole number of up to five digits.
+QLineEdit *zahlFeld(QWidget *parent, const char *name)
+{
+    return zahlFeld(parent, name, -99999, 99999);
 }
 
 QString zahlText(double d)
@@ -133,10 +137,10 @@ void TLabelDruckoptionenQD4Form::baueAllgemein()
     auto *lay = new QVBoxLayout(s);
     auto *bereich = new QHBoxLayout;
     bereich->addWidget(new QLabel(tx("Ausdruck von"), s));
-    eVon = zahlFeld(s, "eVon", 5);
+    eVon = zahlFeld(s, "eVon");
     bereich->addWidget(eVon);
     bereich->addWidget(new QLabel(tx("bis"), s));
-    eBis = zahlFeld(s, "eBis", 5);
+    eBis = zahlFeld(s, "eBis");
     bereich->addWidget(eBis);
     lay->addLayout(bereich);
     eAlle = benannt(new QCheckBox(tx("Ausdruck aller ausgewählten Datensätze"), s), "eAlle");
@@ -163,7 +167,7 @@ void TLabelDruckoptionenQD4Form::baueAllgemein()
     g->addWidget(lDrucker, 0, 0, 1, 2);
     g->addWidget(lOrient, 0, 2);
     g->addWidget(new QLabel(tx("Kopien:"), PanelDrucker), 1, 0);
-    eKopien = zahlFeld(PanelDrucker, "eKopien", 3);
+    eKopien = zahlFeld(PanelDrucker, "eKopien", -999, 999);
     g->addWidget(eKopien, 1, 1);
     g->addWidget(new QLabel(tx("Blattbreite (mm)"), PanelDrucker), 2, 0);
     evbreite = benannt(new QLineEdit(PanelDrucker), "evbreite");
@@ -346,10 +350,11 @@ void TLabelDruckoptionenQD4Form::baueKalibrierung()
     auto *s = new QWidget(Seiten);
     auto *lay = new QGridLayout(s);
     lay->addWidget(new QLabel(tx("Versatz waagerecht (mm) [negativ=nach links]"), s), 0, 0);
-    eVersatzh = zahlFeld(s, "eVersatzh", 5);
+    // The offsets a label keeps, in whole millimetres.
+    eVersatzh = zahlFeld(s, "eVersatzh", kVersatzMin, kVersatzMax);
     lay->addWidget(eVersatzh, 0, 1);
     lay->addWidget(new QLabel(tx("Versatz senkrecht (mm) [negativ=nach oben]"), s), 1, 0);
-    eVersatzv = zahlFeld(s, "eVersatzv", 5);
+    eVersatzv = zahlFeld(s, "eVersatzv", kVersatzMin, kVersatzMax);
     lay->addWidget(eVersatzv, 1, 1);
     int z = 2;
     for (const char *t :

@@ -17,6 +17,7 @@
 #include "ui/BtnBilder.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/PfadLabel.h"
 #include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
 
@@ -231,7 +232,8 @@ void TDruckSeite::baue()
     dl->addWidget(panelauszudruckenueberschrift);
     lanzqsovx4 =
         benannt<QLabel>("lanzqsovx4", Sprachtext("Auszudruckende Datensätze:"), PanelDatensaetze);
-    lAktLogbuchvx4 = benannt<QLabel>("lAktLogbuchvx4", PanelDatensaetze);
+    // A long data file path is shortened in the middle; the tool tip holds it whole.
+    lAktLogbuchvx4 = benannt<TqvPfadLabel>("lAktLogbuchvx4", PanelDatensaetze);
     for (QLabel *l : {lanzqsovx4, lAktLogbuchvx4}) {
         l->setContentsMargins(8, 0, 8, 0);
         dl->addWidget(l);

@@ -9,6 +9,7 @@
 #include "base/oMessages.h"
 #include "data/SetupQd.h"
 #include "label/designer/MaskenEditorForm.h"
+#include "print/LabelDruckoptionenCtrl.h"
 #include "shell/HauptWinDienste.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
@@ -334,7 +335,8 @@ void TFormEinstellung::baueDruck(QWidget *seite, QVBoxLayout *l)
     eVersatzh = neuesEdit(seite, "eVersatzh");
     eVersatzv = neuesEdit(seite, "eVersatzv");
     for (QLineEdit *e : {eVersatzh, eVersatzv}) {
-        qdui::ganzzahlFeld(e, -9999, 9999);
+        // The offsets a label keeps: they are handed on to every label.
+        qdui::ganzzahlFeld(e, kVersatzMin, kVersatzMax);
         e->setFixedWidth(70);
         e->setAlignment(Qt::AlignRight);
     }
@@ -652,8 +654,10 @@ void TFormEinstellung::btnendevx3Click()
             panelMenueAllgemeinClick(1);
             oLayout().AusForm(this);
             oMessages().qvAchtung(Sprachtext("Ungültige Daten!"),
-                                  Sprachtext("Der Versatz ist in ganzen Millimetern von -9999 "
-                                             "bis 9999 anzugeben."));
+                                  Sprachtext("Der Versatz ist in ganzen Millimetern von %1 "
+                                             "bis %2 anzugeben.")
+                                      .arg(kVersatzMin)
+                                      .arg(kVersatzMax));
             oLayout().InForm(this, e);
             e->setFocus();
             return;

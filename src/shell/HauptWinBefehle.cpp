@@ -6,6 +6,7 @@
 #include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "base/ProgrammFkt.h"
@@ -204,14 +205,23 @@ void THauptWin::StartseiteWennLeer()
 
 void THauptWin::oeffneAufLeererSeite(const std::function<void()> &oeffnen)
 {
+    const bool vonDruckseite = m_panelDruck && isVisibleP(m_panelDruck);
     if (!hideall(false))
         return;
     try {
         oeffnen();
     } catch (...) {
-        // Nothing was opened: back to the start page below.
+        // Nothing was opened: back to the page below.
     }
-    // No editor came up (refused, cancelled or not there): the start page comes back.
+    // No editor came up (refused, cancelled or not there): the print page it was started
+    // from comes back, else the start page.
+    if (vonDruckseite && !closeverlangt && !m_geschlossen && !getVisibleP()) {
+        try {
+            m_dienste->OeffneDruckseite(*this);
+        } catch (...) {
+            // The start page below.
+        }
+    }
     StartseiteWennLeer();
 }
 

@@ -8,6 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// Width of an entry form at 96 dpi.
+constexpr int32_t kBreite = 360;
+} // namespace
 
 QString TEingabeForm::unterzeile(bool neu)
 {
@@ -34,6 +40,7 @@ TEingabeForm::TEingabeForm(QWidget *owner, Qt::WindowFlags flags, const QString 
     lCaption2->setObjectName(QStringLiteral("lCaption2"));
     haupt->addWidget(lCaption1);
     haupt->addWidget(lCaption2);
+    haupt->addSpacing(8);
 }
 
 void TEingabeForm::schliesseAb(bool abbrechenZuerst)
@@ -50,6 +57,10 @@ void TEingabeForm::schliesseAb(bool abbrechenZuerst)
     btnOK->setModalResult(mrNone);
     if (!abbrechenZuerst)
         abbrechen();
+    // Room the window gains (a larger font, the rescale of a fixed dialog) goes below the
+    // fields, not between them.
+    haupt->addStretch(1);
+    haupt->addSpacing(6);
     auto *knoepfe = new QHBoxLayout;
     knoepfe->addStretch(1);
     knoepfe->addWidget(abbrechenZuerst ? btnAbbrechen : btnOK);
@@ -58,4 +69,9 @@ void TEingabeForm::schliesseAb(bool abbrechenZuerst)
     connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
     Scaled = oWinskal().Skal10(this, false);
     oLayout().FormLayout(this, true);
+    // As large as the fields and buttons need, the fields wide enough to read what they hold;
+    // without a size of its own the window would start at 640 x 480.
+    haupt->activate();
+    resize(std::max(sizeHint().width(), Wert2ScreenX(kBreite, false, eFontFaktorNo)),
+           sizeHint().height());
 }

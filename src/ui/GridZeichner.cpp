@@ -176,7 +176,8 @@ void TqvGridZeilenDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
                 painter->drawText(t, ausrichtung | Qt::TextDontClip, s.text);
             }
         } else {
-            const QRect t(QPoint(r.left() + 2, r.top() + 2), QPoint(r.right() - 10, r.bottom()));
+            const QRect t(QPoint(r.left() + TextRandLinks, r.top() + 2),
+                          QPoint(r.right() - TextRandRechts, r.bottom()));
             painter->drawText(t, ausrichtung, text);
         }
     }

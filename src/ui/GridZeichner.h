@@ -18,6 +18,9 @@ public:
 
     // Numbers made only of digits, "," and "." are right-aligned.
     bool mitrechtsbuendig = false;
+    // Room left of and right of a cell's text in the table layout.
+    static constexpr int TextRandLinks = 2;
+    static constexpr int TextRandRechts = 10;
     // Role of a cell that marks its row (value 1).
     static constexpr int MarkiertRolle = Qt::UserRole + 0x51;
     // Layout of the browse panel the grid belongs to: the short and icon layouts write

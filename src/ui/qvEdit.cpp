@@ -1037,6 +1037,64 @@ void TqvHole::focusOutEvent(QFocusEvent *e)
     btn->update();
 }
 
+namespace {
+
+// After a refused key the field stays as it was: the characters typed on (the rest of "2,5")
+// are refused too, and the note stays, until the user edits, clicks or leaves the field.
+class TGanzzahlSperre : public QObject
+{
+public:
+    TGanzzahlSperre(QLineEdit *e, QString hinweis) : QObject(e), feld(e), text(std::move(hinweis))
+    {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::inputRejected, this, [this] {
+            gesperrt = true;
+            zeige();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *ev) override
+    {
+        if (o != feld || !gesperrt)
+            return QObject::eventFilter(o, ev);
+        switch (ev->type()) {
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(ev);
+            const bool zeichen =
+                !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (zeichen) {
+                zeige();
+                return true;
+            }
+            gesperrt = false;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            gesperrt = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, ev);
+    }
+
+private:
+    void zeige()
+    {
+        feld->setToolTip(text);
+        QToolTip::showText(feld->mapToGlobal(QPoint(0, feld->height())), text, feld);
+    }
+
+    QLineEdit *feld;
+    QString text;
+    bool gesperrt = false;
+};
+
+} // namespace
+
 void qdui::ganzzahlFeld(QLineEdit *e, int min, int max)
 {
     const QString muster =
@@ -1045,13 +1103,9 @@ void qdui::ganzzahlFeld(QLineEdit *e, int min, int max)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
     e->setProperty("qdGanzzahlMin", min);
     e->setProperty("qdGanzzahlMax", max);
-    QObject::connect(e, &QLineEdit::inputRejected, e, [e, min, max] {
-        const QString text = Sprachtext(QStringLiteral("Nur ganze Zahlen von %1 bis %2, ohne Komma."))
-                                 .arg(min)
-                                 .arg(max);
-        e->setToolTip(text);
-        QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), text, e);
-    });
+    new TGanzzahlSperre(e, Sprachtext(QStringLiteral("Nur ganze Zahlen von %1 bis %2, ohne Komma."))
+                               .arg(min)
+                               .arg(max));
 }
 
 bool qdui::ganzzahlWert(const QLineEdit *e, int &wert)

@@ -15,7 +15,8 @@ class TqvForm;
 
 namespace qdui {
 // Makes a plain edit a field of whole numbers from min to max: a comma, point or letter is
-// refused, and the refusal is told beside the field.
+// refused, and the refusal is told beside the field. The field then keeps the text it had
+// before the refused key until the user edits, clicks or leaves it.
 void ganzzahlFeld(QLineEdit *e, int min, int max);
 // The whole number of such a field, or false when it holds none in its range.
 bool ganzzahlWert(const QLineEdit *e, int &wert);

@@ -10,6 +10,8 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/formats/dbSymbol.h"
+#include "lists/DatenListeForm.h"
+#include "lists/DatenQSLM.h"
 #include "lists/DatenQSOFkt.h"
 #include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
@@ -21,6 +23,7 @@
 #include "projects/oProjecte.h"
 #include "qso/Callbuch.h"
 #include "qso/USStates.h"
+#include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 #include "shell/ShellIntern.h"
 #include "stats/Statistiken.h"
@@ -36,8 +39,11 @@
 #include "print/AuswahlQSOListensetupCtrl.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "print/LabelDruckoptionenCtrl.h"
+#include "print/LabelDruckoptionenQD4Form.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/auswahlqso.h"
+#include "browse/qvBrow.h"
+#include "browse/qvBrowStringGrid.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -46,8 +52,11 @@
 #include "import/LogEinlesenAssi.h"
 #include "import/dbImporteinstellung.h"
 #include "backup/BackupRestoreFkt.h"
+#include "backup/BackupRestoreForm.h"
 #include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelListeFormVX4.h"
 #include "label/manage/LabelListeFormVx7.h"
+#include "label/manage/LabelNeuForm.h"
 #include "label/manage/LabelNeuFormVX7.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
@@ -55,6 +64,7 @@
 #include "print/LabelListeGedrucktForm.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
 #include "shell/DruckSeite.h"
+#include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "label/designer/LabelGitterOptionenEing.h"
@@ -65,6 +75,7 @@
 #include "support/scratch.h"
 #include "ui/PfadLabel.h"
 #include "ui/ProgrammStil.h"
+#include "ui/GridZeichner.h"
 #include "ui/SchriftDialog.h"
 #include "ui/qvBitBtn.h"
 
@@ -79,6 +90,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,11 +106,16 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QToolButton>
 #include <functional>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace dialoge_sweep_test {
@@ -1299,6 +1316,436 @@ INSTANTIATE_TEST_SUITE_P(, LabelFormularSweep, ::testing::ValuesIn(kLabelFormula
                          [](const ::testing::TestParamInfo<LabelFormular> &i) {
                              return dateiName(i.param.name).toStdString();
                          });
+
+
+// ---------------------------------------------------------------- screens at 1024 x 768
+
+// A picture of a widget for looking at, when pictures are asked for.
+void bild(QWidget &w, const QString &name)
+{
+    const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!ordner.isEmpty())
+        w.grab().save(ordner + QStringLiteral("/sweep_") + name + QStringLiteral(".png"));
+}
+
+// The main window shown as a normal window of the size a 1024 x 768 screen leaves it. The
+// window's own correction after leaving the maximised state (it keeps the window on the test's
+// screen, which may be smaller) runs first.
+void aufKleinemSchirm(THauptWin &w)
+{
+    HauptWin = &w;
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    QTest::qWait(200);
+    w.resize(kSchirme[0] - QSize(0, 40));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.size(), kSchirme[0] - QSize(0, 40));
+}
+
+// A label of the group "Standard" bound to the logbook file datei, made current.
+void aktuellesLabel(const QString &name, const QString &datei)
+{
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(name);
+    l.set_Karte(qdlabel::StandardKarteKey());
+    TLLogbuch LL;
+    ASSERT_TRUE(l.getLL_(LL));
+    LL.DateiTyp = qdqso::kDateiTypTrennLang;
+    LL.ImportDatei.setStr(datei);
+    l.setLL(LL);
+    ASSERT_TRUE(l.Add());
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), name));
+}
+
+// The print page at 1024 x 768: a long data file path is shortened in the middle, its end
+// stays readable and the tool tip holds it whole.
+TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
+{
+    const QString pfad = dir.path() + QStringLiteral(
+                             "Dokumente/Funkbetrieb/Contest-Archiv/2026/Fieldday-Juni/"
+                             "Station-Nord/logs/road4_3");
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), pfad));
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    QCoreApplication::processEvents();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    bild(*w, QStringLiteral("Druckseite_Datendatei"));
+
+    QLabel *l = seite->lAktLogbuchvx4;
+    ASSERT_TRUE(l->isVisible());
+    const QString ganz = QStringLiteral("Datendatei: ") + pfad;
+    EXPECT_EQ(l->text(), ganz);
+    auto *p = dynamic_cast<TqvPfadLabel *>(l);
+    ASSERT_NE(p, nullptr);
+    const QString gezeigt = p->angezeigterText();
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(gezeigt), l->contentsRect().width());
+    EXPECT_TRUE(gezeigt.contains(QChar(0x2026))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.startsWith(QStringLiteral("Datendatei: "))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral("/road4_3"))) << qPrintable(gezeigt);
+    // Wholly inside its box, and the tool tip tells the whole path.
+    EXPECT_EQ(l->visibleRegion().boundingRect(), l->rect());
+    QHelpEvent tipp(QEvent::ToolTip, QPoint(2, 2), l->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(l, &tipp);
+    EXPECT_EQ(l->toolTip(), ganz);
+}
+
+// The backup wizard's summary at 1024 x 768: a deep backup folder and the long lines wrap at
+// the field's edge; nothing scrolls sideways.
+TEST_F(DialogeSweep, TheBackupSummaryWrapsWithoutSidewaysScrolling)
+{
+    const QString ordner = dir.path() + QStringLiteral(
+                               "Dokumente/Datensicherungen/Funkstation-DL0ABC/Qardisto-Sicherung/"
+                               "Vollsicherung-mit-allen-Label-Dateien");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    oSetups->getDirs()->DirBackup = ordner;
+    QString seite, text;
+    bool quer = true;
+    int breite = 0, ideal = 0;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *b = dynamic_cast<TBackupRestoreForm *>(&f);
+        if (!b) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        b->resize(b->size().boundedTo(kSchirme[0] - QSize(0, 40)));
+        b->btnweiter->click();
+        b->ListViewBackup->setCurrentRow(0);
+        b->btnweiter->click();
+        b->btnweiter->click();
+        QCoreApplication::processEvents();
+        seite = b->pages->currentWidget()->objectName();
+        bild(*b, QStringLiteral("Backup_Zusammenfassung"));
+        QTextEdit *m = b->memozf;
+        text = m->toPlainText();
+        quer = m->horizontalScrollBar()->isVisibleTo(b) && m->horizontalScrollBar()->maximum() > 0;
+        breite = m->viewport()->width();
+        ideal = int(std::ceil(m->document()->idealWidth()));
+        b->btnabbruch->click();
+    });
+    oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0);
+    ASSERT_EQ(seite, QStringLiteral("tabzf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sicherungsverzeichnis: ") + ordner))
+        << qPrintable(text);
+    EXPECT_FALSE(quer);
+    EXPECT_LE(ideal, breite);
+}
+
+// The new-label form keeps its rows in place while the user fills it: a click aimed at
+// "Format" after typing the name lands on it.
+TEST_F(DialogeSweep, TheNewLabelFormKeepsItsRowsWhileANameIsTyped)
+{
+    QPoint vorher, nachher;
+    QString getroffen;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *n = dynamic_cast<TLabelNeuForm *>(&f);
+        if (!n) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        n->resize(n->size().boundedTo(kSchirme[0] - QSize(0, 40)));
+        QCoreApplication::processEvents();
+        vorher = n->cFormat->mapTo(n, n->cFormat->rect().center());
+        n->eName->setFocus();
+        QTest::keyClicks(n->eName, QStringLiteral("Fieldday"));
+        QCoreApplication::processEvents();
+        bild(*n, QStringLiteral("Label_neu_Name"));
+        nachher = n->cFormat->mapTo(n, n->cFormat->rect().center());
+        if (QWidget *w = n->childAt(vorher))
+            getroffen = w->objectName().isEmpty() ? w->parentWidget()->objectName()
+                                                  : w->objectName();
+        n->setModalResult(mrCancel);
+    });
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(nachher.y(), vorher.y());
+    EXPECT_EQ(getroffen.toStdString(), "cFormat");
+}
+
+// The entry of a QSL manager, reached through "Daten", "QSL-Manager" and "Neu": a compact
+// dialog, its two fields one under the other without gaps between them.
+TEST_F(DialogeSweep, TheQslManagerEntryIsACompactDialog)
+{
+    QSize groesse, noetig;
+    int abstand = -1, zeile = 0, luecke = -1;
+    QStringList schlecht;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *liste = dynamic_cast<TDatenListeForm *>(&f)) {
+            liste->MenuItemNeu->trigger();
+            f.setModalResult(mrCancel);
+            return;
+        }
+        auto *e = dynamic_cast<TDatenQSLMEingForm *>(&f);
+        if (!e) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        QCoreApplication::processEvents();
+        bild(*e, QStringLiteral("Eingabe_QSL_Manager"));
+        groesse = e->size();
+        noetig = e->sizeHint();
+        zeile = e->eCall->height();
+        abstand = e->eName->y() - (e->eCall->y() + e->eCall->height());
+        luecke = e->eCall->y() - (e->lCaption2->y() + e->lCaption2->height());
+        schlecht = abgeschnitten(*e) + draussen(*e);
+        e->btnAbbrechen->click();
+    });
+    w->Befehl(QStringLiteral("MenueLabelDatenQSLMClick"));
+    ASSERT_TRUE(gesehen);
+    // At most the rescale of a fixed dialog above what its rows need.
+    EXPECT_LE(groesse.height(), noetig.height() * 6 / 5);
+    EXPECT_LE(groesse.width(), 500);
+    EXPECT_LE(abstand, zeile / 2);
+    EXPECT_LE(luecke, 2 * zeile);
+    EXPECT_TRUE(schlecht.isEmpty()) << qPrintable(schlecht.join(QStringLiteral(", ")));
+}
+
+// The classic label list, opened through "Label", "Label-Liste": a label bound to a text
+// file names its log kind in the tree as its details do.
+TEST_F(DialogeSweep, TheClassicLabelListNamesTheTextFileKindInTheTree)
+{
+    auto klassisch = qdlabel::LabelLayoutVX7().scoped([] { return false; });
+    const QString datei = dir.path() + QStringLiteral("logs/road4_3.txt");
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Roadtrip"), datei));
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Roadtrip"), 0));
+        TLLogbuch LL;
+        ASSERT_TRUE(l.getLL_(LL));
+        LL.DateiTyp = qdqso::kDateiTypTrenn;
+        l.setLL(LL);
+        ASSERT_TRUE(l.Change(eDBChangeStd));
+    }
+    QString knoten, details;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *liste = dynamic_cast<TLabelListeFormVx4 *>(&f);
+        if (!liste) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        QCoreApplication::processEvents();
+        for (QTreeWidgetItemIterator it(liste->Labels); *it; ++it)
+            if ((*it)->parent() && (*it)->text(0).startsWith(QStringLiteral("Roadtrip ")))
+                knoten = (*it)->text(0);
+        details = liste->lLogbuch->text();
+        bild(*liste, QStringLiteral("Label_Liste_Textdatei"));
+        qdtest::sendKey(f, Qt::Key_Escape);
+        if (f.isVisible())
+            f.setModalResult(mrCancel);
+    });
+    w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(details.toStdString(), "Textdatei");
+    EXPECT_EQ(knoten.simplified().toStdString(), ("Roadtrip Textdatei " + datei).toStdString());
+}
+
+// What an offset field of an options screen does with typed keys.
+struct TVersatzEingabe
+{
+    QString nachKomma;   // the text after "2,5" typed into the empty field
+    QString hinweis;     // the note on the refused comma
+    QString danach;      // after Backspace and "-12"
+};
+
+TVersatzEingabe tippeVersatz(QLineEdit *e, const QString &bildName)
+{
+    TVersatzEingabe r;
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, QStringLiteral("2,5"));
+    r.nachKomma = e->text();
+    r.hinweis = e->toolTip();
+    // The whole screen: the note is a window of its own.
+    const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!ordner.isEmpty() && QGuiApplication::primaryScreen()) {
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(ordner + QStringLiteral("/sweep_") +
+                                                             bildName + QStringLiteral(".png"));
+    }
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, QStringLiteral("-12"));
+    r.danach = e->text();
+    return r;
+}
+
+// The calibration offsets of "Programm-Optionen" (for every label) and of the print page's
+// "Optionen" (for the current label) take the range a label keeps, and both say so alike.
+// A refused comma leaves the field as it was: "2,5" does not become 25.
+TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseACommaWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    TVersatzEingabe programm, label;
+    QStringList meldung;
+    bool programmGesehen = false, labelGesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *o = dynamic_cast<TFormEinstellung *>(&f)) {
+            programmGesehen = true;
+            o->menueEintraege[1]->click();
+            programm = tippeVersatz(o->eVersatzh, QStringLiteral("Programm_Optionen_Komma"));
+            o->eVersatzv->setFocus();
+            o->eVersatzv->selectAll();
+            QTest::keyClicks(o->eVersatzv, QStringLiteral("-200"));
+            o->btnendevx3->click();
+            bild(*o, QStringLiteral("Programm_Optionen_Versatz"));
+            f.setModalResult(mrCancel);
+        } else if (auto *d = dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+            labelGesehen = true;
+            d->Menue->setCurrentRow(2);
+            label = tippeVersatz(d->eVersatzh, QStringLiteral("Label_Druckoptionen_Komma"));
+            bild(*d, QStringLiteral("Label_Druckoptionen_Versatz"));
+            f.setModalResult(mrCancel);
+        } else {
+            // The refusal of Programm-Optionen' OK.
+            for (QLabel *l : f.findChildren<QLabel *>())
+                meldung << l->text();
+            f.setModalResult(mrOk);
+        }
+    });
+    w->Befehl(QStringLiteral("MenueLabelExtrasEinstellungenClick"));
+    ASSERT_TRUE(programmGesehen);
+    EXPECT_TRUE(meldung.join(QLatin1Char(' ')).contains(QStringLiteral("von -128 bis 127")))
+        << qPrintable(meldung.join(QLatin1Char('|')));
+
+    HauptWin = w.get();
+    w->show();
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isVisibleP(w->panelDruck()));
+    w->panelDruck()->btnEinrichtungvx4->click();
+    ASSERT_TRUE(labelGesehen);
+
+    const QString hinweis = QStringLiteral("Nur ganze Zahlen von -128 bis 127, ohne Komma.");
+    for (const TVersatzEingabe *e : {&programm, &label}) {
+        SCOPED_TRACE(e == &programm ? "Programm-Optionen" : "Label-Druckoptionen");
+        EXPECT_EQ(e->nachKomma.toStdString(), "2");
+        EXPECT_EQ(e->hinweis.toStdString(), hinweis.toStdString());
+        EXPECT_EQ(e->danach.toStdString(), "-12");
+    }
+}
+
+// "Label", "Neu" cancelled goes back to the page it was started from: the print page, or the
+// start page.
+TEST_F(DialogeSweep, CancellingANewLabelReturnsToThePageItWasStartedFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
+    int abgebrochen = 0;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *n = dynamic_cast<TLabelNeuForm *>(&f)) {
+            ++abgebrochen;
+            qdtest::sendKey(*n, Qt::Key_Escape);
+        }
+        if (f.isVisible())
+            f.setModalResult(mrCancel);
+    });
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isVisibleP(w->panelDruck()));
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(abgebrochen, 1);
+    bild(*w, QStringLiteral("Label_neu_abgebrochen"));
+    EXPECT_TRUE(w->isVisibleP(w->panelDruck()));
+    EXPECT_FALSE(w->startbildschirmsichtbar);
+
+    w->panelDruck()->btnDruckEndevx4->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->startbildschirmsichtbar);
+    w->timertoolbar->stop();
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(abgebrochen, 2);
+    EXPECT_TRUE(w->startbildschirmsichtbar);
+    EXPECT_FALSE(w->isVisibleP(w->panelDruck()));
+}
+
+// The direct edit of the selection screen on a label whose QSOs carry frequencies with four
+// decimals.
+class DirekteingabeSweep : public LabelFormularSweep
+{
+protected:
+    void frequenzen()
+    {
+        for (enumLbWas was : {eLbLog, eLbQSO}) {
+            TdbQSO q(label.get(), was, eDBFlushJa, eTreiberSQLite, true);
+            int i = 0;
+            for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true), ++i) {
+                q.LbSet(18, i % 2 ? QStringLiteral("7.1450") : QStringLiteral("14.0745"));
+                ASSERT_TRUE(q.Change(eDBChangeStd));
+            }
+        }
+    }
+};
+
+// Direct edit on the selection screen: every value shows whole as the cells paint it (a number
+// keeps the blanks that align it), and the sort box keeps the chosen order.
+TEST_F(DirekteingabeSweep, TheDirectEditTableShowsWholeValuesAndTheChosenSort)
+{
+    ASSERT_NO_FATAL_FAILURE(frequenzen());
+    Tauswahlqso f(nullptr, label.get(), false, nullptr);
+    ASSERT_TRUE(f.BrowInitOK);
+    f.resize(f.size().boundedTo(kSchirme[0] - QSize(0, 40)));
+    f.show();
+    f.DoOnFormshow();
+    QCoreApplication::processEvents();
+    TqvBrow *b = f.BrowRechts;
+    ASSERT_TRUE(b && b->EditButton && b->EditButton->isVisibleTo(&f));
+    const QString sortierung = b->comboboxSortList->currentText();
+    ASSERT_EQ(sortierung, QStringLiteral("Datum"));
+    TqvBrow::DirektHinweisOffen() = false;
+    b->EditButton->click();
+    QCoreApplication::processEvents();
+    auto *grid = b->BrowStringGridCtrl
+                     ? qobject_cast<QTableWidget *>(b->BrowStringGridCtrl->DBControl)
+                     : nullptr;
+    ASSERT_TRUE(grid && grid->isVisibleTo(&f));
+    bild(f, QStringLiteral("Direkteingabe"));
+
+    EXPECT_TRUE(b->comboboxSortList->isVisibleTo(&f));
+    EXPECT_EQ(b->comboboxSortList->currentText().toStdString(), sortierung.toStdString());
+    // Row 0 holds the captions; the others the values, painted between the cells' margins.
+    const QFontMetrics fm(grid->font());
+    const int rand = TqvGridZeilenDelegate::TextRandLinks + TqvGridZeilenDelegate::TextRandRechts;
+    QStringList schlecht;
+    bool frequenz = false;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+            continue;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QTableWidgetItem *it = grid->item(r, c);
+            QString t = it ? it->text() : QString();
+            while (!t.isEmpty() && t.back().isSpace())
+                t.chop(1);
+            if (t.trimmed().isEmpty())
+                continue;
+            frequenz |= t.trimmed() == QStringLiteral("7,1450");
+            const int noetig = r == 0 ? fm.horizontalAdvance(t.trimmed()) + 6
+                                      : fm.horizontalAdvance(t) + rand;
+            if (noetig > grid->columnWidth(c)) {
+                schlecht << t.trimmed();
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(frequenz);
+    EXPECT_TRUE(schlecht.isEmpty()) << qPrintable(schlecht.join(QStringLiteral(", ")));
+    const QStringList sonst = abgeschnitten(f);
+    EXPECT_TRUE(sonst.isEmpty()) << qPrintable(sonst.join(QStringLiteral("\n")));
+    f.hide();
+}
 
 } // namespace
 

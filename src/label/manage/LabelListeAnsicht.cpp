@@ -5,6 +5,7 @@
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
+#include "label/manage/LabelListeCtrl.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -88,9 +89,11 @@ void UpdateLabels(QTreeWidget *labels, bool &labelupdate, bool nuremail)
             }
             TLLogbuch LL;
             l.getLL_(LL);
-            auto *k = new QTreeWidgetItem(gruppe, QStringList(TLabelFkt::LabelKnotenText(
-                                                      l.Name(), LL.Logbuchprogramm.str(),
-                                                      l.ImportDatei())));
+            // The log's kind as the label's details name it: the program, else the file kind.
+            const QString art = TLabelListeCtrl::LogbuchArt(LL.Logbuchprogramm.str(),
+                                                           LL.DateiTyp, l.ImportDatei());
+            auto *k = new QTreeWidgetItem(
+                gruppe, QStringList(TLabelFkt::LabelKnotenText(l.Name(), art, l.ImportDatei())));
             k->setToolTip(0, k->text(0).simplified());
         }
     }

@@ -255,6 +255,11 @@ void TLabelNeuForm::bauen()
             g->addLayout(h, zeile++, 1);
         }
         a.bemerkung.ziel = bemerkung(mitte, a.bemerkung.name, a.bemerkung.text);
+        // A note that goes once its step is done keeps its room: the rows below stay where
+        // the user aims.
+        QSizePolicy halten = a.bemerkung.ziel->sizePolicy();
+        halten.setRetainSizeWhenHidden(true);
+        a.bemerkung.ziel->setSizePolicy(halten);
         g->addWidget(a.bemerkung.ziel, zeile++, 1);
     }
     lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
