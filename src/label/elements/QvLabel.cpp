@@ -651,6 +651,23 @@ void TQvLabel::EigenschaftenZuweisen(EditorPanelState &panel)
     Zeichenabstand = panel.Daten.eSpezial2;
     NullDurchStreichen = panel.Daten.Spezial;
     TQvShape::EigenschaftenZuweisen(panel);
+    // The font as changed in the panel; the box follows the letters.
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    TMaskenEditorChangedRec &c = panel.Changed;
+    const bool schrift = c.SchriftGroesseChanged || c.SchriftChanged || c.SchrifttypChanged;
+    c.ChangeGesperrt = true;
+    if (c.SchriftGroesseChanged && d.eSGroesse >= kMinFontheight)
+        SetFontHeight(d.eSGroesse);
+    if (c.SchriftChanged && !d.Schrift.isEmpty())
+        SetFontName(d.Schrift.left(255));
+    if (c.SchrifttypChanged)
+        SetFontStyle(d.Schrifttyp);
+    if (c.UmrissFarbeChanged)
+        SetFontColor(d.FarbeUmriss);
+    c.SchriftGroesseChanged = c.SchriftChanged = c.SchrifttypChanged = false;
+    c.ChangeGesperrt = false;
+    if (schrift && Markiert())
+        UpdateEcken();
 }
 
 } // namespace qdlabel

@@ -766,6 +766,35 @@ TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
     EXPECT_EQ(texte, (QStringList{QStringLiteral("AAAX"), QStringLiteral("BBB")}));
 }
 
+// A typed text chosen again takes the font size typed into the panel's size field with Enter.
+TEST_F(ImHauptfenster, SchriftgroesseEinesGewaehltenTextsMitEnter)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("AAA"));
+    ASSERT_NE(a, nullptr);
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*a));
+    ASSERT_EQ(ed->QD4Ctrl->Blattcontainer()->Aktelement(), a);
+    const double vorher = a->Fontheight;
+    ASSERT_NE(vorher, 7.0);
+    f->eSGroesse->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f->eSGroesse);
+    taste(Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+    tippe(QStringLiteral("7"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_DOUBLE_EQ(a->Fontheight, 7.0);
+    double groesse = 0;
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 7.0);
+}
+
 // Every visible caption, button and box of a property page shows in full at 1024 x 768.
 QStringList abgeschnitten(QWidget *seite)
 {
