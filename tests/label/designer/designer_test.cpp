@@ -5,6 +5,7 @@
 
 #include "data/oSetups.h"
 #include "label/designer/LabelFarbverlaufEing.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -995,6 +996,38 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
     ASSERT_NE(gt, nullptr);
     EXPECT_DOUBLE_EQ(gt->Fontheight, groesseT);
     EXPECT_EQ(gt->FontColor, farbeT);
+}
+
+// Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the
+// other logbook: leaving without saving afterwards loses nothing of it.
+TEST_F(ImHauptfenster, AnderesLogbuchSpeichertDenEntwurfVorher)
+{
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    int32_t elementeBeimBinden = -1;
+    qdbase::Seam<bool(TdbProject *)>::Scoped bindung(LogbuchBindung(), [&](TdbProject *l) {
+        elementeBeimBinden = gespeicherteElemente();
+        TLLogbuch LL;
+        l->getLL_(LL);
+        LL.ImportDatei.setStr(QStringLiteral("anders.adi"));
+        l->setLL(LL);
+        return l->Change(eDBChangeStd);
+    });
+    QAction *zuordnen = nullptr;
+    for (QAction *m : w->hauptmenue_->actions())
+        if (m->menu())
+            for (QAction *a : m->menu()->actions())
+                if (a->text().remove(QLatin1Char('&')).trimmed() ==
+                    QLatin1String("anderes Logbuch zuordnen"))
+                    zuordnen = a;
+    ASSERT_NE(zuordnen, nullptr);
+    zuordnen->trigger();
+    EXPECT_EQ(elementeBeimBinden, 1);
+    knopf("btnabbruch")->click();
+    EXPECT_EQ(gespeicherteElemente(), 1);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("anders.adi"));
 }
 
 // Every visible caption, button and box of a property page shows in full at 1024 x 768.
