@@ -157,8 +157,8 @@ void zeigeVorlageHinweis(QWidget *panel, int32_t x, int32_t y);
 
 // The colour dialog for a panel's colour swatch (voll: the fill's, else the outline's); on OK
 // the swatch shows the colour, a fill is no longer transparent and the controller, when
-// there is one, notes the change.
-void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
+// there is one, notes the change; true on OK.
+bool waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
                        TLabelMaskenEditorCtrl *st);
 
 // A plain, named panel of the editor's forms.

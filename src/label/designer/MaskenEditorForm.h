@@ -154,6 +154,9 @@ public:
     // The values the state owner holds, into every field the user has not changed since.
     void ZeigeDaten();
     void btnZuweisenClick();
+    // The pen colour (a text's colour) from the colour dialog; the panel is applied afterwards,
+    // also when the dialog was cancelled.
+    void btnFarbeUmrissClick();
     // The fill colour: the gradient dialog for rectangles, circles and polylines, else the
     // colour dialog; the panel is applied afterwards.
     void btnFarbeVollClick();

@@ -345,6 +345,9 @@ void TMaskenEditorqd4::mmanderesLogbuchClick()
     TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
     if (!oLabelFkt || !st->dbLabel)
         return;
+    // The label row takes the other logbook and, re-mapped, the placeholders: the design
+    // as it stands goes with them.
+    st->Sichern(false);
     // The placeholders follow the fields of the new logbook; some may go, so nothing stays
     // marked.
     st->LoescheMarkierung();

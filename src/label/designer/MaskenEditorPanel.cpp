@@ -102,21 +102,22 @@ AenderungsSperre::~AenderungsSperre()
         st_->SetChangeGesperrt(alt_);
 }
 
-void waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
+bool waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *transparent,
                        TLabelMaskenEditorCtrl *st)
 {
     uint32_t f = farbeVon(swatch);
     if (!FarbDialog()(parent, f))
-        return;
+        return false;
     setzeFarbe(swatch, f);
-    if (!st)
-        return;
-    if (voll) {
+    if (voll)
         transparent->setChecked(false);
-        st->SetFuellungFarbeChanged(true);
-    } else {
-        st->SetUmrissFarbeChanged(true);
+    if (st) {
+        if (voll)
+            st->SetFuellungFarbeChanged(true);
+        else
+            st->SetUmrissFarbeChanged(true);
     }
+    return true;
 }
 
 QWidget *flaeche(QWidget *parent, const char *name)
@@ -353,6 +354,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
         eStyle->addItem(Sprachtext(QString::fromUtf8(t)));
     fl->addWidget(btnFarbeUmriss, 0, 0);
     fl->addWidget(umrissRahmen, 0, 1);
+    connect(btnFarbeUmriss, &QToolButton::clicked, this, [this] { btnFarbeUmrissClick(); });
     fl->addWidget(panelLabel(farben, "lFarbeVoll", "Füllung"), 1, 0);
     fl->addWidget(btnFarbeVoll, 1, 1);
     connect(btnFarbeVoll, &QToolButton::clicked, this, [this] { btnFarbeVollClick(); });
@@ -961,6 +963,17 @@ void TMaskenEditorqd4::btnZuweisenClick()
     Ctrl->Saveundo();
     geaendert_ = 0;
     ZeigeDaten();
+}
+
+void TMaskenEditorqd4::btnFarbeUmrissClick()
+{
+    TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr;
+    if (!st)
+        return;
+    eLinksEnter();
+    if (designer::waehleSwatchFarbe(this, panelFarbeUmriss, false, checkTransparent, st))
+        geaendert_ |= bit(pfFarbeUmriss);
+    btnZuweisenClick();
 }
 
 void TMaskenEditorqd4::btnFarbeVollClick()

@@ -634,40 +634,81 @@ void TQvLabel::EnableEingabe(EditorPanelState &panel)
     m.mmGroesse_en = m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = false;
 }
 
+QString TMaskenEditorDatenRec::*TQvLabel::PanelTextZeile() const
+{
+    return &TMaskenEditorDatenRec::eText;
+}
+
+QString TQvLabel::TextOhneSchreibmarke() const
+{
+    QString t = Caption;
+    if (t.endsWith(kCaret))
+        t.chop(1);
+    return t;
+}
+
 void TQvLabel::InEigenschaften(EditorPanelState &panel)
 {
     ShapeInEigenschaften(*this, panel, "TqvLabel");
     if (beimladen || wirdgezogen || panel.Objekt != this || !Owner() ||
         Owner()->ContainerArt() != TQvContainerArt::Blatt)
         return;
-    panel.Daten.Spezial = NullDurchStreichen;
-    panel.Daten.eSpezial2 = Zeichenabstand;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    const bool altText = std::exchange(panel.Changed.TextChangeGesperrt, true);
+    TMaskenEditorDatenRec &d = panel.Daten;
+    gezeigterText_ = TextOhneSchreibmarke();
+    d.*PanelTextZeile() = gezeigterText_;
+    d.eSGroesse = Fontheight;
+    d.Schrift = Fontname;
+    d.Schrifttyp = Fontstyle;
+    // The text takes the outline colour: the swatch shows the text's own.
+    d.FarbeUmriss = FontColor;
+    d.Spezial = NullDurchStreichen;
+    d.eSpezial2 = Zeichenabstand;
+    panel.Changed.TextChangeGesperrt = altText;
+    panel.Changed.ChangeGesperrt = alt;
 }
 
 void TQvLabel::EigenschaftenZuweisen(EditorPanelState &panel)
 {
     if (panel.Changed.ChangeGesperrt)
         return;
-    Zeichenabstand = panel.Daten.eSpezial2;
-    NullDurchStreichen = panel.Daten.Spezial;
-    TQvShape::EigenschaftenZuweisen(panel);
-    // The font as changed in the panel; the box follows the letters.
     const TMaskenEditorDatenRec &d = panel.Daten;
-    TMaskenEditorChangedRec &c = panel.Changed;
-    const bool schrift = c.SchriftGroesseChanged || c.SchriftChanged || c.SchrifttypChanged;
-    c.ChangeGesperrt = true;
-    if (c.SchriftGroesseChanged && d.eSGroesse >= kMinFontheight)
-        SetFontHeight(d.eSGroesse);
-    if (c.SchriftChanged && !d.Schrift.isEmpty())
-        SetFontName(d.Schrift.left(255));
-    if (c.SchrifttypChanged)
-        SetFontStyle(d.Schrifttyp);
-    if (c.UmrissFarbeChanged)
-        SetFontColor(d.FarbeUmriss);
-    c.SchriftGroesseChanged = c.SchriftChanged = c.SchrifttypChanged = false;
-    c.ChangeGesperrt = false;
-    if (schrift && Markiert())
-        UpdateEcken();
+    Zeichenabstand = d.eSpezial2;
+    // The words are taken when they were changed in the panel: its line holds them without
+    // the typing mark, so a caption the panel did not see change, and its mark, stay; another
+    // element's line never reaches this one.
+    const QString &text = d.*PanelTextZeile();
+    if (panel.Objekt == this && text != gezeigterText_ && text != TextOhneSchreibmarke())
+        Caption = text;
+    NullDurchStreichen = d.Spezial;
+    TQvShape::EigenschaftenZuweisen(panel);
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    bool neuMessen = false;
+    if (d.eSGroesse >= kMinFontheight && d.eSGroesse != Fontheight) {
+        Fontwidth = 0;
+        Fontheight = d.eSGroesse;
+        neuMessen = true;
+    }
+    // The boxes show a font they do not list, and underline or strike-out, otherwise than
+    // the text has them: name and style change only when chosen there.
+    if (panel.Changed.SchrifttypChanged) {
+        constexpr TFontStyles kBox = fsBold | fsItalic;
+        const TFontStyles stil = TFontStyles((Fontstyle & ~kBox) | (d.Schrifttyp & kBox));
+        neuMessen = neuMessen || stil != Fontstyle;
+        Fontstyle = stil;
+    }
+    if (panel.Changed.SchriftChanged && !d.Schrift.isEmpty() && d.Schrift != Fontname) {
+        Fontname = d.Schrift.left(255);
+        neuMessen = true;
+    }
+    SetFontColor(d.FarbeUmriss);
+    // Another size or face needs another box, or the text would be cut off or squeezed.
+    if (neuMessen)
+        AnpassungCaption();
+    panel.Changed.ChangeGesperrt = alt;
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 } // namespace qdlabel

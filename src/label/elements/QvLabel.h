@@ -92,8 +92,10 @@ public:
     // Fits the box to the text.
     // The panel controls of a text (the shape's first).
     void EnableEingabe(EditorPanelState &panel) override;
-    // The shape's values with the crossed zero and the letter spacing.
+    // The shape's values with the text, its font and colour, the crossed zero and the letter
+    // spacing.
     void InEigenschaften(EditorPanelState &panel) override;
+    // Takes them back; another size, style or face refits the box to the text.
     void EigenschaftenZuweisen(EditorPanelState &panel) override;
     virtual void AnpassungCaption();
     // Derives the font size from the box.
@@ -140,6 +142,11 @@ protected:
     friend Art;
     TQvLabel(const TQvLabel &sh, TQvContainer *NeuOwner);
 
+    // The panel's text line that shows this element's text.
+    virtual QString TMaskenEditorDatenRec::*PanelTextZeile() const;
+    // The caption without a typing mark "|" at its end.
+    QString TextOhneSchreibmarke() const;
+
     struct TEckpunkte
     {
         std::array<int32_t, 4> x{};
@@ -162,6 +169,9 @@ protected:
 private:
     std::array<TMaskenOptionListe *, 4> optListen();
     std::array<QString *, 4> optTexte();
+
+    // The words this text last showed in the panel's text line.
+    QString gezeigterText_;
 };
 
 } // namespace qdlabel

@@ -525,10 +525,6 @@ void TQvPlatzhalter::InEigenschaften(EditorPanelState &panel)
         Owner()->ContainerArt() != TQvContainerArt::Blatt)
         return;
     TMaskenEditorDatenRec &d = panel.Daten;
-    QString c = Getcaption();
-    if (c.endsWith(QLatin1Char('|')))
-        c.chop(1);
-    d.eText = c;
     d.eDSNummer = phDSNummer;
     d.eFormat = phFormatstring;
     d.eHoriz = phFormat & kPhHorizMaske;

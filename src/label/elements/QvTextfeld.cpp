@@ -197,6 +197,11 @@ bool TqvTextfeld::LoadZusatz(const TLabelBlock &LBB, int32_t &AktIndex, int32_t 
 
 namespace qdlabel {
 
+QString TMaskenEditorDatenRec::*TqvTextfeld::PanelTextZeile() const
+{
+    return &TMaskenEditorDatenRec::eTextfeld;
+}
+
 void TqvTextfeld::EnableEingabe(EditorPanelState &panel)
 {
     TQvLabel::EnableEingabe(panel);

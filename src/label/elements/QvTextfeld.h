@@ -44,6 +44,8 @@ protected:
 private:
     friend Art;
     TqvTextfeld(const TqvTextfeld &sh, TQvContainer *NeuOwner);
+    // The multi-line text panel shows the field's text.
+    QString TMaskenEditorDatenRec::*PanelTextZeile() const override;
     int32_t Ausrichtung() const;
 };
 

@@ -4,6 +4,8 @@
 #include "label/formats/entwurf_fixture.h"
 
 #include "data/oSetups.h"
+#include "label/designer/LabelFarbverlaufEing.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -600,6 +602,77 @@ protected:
         return r;
     }
 
+    // The page "Position, Farbe, Schrift", as its tab is clicked.
+    void schriftSeite()
+    {
+        TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+        for (int i = 0; i < f->Pages->count(); ++i)
+            if (f->Pages->tabText(i).contains(QStringLiteral("Schrift")))
+                f->Pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
+    // The font of the current text changed in the panel as a user does it: the size typed over
+    // and confirmed with Enter, the face and the style picked in their boxes by typing their
+    // first letters, the colour from the dialog of the pen colour button.
+    void groesseImPanel(const QString &groesse)
+    {
+        TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+        schriftSeite();
+        ASSERT_TRUE(f->eSGroesse->isVisible());
+        f->eSGroesse->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f->eSGroesse);
+        taste(Qt::Key_A, QString(), Qt::ControlModifier);
+        tippe(groesse);
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+    }
+    void schriftImPanel(const QString &schrift, const QString &stil, uint32_t farbe)
+    {
+        TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+        schriftSeite();
+        f->eSchriftbox->setFocus();
+        tippe(schrift);
+        ASSERT_EQ(f->eSchriftbox->currentText(), schrift);
+        f->eSchrifttyp->setFocus();
+        tippe(stil);
+        ASSERT_EQ(f->eSchrifttyp->currentText(), stil);
+        auto dialog = FarbDialog().scoped([farbe](QWidget *, uint32_t &c) {
+            c = farbe;
+            return true;
+        });
+        auto *knopf = ed->Hauptpanel()->findChild<QToolButton *>(QStringLiteral("btnFarbeUmriss"));
+        ASSERT_NE(knopf, nullptr);
+        knopf->click();
+    }
+    // Pixels of the sheet inside the element's box in about that green.
+    int gruenePunkte(TQvShape &e)
+    {
+        const QImage bild = ed->QD4Ctrl->GetEditor()->BlattAnsicht->grab().toImage();
+        int n = 0;
+        for (int y = e.Top(); y < e.Top() + e.Height() && y < bild.height(); ++y)
+            for (int x = e.Left(); x < e.Left() + e.Width() && x < bild.width(); ++x) {
+                const QRgb p = bild.pixel(x, y);
+                n += qGreen(p) > 100 && qRed(p) < 90 && qBlue(p) < 90;
+            }
+        return n;
+    }
+    // The design loaded from the label row.
+    std::unique_ptr<TQvLabelPanel> gespeicherterEntwurf()
+    {
+        auto p = std::make_unique<TQvLabelPanel>();
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        LabelBlattFkt().LoadLabel(*p, nullptr, l, false);
+        return p;
+    }
+    static TQvLabel *textMit(TQvContainer &c, const QString &caption)
+    {
+        const TQvElementListe &liste = *c.ElementListe();
+        for (int32_t i = 0; i < liste.Count(); ++i)
+            if (auto *t = dynamic_cast<TQvLabel *>(liste.At(i)); t && t->Getcaption() == caption)
+                return t;
+        return nullptr;
+    }
+
     bool vonListe = false;
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
     std::unique_ptr<THauptWin> w;
@@ -793,6 +866,197 @@ TEST_F(ImHauptfenster, SchriftgroesseEinesGewaehltenTextsMitEnter)
     double groesse = 0;
     f->eSGroesse->GetValueX(groesse);
     EXPECT_DOUBLE_EQ(groesse, 7.0);
+}
+
+// Size, face, bold and colour of one chosen text changed in the panel: the text draws with
+// them in a box that fits, keeps its words, and is stored and loaded again with them; the
+// other text keeps its own font.
+TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenText)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("DL0QSL"));
+    ASSERT_NE(a, nullptr);
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    TQvLabel *b = neuerText(QPoint(300, 260), QStringLiteral("QSL"));
+    ASSERT_NE(b, nullptr);
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    const QString schriftB = b->Fontname;
+    const double groesseB = b->Fontheight;
+    const uint32_t farbeB = b->FontColor;
+    ASSERT_NE(schriftB, QStringLiteral("Tahoma"));
+    ASSERT_LT(a->Fontheight, 8);
+
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*a));
+    ASSERT_EQ(ed->QD4Ctrl->Blattcontainer()->Aktelement(), a);
+    schriftSeite();
+    const bool bilder = qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR");
+    const auto bild = [&](const char *name) {
+        QCoreApplication::processEvents();
+        if (bilder)
+            w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                           QStringLiteral("/maskeneditor_schrift_%1.png").arg(QLatin1String(name)));
+    };
+    bild("vorher");
+    const double hoch = a->Unten().mm() - a->Oben().mm();
+    const double breit = a->Rechts().mm() - a->Links().mm();
+    ASSERT_NO_FATAL_FAILURE(groesseImPanel(QStringLiteral("8")));
+    EXPECT_DOUBLE_EQ(a->Fontheight, 8);
+    bild("groesse");
+    const uint32_t gruen = 0x00A000;
+    ASSERT_NO_FATAL_FAILURE(schriftImPanel(QStringLiteral("Tahoma"), QStringLiteral("Fett"), gruen));
+    bild("nachher");
+
+    EXPECT_EQ(a->Getcaption(), QStringLiteral("DL0QSL"));
+    EXPECT_DOUBLE_EQ(a->Fontheight, 8);
+    EXPECT_EQ(a->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(a->Fontstyle, fsBold);
+    EXPECT_EQ(a->FontColor, gruen);
+    // The box follows the larger text; it draws in the new colour.
+    EXPECT_GT(a->Unten().mm() - a->Oben().mm(), hoch * 1.5);
+    EXPECT_GT(a->Rechts().mm() - a->Links().mm(), breit * 1.5);
+    EXPECT_GT(gruenePunkte(*a), 50);
+    // The panel shows what the text now has.
+    double groesse = 0;
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 8);
+    EXPECT_EQ(f->eText->text(), QStringLiteral("DL0QSL"));
+    for (TQvLabel *t : {a, b})
+        EXPECT_FALSE(t->Getcaption().contains(QLatin1Char('|'))) << t->Getcaption().toStdString();
+    EXPECT_EQ(b->Getcaption(), QStringLiteral("QSL"));
+    EXPECT_EQ(b->Fontname, schriftB);
+    EXPECT_DOUBLE_EQ(b->Fontheight, groesseB);
+    EXPECT_EQ(b->Fontstyle, TFontStyles(0));
+    EXPECT_EQ(b->FontColor, farbeB);
+    EXPECT_EQ(gruenePunkte(*b), 0);
+
+    knopf("btnfertigzustartseite")->click();
+    {
+        const auto p = gespeicherterEntwurf();
+        TQvLabel *ga = textMit(*p, QStringLiteral("DL0QSL"));
+        TQvLabel *gb = textMit(*p, QStringLiteral("QSL"));
+        ASSERT_NE(ga, nullptr);
+        ASSERT_NE(gb, nullptr);
+        EXPECT_DOUBLE_EQ(ga->Fontheight, 8);
+        EXPECT_EQ(ga->Fontname, QStringLiteral("Tahoma"));
+        EXPECT_EQ(ga->Fontstyle, fsBold);
+        EXPECT_EQ(ga->FontColor, gruen);
+        EXPECT_EQ(gb->Fontname, schriftB);
+        EXPECT_DOUBLE_EQ(gb->Fontheight, groesseB);
+        EXPECT_EQ(gb->FontColor, farbeB);
+    }
+    // Opened again, the chosen text shows its font in the panel.
+    w->hideall(true);
+    THauptWinDienste().OeffneMaskeneditor(*w, false, false);
+    ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr);
+    QCoreApplication::processEvents();
+    f = ed->QD4Ctrl->GetEditor();
+    TQvLabel *wieder = textMit(*ed->QD4Ctrl->Blattcontainer(), QStringLiteral("DL0QSL"));
+    ASSERT_NE(wieder, nullptr);
+    EXPECT_DOUBLE_EQ(wieder->Fontheight, 8);
+    EXPECT_EQ(wieder->FontColor, gruen);
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*wieder));
+    ASSERT_EQ(ed->QD4Ctrl->Blattcontainer()->Aktelement(), wieder);
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 8);
+    EXPECT_EQ(f->eSchriftbox->currentText(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(f->eSchrifttyp->currentText(), QStringLiteral("Fett"));
+}
+
+// The same for a placeholder, whose box grows with its larger text.
+TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(blatt, 20, 20, 40, 25);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->phFeldIndex = 2;
+    ph->AnpassungCaption();
+    ph->SetTopHeightLeftWidth();
+    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("QSL"));
+    ASSERT_NE(t, nullptr);
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    const double groesseT = t->Fontheight;
+    const uint32_t farbeT = t->FontColor;
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*ph));
+    ASSERT_EQ(blatt.Aktelement(), ph);
+    const double hoch = ph->Unten().mm() - ph->Oben().mm();
+    const uint32_t gruen = 0x00A000;
+    ASSERT_NO_FATAL_FAILURE(groesseImPanel(QStringLiteral("9")));
+    ASSERT_NO_FATAL_FAILURE(schriftImPanel(QStringLiteral("Tahoma"), QStringLiteral("Fett"), gruen));
+    EXPECT_EQ(ph->Getcaption(), QStringLiteral("CALL"));
+    EXPECT_DOUBLE_EQ(ph->Fontheight, 9);
+    EXPECT_EQ(ph->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(ph->Fontstyle, fsBold);
+    EXPECT_EQ(ph->FontColor, gruen);
+    EXPECT_GT(ph->Unten().mm() - ph->Oben().mm(), hoch);
+    QCoreApplication::processEvents();
+    EXPECT_GT(gruenePunkte(*ph), 50);
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("QSL"));
+    EXPECT_DOUBLE_EQ(t->Fontheight, groesseT);
+    EXPECT_EQ(t->FontColor, farbeT);
+
+    knopf("btnfertigzustartseite")->click();
+    const auto p = gespeicherterEntwurf();
+    TQvPlatzhalter *g = nullptr;
+    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
+        if (auto *e = dynamic_cast<TQvPlatzhalter *>(p->Elemente.At(i)))
+            g = e;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Getcaption(), QStringLiteral("CALL"));
+    EXPECT_DOUBLE_EQ(g->Fontheight, 9);
+    EXPECT_EQ(g->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(g->Fontstyle, fsBold);
+    EXPECT_EQ(g->FontColor, gruen);
+    TQvLabel *gt = textMit(*p, QStringLiteral("QSL"));
+    ASSERT_NE(gt, nullptr);
+    EXPECT_DOUBLE_EQ(gt->Fontheight, groesseT);
+    EXPECT_EQ(gt->FontColor, farbeT);
+}
+
+// Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the
+// other logbook: leaving without saving afterwards loses nothing of it.
+TEST_F(ImHauptfenster, AnderesLogbuchSpeichertDenEntwurfVorher)
+{
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    int32_t elementeBeimBinden = -1;
+    qdbase::Seam<bool(TdbProject *)>::Scoped bindung(LogbuchBindung(), [&](TdbProject *l) {
+        elementeBeimBinden = gespeicherteElemente();
+        TLLogbuch LL;
+        l->getLL_(LL);
+        LL.ImportDatei.setStr(QStringLiteral("anders.adi"));
+        l->setLL(LL);
+        return l->Change(eDBChangeStd);
+    });
+    QAction *zuordnen = nullptr;
+    for (QAction *m : w->hauptmenue_->actions())
+        if (m->menu())
+            for (QAction *a : m->menu()->actions())
+                if (a->text().remove(QLatin1Char('&')).trimmed() ==
+                    QLatin1String("anderes Logbuch zuordnen"))
+                    zuordnen = a;
+    ASSERT_NE(zuordnen, nullptr);
+    zuordnen->trigger();
+    EXPECT_EQ(elementeBeimBinden, 1);
+    knopf("btnabbruch")->click();
+    EXPECT_EQ(gespeicherteElemente(), 1);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("anders.adi"));
 }
 
 // Every visible caption, button and box of a property page shows in full at 1024 x 768.

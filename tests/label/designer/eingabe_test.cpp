@@ -2,6 +2,7 @@
 // the property panel with its linked fields.
 #include "label/formats/entwurf_fixture.h"
 
+#include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -955,6 +956,71 @@ TEST_F(Eingabe, SchriftUndStilDieDieBoxNichtKennt)
     ctrl->DatenInForm(r);
     ctrl->DatenAusForm(aus);
     EXPECT_EQ(aus.FarbeVollWidth, form()->PanelFarbeVoll->width());
+}
+
+// The pen colour button opens on a text's own colour and changes only that: a face the font
+// box does not list and an underline it cannot show stay, and so do the box and the words of
+// a text or a text field; a style picked in the box keeps the underline.
+TEST_F(Eingabe, FarbeLaesstSchriftDieDieBoxNichtZeigt)
+{
+    auto *tf = element<TqvTextfeld>(20, 60, 70, 80);
+    tf->Setcaption(QStringLiteral("Zeile 1\nZeile 2"));
+    auto *t = element<TQvLabel>(30, 30, 60, 40);
+    t->Setcaption(QStringLiteral("QSL"));
+    t->Fontname = QStringLiteral("Gibt es nicht 123");
+    t->Fontstyle = fsBold | fsUnderline;
+    t->FontColor = 0x0000C0;
+    t->Pen.Color = 0;
+    TMaskenEditorqd4 &f = *form();
+    auto *knopf = f.findChild<QToolButton *>(QStringLiteral("btnFarbeUmriss"));
+    ASSERT_NE(knopf, nullptr);
+    for (TQvLabel *e : {static_cast<TQvLabel *>(tf), t}) {
+        e->SetMarkiert(true);
+        ctrl->AktElementInEigenschaften();
+        const QString caption = e->Getcaption(), name = e->Fontname;
+        const TFontStyles stil = e->Fontstyle;
+        const double rechts = e->Rechts().mm(), unten = e->Unten().mm();
+        const uint32_t vorher = e->FontColor;
+        uint32_t geoeffnet = 0xFFFFFFFF;
+        auto dialog = FarbDialog().scoped([&](QWidget *, uint32_t &c) {
+            geoeffnet = c;
+            c = 0x00A000;
+            return true;
+        });
+        knopf->click();
+        EXPECT_EQ(geoeffnet, vorher) << caption.toStdString();
+        EXPECT_EQ(e->FontColor, 0x00A000u) << caption.toStdString();
+        EXPECT_EQ(e->Getcaption(), caption);
+        EXPECT_EQ(e->Fontname, name);
+        EXPECT_EQ(e->Fontstyle, stil) << caption.toStdString();
+        EXPECT_NEAR(e->Rechts().mm(), rechts, 1e-9) << caption.toStdString();
+        EXPECT_NEAR(e->Unten().mm(), unten, 1e-9) << caption.toStdString();
+    }
+    f.eSchrifttyp->setCurrentIndex(2);
+    emit f.eSchrifttyp->activated(2);
+    EXPECT_EQ(t->Fontstyle, TFontStyles(fsItalic | fsUnderline));
+    EXPECT_EQ(t->Fontname, QStringLiteral("Gibt es nicht 123"));
+}
+
+// A fresh text whose size is set before anything is typed keeps its typing mark and takes
+// the letters typed then.
+TEST_F(Eingabe, GroesseVorDemTippen)
+{
+    ctrl->NeuEingabeStart(eNeuEingabeTextLabel);
+    ziehe(300, 300, 300, 300);
+    auto *t = dynamic_cast<TQvLabel *>(blatt->Aktelement());
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->Getcaption(), QStringLiteral("|"));
+    TMaskenEditorqd4 &f = *form();
+    f.eSGroesse->setText(QStringLiteral("8"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.eSGroesse, &enter);
+    EXPECT_DOUBLE_EQ(t->Fontheight, 8);
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("|"));
+    f.BlattAnsicht->setFocus();
+    EXPECT_TRUE(taste(Qt::Key_A, Qt::NoModifier, QStringLiteral("A")));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(t->Fontheight, 8);
 }
 
 TEST_F(Eingabe, FormatDesPlatzhaltersAusSpezial3)

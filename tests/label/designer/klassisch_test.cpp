@@ -593,6 +593,23 @@ TEST_F(EigenschaftenDialog, SpezialKnopfJeNachElement)
     EXPECT_TRUE(g.eVertikal->isEnabled());
 }
 
+// Words and size of a text edited in the dialog reach the text with OK.
+TEST_F(EigenschaftenDialog, TextUndGroesseMitOK)
+{
+    auto *t = element<TQvLabel>(10, 10, 30, 16);
+    t->Setcaption(QStringLiteral("ALT"));
+    t->AnpassungCaption();
+    const double breit = t->Rechts().mm() - t->Links().mm();
+    TLabelMaskenEigenschaftenForm &f = oeffne();
+    ASSERT_EQ(f.eText->text(), QStringLiteral("ALT"));
+    f.eText->setText(QStringLiteral("NEUER TEXT"));
+    f.eSGroesse->setText(QStringLiteral("7"));
+    f.btnOK->click();
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("NEUER TEXT"));
+    EXPECT_DOUBLE_EQ(t->Fontheight, 7);
+    EXPECT_GT(t->Rechts().mm() - t->Links().mm(), breit * 2);
+}
+
 TEST_F(EigenschaftenDialog, LesenLeertVerlaufUndSchrifttyp)
 {
     element<TqvRect>(10, 10, 50, 30);
