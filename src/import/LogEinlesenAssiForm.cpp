@@ -810,13 +810,14 @@ void TLogEinlesenAssiForm::eFormatChange(int index)
     const int i = eNummer->currentRow();
     if (i < 0 || i >= 52)
         return;
-    if (index <= 0) {
-        iDBBlock[i].Format.setStr(QString());
-        return;
-    }
-    iDBBlock[i].Format.setStr(eFormat->itemText(index).left(8));
-    if (index <= kLetztesDatumsformat)
+    // A date format makes a date column; "Standard" or a time format takes back the date type
+    // a date format passed on the way (arrow keys, mouse wheel) left.
+    const bool datum = index > 0 && index <= kLetztesDatumsformat;
+    if (datum)
         iDBBlock[i].typ = 'd';
+    else if (iDBBlock[i].typ == 'd')
+        iDBBlock[i].typ = 0;
+    iDBBlock[i].Format.setStr(index <= 0 ? QString() : eFormat->itemText(index).left(8));
 }
 
 void TLogEinlesenAssiForm::eNameChange(const QString &text)

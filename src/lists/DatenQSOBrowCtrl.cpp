@@ -17,6 +17,7 @@
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "projects/dbProject.h"
+#include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
@@ -84,7 +85,7 @@ bool ausFeldmap(const QString &feld, int g, bool landname)
 
 bool istDatumsSpalte(const DBFeld &f)
 {
-    return f.typ == 'D' || f.typ == 'd';
+    return qdprojects::spaltenForm(f.typ, f.Format.str()).datum;
 }
 
 bool istDateiLog(const TLLogbuch &LL)

@@ -338,9 +338,9 @@ QString TdbProject::getFormatString(int32_t index) const
     }
     // A sample of how the log writes its dates or times is no picture: written with it, every
     // card would show the sample. The placeholder gets the picture of the sample's form.
-    if (const QString a = ausgabeBildVonMuster(bild); !a.isEmpty())
-        bild = a;
-    else if (f.typ == 'd' && !hatDatumsBuchstaben(bild))
+    const TSpaltenForm form = spaltenForm(f.typ, bild);
+    bild = form.bild;
+    if (form.typ == 'd' && !hatDatumsBuchstaben(bild))
         bild = QStringLiteral("dd.mm.yyyy");
     if (bild.isEmpty())
         bild = QString(f.anz, QLatin1Char('c'));
@@ -368,6 +368,7 @@ const Muster muster[] = {
     {"1.2.99", "1.2.21", "dd.mm.yy", 1, 5, '.'},
     {"01.02.99", "01.02.21", "DD.MM.yy", 0, 0, 0},
     {"01.02.19", "01.02.20", "DD.MM.yyyy", 0, 0, 0},
+    {"1.2.1999", "1.2.2021", "dd.mm.yyyy", 1, 7, '.'},
     {"1/2/99", "1/2/21", "dd/mm/yy", 1, 5, '/'},
     {"1/2/1999", "1/2/2021", "dd/mm/yyyy", 1, 7, '/'},
     {"01/02/99", "01/02/21", "DD/MM/yy", 0, 0, 0},
@@ -405,12 +406,20 @@ void blankVor(QString &s, int n)
     s.insert(std::min<int>(n - 1, s.size()), QLatin1Char(' '));
 }
 
-} // namespace
-
-bool istDatumsMuster(const QString &f)
+// The picture that writes a date or time in the form of a sample ("dd.mm.yyyy" for
+// "01.02.20", "hh:mm" for "01:23"); empty when the text is no sample.
+QString ausgabeBildVonMuster(const QString &f)
 {
-    return findeMuster(f) != nullptr;
+    if (const Muster *m = findeMuster(f))
+        return QString::fromLatin1(m->bild).toLower();
+    if (f == QLatin1String("1:23") || f == QLatin1String("01:23"))
+        return QStringLiteral("hh:mm");
+    if (f == QLatin1String("0123"))
+        return QStringLiteral("hhmm");
+    return QString();
 }
+
+} // namespace
 
 QString leseBildAusMuster(const QString &f, QString &wert)
 {
@@ -449,15 +458,16 @@ bool hatDatumsBuchstaben(const QString &f)
     return false;
 }
 
-QString ausgabeBildVonMuster(const QString &f)
+TSpaltenForm spaltenForm(char typ, const QString &format)
 {
-    if (const Muster *m = findeMuster(f))
-        return QString::fromLatin1(m->bild).toLower();
-    if (f == QLatin1String("1:23") || f == QLatin1String("01:23"))
-        return QStringLiteral("hh:mm");
-    if (f == QLatin1String("0123"))
-        return QStringLiteral("hhmm");
-    return QString();
+    TSpaltenForm r;
+    r.bild = ausgabeBildVonMuster(format);
+    if (r.bild.isEmpty())
+        r.bild = format;
+    r.zeit = typ == 'T' || typ == 't' || r.bild.contains(QLatin1Char('h'), Qt::CaseInsensitive);
+    r.typ = typ == 'd' && r.zeit ? char(0) : typ;
+    r.datum = r.typ == 'd' || r.typ == 'D' || (!r.zeit && hatDatumsBuchstaben(r.bild));
+    return r;
 }
 
 } // namespace qdprojects

@@ -111,17 +111,29 @@ qdbase::Seam<std::optional<QString>(int32_t Nr, int32_t Pos)> &eingabeFeldCaptio
 // The caption, empty when there is none.
 QString eingabeCaption(int32_t Nr, int32_t Pos);
 
-// The samples that a text log's date and time columns carry in Format, as the text import
-// wizard offers them ("01.02.2021" is kept as "01.02.20", "01:23" as it is).
+// The samples that a text log's date and time columns carry in Format: the first eight
+// characters of the text import wizard's entries ("01.02.2021" is kept as "01.02.20", "01:23"
+// as it is).
 // The date picture that reads values written like a date sample; the Format itself when it
 // is no sample. The value is prepared (blanks inserted) to fit the picture.
 QString leseBildAusMuster(const QString &muster, QString &wert);
-// True when Format is one of the date samples.
-bool istDatumsMuster(const QString &muster);
-// The picture that writes a date or time in the form of a sample ("dd.mm.yyyy" for
-// "01.02.20", "hh:mm" for "01:23"); empty when the text is no sample.
-QString ausgabeBildVonMuster(const QString &muster);
 // Whether a picture holds a date letter (d, m or y in either case).
 bool hatDatumsBuchstaben(const QString &bild);
+
+// What an imported column's stored Format says of its values. The text import wizard stores
+// a sample of how the file writes them ("01.02.20", "01:23"), the readers a picture
+// ("yyyymmdd", "hhmm"); every reader of a column's Format goes through here.
+struct TSpaltenForm
+{
+    // The column's type letter as its Format leaves it: a time sample's column is no date
+    // column, whatever date type a date format chosen before it left.
+    char typ = 0;
+    bool zeit = false;  // the values are times
+    bool datum = false; // the values are dates
+    // The picture of the values' form ("dd.mm.yyyy" for "01.02.20", "hh:mm" for "01:23");
+    // the Format itself when it is no sample.
+    QString bild;
+};
+TSpaltenForm spaltenForm(char typ, const QString &format);
 
 } // namespace qdprojects

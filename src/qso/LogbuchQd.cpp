@@ -234,19 +234,18 @@ QString schreibKonvertierung(const TQSOProjekt &p, int32_t index, const QString 
         return oDates().DateToDateString(d, f->anz == 6 ? QStringLiteral("yymmdd")
                                                         : QStringLiteral("yyyymmdd"));
     }
-    if ((f->typ == 'T' || f->typ == 't') &&
-        (format.contains(QLatin1Char('h')) || format.contains(QLatin1Char('H'))))
-        return oDates().TimeToTimeString(oDates().TimeStringToTime(v, kZeitBild), format);
+    // A sample of the column's form writes in the picture of that form.
+    const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(f->typ, format);
+    if (form.zeit && form.bild.contains(QLatin1Char('h'), Qt::CaseInsensitive))
+        return oDates().TimeToTimeString(oDates().TimeStringToTime(v, kZeitBild), form.bild);
     if (format.isEmpty())
         return v;
-    if (qdprojects::istDatumsMuster(format)) {
-        QString leer;
-        const QString bild = qdprojects::leseBildAusMuster(format, leer).toLower();
+    if (form.bild != format) {
         const int32_t d = oDates().DateStringToDate(v, kDatumBild);
-        return d == qddates::BadDate ? v : oDates().DateToDateString(d, bild);
+        return d == qddates::BadDate ? v : oDates().DateToDateString(d, form.bild);
     }
     if (!hatDatumsBuchstaben(format))
-        return v; // a number picture or other sample: the value as written
+        return v; // a number picture: the value as written
     return oDates().DateToDateString(oDates().DateStringToDate(v, kDatumBild), format);
 }
 

@@ -40,9 +40,8 @@ bool istZeitBild(const QString &p)
 // minute or second letter would only write itself.
 QString zeitAusgabe(const QString &F)
 {
-    if (!qdprojects::istDatumsMuster(F))
-        if (const QString a = qdprojects::ausgabeBildVonMuster(F); !a.isEmpty())
-            return a;
+    if (const qdprojects::TSpaltenForm f = qdprojects::spaltenForm(0, F); f.bild != F && f.zeit)
+        return f.bild;
     for (QChar c : F) {
         const char16_t l = c.toLower().unicode();
         if (l == u'h' || l == u'm' || l == u's')
@@ -55,9 +54,8 @@ QString zeitAusgabe(const QString &F)
 // form, a format without a date letter gives the standard picture.
 QString datumAusgabe(const QString &F)
 {
-    if (qdprojects::istDatumsMuster(F))
-        return qdprojects::ausgabeBildVonMuster(F);
-    return hatDatumsBuchstaben(F) ? F : kDatumBild;
+    const qdprojects::TSpaltenForm f = qdprojects::spaltenForm(0, F);
+    return f.datum ? f.bild : hatDatumsBuchstaben(F) ? F : kDatumBild;
 }
 
 QString zeitLesen(const QString &v, const QString &bild, const QString &F)
@@ -99,6 +97,7 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
     char T = 0;
     QString P;
     uint8_t anz = 0;
+    bool zeitForm = false;
     if (standard) {
         if (i == 1 && !F.isEmpty()) {
             T = 'd';
@@ -108,8 +107,10 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
             P = QStringLiteral("hh:mm:ss");
         }
     } else if (const DBFeld *f = p.spalte(i)) {
-        T = f->typ;
         P = f->Format.str();
+        const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(f->typ, P);
+        T = form.typ;
+        zeitForm = form.zeit;
         anz = f->anz;
     }
 
@@ -150,8 +151,7 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
         return vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
     }
 
-    const bool zeitSpalte =
-        T == 'T' || T == 't' || istZeitBild(P) || (standard && (i == 28 || i == 37 || i == 44));
+    const bool zeitSpalte = zeitForm || (standard && (i == 28 || i == 37 || i == 44));
     if ((T == 'T' || T == 't') && F.isEmpty())
         F = kZeitBild;
     if (F.isEmpty() && P.isEmpty())

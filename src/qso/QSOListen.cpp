@@ -116,8 +116,8 @@ ImportFeld importFeldNeu(TdbProject &p, const TLLogbuch &LL, uint8_t FeldNr)
         return r;
     const DBFeld &f = LL.DBBlock[r.spalte - 1];
     const QString bild = f.Format.str();
-    const bool zeit =
-        f.typ == 'T' || f.typ == 't' || bild.contains(QLatin1Char('h'), Qt::CaseInsensitive);
+    // a time picture, or a sample of the text import wizard ("01:23", "0123")
+    const bool zeit = qdprojects::spaltenForm(f.typ, bild).zeit;
     // The kind of the standard column the file column stands for.
     static const int arten[] = {1, 28, 37, 44, 18, 41, 68, 32, 15, 17, 40};
     for (int g : arten) {

@@ -1,5 +1,6 @@
 // The text import wizard: format detection, column breaks, the page flow, field naming and
 // finishing, driven offscreen through its controls.
+#include "base/oDates.h"
 #include "import/LogEinlesenAssi.h"
 #include "import/LogEinlesenAssiForm.h"
 #include "import/QvTextFileViewer.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +295,16 @@ TEST_F(TextAssistent, FormatsAndTypedNamesOfPageThree)
         EXPECT_EQ(w.eFormat->currentText(), QStringLiteral("1:23"));
         emit w.eFormat->activated(0);
         EXPECT_TRUE(w.spalten()[2].Format.str().isEmpty());
+        // the arrow keys pass the date formats on the way; the one chosen last decides the type
+        w.eNummer->setCurrentRow(0);
+        w.eNummer->setCurrentRow(2);
+        w.eFormat->setFocus();
+        sendKey(w, Qt::Key_Down);
+        EXPECT_EQ(w.spalten()[2].Format.str(), QStringLiteral("1.2.21"));
+        EXPECT_EQ(w.spalten()[2].typ, 'd');
+        sendKey(w, Qt::Key_Up);
+        EXPECT_TRUE(w.spalten()[2].Format.str().isEmpty());
+        EXPECT_EQ(w.spalten()[2].typ, 0);
         // a name from the list is copied and locks the edit
         emit w.eNameList->activated(w.eNameList->findText(QStringLiteral("MODE")));
         EXPECT_EQ(w.spalten()[2].s.str(), QStringLiteral("MODE"));
@@ -700,6 +712,132 @@ TEST_F(TextAssistent, AWideExportReachesTheLogWholeAndNamesWhatItCannotHold)
 
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
     pruefe("re-read");
+}
+
+// Every date and time format the wizard offers, each chosen with the arrow key for a column of
+// one text file written in that form: the log reads each QSO's own date or time from it, the
+// placeholder of the column takes the picture of the form, and prints the value in it. The
+// formats longer than the eight characters a column keeps are stored cut and still print whole.
+TEST_F(TextAssistent, EveryDateAndTimeFormatReadsTheFilesValuesAndPrintsThemInThePlaceholder)
+{
+    struct Form
+    {
+        const char *eintrag; // the wizard's entry
+        const char *datei;   // how the file writes the values (Qt's letters)
+        const char *bild;    // the placeholder's picture
+    };
+    const Form formen[] = {
+        {"1.2.21", "d.M.yy", "dd.mm.yy"},
+        {"1.2.2021", "d.M.yyyy", "dd.mm.yyyy"},
+        {"01.02.21", "dd.MM.yy", "dd.mm.yy"},
+        {"01.02.2021", "dd.MM.yyyy", "dd.mm.yyyy"},
+        {"1/2/21", "d/M/yy", "dd/mm/yy"},
+        {"1/2/2021", "d/M/yyyy", "dd/mm/yyyy"},
+        {"01/02/99", "dd/MM/yy", "dd/mm/yy"},
+        {"01/02/2021", "dd/MM/yyyy", "dd/mm/yyyy"},
+        {"99/2/1", "yy/M/d", "yy/mm/dd"},
+        {"2021/2/1", "yyyy/M/d", "yyyy/mm/dd"},
+        {"99/02/01", "yy/MM/dd", "yy/mm/dd"},
+        {"2021/02/01", "yyyy/MM/dd", "yyyy/mm/dd"},
+        {"99-02-01", "yy-MM-dd", "yy-mm-dd"},
+        {"2021-02-01", "yyyy-MM-dd", "yyyy-mm-dd"},
+        {"010299", "MMddyy", "mmddyy"},
+        {"310199", "ddMMyy", "ddmmyy"},
+        {"01022021", "MMddyyyy", "mmddyyyy"},
+        {"31012021", "ddMMyyyy", "ddmmyyyy"},
+        {"990201", "yyMMdd", "yymmdd"},
+        {"20210201", "yyyyMMdd", "yyyymmdd"},
+        {"1:23", "H:mm", "hh:mm"},
+        {"01:23", "HH:mm", "hh:mm"},
+        {"0123", "HHmm", "hhmm"},
+    };
+    constexpr int kFormen = int(std::size(formen));
+    // one- and two-digit days and months, both centuries of two-digit years
+    const QList<QDateTime> wann = {
+        {QDate(2021, 2, 1), QTime(0, 5)},    {QDate(2003, 7, 9), QTime(9, 7)},
+        {QDate(2021, 3, 12), QTime(12, 30)}, {QDate(1999, 12, 3), QTime(23, 59)},
+        {QDate(2026, 12, 31), QTime(7, 45)}, {QDate(1995, 10, 28), QTime(18, 0)},
+    };
+    const auto istZeit = [](const Form &f) { return QByteArray(f.bild).contains('h'); };
+    QStringList kopf{QStringLiteral("CALL")};
+    for (int k = 0; k < kFormen; ++k)
+        kopf << QStringLiteral("S%1").arg(k + 1, 2, 10, QLatin1Char('0'));
+    QByteArray inhalt = kopf.join(';').toLatin1() + "\r\n";
+    for (int i = 0; i < wann.size(); ++i) {
+        QStringList z{QStringLiteral("DL%1AA").arg(i)};
+        for (const Form &f : formen)
+            z << (istZeit(f) ? wann[i].time().toString(QString::fromLatin1(f.datei))
+                             : wann[i].date().toString(QString::fromLatin1(f.datei)));
+        inhalt += z.join(';').toLatin1() + "\r\n";
+    }
+
+    neuesLabel();
+    const QString datei = schreibe(QStringLiteral("formen.csv"), inhalt);
+    importDienste().HoleDatei = [datei] { return datei; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    QStringList angeboten;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f);
+        if (!w) {
+            andere << QString::fromLatin1(f.metaObject()->className());
+            f.close();
+            return;
+        }
+        for (int i = 0; i < 3; ++i)
+            w->btnweiter->click();
+        w->eErste->setChecked(true);
+        for (int k = 1; k < w->eFormat->count(); ++k)
+            angeboten << w->eFormat->itemText(k);
+        for (int k = 1; k <= kFormen && k < w->eFormat->count(); ++k) {
+            w->eNummer->setCurrentRow(k);
+            w->eFormat->setFocus();
+            while (w->eFormat->currentIndex() < k)
+                sendKey(*w, Qt::Key_Down);
+        }
+        w->btnBeenden->click();
+        EXPECT_EQ(w->ModalResult(), mrOk);
+    });
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    EXPECT_TRUE(andere.isEmpty()) << qPrintable(andere.join(' '));
+    QStringList eintraege;
+    for (const Form &f : formen)
+        eintraege << QString::fromLatin1(f.eintrag);
+    ASSERT_EQ(angeboten, eintraege);
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    int gelesen = 0;
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true), ++gelesen) {
+        const int i = log.Logbuch_GetQSOStr(1).mid(2, 1).toInt();
+        ASSERT_LT(i, wann.size());
+        for (int k = 0; k < kFormen; ++k) {
+            const Form &f = formen[k];
+            SCOPED_TRACE(testing::Message() << f.eintrag << " QSO " << i);
+            const int spalte = k + 2;
+            const bool zeit = istZeit(f);
+            bool istDatum = false;
+            int32_t tag = 0;
+            // the list's plain text: the date or time as the log keeps them
+            const QString text = log.Logbuch_GetQSOStr(spalte, QString(), istDatum, tag);
+            EXPECT_EQ(istDatum, !zeit);
+            if (zeit) {
+                EXPECT_EQ(text, wann[i].time().toString(QStringLiteral("HH:mm")));
+            } else {
+                EXPECT_EQ(text, wann[i].date().toString(QStringLiteral("dd.MM.yyyy")));
+                const QDate d = wann[i].date();
+                EXPECT_EQ(tag, oDates().DMYtoDate(d.day(), d.month(), d.year()));
+            }
+            // the placeholder the designer makes for the column, and what it prints
+            const QString bild = label->getFormatString(spalte);
+            EXPECT_EQ(bild, QString::fromLatin1(f.bild));
+            const QString qt =
+                zeit ? QString(bild).replace(QStringLiteral("hh"), QStringLiteral("HH"))
+                     : QString(bild).replace(QStringLiteral("mm"), QStringLiteral("MM"));
+            EXPECT_EQ(log.Logbuch_GetQSOStr(spalte, bild, istDatum, tag),
+                      zeit ? wann[i].time().toString(qt) : wann[i].date().toString(qt));
+        }
+    }
+    EXPECT_EQ(gelesen, wann.size());
 }
 
 } // namespace textassistent_test

@@ -6,6 +6,7 @@
 #include "print/dbGedruckt.h"
 
 #include "data/dbSelect.h"
+#include "import/LogEinlesenAssiForm.h"
 #include "import/importfixture.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
@@ -15,8 +16,12 @@
 #include "support/modal_runner.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QListWidget>
 #include <QSet>
+#include <QTime>
 #include <functional>
 
 namespace auswahlqso_kriterien_test {
@@ -85,6 +90,19 @@ QByteArray cabrillo(const QList<LogQSO> &qsos)
     return r + "END-OF-LOG:\n";
 }
 
+// A ";" text log with its names in the first line; the date written as dd.mm.yyyy, the time
+// in the Qt form zeit.
+QByteArray csv(const QList<LogQSO> &qsos, const QString &zeit)
+{
+    QByteArray r = "CALL;QSO_DATE;TIME_ON;BAND;MODE\r\n";
+    for (const LogQSO &q : qsos)
+        r += (q.call + QLatin1Char(';') + q.datum + QLatin1Char(';') +
+              QTime::fromString(q.zeit, QStringLiteral("HH:mm")).toString(zeit) + QLatin1Char(';') +
+              q.band + QLatin1Char(';') + q.mode + QStringLiteral("\r\n"))
+                 .toLatin1();
+    return r;
+}
+
 // One criteria row: a field by its name in the field list, an operator code and a value.
 struct Zeile
 {
@@ -139,6 +157,48 @@ protected:
         };
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    }
+
+    // Binds a text log to a new label of that name through the text import wizard: the names
+    // from the first line, the formats of the date column ("01.02.2021") and of the time column
+    // (zeitFormat) chosen with the arrow key in the format box.
+    void bindeText(const QString &name, const QByteArray &inhalt, const QString &zeitFormat)
+    {
+        label = neuesProjekt(
+            name, [](TLLogbuch &) {}, eProjectLabel);
+        const QString datei = schreibe(name + QStringLiteral(".csv"), inhalt);
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+        QStringList andere;
+        ModalAnswer antwort([&](TqvForm &form) {
+            auto *w = qobject_cast<TLogEinlesenAssiForm *>(&form);
+            if (!w) {
+                andere << QString::fromLatin1(form.metaObject()->className());
+                form.close();
+                return;
+            }
+            for (int i = 0; i < 3; ++i)
+                w->btnweiter->click();
+            w->eErste->setChecked(true);
+            const auto waehle = [w](int spalte, const QString &format) {
+                w->eNummer->setCurrentRow(spalte - 1);
+                w->eFormat->setFocus();
+                const int ziel = w->eFormat->findText(format);
+                ASSERT_GT(ziel, 0) << format.toStdString();
+                while (w->eFormat->currentIndex() < ziel)
+                    sendKey(*w, Qt::Key_Down);
+            };
+            waehle(2, QStringLiteral("01.02.2021"));
+            waehle(3, zeitFormat);
+            w->btnBeenden->click();
+            EXPECT_EQ(w->ModalResult(), mrOk);
+        });
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+        TLLogbuch LL;
+        label->getLL_(LL);
+        ASSERT_EQ(+LL.UTCNr, 3);
     }
 
     // The row of the field list named feld (as the criteria dialog offers it).
@@ -240,6 +300,12 @@ protected:
                         !((q.call == QLatin1String("G4XYZ") || q.call == QLatin1String("DL1ABC")) &&
                           q.mode != QLatin1String("CW"));
              }},
+            {"time equal, written with seconds",
+             {{zeitFeld, 0, QStringLiteral("13:05:00,04:56:00")}},
+             {},
+             [](const LogQSO &q) {
+                 return q.zeit == QLatin1String("13:05") || q.zeit == QLatin1String("04:56");
+             }},
             {"call not equal, contains",
              {{call, 1, QStringLiteral("DL1ABC")}, {call, 6, QStringLiteral("1")}},
              {},
@@ -335,6 +401,34 @@ TEST_F(Kriterien, RunsOnAContestLogMoveExactlyTheMatchingQSOs)
         EXPECT_EQ(lauf(label.get(), f, QStringLiteral("Call"), QStringLiteral("Qso_Date"),
                        QStringLiteral("Time_On")),
                   erwartet(qsos, f));
+    }
+}
+
+// A text log bound through the text import wizard, its time column written in each of the
+// wizard's time forms: its times select as those of the other logs.
+TEST_F(Kriterien, RunsOnATextLogBoundThroughTheWizardInEachTimeForm)
+{
+    const QList<LogQSO> qsos =
+        erzeugeQSOs({QStringLiteral("SSB"), QStringLiteral("CW"), QStringLiteral("FT8")});
+    const struct
+    {
+        const char *format, *zeit; // the wizard's time format, the file's form as Qt writes it
+    } formen[] = {{"1:23", "H:mm"}, {"01:23", "HH:mm"}, {"0123", "HHmm"}};
+    for (const auto &z : formen) {
+        SCOPED_TRACE(z.format);
+        bindeText(QStringLiteral("Zeit %1").arg(&z - formen),
+                  csv(qsos, QString::fromLatin1(z.zeit)), QString::fromLatin1(z.format));
+        for (const Fall &f :
+             faelle(QStringLiteral("CALL"), QStringLiteral("QSO_DATE"), QStringLiteral("TIME_ON"),
+                    QStringLiteral("BAND"), QStringLiteral("MODE"), QStringLiteral("20m"),
+                    QStringLiteral("FT8"))) {
+            SCOPED_TRACE(f.name);
+            const QStringList soll = erwartet(qsos, f);
+            ASSERT_FALSE(soll.isEmpty());
+            EXPECT_EQ(lauf(label.get(), f, QStringLiteral("CALL"), QStringLiteral("QSO_DATE"),
+                           QStringLiteral("TIME_ON")),
+                      soll);
+        }
     }
 }
 

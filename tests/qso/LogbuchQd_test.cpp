@@ -261,28 +261,33 @@ TEST(LogbuchQd, OwnDataStringsAndTheirLimits)
 
 TEST(LogbuchQd, OwnDataColumnsWithDateAndNumberFormats)
 {
-    // Columns: a dBase-type date, a date sample, a number picture, a time.
+    // Columns: a dBase-type date, a date sample, a number picture, a time, a time sample.
     auto p = fremdProjekt(kDateiTypEigene, {{"DATUM", 'D', 8, ""},
                                             {"TAG", 'C', 8, "01.02.99"},
                                             {"BETRAG", 'N', 6, "999.99"},
-                                            {"ZEIT", 'T', 5, "hh:mm"}});
+                                            {"ZEIT", 'T', 5, "hh:mm"},
+                                            {"UHR", 'C', 4, "0123"}});
     auto r = std::make_unique<TLogbuchQd>();
     const TQSOSatz s{r.get(), nullptr};
     ASSERT_TRUE(setze(*p, *r, 1, QStringLiteral("05.03.2024")));
     ASSERT_TRUE(setze(*p, *r, 2, QStringLiteral("05.03.2024")));
     ASSERT_TRUE(setze(*p, *r, 3, QStringLiteral("12.5")));
     ASSERT_TRUE(setze(*p, *r, 4, QStringLiteral("07:05")));
+    ASSERT_TRUE(setze(*p, *r, 5, QStringLiteral("07:05")));
     EXPECT_EQ(QByteArray(r->LB, 9), QByteArray("\x08"
                                                "20240305"));
     EXPECT_EQ(QByteArray(r->LB + 9, 9), QByteArray("\x08"
                                                    "05.03.24"));
     EXPECT_EQ(QByteArray(r->LB + 18, 5), QByteArray("\x04"
                                                     "12.5"));
+    EXPECT_EQ(QByteArray(r->LB + 29, 5), QByteArray("\x04"
+                                                    "0705"));
 
     EXPECT_EQ(LbGetFormat(*p, s, 1, false), QStringLiteral("05.03.2024"));
     EXPECT_EQ(LbGetFormat(*p, s, 2, false), QStringLiteral("05.03.2024"));
     EXPECT_EQ(LbGetFormat(*p, s, 3, false), QStringLiteral("12.5"));
     EXPECT_EQ(LbGetFormat(*p, s, 4, false), QStringLiteral("07:05"));
+    EXPECT_EQ(LbGetFormat(*p, s, 5, false), QStringLiteral("07:05"));
 }
 
 TEST(LogbuchQd, DBaseColumnsAreReadAndWrittenInPlace)

@@ -129,7 +129,7 @@ TEST(QSOFeldFormat, DateSamplesReadTheirValues)
         {"99-02-01", "24-03-05"},   {"1999/02/", "2024/03/05"}, {"1999-02-", "2024-03-05"},
         {"010299", "030524"},       {"310199", "050324"},       {"01021999", "03052024"},
         {"31011999", "05032024"},   {"19990201", "20240305"},   {"990201", "240305"},
-        {"yy.mm.dd", "24.03.05"},
+        {"1.2.1999", "5.3.2024"},   {"1.2.2021", "5.12.2024"},  {"yy.mm.dd", "24.03.05"},
     };
     for (const auto &f : faelle) {
         auto p = eineSpalte('d', QString::fromLatin1(f.muster));
@@ -208,6 +208,9 @@ TEST(QSOFeldFormat, TimeFormsOfForeignColumns)
         {'C', "0123", "0705", "", "07:05"},
         {'T', "", "07:05", "", "07:05"},
         {'T', "hh:mm", "", "", ""},
+        // the date type a date format chosen before the time sample left
+        {'d', "01:23", "07:05", "", "07:05"},
+        {'d', "0123", "0705", "hhmm", "0705"},
     };
     for (const auto &f : faelle) {
         auto p = eineSpalte(f.typ, QString::fromLatin1(f.bild));
