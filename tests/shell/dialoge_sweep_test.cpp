@@ -1037,6 +1037,32 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
     bearbeiten();
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
     EXPECT_TRUE(editor());
+
+    // Enter in the check, as the keyboard sends it to the control that has the focus, answers
+    // with the default "Dieses Label bearbeiten.": the editor opens on this label.
+    QString fokus;
+    antwort = [&](TqvForm &f) {
+        QApplication::setActiveWindow(&f);
+        QCoreApplication::processEvents();
+        QWidget *z = QApplication::focusWidget();
+        ASSERT_TRUE(z && f.isAncestorOf(z));
+        fokus = z->objectName();
+        if (!bilder.isEmpty())
+            f.grab().save(bilder + QStringLiteral("/labelpruefung_fokus.png"));
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(z, &druck);
+        QKeyEvent los(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(z, &los);
+        if (f.isVisible())
+            f.close();
+    };
+    bearbeiten();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
+    EXPECT_EQ(fokus, QStringLiteral("btnspeichern"));
+    ASSERT_TRUE(editor());
+    EXPECT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Contest"));
+    EXPECT_FALSE(w->isVisibleP(liste));
     w->hideall(true);
 }
 

@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTabBar>
 #include <QScrollArea>
 #include <QToolButton>
@@ -466,17 +467,21 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     Pages->addTab(seite1, Sprachtext(QStringLiteral("Position, Farbe, Schrift  ")));
     Pages->addTab(seite2, Sprachtext(QStringLiteral("  erweiterte Eigenschaften  ")));
     Pages->addTab(seite3, Sprachtext(QStringLiteral("  Optionen  ")));
-    // The text lines lie between sheet and pages: a text line shown takes its room from the
-    // sheet, not from the pages.
-    paneltexte = flaeche(panelUntergrund, "paneltexte");
+    // The text lines stand beside the pages, above the exit buttons: shown or hidden they take
+    // no room from the sheet or the pages, so choosing a text moves nothing.
+    auto *rechts = flaeche(PanelUnten, "panelrechtsunten");
+    auto *rl = new QVBoxLayout(rechts);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->setSpacing(0);
+    paneltexte = flaeche(rechts, "paneltexte");
     QWidget *textzeile = paneltexte;
+    rl->addWidget(textzeile);
     if (auto *gl = qobject_cast<QGridLayout *>(panelUntergrund->layout())) {
-        gl->addWidget(textzeile, 2, 0, 1, 3);
         gl->setRowStretch(1, 1);
         gl->setColumnStretch(1, 1);
     }
 
-    panelschalterexit = flaeche(PanelUnten, "panelschalterexit");
+    panelschalterexit = flaeche(rechts, "panelschalterexit");
     auto *el = new QVBoxLayout(panelschalterexit);
     auto *zurListe = schalter(panelschalterexit, "btnfertigzurlabelliste",
                               "Speichern und zur Label-Liste wechseln");
@@ -490,7 +495,9 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     connect(zurListe, &QPushButton::clicked, this, [this] { Ctrl->FertigZurLabelliste(); });
     connect(zurStart, &QPushButton::clicked, this, [this] { Ctrl->FertigZurStartseite(); });
     connect(abbruch, &QPushButton::clicked, this, [this] { Ctrl->Abbruch(); });
-    unten->addWidget(panelschalterexit);
+    rl->addWidget(panelschalterexit, 1);
+    rechts->setFixedWidth(panelschalterexit->sizeHint().width());
+    unten->addWidget(rechts);
 
     bauePanel(seite1, seite2, seite3, textzeile);
     imgscan_ = beschriftung(seite2, "imgscan_");
@@ -522,9 +529,21 @@ void TMaskenEditorqd4::seitenRollbar()
         Pages->insertTab(i, rolle, titel);
     }
     Pages->setCurrentIndex(0);
+    PanelUnten->installEventFilter(this);
     const int32_t noetig = Pages->tabBar()->sizeHint().height() + hoehe + 6 +
                            Statuszeile->sizeHint().height();
     PanelUnten->setFixedHeight(std::max(190, noetig));
+}
+
+void TMaskenEditorqd4::planeSeitenhoehe()
+{
+    if (seitenhoeheGeplant_)
+        return;
+    seitenhoeheGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        seitenhoeheGeplant_ = false;
+        passeSeitenhoeheAn();
+    });
 }
 
 void TMaskenEditorqd4::passeSeitenhoeheAn()
@@ -556,8 +575,17 @@ void TMaskenEditorqd4::passeSeitenhoeheAn()
     const int32_t rahmen = PanelUnten->height() - rolle->height();
     const int32_t grenze = std::max(190, pFormMaskeneditor->height() / 2);
     const int32_t soll = std::clamp(rahmen + hoehe, 150, grenze);
-    if (soll != PanelUnten->height())
-        PanelUnten->setFixedHeight(soll);
+    if (soll == PanelUnten->height()) {
+        seitenhoeheRunden_ = 0;
+        return;
+    }
+    PanelUnten->setFixedHeight(soll);
+    // The pages' width and frames follow only as the layouts settle: measured again then, a
+    // few rounds at most.
+    if (++seitenhoeheRunden_ < 4)
+        planeSeitenhoehe();
+    else
+        seitenhoeheRunden_ = 0;
 }
 
 bool TMaskenEditorqd4::FormCreate(QString &fehler)
@@ -832,6 +860,15 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         passeSeitenhoeheAn();
         return false;
     }
+    if (o == PanelUnten && (e->type() == QEvent::Show ||
+                            (e->type() == QEvent::Resize &&
+                             static_cast<QResizeEvent *>(e)->oldSize().width() !=
+                                 PanelUnten->width()))) {
+        // Laid into the main window the pages take their width only after their first
+        // measuring: measured again once the layouts settled.
+        planeSeitenhoehe();
+        return false;
+    }
     if (o == BlattAnsicht && e->type() == QEvent::Resize) {
         // The view sizes its client area first; the outline then stays centred.
         static_cast<QObject *>(BlattAnsicht)->event(e);
@@ -958,6 +995,10 @@ void TMaskenEditorqd4::aktiviereInHaupt()
     if (!LabelNeuLaden(fehler))
         LabelMeldung()(windowTitle(), fehler);
     setzeHaken();
+    // The pages show the controls of the state just loaded before they are measured, so the
+    // first layout is the settled one.
+    if (Ctrl && Ctrl->Ctrl)
+        Ctrl->Ctrl->AktElementInEigenschaften();
 }
 
 void TMaskenEditorqd4::deaktiviereInHaupt()

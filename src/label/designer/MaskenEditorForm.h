@@ -229,6 +229,7 @@ private:
     void seitenRollbar();
     // The panel as high as the rows of its tallest page at the panel's width.
     void passeSeitenhoeheAn();
+    void planeSeitenhoehe(); // passeSeitenhoeheAn once the event loop turns
     void baueStatuszeile();
     void baueMenue() override;
     void bauePopups() override;
@@ -274,6 +275,7 @@ private:
     bool zeigeNurUngeaenderte_ = false;
     bool abbau_ = false;
     bool seitenhoeheGeplant_ = false;
+    int32_t seitenhoeheRunden_ = 0;
     // The placeholder list row picked for the next click on the sheet, or -1.
     int32_t platzhalterZeile_ = -1;
 

@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -531,10 +530,16 @@ void TMaskenEditorqd4::baueTextpanels(QWidget *textzeile)
     pfl->setContentsMargins(4, 0, 4, 0);
     etextfeld = new QPlainTextEdit(paneltextfeld);
     etextfeld->setObjectName(QStringLiteral("etextfeld"));
-    etextfeld->setFixedHeight(60);
     pfl->addWidget(etextfeld);
     tz->addWidget(PanelText);
     tz->addWidget(paneltextfeld);
+    tz->addStretch(1);
+    // Both lines keep their room while hidden: choosing a text or a text field, or nothing,
+    // leaves the sheet where it is. The text field shows two lines in that room.
+    const int32_t zeile = PanelText->sizeHint().height();
+    etextfeld->setFixedHeight(std::max(zeile, 2 * etextfeld->fontMetrics().lineSpacing() +
+                                                  2 * etextfeld->frameWidth() + 8));
+    textzeile->setFixedHeight(std::max(zeile, paneltextfeld->sizeHint().height()));
     PanelText->hide();
     paneltextfeld->hide();
 }
@@ -908,13 +913,7 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
     }
     // Shown and hidden controls change the rows the pages need: measured once the state
     // settled.
-    if (!seitenhoeheGeplant_) {
-        seitenhoeheGeplant_ = true;
-        QTimer::singleShot(0, this, [this] {
-            seitenhoeheGeplant_ = false;
-            passeSeitenhoeheAn();
-        });
-    }
+    planeSeitenhoehe();
 }
 
 void TMaskenEditorqd4::GetVisu(TMaskenEditorVisuRec &rec)

@@ -105,6 +105,9 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     knoepfe->addStretch(1);
     knoepfe->addWidget(btnspeichern);
     haupt->addLayout(knoepfe);
+    // The dialog opens with the focus on its default answer: editing this label.
+    setTabOrder(btnspeichern, btnabbruchvx4);
+    btnspeichern->setFocus();
 
     Scaled = oWinskal().Skal10(this, false);
     oLayout().FormLayout(this, false);

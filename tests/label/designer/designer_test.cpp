@@ -487,7 +487,8 @@ protected:
     {
         Editor::SetUp();
         qdprojects::startProjecte();
-        karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Gross"), 20, 10);
+        karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Gross"), kartenBreite,
+              kartenHoehe);
         mitFormat(LabelKey(QStringLiteral("QSL"), QStringLiteral("Gross")), {}, 0);
         oProjecte->setAktLabel(label->Gruppe(), label->Name());
         // The menu opens the editor on the current label, without the label check.
@@ -497,6 +498,14 @@ protected:
         w = std::make_unique<THauptWin>();
         w->resize(1200, 800);
         w->InitHauptMenue();
+        if (vorherGezeigt) {
+            // As on a screen of 1024 x 768: the window shows before the editor opens in it.
+            w->show();
+            w->setWindowState(Qt::WindowNoState);
+            w->resize(1024, 768 - 40);
+            QApplication::setActiveWindow(w.get());
+            ruhe();
+        }
         // The window installs its own poster: record after it.
         sender2 = std::make_unique<qdbase::Seam<void(int, long long)>::Scoped>(
             HauptWinMeldung(), [this](int m, long long l) {
@@ -673,7 +682,16 @@ protected:
         return nullptr;
     }
 
+    // The layouts settle over a few rounds of the event loop.
+    static void ruhe()
+    {
+        for (int n = 0; n < 5; ++n)
+            QCoreApplication::processEvents();
+    }
+
     bool vonListe = false;
+    bool vorherGezeigt = false;
+    double kartenBreite = 20, kartenHoehe = 10; // cm
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
     std::unique_ptr<THauptWin> w;
     TLabelMaskenEditorCtrl *ed = nullptr;
@@ -1240,6 +1258,133 @@ TEST_F(ImHauptfensterVonListe, AbbrechenFuehrtZurListe)
     ASSERT_EQ(gesendet.size(), 1);
     EXPECT_EQ(gesendet[0].first, qm::LabelListe);
     EXPECT_EQ(gespeicherteElemente(), 0);
+}
+
+// The editor opened in the main window that already shows at 1024 x 768, on a card of 140 x 90 mm.
+class ImHauptfenster1024 : public ImHauptfenster
+{
+protected:
+    void SetUp() override
+    {
+        vorherGezeigt = true;
+        kartenBreite = 14;
+        kartenHoehe = 9;
+        ImHauptfenster::SetUp();
+    }
+    // Where the sheet, the outline and the panel below lie in the window.
+    struct Lage
+    {
+        QRect blatt, umriss, unten, status;
+    };
+    Lage lage()
+    {
+        TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+        const TQvEtik &o = *ed->QD4Ctrl->GetLabelblatt();
+        const QRect blatt(f->BlattAnsicht->mapTo(w.get(), QPoint(0, 0)), f->BlattAnsicht->size());
+        return {blatt, QRect(blatt.topLeft() + QPoint(o.Left, o.Top), QSize(o.Width, o.Height)),
+                QRect(f->PanelUnten->mapTo(w.get(), QPoint(0, 0)), f->PanelUnten->size()),
+                QRect(f->Statuszeile->mapTo(w.get(), QPoint(0, 0)), f->Statuszeile->size())};
+    }
+    // The part of a control the window really shows: clipped by every parent, not under the
+    // window's status bar.
+    QRect gezeigt(QWidget *k)
+    {
+        QRect r(k->mapTo(w.get(), QPoint(0, 0)), k->size());
+        for (QWidget *p = k->parentWidget(); p && p != w.get(); p = p->parentWidget())
+            r &= QRect(p->mapTo(w.get(), QPoint(0, 0)), p->size());
+        r &= w->rect();
+        if (w->StatusPanel && w->StatusPanel->isVisible())
+            r.setBottom(std::min(r.bottom(), w->StatusPanel->y() - 1));
+        return r;
+    }
+    void foto(const char *name)
+    {
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                           QStringLiteral("/maskeneditor_1024_%1.png").arg(QLatin1String(name)));
+    }
+};
+
+std::string alsText(const QRect &r)
+{
+    return std::to_string(r.x()) + ',' + std::to_string(r.y()) + ' ' + std::to_string(r.width()) +
+           'x' + std::to_string(r.height());
+}
+
+// Right after opening the whole sheet and the status line show inside the window; the
+// placeholder tool clicked on and off changes nothing of that.
+TEST_F(ImHauptfenster1024, ErsteAnordnungIstDieEndgueltige)
+{
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
+    ruhe();
+    foto("geoeffnet");
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    const Lage vorher = lage();
+    EXPECT_EQ(alsText(gezeigt(f->BlattAnsicht)), alsText(vorher.blatt));
+    EXPECT_TRUE(vorher.blatt.contains(vorher.umriss.topLeft())) << alsText(vorher.umriss);
+    EXPECT_EQ(alsText(gezeigt(f->Statuszeile)), alsText(vorher.status));
+    EXPECT_EQ(alsText(gezeigt(f->PanelUnten)), alsText(vorher.unten));
+    EXPECT_GT(vorher.umriss.height(), 0);
+
+    // The placeholder tool clicked twice (a label without logbook has no list to show).
+    werkzeug(681)->click();
+    ruhe();
+    werkzeug(681)->click();
+    ruhe();
+    ASSERT_FALSE(f->panelPlatzhalterliste->isVisible());
+    foto("nach_platzhaltern");
+    const Lage nachher = lage();
+    EXPECT_EQ(alsText(nachher.blatt), alsText(vorher.blatt));
+    EXPECT_EQ(alsText(nachher.umriss), alsText(vorher.umriss));
+    EXPECT_EQ(alsText(nachher.unten), alsText(vorher.unten));
+    EXPECT_EQ(alsText(nachher.status), alsText(vorher.status));
+    EXPECT_EQ(alsText(nachher.status), alsText(vorher.status));
+}
+
+// Choosing a text shows its text line, "Wählen" takes it away: the sheet, its outline, the
+// panel below and the text stay where they are on the screen, so a click aimed at the text
+// still hits it.
+TEST_F(ImHauptfenster1024, BlattBleibtBeiWahlEinesTexts)
+{
+    ASSERT_NE(ed, nullptr);
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
+    r->SetTopHeightLeftWidth();
+    TQvLabel *t = neuerText(QPoint(200, 150), QStringLiteral("DL0QSL"));
+    ASSERT_NE(t, nullptr);
+    werkzeug(605)->click();
+    ruhe();
+    ASSERT_EQ(b.Aktelement(), nullptr);
+    ASSERT_FALSE(f->PanelText->isVisible());
+    const Lage vorher = lage();
+    const QPoint text = f->BlattAnsicht->mapTo(w.get(), trefferPunkt(*t));
+    foto("nichts_gewaehlt");
+
+    klick(f->BlattAnsicht, trefferPunkt(*t));
+    ASSERT_EQ(b.Aktelement(), t);
+    ruhe();
+    foto("text_gewaehlt");
+    EXPECT_TRUE(f->PanelText->isVisible());
+    const Lage gewaehlt = lage();
+    EXPECT_EQ(alsText(gewaehlt.blatt), alsText(vorher.blatt));
+    EXPECT_EQ(alsText(gewaehlt.umriss), alsText(vorher.umriss));
+    EXPECT_EQ(alsText(gewaehlt.unten), alsText(vorher.unten));
+    EXPECT_EQ(f->BlattAnsicht->mapTo(w.get(), trefferPunkt(*t)), text);
+    EXPECT_EQ(gezeigt(f->PanelText), QRect(f->PanelText->mapTo(w.get(), QPoint(0, 0)),
+                                           f->PanelText->size()));
+
+    werkzeug(605)->click();
+    ruhe();
+    EXPECT_FALSE(f->PanelText->isVisible());
+    const Lage zurueck = lage();
+    EXPECT_EQ(alsText(zurueck.blatt), alsText(vorher.blatt));
+    EXPECT_EQ(alsText(zurueck.umriss), alsText(vorher.umriss));
+    EXPECT_EQ(alsText(zurueck.unten), alsText(vorher.unten));
+    // The click where the text was a moment ago still takes it.
+    klick(f->BlattAnsicht, f->BlattAnsicht->mapFrom(w.get(), text));
+    EXPECT_EQ(b.Aktelement(), t);
 }
 
 TEST_F(Editor, Bildschirmfoto)
