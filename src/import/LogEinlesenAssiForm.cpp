@@ -7,14 +7,18 @@
 #include "ui/Layout.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -67,6 +71,90 @@ const QList<RollenZeile> &rollenZeilen()
     };
     return z;
 }
+
+// Typing into a role list: digits choose the column of that number (" 5" for 5, " 5" then "2"
+// quickly for 52), letters the next column whose name begins with them.
+class TRollenAnsicht : public QListView
+{
+public:
+    using QListView::QListView;
+
+    void keyboardSearch(const QString &search) override
+    {
+        if (search.isEmpty() || !model())
+            return;
+        const bool weiter =
+            m_zeit.isValid() && m_zeit.elapsed() <= QApplication::keyboardInputInterval();
+        m_zeit.start();
+        bool ziffern = true;
+        for (const QChar c : search)
+            ziffern = ziffern && c.isDigit();
+        if (!ziffern) {
+            m_eingabe = weiter && !m_eingabe.isEmpty() && !m_eingabe.at(0).isDigit()
+                            ? m_eingabe + search
+                            : search;
+            waehleName();
+            return;
+        }
+        m_eingabe = weiter && !m_eingabe.isEmpty() && m_eingabe.at(0).isDigit() ? m_eingabe + search
+                                                                                : search;
+        // 5 then 7 with only 52 columns: 7 starts afresh
+        if (!waehleNummer(m_eingabe.toInt()) && m_eingabe != search) {
+            m_eingabe = search;
+            waehleNummer(m_eingabe.toInt());
+        }
+    }
+
+private:
+    bool waehleNummer(int nr)
+    {
+        if (nr < 1 || nr >= model()->rowCount(rootIndex()))
+            return false;
+        setCurrentIndex(model()->index(nr, modelColumn(), rootIndex()));
+        return true;
+    }
+    void waehleName()
+    {
+        const int n = model()->rowCount(rootIndex());
+        const int ab = std::max(0, currentIndex().row());
+        // a single letter steps on to the next match, a longer word stays while it fits
+        for (int k = m_eingabe.size() == 1 ? 1 : 0; k <= n; ++k) {
+            const int zeile = (ab + k) % n;
+            const QString text =
+                model()->index(zeile, modelColumn(), rootIndex()).data().toString();
+            if (zeile > 0 && text.mid(4).startsWith(m_eingabe, Qt::CaseInsensitive)) {
+                setCurrentIndex(model()->index(zeile, modelColumn(), rootIndex()));
+                return;
+            }
+        }
+    }
+
+    QElapsedTimer m_zeit;
+    QString m_eingabe;
+};
+
+// A role list: an empty first entry (no column) and one entry per column; Delete or
+// Backspace takes the role away again.
+class TRollenBox : public QComboBox
+{
+public:
+    explicit TRollenBox(QWidget *eltern) : QComboBox(eltern) { setView(new TRollenAnsicht(this)); }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if ((e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) &&
+            e->modifiers() == Qt::NoModifier && count() > 0) {
+            if (currentIndex() != 0) {
+                setCurrentIndex(0);
+                emit activated(0);
+            }
+            e->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+};
 
 const QStringList &formate()
 {
@@ -407,7 +495,7 @@ void TLogEinlesenAssiForm::baueZuordnungsseite()
     auto *zg = new QGridLayout(ZuordGroup);
     const QList<RollenZeile> &rz = rollenZeilen();
     for (int i = 0; i < rz.size(); ++i) {
-        auto *c = new QComboBox(ZuordGroup);
+        auto *c = new TRollenBox(ZuordGroup);
         c->setObjectName(QString::fromLatin1(rz[i].name));
         c->setMinimumWidth(110);
         const int zeile = i % 8, spalte = (i / 8) * 2;
@@ -498,7 +586,7 @@ void TLogEinlesenAssiForm::btnBeendenClick()
     if (pages->currentWidget() != tab3)
         return;
     setModalResult(mrNone);
-    const int datum = rolle("eDatum")->currentIndex();
+    const int datum = rolle("eDatum")->currentIndex() - 1;
     if (datum >= 0 && datum < 52 && iDBBlock[datum].Format.str().isEmpty() &&
         datumOhneTrenner(datum)) {
         // "Standard" for such dates means the contiguous form year, month, day.
@@ -696,8 +784,8 @@ void TLogEinlesenAssiForm::setzeRollenEintrag(int i, const QString &name)
 {
     const QString text = nummer2(i + 1) + QStringLiteral("  ") + name;
     for (QComboBox *c : Rollen)
-        if (c->count() > i)
-            c->setItemText(i, text);
+        if (c->count() > i + 1)
+            c->setItemText(i + 1, text);
 }
 
 void TLogEinlesenAssiForm::DatenInForm3(const TLogEinlesenAssiCtrlRec &r, bool namenBehalten)
@@ -734,8 +822,10 @@ void TLogEinlesenAssiForm::DatenInForm3(const TLogEinlesenAssiCtrlRec &r, bool n
         eErste->setChecked(false);
     }
     eNummer->clear();
-    for (QComboBox *c : Rollen)
+    for (QComboBox *c : Rollen) {
         c->clear();
+        c->addItem(QString());
+    }
     for (int j = 1; j <= n; ++j) {
         eNummer->addItem(nummer2(j));
         for (QComboBox *c : Rollen)
@@ -748,7 +838,7 @@ void TLogEinlesenAssiForm::DatenInForm3(const TLogEinlesenAssiCtrlRec &r, bool n
     const QList<RollenZeile> &rz = rollenZeilen();
     for (int i = 0; i < Rollen.size(); ++i) {
         const int32_t nr = r.*(rz[i].nr);
-        Rollen[i]->setCurrentIndex(nr >= 1 && nr <= Rollen[i]->count() ? nr - 1 : -1);
+        Rollen[i]->setCurrentIndex(nr >= 1 && nr < Rollen[i]->count() ? nr : 0);
     }
     Pendrova->setChecked(r.KeinLogbuch_b);
     PendrovaClick();
@@ -778,7 +868,7 @@ void TLogEinlesenAssiForm::DatenAusForm3(TLogEinlesenAssiCtrlRec &r) const
     }
     const QList<RollenZeile> &rz = rollenZeilen();
     for (int i = 0; i < Rollen.size(); ++i)
-        r.*(rz[i].nr) = Rollen[i]->currentIndex() + 1;
+        r.*(rz[i].nr) = std::max(0, Rollen[i]->currentIndex());
 }
 
 void TLogEinlesenAssiForm::eNummerClick()
@@ -830,8 +920,8 @@ void TLogEinlesenAssiForm::eNameChange(const QString &text)
     setzeRollenEintrag(i, name);
     const QList<RollenZeile> &rz = rollenZeilen();
     for (int k = 0; k < Rollen.size(); ++k)
-        if (rz[k].namen.contains(text) && Rollen[k]->count() > i)
-            Rollen[k]->setCurrentIndex(i);
+        if (rz[k].namen.contains(text) && Rollen[k]->count() > i + 1)
+            Rollen[k]->setCurrentIndex(i + 1);
 }
 
 void TLogEinlesenAssiForm::eNameListChange(int index)

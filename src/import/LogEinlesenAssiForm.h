@@ -74,7 +74,8 @@ public:
     QComboBox *eNameList = nullptr;
     QCheckBox *eErste = nullptr, *Pendrova = nullptr;
     QGroupBox *ZuordGroup = nullptr;
-    QList<QComboBox *> Rollen; // the 24 role lists
+    // The 24 role lists: entry 0 is no column, entry j column j.
+    QList<QComboBox *> Rollen;
     QComboBox *rolle(const char *name) const;
     TqvBitBtn *Button1 = nullptr;
     QLabel *eDateiName3 = nullptr;

@@ -710,8 +710,10 @@ void TDatenQSOBrowCtrl::DoBrowBuildRow(RowRec &RR)
     sichereBuildrow();
     if (!dbQSOBuildrow || !dbQSOBuildrow->reloadRef(RR.Ref))
         return;
+    // the header leaves out columns without caption, so the row does too
     RR.Row = QSOSpalten2Str(dbProjectFest, *dbQSOBuildrow, eLbWas, true, pdstring, nullptr, nullptr,
-                            brow ? uint8_t(brow->brLayout) : uint8_t(ebrLayoutLang));
+                            brow ? uint8_t(brow->brLayout) : uint8_t(ebrLayoutLang),
+                            kopf.gesetzt ? &kopf.captions : nullptr);
 }
 
 // --- Columns and field map -------------------------------------------------------------------

@@ -341,7 +341,7 @@ QString BedingungenZuSQL(TdbProject *dbProject, const TPHListe &Liste)
 
 QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, bool Semikolon,
                        const QString &Spalte46, TdbCall *dbCall, TdbCall *dbCallNotiz,
-                       uint8_t Layout)
+                       uint8_t Layout, const std::array<QString, 53> *kopf)
 {
     Q_UNUSED(dbCall);
     Q_UNUSED(dbCallNotiz);
@@ -379,6 +379,8 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
         const int n = p->SpaltenNr2GlobCNr(i, eLbWas);
         if (n == 0)
             break;
+        if (kopf && (*kopf)[size_t(i)].isEmpty())
+            continue;
         if (n == 46 && !importLog) {
             if (!Spalte46.isEmpty())
                 r += dbQSO.LbGet(46) + sep;

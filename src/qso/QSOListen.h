@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 class TdbProject;
@@ -52,6 +53,8 @@ QString dateiListe(const QString &datei);
 bool NurNichtWennErfuellt(TdbProject *dbProject, TdbQSO &dbQSO, TdbCall *dbCall,
                           TdbCall *dbCallNotiz, const TPHListe &Liste, bool Matchliste);
 QString BedingungenZuSQL(TdbProject *dbProject, const TPHListe &Liste);
+// With kopf (the caption of each list column 1..52 as the list's header shows it), a column
+// without caption gets no value, as the header leaves it out: each value stays under its caption.
 QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, bool Semikolon,
                        const QString &Spalte46, TdbCall *dbCall, TdbCall *dbCallNotiz,
-                       uint8_t Layout);
+                       uint8_t Layout, const std::array<QString, 53> *kopf = nullptr);

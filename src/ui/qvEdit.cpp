@@ -73,6 +73,97 @@ private:
     bool m_bruch;
 };
 
+// After a refused key the field stays as it was: the characters typed on (the rest of "2,5")
+// are refused too, and the note stays, until the user edits, clicks or leaves the field.
+// One per field; sperreNachAbweisung sets or drops it.
+class TZahlSperre : public QObject
+{
+public:
+    TZahlSperre(QLineEdit *e, QString hinweis) : QObject(e), feld(e), text(std::move(hinweis))
+    {
+        setObjectName(QStringLiteral("qdZahlSperre"));
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::inputRejected, this, [this] {
+            gesperrt = true;
+            zeige();
+        });
+    }
+    void setzeHinweis(const QString &hinweis) { text = hinweis; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *ev) override
+    {
+        if (o != feld || !gesperrt)
+            return QObject::eventFilter(o, ev);
+        switch (ev->type()) {
+        case QEvent::KeyPress: {
+            auto *k = static_cast<QKeyEvent *>(ev);
+            const bool zeichen =
+                !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (zeichen) {
+                zeige();
+                return true;
+            }
+            gesperrt = false;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            gesperrt = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, ev);
+    }
+
+private:
+    void zeige()
+    {
+        feld->setToolTip(text);
+        QToolTip::showText(feld->mapToGlobal(QPoint(0, feld->height())), text, feld);
+    }
+
+    QLineEdit *feld;
+    QString text;
+    bool gesperrt = false;
+};
+
+// A refused key locks the field with the note; an empty note takes the lock away.
+void sperreNachAbweisung(QLineEdit *e, const QString &hinweis)
+{
+    auto *alt = static_cast<TZahlSperre *>(
+        e->findChild<QObject *>(QStringLiteral("qdZahlSperre"), Qt::FindDirectChildrenOnly));
+    if (hinweis.isEmpty())
+        delete alt;
+    else if (alt)
+        alt->setzeHinweis(hinweis);
+    else
+        new TZahlSperre(e, hinweis);
+}
+
+// The note on a key a number edit of that type refuses; empty for text.
+QString zahlHinweis(qveditdatatype t)
+{
+    switch (t) {
+    case dtByte:
+        return Sprachtext(QStringLiteral("Nur ganze Zahlen von 0 bis 255, ohne Komma."));
+    case dtWord:
+        return Sprachtext(QStringLiteral("Nur ganze Zahlen von 0 bis 65535, ohne Komma."));
+    case dtInteger:
+    case dtLongint:
+        return Sprachtext(QStringLiteral("Nur ganze Zahlen, ohne Komma."));
+    case dtReal:
+    case dtSingle:
+    case dtDouble:
+    case dtExtended:
+        return Sprachtext(QStringLiteral("Nur Zahlen aus Ziffern, Minuszeichen und Komma."));
+    default:
+        return QString();
+    }
+}
+
 // A whole number as Delphi's StrToIntDef reads it into 32 bits; 0 when it is none.
 int32_t leseGanzzahl(const QString &text)
 {
@@ -174,6 +265,8 @@ void TqvEdit::setDataType(qveditdatatype t)
     }
     if (alt && alt != validator() && alt->parent() == this)
         delete alt;
+    // a refused key is told and locks the field, so "61,0" never becomes 610
+    sperreNachAbweisung(this, zahlHinweis(t));
 }
 
 void TqvEdit::setPictureMask(const QString &mask)
@@ -1037,73 +1130,15 @@ void TqvHole::focusOutEvent(QFocusEvent *e)
     btn->update();
 }
 
-namespace {
-
-// After a refused key the field stays as it was: the characters typed on (the rest of "2,5")
-// are refused too, and the note stays, until the user edits, clicks or leaves the field.
-class TGanzzahlSperre : public QObject
-{
-public:
-    TGanzzahlSperre(QLineEdit *e, QString hinweis) : QObject(e), feld(e), text(std::move(hinweis))
-    {
-        e->installEventFilter(this);
-        connect(e, &QLineEdit::inputRejected, this, [this] {
-            gesperrt = true;
-            zeige();
-        });
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *ev) override
-    {
-        if (o != feld || !gesperrt)
-            return QObject::eventFilter(o, ev);
-        switch (ev->type()) {
-        case QEvent::KeyPress: {
-            auto *k = static_cast<QKeyEvent *>(ev);
-            const bool zeichen =
-                !k->text().isEmpty() && k->text().at(0).isPrint() &&
-                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-            if (zeichen) {
-                zeige();
-                return true;
-            }
-            gesperrt = false;
-            break;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::FocusOut:
-            gesperrt = false;
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(o, ev);
-    }
-
-private:
-    void zeige()
-    {
-        feld->setToolTip(text);
-        QToolTip::showText(feld->mapToGlobal(QPoint(0, feld->height())), text, feld);
-    }
-
-    QLineEdit *feld;
-    QString text;
-    bool gesperrt = false;
-};
-
-} // namespace
-
 void qdui::ganzzahlFeld(QLineEdit *e, int min, int max)
 {
-    const QString muster =
-        (min < 0 ? QStringLiteral("-?") : QString()) +
-        QStringLiteral("[0-9]{0,%1}").arg(QString::number(std::max(std::abs(min), std::abs(max))).size());
+    const QString muster = (min < 0 ? QStringLiteral("-?") : QString()) +
+                           QStringLiteral("[0-9]{0,%1}")
+                               .arg(QString::number(std::max(std::abs(min), std::abs(max))).size());
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(muster), e));
     e->setProperty("qdGanzzahlMin", min);
     e->setProperty("qdGanzzahlMax", max);
-    new TGanzzahlSperre(e, Sprachtext(QStringLiteral("Nur ganze Zahlen von %1 bis %2, ohne Komma."))
+    sperreNachAbweisung(e, Sprachtext(QStringLiteral("Nur ganze Zahlen von %1 bis %2, ohne Komma."))
                                .arg(min)
                                .arg(max));
 }

@@ -10,9 +10,12 @@
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,11 +139,21 @@ protected:
         s += !w.btnBeenden->isHidden() ? 'B' : '-';
         return s;
     }
-    static int zeileVon(QComboBox *c) { return c->currentIndex(); }
+    // The column a role list names, counted from 0; -1 for none.
+    static int zeileVon(QComboBox *c) { return c->currentIndex() - 1; }
 
     std::unique_ptr<TdbImporteinstellung> def;
     QStringList andere;
 };
+
+// Types a key into a widget as a user would.
+void taste(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent druck(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &druck);
+    QKeyEvent los(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &los);
+}
 
 const QByteArray kCsv = "CALL;QSO_DATE;TIME_ON;MODE\r\n"
                         "DL1ABC;02.01.2021;1200;SSB\r\n"
@@ -213,8 +226,8 @@ TEST_F(TextAssistent, FinishingIsRefusedWhileTheDateColumnHasNoFormat)
         ASSERT_EQ(seite(w), QStringLiteral("tab3"));
         QComboBox *datum = w.findChild<QComboBox *>(QStringLiteral("eDatum"));
         QComboBox *call = w.findChild<QComboBox *>(QStringLiteral("eRufzeichen"));
-        datum->setCurrentIndex(1);
-        call->setCurrentIndex(0);
+        datum->setCurrentIndex(2);
+        call->setCurrentIndex(1);
         w.eNummer->setCurrentRow(3);
         w.btnBeenden->click();
         ++versuche;
@@ -252,7 +265,7 @@ TEST_F(TextAssistent, StandardReadsDatesOfContiguousDigits)
         for (int i = 0; i < 3; ++i)
             w.btnweiter->click();
         ASSERT_EQ(seite(w), QStringLiteral("tab3"));
-        w.findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+        w.findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(2);
         w.btnBeenden->click();
         EXPECT_EQ(w.ModalResult(), mrOk);
     });
@@ -284,7 +297,7 @@ TEST_F(TextAssistent, FormatsAndTypedNamesOfPageThree)
             EXPECT_EQ(zeileVon(band), -1) << f.name;
         }
         EXPECT_EQ(w.spalten()[2].s.str(), QStringLiteral("CALL"));
-        EXPECT_EQ(call->itemText(2), QStringLiteral(" 3  CALL"));
+        EXPECT_EQ(call->itemText(3), QStringLiteral(" 3  CALL"));
         // time format: stored, type unchanged; Standard empties it; selecting shows it again
         emit w.eFormat->activated(21);
         EXPECT_EQ(w.spalten()[2].Format.str(), QStringLiteral("1:23"));
@@ -354,7 +367,7 @@ TEST_F(TextAssistent, NamesTypedOnPageThreeSurviveTheCompleteMapping)
         EXPECT_EQ(w.spalten()[0].s.str(), QStringLiteral("CALL"));
         EXPECT_EQ(w.spalten()[1].s.str(), QStringLiteral("Feld02"));
         EXPECT_EQ(zeileVon(call), 0);
-        EXPECT_EQ(call->itemText(0), QStringLiteral(" 1  CALL"));
+        EXPECT_EQ(call->itemText(1), QStringLiteral(" 1  CALL"));
         EXPECT_EQ(zeileVon(mode), 3); // what the mapping chose comes back
         EXPECT_EQ(w.eNummer->count(), 4);
         // leaving the page and coming back starts the names afresh
@@ -490,7 +503,7 @@ TEST_F(TextAssistent, TheImportRunUsesTheWizardForAnUnknownTextFile)
         }
         for (int i = 0; i < 3; ++i, ++seiten)
             w->btnweiter->click();
-        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(0);
+        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(1);
         w->btnBeenden->click();
     });
     EXPECT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
@@ -535,8 +548,8 @@ TEST_F(TextAssistent, ThePreviewSplitsQuotedFieldsAsTheImportDoes)
         }
         w->btnweiter->click();
         spalten = w->eNummer->count();
-        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(0);
-        w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(1);
+        w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(2);
         w->eNummer->setCurrentRow(1);
         emit w->eFormat->activated(4);
         w->btnBeenden->click();
@@ -651,8 +664,8 @@ TEST_F(TextAssistent, AWideExportReachesTheLogWholeAndNamesWhatItCannotHold)
         spalten = w->eNummer->count();
         w->eErste->setChecked(true);
         name52 = w->spalten()[51].s.str();
-        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(0);
-        w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
+        w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(1);
+        w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(2);
         w->btnBeenden->click();
     });
     ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
@@ -838,6 +851,86 @@ TEST_F(TextAssistent, EveryDateAndTimeFormatReadsTheFilesValuesAndPrintsThemInTh
         }
     }
     EXPECT_EQ(gelesen, wann.size());
+
+// A file of 52 columns: every role list begins with an empty entry, so a role can be taken
+// away again (Delete in the closed list, or the empty entry); typing a number in the open or
+// closed list chooses that number's column, not the first entry beginning with the digit.
+TEST_F(TextAssistent, RoleListsTakeTypedNumbersAndCanBeCleared)
+{
+    neuesLabel();
+    QStringList kopf, zeile;
+    for (int k = 1; k <= 52; ++k) {
+        kopf << QStringLiteral("F%1").arg(k);
+        zeile << QStringLiteral("w%1").arg(k);
+    }
+    zeile[0] = QStringLiteral("DL1ABC");
+    zeile[1] = QStringLiteral("20240302");
+    const QByteArray csv = (kopf.join(';') + "\r\n" + zeile.join(';') + "\r\n").toLatin1();
+    // a definition from an earlier run names column 52 as QSL via
+    TImporteinstellung e0 = def->getRecImporteinstellung();
+    e0.assiqslviaNr = 52;
+    def->setRecImporteinstellung(e0);
+    QString leer, nachFuenf, nachZweiUndFuenfzig, geschlossenSieben, nachEntf, imPopup;
+    int eintraege = 0;
+    const bool r = lauf(schreibe(QStringLiteral("breit.csv"), csv), [&](TLogEinlesenAssiForm &w) {
+        w.resize(1024, 768);
+        w.show();
+        for (int i = 0; i < 3; ++i)
+            w.btnweiter->click();
+        ASSERT_EQ(seite(w), QStringLiteral("tab3"));
+        QComboBox *via = w.findChild<QComboBox *>(QStringLiteral("eqslvia"));
+        QComboBox *call = w.findChild<QComboBox *>(QStringLiteral("eRufzeichen"));
+        QComboBox *datum = w.findChild<QComboBox *>(QStringLiteral("eDatum"));
+        eintraege = call->count();
+        leer = call->currentText() + QLatin1Char('|') + call->itemText(0);
+        EXPECT_EQ(via->currentText(), QStringLiteral("52"));
+
+        // the open list: "5" is column 5, "5" "2" is column 52, Enter takes it
+        call->setFocus();
+        call->showPopup();
+        taste(call->view(), Qt::Key_5, QStringLiteral("5"));
+        nachFuenf = call->view()->currentIndex().data().toString();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR")) {
+            QApplication::processEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                QStringLiteral("/textassistent_rolle_getippt.png"));
+        }
+        taste(call->view(), Qt::Key_2, QStringLiteral("2"));
+        nachZweiUndFuenfzig = call->view()->currentIndex().data().toString();
+        taste(call->view(), Qt::Key_Return);
+        imPopup = call->currentText();
+
+        // the closed list: "1" chooses column 1, Delete takes the role away again
+        taste(call, Qt::Key_1, QStringLiteral("1"));
+        EXPECT_EQ(call->currentText(), QStringLiteral(" 1"));
+        taste(datum, Qt::Key_7, QStringLiteral("7"));
+        geschlossenSieben = datum->currentText();
+        taste(datum, Qt::Key_Delete);
+        taste(datum, Qt::Key_2, QStringLiteral("2"));
+        taste(via, Qt::Key_Delete);
+        nachEntf = via->currentText();
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/textassistent_rollen.png"));
+        w.eNummer->setCurrentRow(1);
+        emit w.eFormat->activated(w.eFormat->findText(QStringLiteral("20210201")));
+        w.btnBeenden->click();
+        EXPECT_EQ(w.ModalResult(), mrOk);
+    });
+    EXPECT_TRUE(r);
+    EXPECT_EQ(eintraege, 53);
+    EXPECT_EQ(leer, QStringLiteral("|"));
+    EXPECT_EQ(nachFuenf, QStringLiteral(" 5"));
+    EXPECT_EQ(nachZweiUndFuenfzig, QStringLiteral("52"));
+    EXPECT_EQ(imPopup, QStringLiteral("52"));
+    EXPECT_EQ(geschlossenSieben, QStringLiteral(" 7"));
+    EXPECT_TRUE(nachEntf.isEmpty()) << nachEntf.toStdString();
+    const TImporteinstellung e = d();
+    EXPECT_EQ(+e.assiRufZNr, 1);
+    EXPECT_EQ(+e.assiDatumNr, 2);
+    EXPECT_EQ(+e.assiqslviaNr, 0);
+    EXPECT_EQ(+e.assiModeNr, 0);
 }
 
 } // namespace textassistent_test

@@ -61,6 +61,28 @@ TEST(LocatorRechnerEingabe, TypedMinuteWithACommaIsNotReadAsZero)
     }
 }
 
+// A decimal comma typed into a whole-number degree field is refused with a note, and the rest
+// of the number with it: "51,5" stays 51 instead of becoming 515. Backspace edits again.
+TEST(LocatorRechnerEingabe, CommaInAWholeNumberFieldIsRefusedWithANote)
+{
+    auto ctrl = TToolsKalklocCtrl::InitDirekt(nullptr);
+    ctrl->ErstelleForm();
+    TToolsKalklocForm &f = *ctrl->Form;
+    f.DatenInForm(TToolsKalklocCtrlRec{});
+    for (TqvEdit *e : {f.esbgrad1, f.eslgrad2, f.esbmin1}) {
+        SCOPED_TRACE(qPrintable(e->objectName()));
+        e->clear();
+        e->setToolTip(QString());
+        tippe(e, QStringLiteral("51,5"));
+        EXPECT_EQ(e->text(), QStringLiteral("51"));
+        EXPECT_EQ(e->toolTip(), QStringLiteral("Nur ganze Zahlen, ohne Komma."));
+        QKeyEvent zurueck(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(e, &zurueck);
+        tippe(e, QStringLiteral("2"));
+        EXPECT_EQ(e->text(), QStringLiteral("52"));
+    }
+}
+
 // Tab walks each search group's latitude row, then its longitude row, then its button.
 TEST(LocatorRechnerEingabe, TabRunsAlongTheLatitudeRowFirst)
 {

@@ -276,8 +276,8 @@ protected:
             ASSERT_TRUE(w->eSemikolon->isChecked());
             w->eNummer->setCurrentRow(0);
             w->eName->setText(QStringLiteral("CALL"));
-            w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(1);
-            w->findChild<QComboBox *>(QStringLiteral("eUTC"))->setCurrentIndex(2);
+            w->findChild<QComboBox *>(QStringLiteral("eDatum"))->setCurrentIndex(2);
+            w->findChild<QComboBox *>(QStringLiteral("eUTC"))->setCurrentIndex(3);
             w->eNummer->setCurrentRow(1);
             emit w->eFormat->activated(w->eFormat->findText(QStringLiteral("01.02.2021")));
             w->eNummer->setCurrentRow(2);

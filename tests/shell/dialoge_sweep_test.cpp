@@ -1773,6 +1773,72 @@ TEST_F(DirekteingabeSweep, TheDirectEditTableShowsWholeValuesAndTheChosenSort)
     f.hide();
 }
 
+// Direct edit of a list of more than 40 columns, some of whose fields have no caption: each
+// caption stands over its own values, past the columns without caption as before them.
+TEST_F(DirekteingabeSweep, EveryCaptionOfTheDirectEditTableStandsOverItsOwnValues)
+{
+    for (enumLbWas was : {eLbLog, eLbQSO}) {
+        TdbQSO q(label.get(), was, eDBFlushJa, eTreiberSQLite, true);
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true)) {
+            for (int k = 3; k <= 52; ++k)
+                q.LbSet(uint8_t(k), QStringLiteral("W%1").arg(k));
+            ASSERT_TRUE(q.Change(eDBChangeStd));
+        }
+    }
+    Tauswahlqso f(nullptr, label.get(), false, nullptr);
+    ASSERT_TRUE(f.BrowInitOK);
+    f.resize(f.size().boundedTo(kSchirme[0] - QSize(0, 40)));
+    f.show();
+    f.DoOnFormshow();
+    QCoreApplication::processEvents();
+    TqvBrow *b = f.BrowRechts;
+    ASSERT_TRUE(b && b->EditButton && b->EditButton->isVisibleTo(&f));
+    TqvBrow::DirektHinweisOffen() = false;
+    b->EditButton->click();
+    QCoreApplication::processEvents();
+    auto *grid = b->BrowStringGridCtrl
+                     ? qobject_cast<QTableWidget *>(b->BrowStringGridCtrl->DBControl)
+                     : nullptr;
+    ASSERT_TRUE(grid && grid->isVisibleTo(&f));
+    const auto text = [grid](int r, int c) {
+        const QTableWidgetItem *it = grid->item(r, c);
+        return it ? it->text().trimmed() : QString();
+    };
+    int beschriftet = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        beschriftet += text(0, c).isEmpty() ? 0 : 1;
+    ASSERT_GT(beschriftet, 40);
+    // a caption that stands twice (UTC, Remarks, SAT, ...) shows the same value both times
+    QMap<QString, QString> erster;
+    QStringList schlecht;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString kopf = text(0, c);
+        if (kopf.isEmpty())
+            continue;
+        for (int r = 1; r < grid->rowCount() && !text(r, 0).isEmpty(); ++r) {
+            const QString schluessel = kopf + QLatin1Char('#') + QString::number(r);
+            if (!erster.contains(schluessel))
+                erster[schluessel] = text(r, c);
+            else if (erster[schluessel] != text(r, c))
+                schlecht << QStringLiteral("%1 (column %2): %3 instead of %4")
+                                .arg(kopf)
+                                .arg(c)
+                                .arg(text(r, c), erster[schluessel]);
+        }
+    }
+    EXPECT_TRUE(schlecht.isEmpty()) << qPrintable(schlecht.join(QStringLiteral("\n")));
+    // a row holds as many values as the header captions
+    QStringList werte = b->PBrowser->Zeile(1).Row.split(QLatin1Char(';'));
+    while (!werte.isEmpty() && werte.last().isEmpty())
+        werte.removeLast();
+    EXPECT_LE(werte.size(), beschriftet);
+    EXPECT_EQ(text(1, 0), werte.value(0).trimmed());
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    bild(f, QStringLiteral("Direkteingabe_Spalten_rechts"));
+    f.hide();
+}
+
 } // namespace
 
 } // namespace dialoge_sweep_test

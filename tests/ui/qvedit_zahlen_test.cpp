@@ -21,8 +21,8 @@ void tippe(QWidget *w, const QString &text)
 
 } // namespace
 
-// A character the edit's reading does not understand is not taken: the user sees what will
-// be read.
+// A character the edit's reading does not understand is refused with a note, and so is what
+// is typed on until the user edits, clicks or leaves the field: "61,0" stays 61, never 610.
 TEST(TqvEditZahlen, TypingTakesOnlyWhatTheTypeReads)
 {
     struct Fall
@@ -30,13 +30,14 @@ TEST(TqvEditZahlen, TypingTakesOnlyWhatTheTypeReads)
         qveditdatatype typ;
         const char *getippt;
         const char *text;
+        const char *hinweis; // part of the note on the refused key, empty for none
     };
     const Fall faelle[] = {
-        {dtInteger, "61,0", "610"},     {dtInteger, "-4x2", "-42"},
-        {dtLongint, "1.5", "15"},       {dtWord, "-7", "7"},
-        {dtByte, "2a5", "25"},          {dtDouble, "1,5a", "1,5"},
-        {dtExtended, "-0.25", "-0.25"}, {dtSingle, "3e5", "35"},
-        {dtString, "61,0x", "61,0x"},
+        {dtInteger, "61,0", "61", "ganze Zahlen"}, {dtInteger, "-4x2", "-4", "ganze Zahlen"},
+        {dtLongint, "1.5", "1", "ohne Komma"},     {dtWord, "-7", "", "0 bis 65535"},
+        {dtByte, "2a5", "2", "0 bis 255"},         {dtByte, "205", "205", ""},
+        {dtDouble, "1,5a", "1,5", "Komma"},        {dtExtended, "-0.25", "-0.25", ""},
+        {dtSingle, "3e5", "3", "Komma"},           {dtString, "61,0x", "61,0x", ""},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(std::string(f.getippt) + " " + std::to_string(f.typ));
@@ -44,18 +45,31 @@ TEST(TqvEditZahlen, TypingTakesOnlyWhatTheTypeReads)
         e.setDataType(f.typ);
         tippe(&e, QString::fromLatin1(f.getippt));
         EXPECT_EQ(e.text(), QString::fromLatin1(f.text));
+        if (*f.hinweis) {
+            EXPECT_TRUE(e.toolTip().contains(QString::fromUtf8(f.hinweis)))
+                << e.toolTip().toStdString();
+        } else {
+            EXPECT_TRUE(e.toolTip().isEmpty()) << e.toolTip().toStdString();
+        }
     }
-    // What was typed into a whole-number edit reads back as the number shown.
+    // What was typed into a whole-number edit reads back as the number shown; an edit key
+    // ends the refusal.
     TqvEdit e;
     e.setDataType(dtInteger);
     tippe(&e, QStringLiteral("61,0"));
     int32_t v = 0;
     e.GetValueX(v);
-    EXPECT_EQ(v, 610);
+    EXPECT_EQ(v, 61);
+    QKeyEvent zurueck(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&e, &zurueck);
+    tippe(&e, QStringLiteral("5"));
+    e.GetValueX(v);
+    EXPECT_EQ(v, 65);
     // A changed type changes what can be typed.
+    tippe(&e, QStringLiteral(","));
     e.setDataType(dtString);
     tippe(&e, QStringLiteral(",x"));
-    EXPECT_EQ(e.text(), QStringLiteral("610,x"));
+    EXPECT_EQ(e.text(), QStringLiteral("65,x"));
 }
 
 TEST(TqvEditZahlen, PastedTextWithOtherCharactersIsRefused)
