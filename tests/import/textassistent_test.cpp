@@ -851,6 +851,7 @@ TEST_F(TextAssistent, EveryDateAndTimeFormatReadsTheFilesValuesAndPrintsThemInTh
         }
     }
     EXPECT_EQ(gelesen, wann.size());
+}
 
 // A file of 52 columns: every role list begins with an empty entry, so a role can be taken
 // away again (Delete in the closed list, or the empty entry); typing a number in the open or
