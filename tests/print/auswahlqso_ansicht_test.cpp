@@ -784,6 +784,62 @@ TEST_F(AuswahlAnsicht, EveryFieldOfALoggersExportShowsWhatTheQsoHolds)
     }
 }
 
+TEST_F(AuswahlAnsicht, ValuesWithSemicolonsAndQuotesShowWholeInTheirOwnCells)
+{
+    const QByteArray notiz = "said \"hi\"; 73";
+    QByteArray datei = "ADIF export <ADIF_VER:5>3.1.4 <EOH>\n";
+    auto feld = [&](const char *tag, const QByteArray &v) {
+        datei += '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v + ' ';
+    };
+    feld("CALL", "DL1ABC");
+    feld("QSO_DATE", "20240302");
+    feld("TIME_ON", "0615");
+    feld("NAME", "Smith; John");
+    feld("NOTES", notiz);
+    feld("QTH", "Berlin");
+    feld("COMMENT", "tnx");
+    datei += "<EOR>\n";
+    feld("CALL", "OK1XYZ");
+    feld("QSO_DATE", "20240301");
+    feld("TIME_ON", "2310");
+    feld("NAME", "Petr");
+    feld("QTH", "Praha");
+    datei += "<EOR>\n";
+    label = neuesProjekt(QStringLiteral("Semikolon"), [](TLLogbuch &) {}, eProjectLabel);
+    const QString pfad = schreibe(QStringLiteral("semikolon.adi"), datei);
+    importDienste().HoleDatei = [pfad] { return pfad; };
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 0);
+    nimm(s, 1);
+    QApplication::processEvents();
+    // a stored value holds a comma in place of each semicolon
+    const QString notizGespeichert = QStringLiteral("said \"hi\", 73");
+    const QMap<QString, QString> soll{{QStringLiteral("NAME"), QStringLiteral("Smith, John")},
+                                      {QStringLiteral("NOTES"), notizGespeichert},
+                                      {QStringLiteral("QTH"), QStringLiteral("Berlin")},
+                                      {QStringLiteral("COMMENT"), QStringLiteral("tnx")}};
+    for (TqvBrow *b : {s.BrowLinks, s.BrowRechts}) {
+        SCOPED_TRACE(b == s.BrowLinks ? "Logbuch" : "Druckliste");
+        const GridInhalt g = inhalt(b);
+        const int call = spalteVon(g, QStringLiteral("CALL"));
+        ASSERT_GE(call, 0);
+        ASSERT_EQ(g.zeilen.size(), 2);
+        for (const QStringList &z : g.zeilen) {
+            if (z[call] != QLatin1String("DL1ABC"))
+                continue;
+            for (auto it = soll.begin(); it != soll.end(); ++it) {
+                const int c = spalteVon(g, it.key());
+                ASSERT_GE(c, 0) << it.key().toStdString();
+                EXPECT_EQ(z[c], it.value()) << it.key().toStdString();
+            }
+        }
+    }
+    screen.reset();
+}
+
 } // namespace
 
 } // namespace auswahlqso_ansicht_test
