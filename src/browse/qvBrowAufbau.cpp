@@ -385,6 +385,11 @@ void TqvBrow::baueGrid()
     connect(HorizScrollBar, &QScrollBar::actionTriggered, this, [this](int action) {
         HorizScrollBarScroll(scrollCode(action), HorizScrollBar->sliderPosition());
     });
+    // A thumb let go gives its position, then the end of the scroll.
+    connect(HorizScrollBar, &QScrollBar::sliderReleased, this, [this] {
+        HorizScrollBarScroll(scPosition, HorizScrollBar->sliderPosition());
+        HorizScrollBarScroll(scEndScroll, HorizScrollBar->sliderPosition());
+    });
 }
 
 QToolButton *TqvBrow::baueSelektor(const QString &bild, const QString &menue,

@@ -174,7 +174,13 @@ void TLabelListeGedrucktFkt::ErstelleListe(TdbProject *dbLabel, QStringList &ts,
         return;
     const bool familie =
         typ == qdprojects::kDateiTypFremdLogbuch || typ == qdprojects::kDateiTypStandard;
-    const int nr = LL.QSOAktSchluessel == 0 ? 1 : LL.QSOAktSchluessel;
+    // No sort chosen on the print page yet: the lines follow the first sort the page shows,
+    // as the print did.
+    int nr = LL.QSOAktSchluessel;
+    if (!familie && nr < 2)
+        nr = qdprint::DruckSchluesselNr(LL, 0);
+    if (nr == 0)
+        nr = 1;
     bool ok = familie ? q.Erste(sort, eDBLimitAll) : q.Erste(nr, eDBLimitAll);
     int n = 0;
     for (; ok; ok = q.Naechste(false, true)) {

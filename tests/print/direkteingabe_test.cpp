@@ -1,5 +1,6 @@
 // Direct edit on the selection screen: a name typed into a cell of the print list changes the
-// print list's QSO and the logbook QSO it came from.
+// print list's QSO and the logbook QSO it came from; the thumb of the panel's horizontal scroll
+// bar, dragged and let go, moves the grid to the columns it was let go at.
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
@@ -18,6 +19,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 namespace direkteingabe_test {
@@ -107,7 +111,65 @@ void doppelklick(QWidget *viewport, const QPoint &p)
     }
 }
 
+// Presses the thumb of the bar, drags it to the bar's right end and lets it go there.
+void zieheDaumenNachRechts(QScrollBar *bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.upsideDown = bar->invertedAppearance();
+    const QPoint von =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar)
+            .center();
+    const QPoint bis(bar->width() - 1, von.y());
+    auto maus = [bar](QEvent::Type t, const QPoint &p, Qt::MouseButtons knoepfe) {
+        QMouseEvent m(t, QPointF(p), bar->mapToGlobal(QPointF(p)), Qt::LeftButton, knoepfe,
+                      Qt::NoModifier);
+        QApplication::sendEvent(bar, &m);
+    };
+    maus(QEvent::MouseButtonPress, von, Qt::LeftButton);
+    for (int x = von.x(); x <= bis.x(); x += 4)
+        maus(QEvent::MouseMove, QPoint(x, von.y()), Qt::LeftButton);
+    maus(QEvent::MouseMove, bis, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, bis, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
+
+TEST_F(Direkteingabe, TheDraggedThumbMovesTheGridToTheLastColumns)
+{
+    const int32_t nr = neuesQSO(QStringLiteral("DL1ABC"), QStringLiteral("05.04.2023"),
+                                QStringLiteral("18:02:00"), QStringLiteral("Karl"));
+    screen = std::make_unique<Tauswahlqso>(nullptr, projekt.get(), false, nullptr);
+    screen->resize(1000, 600);
+    screen->show();
+    ASSERT_TRUE(screen->dbQSOL->FindeNr(nr));
+    ASSERT_EQ(screen->UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+    TqvBrow *b = screen->BrowRechts;
+    ASSERT_NE(b, nullptr);
+    b->EditButton->click();
+    QCoreApplication::processEvents();
+    auto *grid = dynamic_cast<TqvMouseGrid *>(b->BrowStringGridCtrl->DBControl);
+    ASSERT_TRUE(grid && grid->isVisibleTo(b));
+    QScrollBar *bar = b->HorizScrollBar;
+    ASSERT_TRUE(bar && bar->isVisibleTo(b));
+    ASSERT_GT(bar->maximum(), 1);
+    const int links = grid->horizontalScrollBar()->value();
+
+    zieheDaumenNachRechts(bar);
+
+    // the thumb stays where it was let go and the grid shows the columns it stands for
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(grid->horizontalScrollBar()->value(), links);
+    screen.reset();
+}
 
 TEST_F(Direkteingabe, ANameTypedIntoThePrintListChangesTheLogbookQso)
 {

@@ -5,6 +5,8 @@
 
 #include "print/LabelListeGedrucktForm.h"
 
+#include "label/formats/SeitenRenderer.h"
+
 #include "base/oDates.h"
 #include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
@@ -235,6 +237,38 @@ TEST_F(ListeGedrucktTest, WithoutAKeyTheListFollowsTheLabelsStoredSortKey)
     }
 }
 
+TEST_F(ListeGedrucktTest, ALogFilesListFollowsThePrintOrderWhileNoSortIsChosen)
+{
+    // the selection moved the QSOs into the print list against the call order
+    auto p = logdateiMitDruckliste({QStringLiteral("DL1AB;01.03.2024;CW;20m"),
+                                    QStringLiteral("DL2AB;02.03.2024;CW;20m"),
+                                    QStringLiteral("DL3AB;03.03.2024;CW;20m")},
+                                   {2, 0, 1});
+    // the print walked the list by the key of the page's first sort (the first column)
+    bool neu = false;
+    const int32_t callKey = p->SortlistIndex2KeyNr(0, eLbQSO, neu, false, false, false);
+    ASSERT_GE(callKey, 2);
+    TLLogbuch LL;
+    p->getLL_(LL);
+    ASSERT_EQ(qdprint::DruckSchluesselNr(LL, 0), callKey);
+    const QStringList nachCall{QStringLiteral("DL1AB"), QStringLiteral("DL2AB"),
+                               QStringLiteral("DL3AB")};
+    // no sort chosen on the print page yet: the selection screen left the table's own key
+    for (const int gespeichert : {0, 1}) {
+        SCOPED_TRACE(gespeichert);
+        p->getLL_(LL);
+        LL.QSOAktSchluessel = uint8_t(gespeichert);
+        p->setLL(LL);
+        QStringList ts;
+        fkt.ErstelleListe(p.get(), ts, eKAll, nullptr, true);
+        QStringList calls;
+        static const QRegularExpression call(QStringLiteral("DL\\dAB"));
+        for (const QString &z : ts)
+            calls << call.match(z).captured();
+        EXPECT_EQ(calls, nachCall);
+    }
+}
+
 TEST_F(ListeGedrucktTest, AlreadyPrintedQsoGetsNoSecondRowAndMissingQsoStays)
 {
     const QStringList keys = druckliste(2);
@@ -290,10 +324,14 @@ TEST_F(ListeGedrucktTest, LogFileRunRecordsTheQsosThatWerePrintedAndSetsNoMark)
     QStringList ts;
     fkt.ErstelleListe(p.get(), ts, eKAll, nullptr, true);
     ASSERT_EQ(ts.size(), 4);
-    ASSERT_TRUE(ts[0].contains(QStringLiteral("CT1ABC"))) << ts[0].toStdString();
-    ASSERT_TRUE(ts[2].contains(QStringLiteral("DL1ABC"))) << ts[2].toStdString();
+    // every line but the one of 3 March stays ticked
+    QList<int> getickt;
+    for (int i = 0; i < ts.size(); ++i)
+        if (!ts[i].contains(QStringLiteral("03.03.2024")))
+            getickt << i;
+    ASSERT_EQ(getickt.size(), 3);
 
-    const TLabelListeGedrucktErgebnis e = fkt.SetQSLs(ohneMarke(ts, {0, 1, 2}), p.get(), false,
+    const TLabelListeGedrucktErgebnis e = fkt.SetQSLs(ohneMarke(ts, getickt), p.get(), false,
                                                       QLatin1Char('S'), QStringLiteral("J"));
     EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.join('\n').toStdString();
     EXPECT_TRUE(e.NurLogdatei);
