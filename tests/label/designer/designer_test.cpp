@@ -1387,6 +1387,107 @@ TEST_F(ImHauptfenster1024, BlattBleibtBeiWahlEinesTexts)
     EXPECT_EQ(b.Aktelement(), t);
 }
 
+// Every button of the tool strip shows whole, with room for its caption, and takes the click
+// aimed at its middle: "Speichern" stores the design, "Startseite" stores it and leaves.
+TEST_F(ImHauptfenster1024, WerkzeugleisteGanzSichtbar)
+{
+    ASSERT_NE(ed, nullptr);
+    ruhe();
+    foto("werkzeuge");
+    QWidget *leiste = w->findChild<QWidget *>(QStringLiteral("MaskenTools"));
+    ASSERT_NE(leiste, nullptr);
+    int gezaehlt = 0;
+    for (QToolButton *b : leiste->findChildren<QToolButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++gezaehlt;
+        const std::string wo = b->text().toStdString();
+        const QRect ganz(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+        EXPECT_EQ(alsText(gezeigt(b)), alsText(ganz)) << wo;
+        EXPECT_GE(b->height(), b->fontMetrics().height() + 6) << wo;
+        EXPECT_EQ(w->childAt(ganz.center()), b) << wo;
+    }
+    EXPECT_EQ(gezaehlt, 10);
+    auto klickeWerkzeug = [this](const char *name) {
+        auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr);
+        const QPoint mitte = b->mapTo(w.get(), b->rect().center());
+        QWidget *ziel = w->childAt(mitte);
+        ASSERT_EQ(ziel, b) << name;
+        klick(ziel, ziel->mapFrom(w.get(), mitte));
+    };
+    neuesElement();
+    klickeWerkzeug("TBSpeichern");
+    EXPECT_EQ(gespeicherteElemente(), 1);
+    EXPECT_TRUE(gesendet.isEmpty());
+    neuesElement();
+    klickeWerkzeug("btnstartseite");
+    EXPECT_EQ(gespeicherteElemente(), 2);
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
+}
+
+// Opened as a window of its own in the place of a window of 1024 x 728, the tool strip shows
+// every button whole, "Schließen" included, and a click on "Schließen" closes the editor.
+TEST_F(Editor, EigenesFenster1024WerkzeugleisteGanz)
+{
+    mitFormat(StandardKarteKey(), {}, 0);
+    QWidget von;
+    von.setGeometry(0, 0, 1024, 768 - 40);
+    oeffne().vonForm = &von;
+    QStringList knoepfe;
+    bool zu = false;
+    ModalAnswer fenster([&](TqvForm &f) {
+        auto *e = dynamic_cast<TMaskenEditorqd4 *>(&f);
+        if (!e) {
+            if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein")))
+                nein->click();
+            return;
+        }
+        f.show();
+        f.setGeometry(0, 0, 1024, 768 - 40);
+        QCoreApplication::processEvents();
+        // The window fits the screen: nothing of it lies below the screen's edge.
+        EXPECT_EQ(f.size(), QSize(1024, 768 - 40));
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/maskeneditor_fenster_1024.png"));
+        QWidget *leiste = f.findChild<QWidget *>(QStringLiteral("MaskenTools"));
+        ASSERT_NE(leiste, nullptr);
+        for (QToolButton *b : leiste->findChildren<QToolButton *>()) {
+            if (!b->isVisible())
+                continue;
+            knoepfe << b->text();
+            const std::string wo = b->text().toStdString();
+            QRect r(b->mapTo(&f, QPoint(0, 0)), b->size());
+            const QRect ganz = r;
+            for (QWidget *p = b->parentWidget(); p && p != &f; p = p->parentWidget())
+                r &= QRect(p->mapTo(&f, QPoint(0, 0)), p->size());
+            r &= f.rect();
+            EXPECT_EQ(r, ganz) << wo;
+            EXPECT_GE(b->height(), b->fontMetrics().height() + 6) << wo;
+            EXPECT_EQ(f.childAt(ganz.center()), b) << wo;
+        }
+        auto *ende = f.findChild<QToolButton *>(QStringLiteral("btnende"));
+        ASSERT_NE(ende, nullptr);
+        const QPoint mitte = ende->mapTo(&f, ende->rect().center());
+        QWidget *ziel = f.childAt(mitte);
+        ASSERT_EQ(ziel, ende);
+        const QPoint p = ziel->mapFrom(&f, mitte);
+        QMouseEvent d(QEvent::MouseButtonPress, p, ziel->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &d);
+        QMouseEvent u(QEvent::MouseButtonRelease, p, ziel->mapToGlobal(p), Qt::LeftButton,
+                      Qt::NoButton, {});
+        QApplication::sendEvent(ziel, &u);
+        zu = !f.isVisible();
+    });
+    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(true));
+    EXPECT_EQ(knoepfe.size(), 11) << knoepfe.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(knoepfe.contains(QStringLiteral("Schließen")));
+    EXPECT_TRUE(zu);
+}
+
 TEST_F(Editor, Bildschirmfoto)
 {
     if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
