@@ -16,6 +16,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvRotLab.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -1043,6 +1045,89 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
     ASSERT_NE(gt, nullptr);
     EXPECT_DOUBLE_EQ(gt->Fontheight, groesseT);
     EXPECT_EQ(gt->FontColor, farbeT);
+}
+
+// A text on a circle takes its words, size, face, bold, colour, letter angle and upright
+// characters from the panel, shows them there and keeps them when stored and loaded.
+TEST_F(ImHauptfenster, TextAmKreisNimmtDasPanel)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *r = neu<TQvRotLab>(blatt, 20, 10, 90, 60);
+    r->SetTopHeightLeftWidth();
+    r->Fontheight = 4;
+    QCoreApplication::processEvents();
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*r));
+    ASSERT_EQ(blatt.Aktelement(), r);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->eText->text(), QStringLiteral("Text"));
+    double groesse = 0;
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 4);
+
+    ASSERT_TRUE(f->eText->isVisible());
+    f->eText->setFocus();
+    taste(Qt::Key_A, QString(), Qt::ControlModifier);
+    tippe(QStringLiteral("CQ DX"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_NO_FATAL_FAILURE(groesseImPanel(QStringLiteral("7")));
+    const uint32_t gruen = 0x00A000;
+    ASSERT_NO_FATAL_FAILURE(schriftImPanel(QStringLiteral("Tahoma"), QStringLiteral("Fett"), gruen));
+    for (int i = 0; i < f->Pages->count(); ++i)
+        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+            f->Pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    auto *aufrecht = w->findChild<QCheckBox *>(QStringLiteral("checkSpezial"));
+    auto *lAbstand = w->findChild<QLabel *>(QStringLiteral("lSpezial1"));
+    ASSERT_NE(aufrecht, nullptr);
+    ASSERT_NE(lAbstand, nullptr);
+    EXPECT_TRUE(aufrecht->isVisible());
+    EXPECT_EQ(aufrecht->text(), QStringLiteral("Zeichen aufrecht"));
+    ASSERT_TRUE(f->eSpezial1->isVisible());
+    EXPECT_EQ(lAbstand->text(), QStringLiteral("Zeichenabstand in \u00B0"));
+    f->eSpezial1->setFocus();
+    taste(Qt::Key_A, QString(), Qt::ControlModifier);
+    tippe(QStringLiteral("5"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    klick(aufrecht, aufrecht->rect().center());
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                       QStringLiteral("/maskeneditor_1024_textamkreis.png"));
+
+    EXPECT_EQ(r->Getcaption(), QStringLiteral("CQ DX"));
+    EXPECT_DOUBLE_EQ(r->Fontheight, 7);
+    EXPECT_EQ(r->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(r->Fontstyle, fsBold);
+    EXPECT_EQ(r->FontColor, gruen);
+    EXPECT_NEAR(r->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
+    EXPECT_TRUE(r->TextKopf);
+    EXPECT_GT(gruenePunkte(*r), 50);
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 7);
+    EXPECT_EQ(f->eText->text(), QStringLiteral("CQ DX"));
+
+    knopf("btnfertigzustartseite")->click();
+    const auto p = gespeicherterEntwurf();
+    TQvRotLab *g = nullptr;
+    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
+        if (auto *e = dynamic_cast<TQvRotLab *>(p->Elemente.At(i)))
+            g = e;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Getcaption(), QStringLiteral("CQ DX"));
+    EXPECT_DOUBLE_EQ(g->Fontheight, 7);
+    EXPECT_EQ(g->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(g->Fontstyle, fsBold);
+    EXPECT_EQ(g->FontColor, gruen);
+    EXPECT_NEAR(g->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
+    EXPECT_TRUE(g->TextKopf);
 }
 
 // Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the
