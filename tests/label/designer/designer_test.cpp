@@ -17,6 +17,7 @@
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRotLab.h"
+#include "label/elements/QvTextfeld.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
@@ -1128,6 +1130,66 @@ TEST_F(ImHauptfenster, TextAmKreisNimmtDasPanel)
     EXPECT_EQ(g->FontColor, gruen);
     EXPECT_NEAR(g->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
     EXPECT_TRUE(g->TextKopf);
+}
+
+// A text field takes its alignment from the buttons "horizontale Ausrichtung" and its line
+// spacing from "Zeilenabstand (mm)"; its box grows with the spacing, and both are stored.
+TEST_F(ImHauptfenster, TextfeldNimmtAusrichtungUndZeilenabstand)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *t = neu<TqvTextfeld>(blatt, 20, 10, 90, 40);
+    t->Setcaption(QStringLiteral("Vielen Dank\r\nfuer das QSO\r\n73"));
+    t->AnpassungCaption();
+    t->SetTopHeightLeftWidth();
+    QCoreApplication::processEvents();
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*t));
+    ASSERT_EQ(blatt.Aktelement(), t);
+    for (int i = 0; i < f->Pages->count(); ++i)
+        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+            f->Pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    auto *lAbstand = w->findChild<QLabel *>(QStringLiteral("lSpezial2"));
+    ASSERT_NE(lAbstand, nullptr);
+    ASSERT_TRUE(f->eSpezial2->isVisible());
+    EXPECT_EQ(lAbstand->text(), QStringLiteral("Zeilenabstand (mm)"));
+    QAbstractButton *zentriert = f->eHoriz_->button(kTfZentriert);
+    ASSERT_TRUE(zentriert->isVisible());
+    const double hoch = t->Unten().mm() - t->Oben().mm();
+
+    klick(zentriert, zentriert->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->tfFormat & 0x0F, kTfZentriert);
+    f->eSpezial2->setFocus();
+    taste(Qt::Key_A, QString(), Qt::ControlModifier);
+    tippe(QStringLiteral("3"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(t->tfZAbstand, 3);
+    EXPECT_DOUBLE_EQ(t->Zeichenabstand, 0);
+    EXPECT_EQ(t->tfFormat & 0x0F, kTfZentriert);
+    // Three lines with 3 mm more each.
+    EXPECT_GT(t->Unten().mm() - t->Oben().mm(), hoch + 8);
+    EXPECT_EQ(f->eHoriz_->checkedId(), kTfZentriert);
+    klick(f->eHoriz_->button(kTfRechts), f->eHoriz_->button(kTfRechts)->rect().center());
+    EXPECT_EQ(t->tfFormat & 0x0F, kTfRechts);
+    EXPECT_DOUBLE_EQ(t->tfZAbstand, 3);
+
+    knopf("btnfertigzustartseite")->click();
+    const auto p = gespeicherterEntwurf();
+    TqvTextfeld *g = nullptr;
+    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
+        if (auto *e = dynamic_cast<TqvTextfeld *>(p->Elemente.At(i)))
+            g = e;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tfFormat & 0x0F, kTfRechts);
+    EXPECT_DOUBLE_EQ(g->tfZAbstand, 3);
+    EXPECT_EQ(g->Getcaption(), QStringLiteral("Vielen Dank\r\nfuer das QSO\r\n73"));
 }
 
 // Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the
