@@ -218,6 +218,8 @@ void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
     auto *tools = flaeche(panellinks_, "MaskenTools");
     auto *tl = new QVBoxLayout(tools);
     tl->setContentsMargins(0, 0, 0, 0);
+    // Close together, so that all eleven fit beside the sheet on a screen 768 pixels high.
+    tl->setSpacing(2);
     struct Tool
     {
         const char *name, *text, *hint;
@@ -240,7 +242,7 @@ void TMaskenEditorqd4::baueWerkzeugleiste(QHBoxLayout *mitte)
         QToolButton *b = knopf(tools, t.name, t.text, t.hint);
         // Full height where the window has room; on a small screen the buttons get lower.
         b->setFixedWidth(57);
-        b->setMinimumHeight(30);
+        b->setMinimumHeight(26);
         b->setMaximumHeight(61);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         QFont klein = b->font();

@@ -658,9 +658,7 @@ void TQvLabel::InEigenschaften(EditorPanelState &panel)
     TMaskenEditorDatenRec &d = panel.Daten;
     gezeigterText_ = TextOhneSchreibmarke();
     d.*PanelTextZeile() = gezeigterText_;
-    d.eSGroesse = Fontheight;
-    d.Schrift = Fontname;
-    d.Schrifttyp = Fontstyle;
+    SchriftInPanel(panel);
     // The text takes the outline colour: the swatch shows the text's own.
     d.FarbeUmriss = FontColor;
     d.Spezial = NullDurchStreichen;
@@ -684,24 +682,10 @@ void TQvLabel::EigenschaftenZuweisen(EditorPanelState &panel)
     NullDurchStreichen = d.Spezial;
     TQvShape::EigenschaftenZuweisen(panel);
     const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
-    bool neuMessen = false;
-    if (d.eSGroesse >= kMinFontheight && d.eSGroesse != Fontheight) {
+    const double alteHoehe = Fontheight;
+    const bool neuMessen = SchriftAusPanel(panel);
+    if (Fontheight != alteHoehe)
         Fontwidth = 0;
-        Fontheight = d.eSGroesse;
-        neuMessen = true;
-    }
-    // The boxes show a font they do not list, and underline or strike-out, otherwise than
-    // the text has them: name and style change only when chosen there.
-    if (panel.Changed.SchrifttypChanged) {
-        constexpr TFontStyles kBox = fsBold | fsItalic;
-        const TFontStyles stil = TFontStyles((Fontstyle & ~kBox) | (d.Schrifttyp & kBox));
-        neuMessen = neuMessen || stil != Fontstyle;
-        Fontstyle = stil;
-    }
-    if (panel.Changed.SchriftChanged && !d.Schrift.isEmpty() && d.Schrift != Fontname) {
-        Fontname = d.Schrift.left(255);
-        neuMessen = true;
-    }
     SetFontColor(d.FarbeUmriss);
     // Another size or face needs another box, or the text would be cut off or squeezed.
     if (neuMessen)

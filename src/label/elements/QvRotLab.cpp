@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qdlabel {
 
@@ -15,6 +16,8 @@ namespace {
 constexpr uint32_t kBlau = 0xFF0000;
 // Lastpaintbreite and Lastpainthoehe after loading: the first paint counts as a change.
 constexpr int32_t kNachLaden = 100000;
+// Fonts below this height (mm) are not drawn.
+constexpr double kMinSchrifthoehe = 0.01;
 
 } // namespace
 
@@ -60,6 +63,35 @@ bool TQvSchriftKopf::LoadSchriftKopf(const TLabelBlock &LBB, int32_t &AktIndex, 
         return false;
     Fontstyle = stil & 0x0F;
     return LoadString(Caption, LBB, AktIndex, MaxIndex);
+}
+
+void TQvSchriftKopf::SchriftInPanel(EditorPanelState &panel) const
+{
+    TMaskenEditorDatenRec &d = panel.Daten;
+    d.eSGroesse = Fontheight;
+    d.Schrift = Fontname;
+    d.Schrifttyp = Fontstyle;
+}
+
+bool TQvSchriftKopf::SchriftAusPanel(const EditorPanelState &panel)
+{
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    bool geaendert = false;
+    if (d.eSGroesse >= kMinSchrifthoehe && d.eSGroesse != Fontheight) {
+        Fontheight = d.eSGroesse;
+        geaendert = true;
+    }
+    if (panel.Changed.SchrifttypChanged) {
+        constexpr TFontStyles kBox = fsBold | fsItalic;
+        const TFontStyles stil = TFontStyles((Fontstyle & ~kBox) | (d.Schrifttyp & kBox));
+        geaendert = geaendert || stil != Fontstyle;
+        Fontstyle = stil;
+    }
+    if (panel.Changed.SchriftChanged && !d.Schrift.isEmpty() && d.Schrift != Fontname) {
+        Fontname = d.Schrift.left(255);
+        geaendert = true;
+    }
+    return geaendert;
 }
 
 TQvRotLab::TQvRotLab(TQvContainer *AOwner, int32_t X, int32_t Y) : Art(AOwner)
@@ -284,6 +316,64 @@ bool TQvRotLab::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex
     Lastpaintbreite = kNachLaden;
     Lastpainthoehe = kNachLaden;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+void TQvRotLab::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    const bool frei = !gesperrt;
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.CheckSpezial_en = v.CheckSpezial_vis = frei;
+    v.CheckSpezial_caption = Sprachtext(QStringLiteral("Zeichen aufrecht"));
+    v.PanelText_en = v.PanelText_vis = true;
+    v.eSpezial1_en = v.eSpezial1_vis = v.lSpezial1_vis = frei;
+    v.lSpezial1_caption =
+        Sprachtext(QStringLiteral("Zeichenabstand in")) + QStringLiteral(" \u00B0");
+    v.eSpezial2_en = v.eSpezial2_vis = v.lSpezial2_vis = false;
+    TMaskenEditorMenuRec &m = panel.Menu;
+    m.mmHorizontalSpiegeln_en = m.mmVertikalSpiegeln_en = false;
+}
+
+void TQvRotLab::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvRotLab");
+    if (beimladen || wirdgezogen || panel.Objekt != this || !Owner() ||
+        Owner()->ContainerArt() != TQvContainerArt::Blatt)
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    const bool altText = std::exchange(panel.Changed.TextChangeGesperrt, true);
+    TMaskenEditorDatenRec &d = panel.Daten;
+    QString text = Caption;
+    if (text.endsWith(kCaret))
+        text.chop(1);
+    d.eText = text.left(255);
+    d.eSpezial1 = Zwischenwinkel * 360 / k2Pi;
+    SchriftInPanel(panel);
+    d.Spezial = TextKopf;
+    panel.Changed.TextChangeGesperrt = altText;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TQvRotLab::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    // The line holds the words without the typing mark: a caption it did not change keeps it.
+    QString bisher = Caption;
+    if (bisher.endsWith(kCaret))
+        bisher.chop(1);
+    if (panel.Objekt == this && d.eText != bisher)
+        Caption = d.eText.left(255);
+    Zwischenwinkel = d.eSpezial1 * k2Pi / 360;
+    TextKopf = d.Spezial;
+    SchriftAusPanel(panel);
+    TQvShape::EigenschaftenZuweisen(panel);
+    // The text takes the outline colour.
+    SetFontColor(Pen.Color);
+    InEigenschaften(panel);
 }
 
 } // namespace qdlabel

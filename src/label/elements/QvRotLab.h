@@ -22,6 +22,12 @@ struct TQvSchriftKopf
     void Setcaption(const QString &s) { Caption = s; }
     void SaveSchriftKopf(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) const;
     bool LoadSchriftKopf(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex);
+    // Size, face and style into the property panel.
+    void SchriftInPanel(EditorPanelState &panel) const;
+    // Takes them back: a size too small to draw is ignored; face and style change only when
+    // chosen in their boxes, which show a face they do not list, underline and strike-out
+    // otherwise than the text has them. True when any of them changed.
+    bool SchriftAusPanel(const EditorPanelState &panel);
 
     uint32_t FontColor = 0x000000;
     double Fontheight = 4.0;
@@ -39,6 +45,14 @@ public:
 
     // Turning the element turns its text; the element itself keeps no angle.
     void SetWinkel(double x) override;
+
+    // The shape's panel controls with the text line, the upright check box and the letter
+    // angle; no mirroring.
+    void EnableEingabe(EditorPanelState &panel) override;
+    // The shape's values with the text, its font, the letter angle and upright characters.
+    void InEigenschaften(EditorPanelState &panel) override;
+    // Takes them back; the text takes the outline colour.
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;

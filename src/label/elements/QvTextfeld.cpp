@@ -1,10 +1,12 @@
 #include "label/elements/QvTextfeld.h"
 
+#include "base/Sprache.h"
 #include "label/druck/Length.h"
 #include "label/elements/QvIntern.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace qdlabel {
@@ -210,11 +212,45 @@ void TqvTextfeld::EnableEingabe(EditorPanelState &panel)
     TMaskenEditorVisuRec &v = panel.Visu;
     v.PanelText_en = v.PanelText_vis = false;
     v.PanelTextfeld_en = v.PanelTextfeld_vis = true;
-    // The letter spacing of a one-line text is not the field's.
-    v.lSpezial2_vis = v.eSpezial2_vis = v.eSpezial2_en = false;
+    // The second special edit holds the line spacing instead of the letter spacing.
+    v.lSpezial2_caption = Sprachtext(QStringLiteral("Zeilenabstand (mm)"));
+    v.lSpezial2_vis = v.eSpezial2_vis = v.eSpezial2_en = true;
     v.eHoriz_en = v.eHoriz_vis = true;
     v.ZeigeGroesse(true);
     v.eBreite_en = v.eHoehe_en = !gesperrt;
+}
+
+void TqvTextfeld::InEigenschaften(EditorPanelState &panel)
+{
+    TQvLabel::InEigenschaften(panel);
+    if (beimladen || wirdgezogen || panel.Objekt != this || !Owner() ||
+        Owner()->ContainerArt() != TQvContainerArt::Blatt)
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.eHoriz = tfFormat & 0x0F;
+    panel.Daten.eSpezial2 = tfZAbstand;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TqvTextfeld::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    const int32_t h = d.eHoriz;
+    if (h == kTfLinks || h == kTfZentriert || h == kTfRechts)
+        tfFormat = (tfFormat & ~0x0F) | h;
+    const bool neuerAbstand = d.eSpezial2 != tfZAbstand;
+    tfZAbstand = d.eSpezial2;
+    // The field has no letter spacing: the edit holds its line spacing.
+    const double zeichenabstand = Zeichenabstand;
+    TQvLabel::EigenschaftenZuweisen(panel);
+    Zeichenabstand = zeichenabstand;
+    if (neuerAbstand) {
+        AnpassungCaption();
+        InEigenschaften(panel);
+        UpdateEcken();
+    }
 }
 
 } // namespace qdlabel

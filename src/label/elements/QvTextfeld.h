@@ -25,6 +25,11 @@ class TqvTextfeld : public TQvElementArt<TqvTextfeld, TQvLabel, kTypTextfeld>
 public:
     // The text field panel instead of the one-line text, with its box size.
     void EnableEingabe(EditorPanelState &panel) override;
+    // The text's values with the alignment and the line spacing.
+    void InEigenschaften(EditorPanelState &panel) override;
+    // Takes alignment and line spacing back, then the text's own values; another spacing
+    // refits the box.
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     using Art::Art;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;

@@ -16,6 +16,8 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvPlatzhalter.h"
+#include "label/elements/QvRotLab.h"
+#include "label/elements/QvTextfeld.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -24,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -1045,6 +1049,149 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
     EXPECT_EQ(gt->FontColor, farbeT);
 }
 
+// A text on a circle takes its words, size, face, bold, colour, letter angle and upright
+// characters from the panel, shows them there and keeps them when stored and loaded.
+TEST_F(ImHauptfenster, TextAmKreisNimmtDasPanel)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    w->resize(1024, 768 - 40);
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *r = neu<TQvRotLab>(blatt, 20, 10, 90, 60);
+    r->SetTopHeightLeftWidth();
+    r->Fontheight = 4;
+    QCoreApplication::processEvents();
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*r));
+    ASSERT_EQ(blatt.Aktelement(), r);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->eText->text(), QStringLiteral("Text"));
+    double groesse = 0;
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 4);
+
+    ASSERT_TRUE(f->eText->isVisible());
+    f->eText->setFocus();
+    taste(Qt::Key_A, QString(), Qt::ControlModifier);
+    tippe(QStringLiteral("CQ DX"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_NO_FATAL_FAILURE(groesseImPanel(QStringLiteral("7")));
+    const uint32_t gruen = 0x00A000;
+    ASSERT_NO_FATAL_FAILURE(schriftImPanel(QStringLiteral("Tahoma"), QStringLiteral("Fett"), gruen));
+    for (int i = 0; i < f->Pages->count(); ++i)
+        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+            f->Pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    auto *aufrecht = w->findChild<QCheckBox *>(QStringLiteral("checkSpezial"));
+    auto *lAbstand = w->findChild<QLabel *>(QStringLiteral("lSpezial1"));
+    ASSERT_NE(aufrecht, nullptr);
+    ASSERT_NE(lAbstand, nullptr);
+    EXPECT_TRUE(aufrecht->isVisible());
+    EXPECT_EQ(aufrecht->text(), QStringLiteral("Zeichen aufrecht"));
+    ASSERT_TRUE(f->eSpezial1->isVisible());
+    EXPECT_EQ(lAbstand->text(), QStringLiteral("Zeichenabstand in \u00B0"));
+    f->eSpezial1->setFocus();
+    taste(Qt::Key_A, QString(), Qt::ControlModifier);
+    tippe(QStringLiteral("5"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    klick(aufrecht, aufrecht->rect().center());
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+        w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                       QStringLiteral("/maskeneditor_1024_textamkreis.png"));
+
+    EXPECT_EQ(r->Getcaption(), QStringLiteral("CQ DX"));
+    EXPECT_DOUBLE_EQ(r->Fontheight, 7);
+    EXPECT_EQ(r->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(r->Fontstyle, fsBold);
+    EXPECT_EQ(r->FontColor, gruen);
+    EXPECT_NEAR(r->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
+    EXPECT_TRUE(r->TextKopf);
+    EXPECT_GT(gruenePunkte(*r), 50);
+    f->eSGroesse->GetValueX(groesse);
+    EXPECT_DOUBLE_EQ(groesse, 7);
+    EXPECT_EQ(f->eText->text(), QStringLiteral("CQ DX"));
+
+    knopf("btnfertigzustartseite")->click();
+    const auto p = gespeicherterEntwurf();
+    TQvRotLab *g = nullptr;
+    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
+        if (auto *e = dynamic_cast<TQvRotLab *>(p->Elemente.At(i)))
+            g = e;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Getcaption(), QStringLiteral("CQ DX"));
+    EXPECT_DOUBLE_EQ(g->Fontheight, 7);
+    EXPECT_EQ(g->Fontname, QStringLiteral("Tahoma"));
+    EXPECT_EQ(g->Fontstyle, fsBold);
+    EXPECT_EQ(g->FontColor, gruen);
+    EXPECT_NEAR(g->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
+    EXPECT_TRUE(g->TextKopf);
+}
+
+// A text field takes its alignment from the buttons "horizontale Ausrichtung" and its line
+// spacing from "Zeilenabstand (mm)"; its box grows with the spacing, and both are stored.
+TEST_F(ImHauptfenster, TextfeldNimmtAusrichtungUndZeilenabstand)
+{
+    ASSERT_NE(ed, nullptr);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *t = neu<TqvTextfeld>(blatt, 20, 10, 90, 40);
+    t->Setcaption(QStringLiteral("Vielen Dank\r\nfuer das QSO\r\n73"));
+    t->AnpassungCaption();
+    t->SetTopHeightLeftWidth();
+    QCoreApplication::processEvents();
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*t));
+    ASSERT_EQ(blatt.Aktelement(), t);
+    for (int i = 0; i < f->Pages->count(); ++i)
+        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+            f->Pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    auto *lAbstand = w->findChild<QLabel *>(QStringLiteral("lSpezial2"));
+    ASSERT_NE(lAbstand, nullptr);
+    ASSERT_TRUE(f->eSpezial2->isVisible());
+    EXPECT_EQ(lAbstand->text(), QStringLiteral("Zeilenabstand (mm)"));
+    QAbstractButton *zentriert = f->eHoriz_->button(kTfZentriert);
+    ASSERT_TRUE(zentriert->isVisible());
+    const double hoch = t->Unten().mm() - t->Oben().mm();
+
+    klick(zentriert, zentriert->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->tfFormat & 0x0F, kTfZentriert);
+    f->eSpezial2->setFocus();
+    taste(Qt::Key_A, QString(), Qt::ControlModifier);
+    tippe(QStringLiteral("3"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(t->tfZAbstand, 3);
+    EXPECT_DOUBLE_EQ(t->Zeichenabstand, 0);
+    EXPECT_EQ(t->tfFormat & 0x0F, kTfZentriert);
+    // Three lines with 3 mm more each.
+    EXPECT_GT(t->Unten().mm() - t->Oben().mm(), hoch + 8);
+    EXPECT_EQ(f->eHoriz_->checkedId(), kTfZentriert);
+    klick(f->eHoriz_->button(kTfRechts), f->eHoriz_->button(kTfRechts)->rect().center());
+    EXPECT_EQ(t->tfFormat & 0x0F, kTfRechts);
+    EXPECT_DOUBLE_EQ(t->tfZAbstand, 3);
+
+    knopf("btnfertigzustartseite")->click();
+    const auto p = gespeicherterEntwurf();
+    TqvTextfeld *g = nullptr;
+    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
+        if (auto *e = dynamic_cast<TqvTextfeld *>(p->Elemente.At(i)))
+            g = e;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tfFormat & 0x0F, kTfRechts);
+    EXPECT_DOUBLE_EQ(g->tfZAbstand, 3);
+    EXPECT_EQ(g->Getcaption(), QStringLiteral("Vielen Dank\r\nfuer das QSO\r\n73"));
+}
+
 // Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the
 // other logbook: leaving without saving afterwards loses nothing of it.
 TEST_F(ImHauptfenster, AnderesLogbuchSpeichertDenEntwurfVorher)
@@ -1385,6 +1532,107 @@ TEST_F(ImHauptfenster1024, BlattBleibtBeiWahlEinesTexts)
     // The click where the text was a moment ago still takes it.
     klick(f->BlattAnsicht, f->BlattAnsicht->mapFrom(w.get(), text));
     EXPECT_EQ(b.Aktelement(), t);
+}
+
+// Every button of the tool strip shows whole, with room for its caption, and takes the click
+// aimed at its middle: "Speichern" stores the design, "Startseite" stores it and leaves.
+TEST_F(ImHauptfenster1024, WerkzeugleisteGanzSichtbar)
+{
+    ASSERT_NE(ed, nullptr);
+    ruhe();
+    foto("werkzeuge");
+    QWidget *leiste = w->findChild<QWidget *>(QStringLiteral("MaskenTools"));
+    ASSERT_NE(leiste, nullptr);
+    int gezaehlt = 0;
+    for (QToolButton *b : leiste->findChildren<QToolButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++gezaehlt;
+        const std::string wo = b->text().toStdString();
+        const QRect ganz(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+        EXPECT_EQ(alsText(gezeigt(b)), alsText(ganz)) << wo;
+        EXPECT_GE(b->height(), b->fontMetrics().height() + 6) << wo;
+        EXPECT_EQ(w->childAt(ganz.center()), b) << wo;
+    }
+    EXPECT_EQ(gezaehlt, 10);
+    auto klickeWerkzeug = [this](const char *name) {
+        auto *b = w->findChild<QToolButton *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr);
+        const QPoint mitte = b->mapTo(w.get(), b->rect().center());
+        QWidget *ziel = w->childAt(mitte);
+        ASSERT_EQ(ziel, b) << name;
+        klick(ziel, ziel->mapFrom(w.get(), mitte));
+    };
+    neuesElement();
+    klickeWerkzeug("TBSpeichern");
+    EXPECT_EQ(gespeicherteElemente(), 1);
+    EXPECT_TRUE(gesendet.isEmpty());
+    neuesElement();
+    klickeWerkzeug("btnstartseite");
+    EXPECT_EQ(gespeicherteElemente(), 2);
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
+}
+
+// Opened as a window of its own in the place of a window of 1024 x 728, the tool strip shows
+// every button whole, "Schließen" included, and a click on "Schließen" closes the editor.
+TEST_F(Editor, EigenesFenster1024WerkzeugleisteGanz)
+{
+    mitFormat(StandardKarteKey(), {}, 0);
+    QWidget von;
+    von.setGeometry(0, 0, 1024, 768 - 40);
+    oeffne().vonForm = &von;
+    QStringList knoepfe;
+    bool zu = false;
+    ModalAnswer fenster([&](TqvForm &f) {
+        auto *e = dynamic_cast<TMaskenEditorqd4 *>(&f);
+        if (!e) {
+            if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein")))
+                nein->click();
+            return;
+        }
+        f.show();
+        f.setGeometry(0, 0, 1024, 768 - 40);
+        QCoreApplication::processEvents();
+        // The window fits the screen: nothing of it lies below the screen's edge.
+        EXPECT_EQ(f.size(), QSize(1024, 768 - 40));
+        if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+            f.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                          QStringLiteral("/maskeneditor_fenster_1024.png"));
+        QWidget *leiste = f.findChild<QWidget *>(QStringLiteral("MaskenTools"));
+        ASSERT_NE(leiste, nullptr);
+        for (QToolButton *b : leiste->findChildren<QToolButton *>()) {
+            if (!b->isVisible())
+                continue;
+            knoepfe << b->text();
+            const std::string wo = b->text().toStdString();
+            QRect r(b->mapTo(&f, QPoint(0, 0)), b->size());
+            const QRect ganz = r;
+            for (QWidget *p = b->parentWidget(); p && p != &f; p = p->parentWidget())
+                r &= QRect(p->mapTo(&f, QPoint(0, 0)), p->size());
+            r &= f.rect();
+            EXPECT_EQ(r, ganz) << wo;
+            EXPECT_GE(b->height(), b->fontMetrics().height() + 6) << wo;
+            EXPECT_EQ(f.childAt(ganz.center()), b) << wo;
+        }
+        auto *ende = f.findChild<QToolButton *>(QStringLiteral("btnende"));
+        ASSERT_NE(ende, nullptr);
+        const QPoint mitte = ende->mapTo(&f, ende->rect().center());
+        QWidget *ziel = f.childAt(mitte);
+        ASSERT_EQ(ziel, ende);
+        const QPoint p = ziel->mapFrom(&f, mitte);
+        QMouseEvent d(QEvent::MouseButtonPress, p, ziel->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &d);
+        QMouseEvent u(QEvent::MouseButtonRelease, p, ziel->mapToGlobal(p), Qt::LeftButton,
+                      Qt::NoButton, {});
+        QApplication::sendEvent(ziel, &u);
+        zu = !f.isVisible();
+    });
+    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(true));
+    EXPECT_EQ(knoepfe.size(), 11) << knoepfe.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(knoepfe.contains(QStringLiteral("Schließen")));
+    EXPECT_TRUE(zu);
 }
 
 TEST_F(Editor, Bildschirmfoto)
