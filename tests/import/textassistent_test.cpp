@@ -594,7 +594,7 @@ TEST_F(TextAssistent, TheNamesLineIsNoQso)
             w.eErste->setChecked(f.namen);
             w.btnBeenden->click();
         });
-        EXPECT_EQ(d().assiErsteZeile, f.erwartet);
+        EXPECT_EQ(+d().assiErsteZeile, f.erwartet);
     }
     // names set afresh on coming back to page 3 come from no line
     def->Clear();
@@ -608,7 +608,7 @@ TEST_F(TextAssistent, TheNamesLineIsNoQso)
         EXPECT_EQ(w.spalten()[0].s.str(), QStringLiteral("Feld01"));
         w.btnBeenden->click();
     });
-    EXPECT_EQ(d().assiErsteZeile, 0);
+    EXPECT_EQ(+d().assiErsteZeile, 0);
 }
 
 // An export of 65 columns in lines of about 350 bytes, with the names in its first line: the
@@ -682,8 +682,8 @@ TEST_F(TextAssistent, AWideExportReachesTheLogWholeAndNamesWhatItCannotHold)
         SCOPED_TRACE(wann);
         const TLLogbuch LL = gespeichert();
         EXPECT_EQ(+LL.DateiTyp, 2);
-        EXPECT_EQ(LL.ErsteZeile, 2);
-        EXPECT_EQ(LL.LogbuchAnzahl, 3);
+        EXPECT_EQ(+LL.ErsteZeile, 2);
+        EXPECT_EQ(+LL.LogbuchAnzahl, 3);
         const TQSOProjekt p = QSOProjektAus(*label);
         TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
         QList<QStringList> gelesen;
