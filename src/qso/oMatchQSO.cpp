@@ -152,6 +152,14 @@ bool istVergleich(enumMatchOperator op)
     return op <= eMatchNichtLeer || op == eMatchInDatei || op == eMatchNichtInDatei;
 }
 
+// A time typed short ("900", "1200", "9:00") compared as a time is taken as "hh:mm".
+QString zeitWert(int n, const QString &v, enumMatchOperator op)
+{
+    if (!istZeit(n) || !istVergleich(op) || op == eMatchLeer || op == eMatchNichtLeer)
+        return v;
+    return oDates().VervollstaendigeUhrzeit(v);
+}
+
 // While set, every text value becomes a named parameter collected here instead of a literal.
 thread_local QVector<QPair<QString, QString>> *parameterSammler = nullptr;
 
@@ -339,7 +347,7 @@ bool ToMatchQSO::VergleicheEinzelwert(int FeldNr, const QString &Feldwert, const
                                       enumMatchOperator Op) const
 {
     QString f = gross(Feldwert.trimmed());
-    QString v = gross(Wert.trimmed());
+    QString v = gross(zeitWert(FeldNr, Wert.trimmed(), Op));
     int n = FeldNr;
     if (n == 59 && (Op == eMatchLeer || Op == eMatchNichtLeer)) {
         static const QRegularExpression nurNull(QStringLiteral("^[0,.]*$"));
@@ -618,7 +626,7 @@ QString ToMatchQSO::ErstelleSQLEinzelwert(int FeldNr, const QString &Spalte, con
                                           enumMatchOperator Op0, bool standard,
                                           bool querytable) const
 {
-    QString v = Wert.trimmed();
+    QString v = zeitWert(FeldNr, Wert.trimmed(), Op0);
     enumMatchOperator Op = Op0;
     const QString &C = Spalte;
     const int n = FeldNr;

@@ -3,6 +3,7 @@
 #include "base/oMessages.h"
 #include "ui/Grafik.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -75,7 +76,7 @@ TSchriftDialogForm::TSchriftDialogForm(QWidget *owner) : TqvForm(owner, Qt::Dial
     eGroesse->setInsertPolicy(QComboBox::NoInsert);
     for (int g : kGroessen)
         eGroesse->addItem(QString::number(g));
-    eGroesse->setValidator(new QIntValidator(MinGroesse, MaxGroesse, eGroesse));
+    qdui::ganzzahlFeld(eGroesse->lineEdit(), MinGroesse, MaxGroesse);
     beschriftung(QStringLiteral("&Größe:"), eGroesse, 2);
 
     auto *mitte = new QHBoxLayout;

@@ -306,6 +306,24 @@ protected:
              [](const LogQSO &q) {
                  return q.zeit == QLatin1String("13:05") || q.zeit == QLatin1String("04:56");
              }},
+            {"time after, typed without a colon",
+             {{zeitFeld, 3, QStringLiteral("1200")}},
+             {},
+             [](const LogQSO &q) { return q.zeit > QLatin1String("12:00"); }},
+            {"time before, typed with one hour digit",
+             {{zeitFeld, 2, QStringLiteral("9:00")}},
+             {},
+             [](const LogQSO &q) { return q.zeit < QLatin1String("09:00"); }},
+            {"time after, typed with three digits",
+             {{zeitFeld, 3, QStringLiteral(" 900")}},
+             {},
+             [](const LogQSO &q) { return q.zeit > QLatin1String("09:00"); }},
+            {"time equal, typed as 1305 or 456",
+             {{zeitFeld, 0, QStringLiteral("1305;456")}},
+             {},
+             [](const LogQSO &q) {
+                 return q.zeit == QLatin1String("13:05") || q.zeit == QLatin1String("04:56");
+             }},
             {"call not equal, contains",
              {{call, 1, QStringLiteral("DL1ABC")}, {call, 6, QStringLiteral("1")}},
              {},

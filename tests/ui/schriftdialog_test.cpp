@@ -6,7 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -183,6 +186,45 @@ TEST(SchriftDialog, BadSizeOrEmptyNameIsRefusedWithAMessage)
         EXPECT_TRUE(meldungen.join(u' ').contains(QStringLiteral("Schrift"))) << fa.groesse;
         EXPECT_TRUE(r.ergebnis);
         EXPECT_EQ(r.groesse, 12);
+    }
+}
+
+// The size is a whole number: a comma typed into it is refused with a note and what follows
+// with it, so "1,5" never becomes 15.
+TEST(SchriftDialog, TypedSizeTakesNoComma)
+{
+    struct Fall
+    {
+        const char *getippt;
+        int32_t groesse;
+        bool hinweis;
+    };
+    const Fall faelle[] = {{"1,5", 1, true}, {"12.5", 12, true}, {"36", 36, false}};
+    for (const Fall &fa : faelle) {
+        SCOPED_TRACE(fa.getippt);
+        QString text, tip;
+        ModalAnswer a([&](TqvForm &f) {
+            TSchriftDialogForm *d = dialog(f);
+            ASSERT_TRUE(d);
+            d->eGroesse->setFocus();
+            d->eGroesse->lineEdit()->selectAll();
+            for (const QChar c : QString::fromLatin1(fa.getippt)) {
+                QKeyEvent k(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(d->eGroesse->lineEdit(), &k);
+            }
+            text = d->eGroesse->currentText();
+            tip = d->eGroesse->lineEdit()->toolTip();
+            qdtest::sendKey(f, Qt::Key_Return);
+        });
+        Ruf r;
+        r.name = QStringLiteral("Arial");
+        r.groesse = 10;
+        r.zeige();
+        EXPECT_EQ(a.calls, 1);
+        EXPECT_TRUE(r.ergebnis);
+        EXPECT_EQ(text, QString::number(fa.groesse));
+        EXPECT_EQ(r.groesse, fa.groesse);
+        EXPECT_EQ(tip.contains(QStringLiteral("ganze Zahlen")), fa.hinweis) << tip.toStdString();
     }
 }
 

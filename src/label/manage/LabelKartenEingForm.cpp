@@ -386,6 +386,17 @@ void TLabelKartenEingFormVX4::modusZeigen(const TLabelKartenEingRec &)
     panelwerte->setVisible(sichtbar);
     SetzeEingabeStatus();
     ZeichneBlatt();
+    // What a change is measured against.
+    if (!istGeaendert(AktMode))
+        DatenAusForm(m_geladen);
+}
+
+bool TLabelKartenEingFormVX4::wieGeladen() const
+{
+    TLabelKartenEingRec R;
+    DatenAusForm(R);
+    return R.eName_text == m_geladen.eName_text && R.eHoehe_d == m_geladen.eHoehe_d &&
+           R.eBreite_d == m_geladen.eBreite_d;
 }
 
 void TLabelKartenEingFormVX4::SetzeEingabeStatus()
@@ -426,7 +437,7 @@ bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
 
 bool TLabelKartenEingFormVX4::FrageUndSpeichere()
 {
-    if (!istGeaendert(AktMode))
+    if (!istGeaendert(AktMode) || wieGeladen())
         return true;
     if (!oMessages().qvJaNeinFrage(QString(), QString(),
                                    Sprachtext(QStringLiteral("Änderungen speichern?")), true))
@@ -449,6 +460,9 @@ bool TLabelKartenEingFormVX4::FrageUndSpeichere()
 void TLabelKartenEingFormVX4::eNameChange()
 {
     if (stopchange || AktMode == eLabelKartenAnzeigen || !Ctrl)
+        return;
+    // Leaving a field without typing (also when the window closes) changes nothing.
+    if (!istGeaendert(AktMode) && wieGeladen())
         return;
     TLabelKartenEingRec R;
     DatenAusForm(R);

@@ -95,6 +95,8 @@ private:
     // In a changed mode: asks "Änderungen speichern?" and saves on yes. False when the form
     // has to stay open (the user wanted to save and the save did not happen).
     bool FrageUndSpeichere();
+    // Whether the fields hold what the last show or reset step put there.
+    bool wieGeladen() const;
     void modusLaden(TLabelKartenEingRec &R, enumLabelKartenEingMode Mode) override;
     void modusMarkieren() override;
     bool modusGueltig(const TLabelKartenEingRec &R) const override;
@@ -106,6 +108,8 @@ private:
 
     // The card shown in the display mode exists.
     bool m_karteDa = false;
+    // The fields as the last show or reset step left them.
+    TLabelKartenEingRec m_geladen;
     bool m_schliesst = false;
     bool m_edit = false;
 };

@@ -453,6 +453,84 @@ TEST_F(KartenTest, LeavingWithUnsavedInputAsksAndNeverHandsBackAMissingKey)
     }
 }
 
+// Esc on the editor: the questions it asks (answered by ja) and the own cards afterwards.
+TEST_F(KartenTest, EscAsksOnlyWhenThereIsSomethingToSave)
+{
+    using Hoehen = std::map<QString, double>;
+    struct Fall
+    {
+        const char *was;
+        Skript eingabe;
+        int fragen;
+        Hoehen danach;
+    } faelle[] = {
+        {"Neu, nothing typed", [](Form &f) { f.btnNeuvx4->click(); }, 0, {{"Meine", 10}}},
+        {"Neu, name left unchanged",
+         [](Form &f) {
+             f.btnNeuvx4->click();
+             tippe(f, f.eName, QString());
+         },
+         0,
+         {{"Meine", 10}}},
+        {"Ändern, name left unchanged",
+         [](Form &f) {
+             f.btnAendernVx4->click();
+             tippe(f, f.eName, QStringLiteral("Meine"));
+         },
+         0,
+         {{"Meine", 10}}},
+        {"Ändern, height typed back",
+         [](Form &f) {
+             f.btnAendernVx4->click();
+             tippe(f, f.eHoehe, QStringLiteral("10"));
+         },
+         0,
+         {{"Meine", 10}}},
+        {"Neu, card typed",
+         [](Form &f) { neu(f, QStringLiteral("Esc-Karte"), QStringLiteral("9"), QStringLiteral("14")); },
+         1,
+         {{"Esc-Karte", 9}, {"Meine", 10}}},
+        {"Ändern, height typed",
+         [](Form &f) {
+             f.btnAendernVx4->click();
+             tippe(f, f.eHoehe, QStringLiteral("11"));
+         },
+         1,
+         {{"Meine", 11}}},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                ASSERT_TRUE(t.Loesche());
+        }
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10); // 10 high
+        fragen.clear();
+        antworten = {true};
+        bool offen = true;
+        QString key;
+        lauf(true, key, [&](Form &f) {
+            // The active window: closing it takes the focus out of its field.
+            f.activateWindow();
+            QApplication::processEvents();
+            waehle(f, "Eigene", "Meine");
+            fall.eingabe(f);
+            sendKey(f, Qt::Key_Escape);
+            offen = f.isVisible();
+        });
+        EXPECT_FALSE(offen);
+        ASSERT_EQ(fragen.size(), fall.fragen) << qPrintable(fragen.join('\n'));
+        if (fall.fragen) {
+            EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")));
+        }
+        Hoehen hoehen;
+        for (const auto &[n, hb] : eigene())
+            hoehen[n] = hb.first;
+        EXPECT_EQ(hoehen, fall.danach);
+    }
+}
+
 TEST_F(KartenTest, OutlineKeepsTheCardsProportionsInsideItsBackground)
 {
     QString key;
