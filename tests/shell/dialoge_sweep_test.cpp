@@ -941,6 +941,15 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
         EXPECT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, wahl);
     };
     TLabelListeSeite *liste = labelListeSeite(*w);
+    // The answer that presses the dialog's button of that name (or closes it without one).
+    const auto druecke = [](const char *knopf) {
+        return [knopf](TqvForm &f) {
+            if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf)))
+                b->click();
+            else
+                f.close();
+        };
+    };
 
     // 0: the check shows the current label; "Dieses Label bearbeiten." opens the editor.
     QString name, format;
@@ -959,10 +968,7 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
             p.end();
             bild.save(bilder + QStringLiteral("/labelpruefung.png"));
         }
-        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
-            b->click();
-        else
-            f.close();
+        druecke("btnspeichern")(f);
     };
     bearbeiten();
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
@@ -972,12 +978,7 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
     EXPECT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
 
     // The other button: the label list to choose from, no editor.
-    antwort = [](TqvForm &f) {
-        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4")))
-            b->click();
-        else
-            f.close();
-    };
+    antwort = druecke("btnabbruchvx4");
     bearbeiten();
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
     EXPECT_FALSE(editor());
@@ -1028,12 +1029,7 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
 
     // And back to 0: the check again.
     optionen(0);
-    antwort = [](TqvForm &f) {
-        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
-            b->click();
-        else
-            f.close();
-    };
+    antwort = druecke("btnspeichern");
     bearbeiten();
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelOKFrageForm")});
     EXPECT_TRUE(editor());

@@ -525,6 +525,16 @@ protected:
         qdprojects::stopProjecte();
         Editor::TearDown();
     }
+    // The window active at 1024 x 768 (less a panel); the editor's form.
+    TMaskenEditorqd4 *zeigeBei1024()
+    {
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QCoreApplication::processEvents();
+        w->resize(1024, 768 - 40);
+        QCoreApplication::processEvents();
+        return ed->QD4Ctrl->GetEditor();
+    }
     // Elements stored in the label row.
     int32_t gespeicherteElemente()
     {
@@ -814,12 +824,7 @@ TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
 TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
 {
     ASSERT_NE(ed, nullptr);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    w->resize(1024, 768 - 40);
-    QCoreApplication::processEvents();
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TMaskenEditorqd4 *f = zeigeBei1024();
     TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("AAA"));
     ASSERT_NE(a, nullptr);
     taste(Qt::Key_Return, QStringLiteral("\r"));
@@ -865,12 +870,7 @@ TEST_F(ImHauptfenster, GewaehlterTextZeigtUndAendertNurSeinenText)
 TEST_F(ImHauptfenster, SchriftgroesseEinesGewaehltenTextsMitEnter)
 {
     ASSERT_NE(ed, nullptr);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    w->resize(1024, 768 - 40);
-    QCoreApplication::processEvents();
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TMaskenEditorqd4 *f = zeigeBei1024();
     TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("AAA"));
     ASSERT_NE(a, nullptr);
     taste(Qt::Key_Return, QStringLiteral("\r"));
@@ -896,12 +896,7 @@ TEST_F(ImHauptfenster, SchriftgroesseEinesGewaehltenTextsMitEnter)
 TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenText)
 {
     ASSERT_NE(ed, nullptr);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    w->resize(1024, 768 - 40);
-    QCoreApplication::processEvents();
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TMaskenEditorqd4 *f = zeigeBei1024();
     TQvLabel *a = neuerText(QPoint(300, 150), QStringLiteral("DL0QSL"));
     ASSERT_NE(a, nullptr);
     taste(Qt::Key_Return, QStringLiteral("\r"));
@@ -1054,12 +1049,7 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
 TEST_F(ImHauptfenster, TextAmKreisNimmtDasPanel)
 {
     ASSERT_NE(ed, nullptr);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    w->resize(1024, 768 - 40);
-    QCoreApplication::processEvents();
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TMaskenEditorqd4 *f = zeigeBei1024();
     TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
     auto *r = neu<TQvRotLab>(blatt, 20, 10, 90, 60);
     r->SetTopHeightLeftWidth();
