@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -505,7 +506,14 @@ protected:
         if (vorherGezeigt) {
             // As on a screen of 1024 x 768: the window shows before the editor opens in it.
             w->show();
+            const QSize vorher = w->size();
             w->setWindowState(Qt::WindowNoState);
+            // Leaving the maximized state fits the frame to the (smaller) test screen 150 ms
+            // later: the size is set once that has happened (at most 10 s on a slow build).
+            QElapsedTimer uhr;
+            uhr.start();
+            while (w->size() == vorher && uhr.elapsed() < 10000)
+                ruhe(20);
             w->resize(1024, 768 - 40);
             QApplication::setActiveWindow(w.get());
             ruhe();
@@ -696,11 +704,15 @@ protected:
         return nullptr;
     }
 
-    // The layouts settle over a few rounds of the event loop.
-    static void ruhe()
+    // The layouts settle over rounds of the event loop (layout requests and zero timers that
+    // post further ones); a slow build needs more of them, so the loop runs for a while.
+    static void ruhe(int ms = 150)
     {
-        for (int n = 0; n < 5; ++n)
+        QElapsedTimer uhr;
+        uhr.start();
+        do
             QCoreApplication::processEvents();
+        while (uhr.elapsed() < ms);
     }
 
     bool vonListe = false;
@@ -1413,14 +1425,34 @@ protected:
     {
         QRect blatt, umriss, unten, status;
     };
-    Lage lage()
+    Lage messe()
     {
+        // As the screen shows it: painting activates every pending layout.
+        w->grab();
         TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
         const TQvEtik &o = *ed->QD4Ctrl->GetLabelblatt();
         const QRect blatt(f->BlattAnsicht->mapTo(w.get(), QPoint(0, 0)), f->BlattAnsicht->size());
         return {blatt, QRect(blatt.topLeft() + QPoint(o.Left, o.Top), QSize(o.Width, o.Height)),
                 QRect(f->PanelUnten->mapTo(w.get(), QPoint(0, 0)), f->PanelUnten->size()),
                 QRect(f->Statuszeile->mapTo(w.get(), QPoint(0, 0)), f->Statuszeile->size())};
+    }
+    // The layout once it has settled: the same over three rounds of the event loop, however
+    // slow the build (at most 10 s).
+    Lage lage()
+    {
+        Lage l = messe();
+        QElapsedTimer uhr;
+        uhr.start();
+        for (int gleich = 0; gleich < 3 && uhr.elapsed() < 10000;) {
+            ruhe(50);
+            const Lage n = messe();
+            gleich = n.blatt == l.blatt && n.umriss == l.umriss && n.unten == l.unten &&
+                             n.status == l.status
+                         ? gleich + 1
+                         : 0;
+            l = n;
+        }
+        return l;
     }
     // The part of a control the window really shows: clipped by every parent, not under the
     // window's status bar.
