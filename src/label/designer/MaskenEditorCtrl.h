@@ -126,6 +126,10 @@ public:
     void SpeichernUnter(TQvBlatt &blatt);
     // Saves and asks the main window for the print preview.
     void DruckVorschau(TQvBlatt &blatt);
+    // Saves the design without asking and lets the user bind another logbook to the label; an
+    // open placeholder list is built anew from the new logbook's fields. logName takes the log
+    // file the label names afterwards. True when another logbook was bound.
+    bool LogbuchAendern(TQvBlatt &blatt, QString &logName);
     void InitialisiereDrucker();
     // Lets the user choose a template and adds it to the sheet.
     void VorlageEinfuegen();

@@ -6,6 +6,7 @@
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/MaskenEditorRec.h"
@@ -207,6 +208,11 @@ void TMaskenEditorFenster::baueKontextmenues(const std::function<void()> &eigens
         BlattPopup->addMenu(Sprachtext(QStringLiteral("Form erstellen"))),
         {{"Linie", 621}, {"Rechteck", 622}, {"Ellipse", 624}, {"Polylinie", 623}, {"Spule", 630}});
     werkzeuge(BlattPopup, {{"Bild einfügen", 661}, {"Symbol einfügen", 641}});
+}
+
+void TMaskenEditorFenster::SetPlatzhalterliste_items(const QStringList &eintraege)
+{
+    PlatzhalterListe->setzeEintraege(eintraege);
 }
 
 void TMaskenEditorFenster::SetGeaendertVermerk(bool b)

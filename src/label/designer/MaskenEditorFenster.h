@@ -6,6 +6,7 @@
 #include "ui/qvForm.h"
 
 #include <QPointer>
+#include <QtContainerFwd>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ public:
     void Hilfe(int32_t kontext);
     // After the grid options dialog: the view menu's check marks follow the controls again.
     void NachEingabeGitter() { setzeHaken(); }
+    // The placeholder list takes these entries (the state owner's placeholder lines).
+    virtual void SetPlatzhalterliste_items(const QStringList &eintraege);
 
     // The property fields both layouts show.
     TqvEdit *eText = nullptr, *eLinks = nullptr, *eOben = nullptr, *ebreite = nullptr,

@@ -114,8 +114,8 @@ public:
     void ZeigePopup(int32_t x, int32_t y);
 
     // ---- placeholder list
-    // The list box takes these entries (the state owner's placeholder lines).
-    void SetPlatzhalterliste_items(const QStringList &eintraege);
+    // The list box takes these entries; an entry picked for a click is forgotten.
+    void SetPlatzhalterliste_items(const QStringList &eintraege) override;
     // A placeholder of the list row at sheet pixel (x, y), with an undo step; false for a
     // heading or a row that is not there.
     bool PlatzhalterAblegen(int32_t zeile, int32_t x, int32_t y);

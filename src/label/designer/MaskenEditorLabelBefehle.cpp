@@ -180,6 +180,40 @@ void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
     HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
 }
 
+bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
+{
+    QString name;
+    getAktLogbuchLabelName(logName, name);
+    if (!oLabelFkt || !dbLabel)
+        return false;
+    // The label row takes the other logbook and, re-mapped, the placeholders: the design as it
+    // stands goes with them.
+    Sichern(false);
+    // The placeholders follow the fields of the new logbook; some may go, so nothing stays
+    // marked.
+    LoescheMarkierung();
+    blatt.DemarkiereAlle();
+    SetObjekt(nullptr);
+    blatt.alVerknuepfung = nullptr;
+    // An open placeholder list holds the old logbook's fields: it is built anew afterwards.
+    const bool liste = Platzhalter_getVisible();
+    Layout().imFenster([](TMaskenEditorFenster &f) { f.SetPlatzhalterliste_items({}); });
+    if (liste)
+        Platzhalter_setVisible(false);
+    const bool gebunden = oLabelFkt->LogbuchZuordnung(dbLabel, blatt);
+    if (gebunden) {
+        AktElementInEigenschaften();
+        SaveUndo();
+    }
+    if (liste) {
+        QStringList eintraege;
+        PlatzhalterEingabe(eintraege);
+        Layout().imFenster([&](TMaskenEditorFenster &f) { f.SetPlatzhalterliste_items(eintraege); });
+    }
+    getAktLogbuchLabelName(logName, name);
+    return gebunden;
+}
+
 void TLabelMaskenEditorCtrl::InitialisiereDrucker()
 {
     if (oLabelFkt)

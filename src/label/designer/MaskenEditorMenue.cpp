@@ -342,35 +342,9 @@ void TMaskenEditorqd4::mmTextformatierenClick()
 
 void TMaskenEditorqd4::mmanderesLogbuchClick()
 {
-    TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
-    if (!oLabelFkt || !st->dbLabel)
-        return;
-    // The label row takes the other logbook and, re-mapped, the placeholders: the design
-    // as it stands goes with them.
-    st->Sichern(false);
-    // The placeholders follow the fields of the new logbook; some may go, so nothing stays
-    // marked.
-    st->LoescheMarkierung();
-    blatt_->DemarkiereAlle();
-    st->SetObjekt(nullptr);
-    blatt_->alVerknuepfung = nullptr;
-    // An open placeholder list holds the old logbook's fields: it is built anew afterwards.
-    const bool liste = st->Platzhalter_getVisible();
-    SetPlatzhalterliste_items({});
-    if (liste)
-        st->Platzhalter_setVisible(false);
-    if (oLabelFkt->LogbuchZuordnung(st->dbLabel, *blatt_)) {
-        st->AktElementInEigenschaften();
-        Ctrl->Saveundo();
+    QString logbuch;
+    if (Ctrl->Ctrl->LogbuchAendern(*blatt_, logbuch))
         Ctrl->NeuZeichnen();
-    }
-    if (liste) {
-        QStringList eintraege;
-        st->PlatzhalterEingabe(eintraege);
-        SetPlatzhalterliste_items(eintraege);
-    }
-    QString logbuch, name;
-    st->getAktLogbuchLabelName(logbuch, name);
     lDatei->setText(logbuch);
 }
 

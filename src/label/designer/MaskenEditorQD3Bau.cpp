@@ -572,7 +572,11 @@ void TMaskenEditor::baueMenue()
 
     QMenu *extras = MainMenu1->addMenu(Sprachtext(QStringLiteral("  Ex&tras  ")));
     an(punkt(extras, "mmExtrasOptionen", "&Optionen..."), [](auto &s) { s.EingabeGitter(); });
-    punkt(extras, "mmanderesLogbuch", "anderes Logbuch zuordnen");
+    an(punkt(extras, "mmanderesLogbuch", "anderes Logbuch zuordnen"), [this](auto &s) {
+        QString logbuch;
+        if (s.LogbuchAendern(*blatt_, logbuch))
+            BlattAnsicht->update();
+    });
     punkt(extras, "mmSymbolAufloesen", "Symbol auflösen");
     punkt(extras, "mmalsVorlage", "als Vorlage speichern")->setVisible(false);
     an(punkt(extras, "mmVorlageeinfuegen", "Vorlage einfügen"),

@@ -4,6 +4,11 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelPanel.h"
+#include "label/formats/LabelVorlageAnpassung.h"
+#include "qso/LogbuchQd.h"
+
 #include "data/oSetups.h"
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -13,6 +18,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvLinie.h"
+#include "label/elements/QvRect.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvSpule.h"
 #include "label/designer/QvLineal.h"
@@ -468,6 +474,85 @@ TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
         ablegen(&falsch, QPoint(60, 60));
         EXPECT_EQ(b->Elemente.Count(), vorher + 1) << nr;
     }
+}
+
+// Extras > "anderes Logbuch zuordnen" of the classic window: the design as it stands is stored
+// before the label takes the other logbook, and the open placeholder list shows its fields.
+TEST_F(Klassisch, AnderesLogbuchZuordnen)
+{
+    auto adif = [](TdbProject &l, const QString &datei, std::initializer_list<const char *> n) {
+        TLLogbuch LL;
+        l.getLL_(LL);
+        LL.DateiTyp = qdqso::kDateiTypTrenn;
+        LL.IstNichtLogbuch = 0;
+        LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+        LL.ImportDatei.setStr(datei);
+        for (auto &b : LL.DBBlock)
+            b.s.setStr(QString());
+        int i = 0;
+        for (const char *spalte : n) {
+            LL.DBBlock[i].s.setStr(QString::fromLatin1(spalte));
+            LL.DBBlock[i++].anz = 10;
+        }
+        l.setLL(LL);
+        return l.Change(eDBChangeStd);
+    };
+    const auto gespeicherteElemente = [this] {
+        TQvLabelPanel p;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        return p.Elemente.Count();
+    };
+    const auto hatZeile = [](TMaskenEditor *ed, const QString &text) {
+        for (const QString &z : ed->PlatzhalterListe->eintraege())
+            if (TPlatzhalterListe::anzeige(z) == text)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(adif(*label, QStringLiteral("alt.adi"), {"QSO_DATE", "CALL", "FREQ"}));
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    neu<TqvRect>(*c->Blattcontainer(), 10, 10, 50, 30);
+    ASSERT_EQ(gespeicherteElemente(), 0);
+
+    const auto punkt = [ed](const char *name) {
+        return ed->MainMenu1->findChild<QAction *>(QString::fromLatin1(name),
+                                                   Qt::FindChildrenRecursively);
+    };
+    QAction *platzhalter = punkt("mmPlatzhalter");
+    QAction *zuordnen = punkt("mmanderesLogbuch");
+    ASSERT_TRUE(platzhalter && zuordnen);
+    ASSERT_EQ(zuordnen->text().trimmed(), QStringLiteral("anderes Logbuch zuordnen"));
+    platzhalter->trigger();
+    ASSERT_TRUE(c->Platzhalter_getVisible());
+    ASSERT_TRUE(hatZeile(ed, QStringLiteral("FREQ")));
+
+    int bindungen = 0, elementeBeimBinden = -1;
+    qdbase::Seam<bool(TdbProject *)>::Scoped bindung{LogbuchBindung(), [&](TdbProject *l) {
+                                                         ++bindungen;
+                                                         elementeBeimBinden = gespeicherteElemente();
+                                                         return adif(*l, QStringLiteral("neu.adi"),
+                                                                     {"QSO_DATE", "CALL", "NAME"});
+                                                     }};
+    zuordnen->trigger();
+    EXPECT_EQ(bindungen, 1);
+    EXPECT_EQ(elementeBeimBinden, 1);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("neu.adi"));
+    EXPECT_FALSE(ed->PlatzhalterListe->isHidden());
+    EXPECT_TRUE(hatZeile(ed, QStringLiteral("NAME")));
+    EXPECT_FALSE(hatZeile(ed, QStringLiteral("FREQ")));
+    // The design stays on the sheet.
+    EXPECT_EQ(c->Blattcontainer()->Elemente.Count(), 1);
+
+    // A closed list stays closed.
+    platzhalter->trigger();
+    ASSERT_FALSE(c->Platzhalter_getVisible());
+    zuordnen->trigger();
+    EXPECT_EQ(bindungen, 2);
+    EXPECT_TRUE(ed->PlatzhalterListe->isHidden());
 }
 
 TEST_F(Klassisch, MeldungZeigtDasAktuelleElementInDerLeiste)
