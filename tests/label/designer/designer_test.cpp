@@ -687,6 +687,25 @@ protected:
         return n;
     }
     // The design loaded from the label row.
+    // The last element of kind T in a design.
+    template <class T> static T *letztes(const TQvLabelPanel &p)
+    {
+        T *g = nullptr;
+        for (int32_t i = 0; i < p.Elemente.Count(); ++i)
+            if (auto *e = dynamic_cast<T *>(p.Elemente.At(i)))
+                g = e;
+        return g;
+    }
+    // Words, size, face, bold and colour of a text element.
+    static void erwarteSchrift(const TQvSchriftKopf &k, const QString &text, double groesse,
+                               uint32_t farbe)
+    {
+        EXPECT_EQ(k.Getcaption(), text);
+        EXPECT_DOUBLE_EQ(k.Fontheight, groesse);
+        EXPECT_EQ(k.Fontname, QStringLiteral("Tahoma"));
+        EXPECT_EQ(k.Fontstyle, fsBold);
+        EXPECT_EQ(k.FontColor, farbe);
+    }
     std::unique_ptr<TQvLabelPanel> gespeicherterEntwurf()
     {
         auto p = std::make_unique<TQvLabelPanel>();
@@ -942,11 +961,7 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenText)
     ASSERT_NO_FATAL_FAILURE(schriftImPanel(QStringLiteral("Tahoma"), QStringLiteral("Fett"), gruen));
     bild("nachher");
 
-    EXPECT_EQ(a->Getcaption(), QStringLiteral("DL0QSL"));
-    EXPECT_DOUBLE_EQ(a->Fontheight, 8);
-    EXPECT_EQ(a->Fontname, QStringLiteral("Tahoma"));
-    EXPECT_EQ(a->Fontstyle, fsBold);
-    EXPECT_EQ(a->FontColor, gruen);
+    erwarteSchrift(*a, QStringLiteral("DL0QSL"), 8, gruen);
     // The box follows the larger text; it draws in the new colour.
     EXPECT_GT(a->Unten().mm() - a->Oben().mm(), hoch * 1.5);
     EXPECT_GT(a->Rechts().mm() - a->Links().mm(), breit * 1.5);
@@ -1026,11 +1041,7 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
     const uint32_t gruen = 0x00A000;
     ASSERT_NO_FATAL_FAILURE(groesseImPanel(QStringLiteral("9")));
     ASSERT_NO_FATAL_FAILURE(schriftImPanel(QStringLiteral("Tahoma"), QStringLiteral("Fett"), gruen));
-    EXPECT_EQ(ph->Getcaption(), QStringLiteral("CALL"));
-    EXPECT_DOUBLE_EQ(ph->Fontheight, 9);
-    EXPECT_EQ(ph->Fontname, QStringLiteral("Tahoma"));
-    EXPECT_EQ(ph->Fontstyle, fsBold);
-    EXPECT_EQ(ph->FontColor, gruen);
+    erwarteSchrift(*ph, QStringLiteral("CALL"), 9, gruen);
     EXPECT_GT(ph->Unten().mm() - ph->Oben().mm(), hoch);
     QCoreApplication::processEvents();
     EXPECT_GT(gruenePunkte(*ph), 50);
@@ -1040,16 +1051,9 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
 
     knopf("btnfertigzustartseite")->click();
     const auto p = gespeicherterEntwurf();
-    TQvPlatzhalter *g = nullptr;
-    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
-        if (auto *e = dynamic_cast<TQvPlatzhalter *>(p->Elemente.At(i)))
-            g = e;
+    TQvPlatzhalter *g = letztes<TQvPlatzhalter>(*p);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->Getcaption(), QStringLiteral("CALL"));
-    EXPECT_DOUBLE_EQ(g->Fontheight, 9);
-    EXPECT_EQ(g->Fontname, QStringLiteral("Tahoma"));
-    EXPECT_EQ(g->Fontstyle, fsBold);
-    EXPECT_EQ(g->FontColor, gruen);
+    erwarteSchrift(*g, QStringLiteral("CALL"), 9, gruen);
     TQvLabel *gt = textMit(*p, QStringLiteral("QSL"));
     ASSERT_NE(gt, nullptr);
     EXPECT_DOUBLE_EQ(gt->Fontheight, groesseT);
@@ -1106,11 +1110,7 @@ TEST_F(ImHauptfenster, TextAmKreisNimmtDasPanel)
         w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                        QStringLiteral("/maskeneditor_1024_textamkreis.png"));
 
-    EXPECT_EQ(r->Getcaption(), QStringLiteral("CQ DX"));
-    EXPECT_DOUBLE_EQ(r->Fontheight, 7);
-    EXPECT_EQ(r->Fontname, QStringLiteral("Tahoma"));
-    EXPECT_EQ(r->Fontstyle, fsBold);
-    EXPECT_EQ(r->FontColor, gruen);
+    erwarteSchrift(*r, QStringLiteral("CQ DX"), 7, gruen);
     EXPECT_NEAR(r->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
     EXPECT_TRUE(r->TextKopf);
     EXPECT_GT(gruenePunkte(*r), 50);
@@ -1120,16 +1120,9 @@ TEST_F(ImHauptfenster, TextAmKreisNimmtDasPanel)
 
     knopf("btnfertigzustartseite")->click();
     const auto p = gespeicherterEntwurf();
-    TQvRotLab *g = nullptr;
-    for (int32_t i = 0; i < p->Elemente.Count(); ++i)
-        if (auto *e = dynamic_cast<TQvRotLab *>(p->Elemente.At(i)))
-            g = e;
+    TQvRotLab *g = letztes<TQvRotLab>(*p);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->Getcaption(), QStringLiteral("CQ DX"));
-    EXPECT_DOUBLE_EQ(g->Fontheight, 7);
-    EXPECT_EQ(g->Fontname, QStringLiteral("Tahoma"));
-    EXPECT_EQ(g->Fontstyle, fsBold);
-    EXPECT_EQ(g->FontColor, gruen);
+    erwarteSchrift(*g, QStringLiteral("CQ DX"), 7, gruen);
     EXPECT_NEAR(g->Zwischenwinkel, 5 * k2Pi / 360, 1e-9);
     EXPECT_TRUE(g->TextKopf);
 }
