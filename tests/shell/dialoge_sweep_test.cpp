@@ -896,6 +896,8 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
     HauptWin = w.get();
     w->show();
+    // The consent asked 3 s after the start is no part of this walk (a slow build gets there).
+    w->StartTimer->stop();
     w->setWindowState(Qt::WindowNoState);
     w->resize(1024, 768);
     QCoreApplication::processEvents();
@@ -1114,6 +1116,8 @@ TEST_F(DialogeSweep, DeletingTheCurrentLabelMovesThePrintPageAndDropsItsTables)
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Anna")));
     HauptWin = w.get();
     w->show();
+    // The consent asked 3 s after the start is no part of this walk (a slow build gets there).
+    w->StartTimer->stop();
     w->setWindowState(Qt::WindowNoState);
     w->resize(1024, 768);
     QCoreApplication::processEvents();

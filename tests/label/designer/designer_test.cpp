@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -506,6 +507,7 @@ protected:
         if (vorherGezeigt) {
             // As on a screen of 1024 x 768: the window shows before the editor opens in it.
             w->show();
+            w->StartTimer->stop(); // no consent question 3 s after the start
             const QSize vorher = w->size();
             w->setWindowState(Qt::WindowNoState);
             // Leaving the maximized state fits the frame to the (smaller) test screen 150 ms
@@ -537,6 +539,7 @@ protected:
     TMaskenEditorqd4 *zeigeBei1024()
     {
         w->show();
+        w->StartTimer->stop(); // no consent question 3 s after the start
         QApplication::setActiveWindow(w.get());
         QCoreApplication::processEvents();
         w->resize(1024, 768 - 40);
@@ -826,6 +829,7 @@ TEST_F(ImHauptfenster, GetippterTextMitEnterBleibtImEntwurf)
 {
     ASSERT_NE(ed, nullptr);
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     QApplication::setActiveWindow(w.get());
     ASSERT_NE(werkzeug(610), nullptr);
     const QString text = QStringLiteral("QSL DL0QSL");
@@ -1020,6 +1024,7 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
 {
     ASSERT_NE(ed, nullptr);
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     QApplication::setActiveWindow(w.get());
     QCoreApplication::processEvents();
     TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
@@ -1133,6 +1138,7 @@ TEST_F(ImHauptfenster, TextfeldNimmtAusrichtungUndZeilenabstand)
 {
     ASSERT_NE(ed, nullptr);
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     QApplication::setActiveWindow(w.get());
     QCoreApplication::processEvents();
     TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
@@ -1286,6 +1292,7 @@ TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
 {
     ASSERT_NE(ed, nullptr);
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     QApplication::setActiveWindow(w.get());
     QCoreApplication::processEvents();
     w->resize(1024, 768 - 40);
