@@ -904,40 +904,18 @@ void TLogEinlesenFkt::SchliesseDateien()
 
 namespace {
 
-// The whole tag names of every log table's columns.
-const QString kVolleNamen = QStringLiteral("QDSPALTENNAMEN");
-
 qdsql::Connection *logVerbindung(TdbQSO &log)
 {
     TdbTreiber *t = log.getDB();
     return t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
 }
 
-void loescheVolleNamen(qdsql::Connection *con, uint32_t tabelle)
-{
-    if (!con)
-        return;
-    try {
-        qdsql::Query q(con);
-        q.setSql(QStringLiteral("DELETE FROM ") + kVolleNamen + QStringLiteral(" WHERE TABELLE=?"));
-        q.setParam(1, qdsql::Value::fromInt(tabelle));
-        q.execute();
-    } catch (const qdsql::DbError &) {
-        // no names kept yet
-    }
-}
-
 // The numbers of the log tables the stored label rows name.
 QSet<uint32_t> benannteLogTabellen()
 {
-    QSet<uint32_t> r;
-    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
-    TLLogbuch LL;
-    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
-        p.getLL_(LL);
-        r.insert(LL.LBTabelle);
-    }
-    return r;
+    QSet<uint32_t> logs, listen;
+    ToDatQSO::BenannteTabellen(logs, listen);
+    return logs;
 }
 
 // A number for a new log table, above every log table there is; tables that no label names
@@ -969,7 +947,7 @@ uint32_t neueLogTabelle(TdbProject *label)
                               .arg(ToDatQSO::LogTabellenName(n)));
             } catch (const qdsql::DbError &) {
             }
-            loescheVolleNamen(con, n);
+            ToDatQSO::LoescheVolleNamen(con, n);
         }
     }
     return hoechste + 1 == 0 ? 1 : hoechste + 1;
@@ -1096,7 +1074,7 @@ bool qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation, QString
         qdsql::Transaction t(d->getConnection());
         d->getConnection()->exec(QStringLiteral("DROP TABLE IF EXISTS \"") + name +
                                  QStringLiteral("\";"));
-        loescheVolleNamen(d->getConnection(), generation);
+        ToDatQSO::LoescheVolleNamen(d->getConnection(), generation);
         t.commit();
     } catch (const qdsql::DbError &e) {
         // the table stays; the next run of the label drops it
@@ -1116,13 +1094,13 @@ void qdimport::SpeichereVolleNamen(TdbProject *label, uint32_t tabelle, const QS
     if (!con)
         return;
     try {
-        con->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kVolleNamen +
+        con->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + ToDatQSO::VolleNamenTabelle() +
                   QStringLiteral("(TABELLE INTEGER NOT NULL, SPALTE INTEGER NOT NULL, NAME TEXT "
                                  "NOT NULL, PRIMARY KEY(TABELLE, SPALTE));"));
         qdsql::Transaction t(con);
-        loescheVolleNamen(con, tabelle);
+        ToDatQSO::LoescheVolleNamen(con, tabelle);
         qdsql::Query q(con);
-        q.setSql(QStringLiteral("INSERT INTO ") + kVolleNamen +
+        q.setSql(QStringLiteral("INSERT INTO ") + ToDatQSO::VolleNamenTabelle() +
                  QStringLiteral("(TABELLE, SPALTE, NAME) VALUES (?, ?, ?)"));
         for (int k = 0; k < namen.size() && k < 52; ++k) {
             if (namen[k].isEmpty())
@@ -1149,7 +1127,7 @@ QStringList qdimport::VolleNamen(TdbProject *label, uint32_t tabelle)
         return r;
     try {
         qdsql::Query q(con);
-        q.setSql(QStringLiteral("SELECT SPALTE, NAME FROM ") + kVolleNamen +
+        q.setSql(QStringLiteral("SELECT SPALTE, NAME FROM ") + ToDatQSO::VolleNamenTabelle() +
                  QStringLiteral(" WHERE TABELLE=?"));
         q.setParam(1, qdsql::Value::fromInt(tabelle));
         q.open();

@@ -8,6 +8,7 @@
 #include "data/dbSetup.h"
 #include "data/dbTabelle.h"
 #include "data/oSetups.h"
+#include "data/sqlitedb.h"
 #include "qso/QSOPrefix.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/Modi.h"
@@ -498,6 +499,32 @@ QString ToDatQSO::DrucklistenName(uint32_t nummer)
     if (nummer == 0)
         return GetDatName(eQSOQVX3);
     return QStringLiteral("VEMPQSO_%1").arg(nummer);
+}
+
+void ToDatQSO::LoescheVolleNamen(qdsql::Connection *con, uint32_t nummer)
+{
+    if (!con)
+        return;
+    try {
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("DELETE FROM ") + VolleNamenTabelle() +
+                 QStringLiteral(" WHERE TABELLE=?"));
+        q.setParam(1, qdsql::Value::fromInt(nummer));
+        q.execute();
+    } catch (const qdsql::DbError &) {
+        // no names kept yet
+    }
+}
+
+void ToDatQSO::BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
+{
+    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
+    TLLogbuch LL;
+    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        p.getLL_(LL);
+        logs.insert(LL.LBTabelle);
+        listen.insert(LL.QSOTabelle);
+    }
 }
 
 arrLogDriverItem *ToDatQSO::slotFeld(enumQSO kind)

@@ -7,6 +7,7 @@
 #include "qso/LogbuchQd.h"
 #include "qso/QSOSchluessel.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -14,6 +15,9 @@
 #include <vector>
 
 class TdbProject;
+namespace qdsql {
+class Connection;
+}
 class TdbCall;
 class TdbUSStateCounty;
 
@@ -144,6 +148,13 @@ public:
     static QString LogTabellenName(uint32_t nummer);
     // Table of a label's print list by its number; 0 is the shared "VEMPQSO".
     static QString DrucklistenName(uint32_t nummer);
+    // The table that keeps the whole tag names of every log table's columns (in the log
+    // tables' database).
+    static QString VolleNamenTabelle() { return QStringLiteral("QDSPALTENNAMEN"); }
+    // Drops the whole names kept for log table nummer; none kept is no fault.
+    static void LoescheVolleNamen(qdsql::Connection *con, uint32_t nummer);
+    // The numbers of the log and print-list tables the stored label rows name.
+    static void BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen);
     // A copy of the current raw record of the project's table for the purpose; false (with a
     // notice) when no table is open.
     bool getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,

@@ -188,21 +188,6 @@ bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)
 
 namespace {
 
-// The column names a log read keeps per log table, in the log tables' database.
-const QString kSpaltenNamen = QStringLiteral("QDSPALTENNAMEN");
-
-// The numbers of the log and print-list tables the stored label rows name.
-void benannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
-{
-    TdbProject p(eProjectLabel, 0, eTreiberSQLite);
-    TLLogbuch LL;
-    for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
-        p.getLL_(LL);
-        logs.insert(LL.LBTabelle);
-        listen.insert(LL.QSOTabelle);
-    }
-}
-
 // Drops a table of the slot's database in ordner, when that database exists; with nummer the
 // log table's column names go too.
 void entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const QString &tabelle,
@@ -221,17 +206,8 @@ void entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const
         qdsql::Transaction t(con);
         // The name is made of a number.
         con->exec(QStringLiteral("DROP TABLE IF EXISTS \"") + tabelle + QStringLiteral("\";"));
-        if (nummer) {
-            try {
-                qdsql::Query q(con);
-                q.setSql(QStringLiteral("DELETE FROM ") + kSpaltenNamen +
-                         QStringLiteral(" WHERE TABELLE=?"));
-                q.setParam(1, qdsql::Value::fromInt(*nummer));
-                q.execute();
-            } catch (const qdsql::DbError &) {
-                // no names kept
-            }
-        }
+        if (nummer)
+            ToDatQSO::LoescheVolleNamen(con, *nummer);
         t.commit();
     } catch (const qdsql::DbError &e) {
         spur(QStringLiteral("TLabelFkt.LoescheLabel: ") + tabelle + QStringLiteral(" bleibt: ") +
@@ -262,7 +238,7 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
         return false;
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
-    benannteTabellen(logs, listen);
+    ToDatQSO::BenannteTabellen(logs, listen);
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
     if (log != 0 && !logs.contains(log))
         entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
