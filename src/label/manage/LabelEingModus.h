@@ -2,6 +2,8 @@
 // The mode machine the stock, card and template editors share. Their mode enums have the same
 // values: 0 reset new, 1 reset change, 2 show, 3 new changed, 4 change changed, 5 save new,
 // 6 save change.
+#include "ui/qvEdit.h"
+
 #include <QString>
 
 namespace qdlabel {
