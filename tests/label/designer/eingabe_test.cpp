@@ -557,22 +557,7 @@ TEST_F(Platzhalter, FeldEinerAdifDateiHatDieBreiteSeinerWerte)
 // new logbook's fields at once.
 TEST_F(Platzhalter, OffeneListeZeigtDieFelderDesNeuenLogbuchs)
 {
-    auto adif = [](TdbProject &l, const QString &datei, std::initializer_list<const char *> n) {
-        TLLogbuch LL;
-        l.getLL_(LL);
-        LL.DateiTyp = qdqso::kDateiTypTrenn;
-        LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
-        LL.ImportDatei.setStr(datei);
-        for (auto &b : LL.DBBlock)
-            b.s.setStr(QString());
-        int i = 0;
-        for (const char *spalte : n) {
-            LL.DBBlock[i].s.setStr(QString::fromLatin1(spalte));
-            LL.DBBlock[i++].anz = 10;
-        }
-        l.setLL(LL);
-        return l.Change(eDBChangeStd);
-    };
+    const auto adif = qdtest::bindeAdifLog;
     ASSERT_TRUE(adif(*label, QStringLiteral("alt.adi"), {"QSO_DATE", "CALL", "FREQ"}));
     werkzeug(681)->click();
     ASSERT_TRUE(ctrl->Platzhalter_getVisible());

@@ -480,23 +480,7 @@ TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
 // before the label takes the other logbook, and the open placeholder list shows its fields.
 TEST_F(Klassisch, AnderesLogbuchZuordnen)
 {
-    auto adif = [](TdbProject &l, const QString &datei, std::initializer_list<const char *> n) {
-        TLLogbuch LL;
-        l.getLL_(LL);
-        LL.DateiTyp = qdqso::kDateiTypTrenn;
-        LL.IstNichtLogbuch = 0;
-        LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
-        LL.ImportDatei.setStr(datei);
-        for (auto &b : LL.DBBlock)
-            b.s.setStr(QString());
-        int i = 0;
-        for (const char *spalte : n) {
-            LL.DBBlock[i].s.setStr(QString::fromLatin1(spalte));
-            LL.DBBlock[i++].anz = 10;
-        }
-        l.setLL(LL);
-        return l.Change(eDBChangeStd);
-    };
+    const auto adif = qdtest::bindeAdifLog;
     const auto gespeicherteElemente = [this] {
         TQvLabelPanel p;
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);

@@ -13,9 +13,11 @@
 #include "label/formats/dbEtikKarte.h"
 #include "data/oSetups.h"
 #include "projects/dbProjectSpalten.h"
+#include "qso/LogbuchQd.h"
 #include "qso/QSOLogFixture.h"
 
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 
 namespace qdtest {
@@ -162,5 +164,26 @@ protected:
             fehler << u + QLatin1Char(':') + t;
         }};
 };
+
+// Binds the label to the ADIF file datei with the columns given, as a log read leaves the
+// label row; true when stored.
+inline bool bindeAdifLog(TdbProject &l, const QString &datei, std::initializer_list<const char *> n)
+{
+    TLLogbuch LL;
+    l.getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypTrenn;
+    LL.IstNichtLogbuch = 0;
+    LL.Logbuchprogramm.setStr(QStringLiteral("ADIF"));
+    LL.ImportDatei.setStr(datei);
+    for (auto &b : LL.DBBlock)
+        b.s.setStr(QString());
+    int i = 0;
+    for (const char *spalte : n) {
+        LL.DBBlock[i].s.setStr(QString::fromLatin1(spalte));
+        LL.DBBlock[i++].anz = 10;
+    }
+    l.setLL(LL);
+    return l.Change(eDBChangeStd);
+}
 
 } // namespace qdtest
