@@ -160,14 +160,21 @@ enum class Tauschstand : uint8_t {
     Unlesbar,             // no journal as tausche writes it (no regular file, too large,
                           // not whole): nothing done
     NichtZurueckgenommen, // some old files could not be put back: the journal stays
+    Fremd,                // the journal, or a file it names, is another user's or has other
+                          // names than the one a restore gives it: nothing done
+    Vertauscht,           // the rest was put back, but the second names of offen were found
+                          // to name other files while they were: those keep the restored
+                          // data, the journal is put aside
 };
 struct Tauschergebnis
 {
     Tauschstand stand = Tauschstand::Keiner;
-    // NichtZurueckgenommen: the live files that do not hold their old data again.
+    // NichtZurueckgenommen, Vertauscht: the live files that do not hold their old data again.
     QStringList offen;
-    // Abgelehnt, Unlesbar: the journal was put aside under abgelehntesJournal (else removed,
-    // or left where it is when neither worked).
+    // Fremd: the file of another user or with other names.
+    QString fremd;
+    // Abgelehnt, Unlesbar, Fremd, Vertauscht: the journal was put aside under
+    // abgelehntesJournal (else removed, or left where it is when neither worked).
     bool beiseite = false;
 };
 // The journal put aside when it is refused.
@@ -175,11 +182,13 @@ QString abgelehntesJournal(const QString &journal);
 // A journal holds a few lines; more bytes are no journal of a restore.
 constexpr int64_t kJournalHoechstens = 256 * 1024;
 // Finishes a swap whose journal says it was complete, else puts the old files back. The
-// journal must be a regular file of at most kJournalHoechstens bytes, read without following
-// a link, and every line must name a live file that bekannt accepts (absolute and clean) with
-// its checked copy and second name beside it, as tausche writes them, each of them a regular
-// file where it exists (a link is not followed); else nothing is touched and the journal is
-// put aside.
+// journal must be a regular file of this user with one name and at most kJournalHoechstens
+// bytes, read without following a link, and every line must name a live file that bekannt
+// accepts (absolute and clean) with its checked copy and second name beside it, as tausche
+// writes them, each of them a regular file of this user where it exists (a link is not
+// followed), the copy and the second name with no other name; else nothing is touched and
+// the journal is put aside. Each old file is checked again right before and after it is
+// renamed back; one found swapped meanwhile is not taken.
 Tauschergebnis schliesseTauschAb(const QString &journal,
                                  const std::function<bool(const QString &ziel)> &bekannt);
 // Removes checked copies and second names of an earlier run left in ordner.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -617,23 +618,98 @@ bool leseJournal(const QByteArray &inhalt, bool &fertig, std::vector<Tausch> &t)
     return false;
 }
 
+// What lstat tells of an entry: which file, of what kind, with how many names, whose.
+struct Eintrag
+{
+    dev_t geraet = 0;
+    ino_t inode = 0;
+    mode_t art = 0;
+    nlink_t links = 0;
+    uid_t besitzer = 0;
+
+    bool gleicheDatei(const Eintrag &o) const { return geraet == o.geraet && inode == o.inode; }
+    bool eigen() const { return besitzer == ::geteuid(); }
+};
+
+std::optional<Eintrag> eintragOhneLink(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    if (pfad.isEmpty() || ::lstat(QFile::encodeName(pfad).constData(), &sb) != 0)
+        return std::nullopt;
+    return Eintrag{sb.st_dev, sb.st_ino, mode_t(sb.st_mode & S_IFMT), sb.st_nlink, sb.st_uid};
+}
+
+// The old file of each line as it was when the line was checked; none where there was none.
+using AlteDateien = std::vector<std::optional<Eintrag>>;
+
+enum class Zurueck : uint8_t {
+    Gut,
+    Offen,      // the old file could not take its name again
+    Vertauscht, // the second name no longer named the old file: it was not taken
+};
+
+// Renames the old file of x over its live file. The second name must still name the file
+// erwartet describes, with no other name; so must the live name after the rename, or the
+// rename is undone. The restored file steps aside under its copy's name meanwhile, so that
+// an undone rename loses it not.
+Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
+{
+    const auto passt = [&](const std::optional<Eintrag> &e) {
+        return e && erwartet && e->gleicheDatei(*erwartet) && e->art == erwartet->art &&
+               e->links == 1 && e->eigen();
+    };
+    if (!passt(eintragOhneLink(x.alt)))
+        return Zurueck::Vertauscht;
+    if (!entferneNebendateien(x.ziel))
+        return Zurueck::Offen;
+    const bool beiseite = qdbase::existiertOhneLink(x.ziel);
+    if (beiseite && !dateiIO().umbenennen(x.ziel, x.neu))
+        return Zurueck::Offen;
+    if (!dateiIO().umbenennen(x.alt, x.ziel)) {
+        if (beiseite)
+            dateiIO().umbenennen(x.neu, x.ziel);
+        return Zurueck::Offen;
+    }
+    if (passt(eintragOhneLink(x.ziel)))
+        return Zurueck::Gut;
+    // Swapped between the check and the rename: the entry goes back to its own name, the
+    // restored file to the live one.
+    dateiIO().umbenennen(x.ziel, x.alt);
+    if (beiseite)
+        dateiIO().umbenennen(x.neu, x.ziel);
+    return Zurueck::Vertauscht;
+}
+
 // Puts every old file back and removes the new ones; safe to run again after a stop. Answers
-// the live files that do not hold their old data again.
-QStringList nimmZurueck(const std::vector<Tausch> &t)
+// the live files that do not hold their old data again; vertauscht gets those among them
+// whose second name was found to name another file.
+QStringList nimmZurueck(const std::vector<Tausch> &t, const AlteDateien &alte,
+                        QStringList *vertauscht = nullptr)
 {
     QStringList offen;
-    for (const Tausch &x : t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Tausch &x = t[i];
         if (!x.alt.isEmpty()) {
-            if (const auto alt = qdbase::kennungOhneLink(x.alt)) {
-                const auto ziel = qdbase::kennungOhneLink(x.ziel);
+            bool neuWeg = true;
+            if (const auto alt = eintragOhneLink(x.alt)) {
+                const auto ziel = eintragOhneLink(x.ziel);
                 if (ziel && ziel->gleicheDatei(*alt)) {
                     // Not swapped yet: both names still name the old file.
                     QFile::remove(x.alt);
-                } else if (!entferneNebendateien(x.ziel) || !dateiIO().umbenennen(x.alt, x.ziel)) {
-                    offen << x.ziel;
+                } else {
+                    const Zurueck z = legeZurueck(x, i < alte.size() ? alte[i] : std::nullopt);
+                    if (z != Zurueck::Gut)
+                        offen << x.ziel;
+                    if (z == Zurueck::Vertauscht && vertauscht)
+                        *vertauscht << x.ziel;
+                    // A restored file that did not get its name back keeps its copy's.
+                    neuWeg = qdbase::existiertOhneLink(x.ziel);
                 }
             }
-            QFile::remove(x.neu);
+            if (neuWeg)
+                QFile::remove(x.neu);
         } else if (qdbase::existiertOhneLink(x.neu)) {
             // Not swapped yet: the live file never existed.
             QFile::remove(x.neu);
@@ -652,6 +728,7 @@ QStringList nimmZurueck(const std::vector<Tausch> &t)
 bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen)
 {
     offen.clear();
+    AlteDateien alte(t.size());
     const auto verwerfen = [&] {
         for (const Tausch &x : t) {
             QFile::remove(x.neu);
@@ -662,31 +739,37 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen)
     };
     // The old files back; one that cannot be keeps its second name and the journal.
     const auto zurueck = [&] {
-        offen = nimmZurueck(t);
+        offen = nimmZurueck(t, alte);
         syncOrdnerVon(t, journal);
         if (!offen.isEmpty())
             return false;
         QFile::remove(journal);
         return verwerfen();
     };
-    // A second name keeps each old file while the new one takes its name.
-    for (Tausch &x : t) {
+    // A second name keeps each old file while the new one takes its name; a file that has
+    // other names already gets a copy instead, so that the second name is its only one once
+    // the swap is done.
+    for (size_t i = 0; i < t.size(); ++i) {
+        Tausch &x = t[i];
         x.alt.clear();
         if (!QFileInfo::exists(x.ziel))
             continue;
         x.alt = x.ziel + kAltEndung;
         QFile::remove(x.alt);
-        if (::link(QFile::encodeName(x.ziel).constData(), QFile::encodeName(x.alt).constData()) !=
-                0 &&
+        const auto live = eintragOhneLink(x.ziel);
+        const bool verknuepfen = live && (live->art != S_IFREG || live->links == 1);
+        if ((!verknuepfen || ::link(QFile::encodeName(x.ziel).constData(),
+                                    QFile::encodeName(x.alt).constData()) != 0) &&
             kopiereDatei(x.ziel, x.alt, {}) != Kopie::Ok)
             return verwerfen();
+        alte[i] = eintragOhneLink(x.alt);
     }
     syncOrdnerVon(t, journal);
     if (!schreibeJournal(journal, false, t))
         return verwerfen();
     for (const Tausch &x : t) {
-        entferneNebendateien(x.ziel);
-        if (!dateiIO().umbenennen(x.neu, x.ziel))
+        // A log left beside the live file would be played into the new one when it opens.
+        if (!entferneNebendateien(x.ziel) || !dateiIO().umbenennen(x.neu, x.ziel))
             return zurueck();
     }
     syncOrdnerVon(t, journal);
@@ -720,18 +803,39 @@ QString abgelehntesJournal(const QString &journal)
 namespace {
 
 // A line as tausche writes it: a known live file, its copy and its second name beside it,
-// each a regular file where it exists.
-bool zeileDesLaufs(const Tausch &x, const std::function<bool(const QString &)> &bekannt)
+// each a regular file of this user where it exists, the copy and the second name with no
+// other name (the second name may still be the live file's own: the swap had not begun).
+// alt gets the second name's entry as checked; fremd the name of a file of another user or
+// with other names.
+Tauschstand pruefeZeile(const Tausch &x, const std::function<bool(const QString &)> &bekannt,
+                        std::optional<Eintrag> &alt, QString &fremd)
 {
     if (x.ziel.isEmpty() || QDir::isRelativePath(x.ziel) || QDir::cleanPath(x.ziel) != x.ziel ||
         !bekannt || !bekannt(x.ziel))
-        return false;
+        return Tauschstand::Abgelehnt;
     if (x.neu != x.ziel + kNeuEndung || (!x.alt.isEmpty() && x.alt != x.ziel + kAltEndung))
-        return false;
-    for (const QString &p : {x.ziel, x.neu, x.alt})
-        if (!p.isEmpty() && qdbase::existiertOhneLink(p) && !qdbase::istDateiOhneLink(p))
+        return Tauschstand::Abgelehnt;
+    const auto ziel = eintragOhneLink(x.ziel);
+    const auto neu = eintragOhneLink(x.neu);
+    alt = eintragOhneLink(x.alt);
+    const auto keineDatei = [](const std::optional<Eintrag> &e) {
+        return e && e->art != S_IFREG;
+    };
+    if (keineDatei(ziel) || keineDatei(neu) || keineDatei(alt))
+        return Tauschstand::Abgelehnt;
+    // links 0: any number; the live file's other names are not touched.
+    const auto fremdWenn = [&](const QString &pfad, const std::optional<Eintrag> &e,
+                               nlink_t links) {
+        if (!e || (e->eigen() && (links == 0 || e->links == links)))
             return false;
-    return true;
+        fremd = pfad;
+        return true;
+    };
+    const bool nochLive = ziel && alt && ziel->gleicheDatei(*alt);
+    if (fremdWenn(x.ziel, ziel, 0) || fremdWenn(x.neu, neu, 1) ||
+        fremdWenn(x.alt, alt, nochLive ? 2 : 1))
+        return Tauschstand::Fremd;
+    return Tauschstand::Keiner;
 }
 
 } // namespace
@@ -743,7 +847,9 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
     // A journal not yet renamed into place was never in force.
     QFile::remove(journal + kTempEndung);
     QByteArray inhalt;
-    const qdbase::Lesen gelesen = qdbase::leseOhneLink(journal, kJournalHoechstens, inhalt);
+    qdbase::Deskriptor fd;
+    const qdbase::Lesen gelesen =
+        qdbase::leseOhneLink(journal, kJournalHoechstens, inhalt, nullptr, &fd);
     if (gelesen == qdbase::Lesen::Fehlt)
         return e;
     // Not written by a restore of this folder: no file it names is touched, the entry itself
@@ -762,9 +868,20 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
     // A journal is only ever renamed into place whole, so anything else is none of ours.
     if (gelesen != qdbase::Lesen::Ok || !leseJournal(inhalt, fertig, t))
         return ablehnen(Tauschstand::Unlesbar);
-    for (const Tausch &x : t)
-        if (!zeileDesLaufs(x, bekannt))
-            return ablehnen(Tauschstand::Abgelehnt);
+    struct stat sb
+    {
+    };
+    if (::fstat(fd.fd(), &sb) != 0 || sb.st_uid != ::geteuid() || sb.st_nlink != 1) {
+        e.fremd = journal;
+        return ablehnen(Tauschstand::Fremd);
+    }
+    fd.schliesse();
+    AlteDateien alte(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Tauschstand z = pruefeZeile(t[i], bekannt, alte[i], e.fremd);
+        if (z != Tauschstand::Keiner)
+            return ablehnen(z);
+    }
     if (fertig) {
         for (const Tausch &x : t) {
             QFile::remove(x.neu);
@@ -775,8 +892,13 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
         e.stand = Tauschstand::Abgeschlossen;
         return e;
     }
-    e.offen = nimmZurueck(t);
+    QStringList vertauscht;
+    e.offen = nimmZurueck(t, alte, &vertauscht);
     syncOrdnerVon(t, journal);
+    if (!e.offen.isEmpty() && e.offen == vertauscht) {
+        // Nothing is left to try again: the journal would only be refused at the next start.
+        return ablehnen(Tauschstand::Vertauscht);
+    }
     if (!e.offen.isEmpty()) {
         // The journal stays: the next start tries again.
         e.stand = Tauschstand::NichtZurueckgenommen;

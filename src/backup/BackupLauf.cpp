@@ -95,6 +95,13 @@ QString ohneDatei(const QString &name)
     return Sprachtext(QStringLiteral("Die Datei ")) + name;
 }
 
+QString keinPlatzText(const QString &name)
+{
+    return Sprachtext(QStringLiteral("Für die Datei ")) + name +
+           Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei; sie wurde nicht "
+                                     "zurückgesichert."));
+}
+
 // The old files named in offen could not be put back; unterbrochen: at the start, after a
 // run that was cut off.
 QString nichtZurueckText(const QStringList &offen, bool unterbrochen)
@@ -142,6 +149,34 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
                                       "wie es eine Rücksicherung schreibt (keine gewöhnliche "
                                       "Datei, zu groß oder unvollständig).")) +
             verbleib);
+        break;
+    case qdbackup::Tauschstand::Fremd:
+        qdbackup::dialoge().fehler(
+            ohneDatei(name) +
+            (e.fremd == journal
+                 ? Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung gehört einem "
+                                             "anderen Benutzer oder hat mehr als einen Namen."))
+                 : Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt die "
+                                             "Datei ")) +
+                       e.fremd +
+                       Sprachtext(QStringLiteral(", die einem anderen Benutzer gehört oder mehr "
+                                                 "als einen Namen hat."))) +
+            verbleib);
+        break;
+    case qdbackup::Tauschstand::Vertauscht:
+        qdbackup::dialoge().fehler(
+            Sprachtext(QStringLiteral("Eine unterbrochene Rücksicherung wurde zurückgenommen, "
+                                      "außer bei diesen Dateien: ")) +
+            e.offen.join(QStringLiteral(", ")) +
+            Sprachtext(QStringLiteral(". Ihre alte Fassung (Endung .qdalt) wurde während des "
+                                      "Zurücknehmens gegen eine andere Datei ausgetauscht und "
+                                      "nicht übernommen; sie enthalten weiter die "
+                                      "zurückgesicherten Daten.")) +
+            (e.beiseite ? Sprachtext(QStringLiteral(" Die Datei ")) + name +
+                              Sprachtext(QStringLiteral(" wurde als ")) +
+                              QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
+                              Sprachtext(QStringLiteral(" beiseitegelegt."))
+                        : QString()));
         break;
     case qdbackup::Tauschstand::NichtZurueckgenommen:
         qdbackup::dialoge().fehler(nichtZurueckText(e.offen, true));
@@ -262,22 +297,25 @@ bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString
     return false;
 }
 
-void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const QString &datenordner)
+// One chosen file of a restore.
+struct TBackupRestoreFkt::Rueckdatei
 {
-    // Every chosen file is checked into a copy beside its live file first; only when all are
-    // good are they swapped in, so a fault anywhere leaves every live file as it was.
-    struct Datei
-    {
-        const TBackupKnoten *knoten;
-        QString name; // as in the set
-        QString quelle;
-        QString inhalt; // the file the entry holds (the archive's name without ".zip")
-        bool zip;
-        QString ziel;
-    };
-    std::vector<Datei> dateien;
+    const TSaveArray *eintrag;
+    QString name; // as in the set
+    QString quelle;
+    QString inhalt; // the file the entry holds (the archive's name without ".zip")
+    bool zip;
+    QString ziel;
+};
+
+namespace {
+
+// The chosen file nodes of the tree, each live file once; gesamt gets their bytes.
+std::vector<TBackupRestoreFkt::Rueckdatei> gewaehlteDateien(const TBackupBaum &baum,
+                                                           const QString &satz, int64_t &gesamt)
+{
+    std::vector<TBackupRestoreFkt::Rueckdatei> dateien;
     QStringList ziele;
-    int64_t gesamt = 0;
     for (const TBackupKnoten &k : baum) {
         if (k.zustand != kDateiGewaehlt)
             continue;
@@ -285,7 +323,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         const QString n = klammerName(k.caption);
         if (n.isEmpty() || e.verzeichnis.isEmpty())
             continue;
-        const QString ordner = l.satz + e.verzeichnisOrig;
+        const QString ordner = satz + e.verzeichnisOrig;
         const bool zip = n.toUpper().endsWith(QLatin1String(".ZIP"));
         const QString inhalt = zip ? n.left(n.size() - 4) : n;
         const QString ziel = e.verzeichnis + zielName(e.verzeichnis, inhalt);
@@ -293,10 +331,182 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         if (ziele.contains(ziel))
             continue;
         ziele << ziel;
-        Datei d{&k, n, ordner + qdbackup::echterName(ordner, n), inhalt, zip, ziel};
-        gesamt += QFileInfo(d.quelle).size();
-        dateien.push_back(d);
+        dateien.push_back({&e, n, ordner + qdbackup::echterName(ordner, n), inhalt, zip, ziel});
+        gesamt += QFileInfo(dateien.back().quelle).size();
     }
+    return dateien;
+}
+
+// Why an archive's entry was not unpacked.
+QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
+{
+    switch (z) {
+    case qdbackup::Zip::Unsicher:
+        return Sprachtext(QStringLiteral("Das Archiv enthält unzulässige Dateinamen: ")) +
+               QLatin1Char('\r') + d.name;
+    case qdbackup::Zip::Leer:
+        return ohneDatei(d.name) +
+               Sprachtext(QStringLiteral(" ist leer und wurde nicht zurückgesichert."));
+    case qdbackup::Zip::Fehlt:
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" enthält die Datei ")) + d.inhalt +
+               Sprachtext(QStringLiteral(" nicht; sie wurde nicht zurückgesichert."));
+    case qdbackup::Zip::Zugross:
+        return ohneDatei(d.inhalt) +
+               Sprachtext(QStringLiteral(" würde entpackt mehr als das Hundertfache ihrer "
+                                         "gepackten Größe belegen und wurde nicht "
+                                         "zurückgesichert."));
+    case qdbackup::Zip::KeinPlatz:
+        return keinPlatzText(d.inhalt);
+    default:
+        return Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) + QLatin1Char('\r') +
+               d.name;
+    }
+}
+
+// Rolls back a restore that did not get all its files in place: the checked copies go, the
+// live files were never touched or are back.
+void verwirf(const std::vector<qdbackup::Tausch> &tausch)
+{
+    for (const qdbackup::Tausch &t : tausch)
+        QFile::remove(t.neu);
+    qdbackup::dialoge().fehler(
+        Sprachtext(QStringLiteral("Es wurde keine Datei zurückgesichert; die vorhandenen Daten "
+                                  "sind unverändert.")));
+}
+
+// Ends a restore whose files are all in place: the index of an older data file is built anew
+// from the restored file, and the old file of a plain copy is kept in the temporary folder
+// with its last letter "~".
+void schliesseRestoreAb(const QString &journal, const std::vector<qdbackup::Tausch> &tausch,
+                        const QString &tempOrdner, const QStringList &kopiert)
+{
+    for (const qdbackup::Tausch &t : tausch) {
+        const QFileInfo fi(t.ziel);
+        const int p = int(fi.fileName().toUpper().indexOf(QLatin1String(".DAT")));
+        if (p > 0) {
+            const QString ix = fi.fileName().left(p) + QStringLiteral(".IX");
+            QFile::remove(qdbase::mitTrenner(fi.absolutePath()) +
+                          qdbackup::echterName(fi.absolutePath(), ix));
+        }
+    }
+    qdbackup::beendeTausch(journal, tausch, [&](const qdbackup::Tausch &t) {
+        if (tempOrdner.isEmpty() || !kopiert.contains(t.ziel))
+            return QString();
+        const QString n = QFileInfo(t.ziel).fileName();
+        return tempOrdner + n.left(n.size() - 1) + QLatin1Char('~');
+    });
+}
+
+} // namespace
+
+void TBackupRestoreFkt::scheitere(Lauf &l, const QString &text)
+{
+    qdbackup::dialoge().fehler(text);
+    ++l.fehler;
+}
+
+bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QString &neu,
+                                         int64_t &platz)
+{
+    const TSaveArray &e = *d.eintrag;
+    const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
+    const int64_t groesse = QFileInfo(d.quelle).size();
+    if (!QFileInfo(d.quelle).isFile() || groesse <= 0) {
+        scheitere(l, ohneDatei(d.name) + Sprachtext(QStringLiteral(" ist leer oder fehlt und "
+                                                                   "wurde nicht "
+                                                                   "zurückgesichert.")));
+        return false;
+    }
+    if (d.zip) {
+        melde(l, eBackupRestoreFEntpackeStart, gruppeText, 0, groesse, e.verzeichnis + d.name, 0,
+              0);
+        const qdbackup::Zip z =
+            qdbackup::entpackeEintrag(d.quelle, d.inhalt, neu, platz, [&](int64_t a, int64_t g) {
+                if (l.zip)
+                    l.zip(a, g);
+            });
+        if (z != qdbackup::Zip::Ok) {
+            scheitere(l, entpackFehler(z, d));
+            return false;
+        }
+    } else {
+        melde(l, eBackupRestoreFKopieInit, gruppeText, 0, 0, e.verzeichnis + d.name, 0, 0);
+        QCoreApplication::processEvents();
+        if (groesse > platz) {
+            scheitere(l, keinPlatzText(d.name));
+            return false;
+        }
+        const qdbackup::Kopie k =
+            qdbackup::kopiereDatei(d.quelle, neu, [&](int64_t block, int64_t bisher) {
+                melde(l, eBackupRestoreFKopieProgress, {}, blockSchritt(bisher, groesse), 27, {},
+                      block / 10, 0);
+                return false;
+            });
+        if (k != qdbackup::Kopie::Ok) {
+            scheitere(l, k == qdbackup::Kopie::QuelleFehlt ? oeffnenText(d.name)
+                                                           : kopierText(d.name));
+            return false;
+        }
+        platz -= groesse;
+    }
+    // A database must be one, or the program could not open it afterwards.
+    if (d.inhalt.toUpper().endsWith(QLatin1String(".DB")) && !qdbackup::istSqliteDatei(neu)) {
+        scheitere(l, ohneDatei(d.inhalt) +
+                         Sprachtext(QStringLiteral(" ist keine gültige Datenbank und wurde "
+                                                   "nicht zurückgesichert.")));
+        return false;
+    }
+    return true;
+}
+
+bool TBackupRestoreFkt::bereiteRestoreVor(Lauf &l, const std::vector<Rueckdatei> &dateien,
+                                          std::vector<qdbackup::Tausch> &tausch,
+                                          QStringList &kopiert)
+{
+    std::map<QString, int64_t> frei;
+    for (const Rueckdatei &d : dateien) {
+        const QString &ordner = d.eintrag->verzeichnis;
+        if (!frei.count(ordner))
+            frei[ordner] = qdbackup::freierPlatz(ordner);
+        const QString neu = d.ziel + QStringLiteral(".qdneu");
+        if (!pruefeRueckdatei(l, d, neu, frei[ordner])) {
+            QFile::remove(neu);
+            return false;
+        }
+        // The old file of a plain copy goes to the temporary folder.
+        if (!d.zip)
+            kopiert << d.ziel;
+        tausch.push_back({d.ziel, neu, {}});
+    }
+    return true;
+}
+
+bool TBackupRestoreFkt::tauscheRestoreEin(Lauf &l, const QString &journal,
+                                          std::vector<qdbackup::Tausch> &tausch,
+                                          QStringList &offen)
+{
+    // The program's connections let the old files go, and open the new ones afterwards.
+    QStringList ziele;
+    for (const qdbackup::Tausch &t : tausch)
+        ziele << t.ziel;
+    const auto getrennt = sqliteDriverListe().SchliesseFuerDateien(ziele);
+    const bool gut = qdbackup::tausche(journal, tausch, offen);
+    sqliteDriverListe().OeffneWieder(getrennt);
+    if (!gut)
+        scheitere(l, Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
+                                               "ihren Platz gebracht werden.")));
+    if (!offen.isEmpty())
+        scheitere(l, nichtZurueckText(offen, false));
+    return gut;
+}
+
+void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const QString &datenordner)
+{
+    // Every chosen file is checked into a copy beside its live file first; only when all are
+    // good are they swapped in, so a fault anywhere leaves every live file as it was.
+    int64_t gesamt = 0;
+    const std::vector<Rueckdatei> dateien = gewaehlteDateien(baum, l.satz, gesamt);
     melde(l, eBackupRestoreFKopieStart, {}, 0, (l.packen ? 2 * gesamt : gesamt) / 10, {}, 0, 0);
     const QString journal = restoreJournal(datenordner);
     if (dateien.empty() || journal.isEmpty())
@@ -309,163 +519,26 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
                                    ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)
                                    : QString();
-    const auto scheitern = [&](const QString &text) {
-        qdbackup::dialoge().fehler(text);
-        ++l.fehler;
-    };
+    std::vector<qdbackup::Tausch> tausch;
+    QStringList kopiert;
+    QStringList offen;
     bool gut = true;
     if (!tempOrdner.isEmpty() && !QDir().mkpath(tempOrdner)) {
-        scheitern(Sprachtext(QStringLiteral("Der Ordner für temporäre Dateien kann nicht angelegt "
-                                            "werden: ")) +
-                  tempOrdner);
+        scheitere(l, Sprachtext(QStringLiteral("Der Ordner für temporäre Dateien kann nicht "
+                                               "angelegt werden: ")) +
+                         tempOrdner);
         gut = false;
     }
-    std::map<QString, int64_t> frei;
-    std::vector<qdbackup::Tausch> tausch;
-    QStringList kopiert; // plainly copied files: their old file goes to the temporary folder
-    for (const Datei &d : dateien) {
-        if (!gut)
-            break;
-        const TSaveArray &e = d.knoten->obj.data;
-        const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
-        const QString neu = d.ziel + QStringLiteral(".qdneu");
-        const int64_t groesse = QFileInfo(d.quelle).size();
-        if (!QFileInfo(d.quelle).isFile() || groesse <= 0) {
-            scheitern(ohneDatei(d.name) +
-                      Sprachtext(QStringLiteral(" ist leer oder fehlt und wurde nicht "
-                                                "zurückgesichert.")));
-            gut = false;
-            break;
-        }
-        if (!frei.count(e.verzeichnis))
-            frei[e.verzeichnis] = qdbackup::freierPlatz(e.verzeichnis);
-        int64_t &platz = frei[e.verzeichnis];
-        bool ok = false;
-        if (d.zip) {
-            melde(l, eBackupRestoreFEntpackeStart, gruppeText, 0, groesse, e.verzeichnis + d.name,
-                  0, 0);
-            const qdbackup::Zip z = qdbackup::entpackeEintrag(d.quelle, d.inhalt, neu, platz,
-                                                              [&](int64_t a, int64_t g) {
-                                                                  if (l.zip)
-                                                                      l.zip(a, g);
-                                                              });
-            ok = z == qdbackup::Zip::Ok;
-            switch (z) {
-            case qdbackup::Zip::Ok:
-                break;
-            case qdbackup::Zip::Unsicher:
-                scheitern(
-                    Sprachtext(QStringLiteral("Das Archiv enthält unzulässige Dateinamen: ")) +
-                    QLatin1Char('\r') + d.name);
-                break;
-            case qdbackup::Zip::Leer:
-                scheitern(ohneDatei(d.name) +
-                          Sprachtext(QStringLiteral(" ist leer und wurde nicht zurückgesichert.")));
-                break;
-            case qdbackup::Zip::Fehlt:
-                scheitern(Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
-                          Sprachtext(QStringLiteral(" enthält die Datei ")) + d.inhalt +
-                          Sprachtext(QStringLiteral(" nicht; sie wurde nicht zurückgesichert.")));
-                break;
-            case qdbackup::Zip::Zugross:
-                scheitern(ohneDatei(d.inhalt) +
-                          Sprachtext(QStringLiteral(" würde entpackt mehr als das Hundertfache "
-                                                    "ihrer gepackten Größe belegen und wurde "
-                                                    "nicht zurückgesichert.")));
-                break;
-            case qdbackup::Zip::KeinPlatz:
-                scheitern(Sprachtext(QStringLiteral("Für die Datei ")) + d.inhalt +
-                          Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei; sie "
-                                                    "wurde nicht zurückgesichert.")));
-                break;
-            default:
-                scheitern(Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) +
-                          QLatin1Char('\r') + d.name);
-                break;
-            }
-        } else {
-            melde(l, eBackupRestoreFKopieInit, gruppeText, 0, 0, e.verzeichnis + d.name, 0, 0);
-            QCoreApplication::processEvents();
-            if (groesse > platz) {
-                scheitern(Sprachtext(QStringLiteral("Für die Datei ")) + d.name +
-                          Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei; sie "
-                                                    "wurde nicht zurückgesichert.")));
-            } else {
-                const qdbackup::Kopie k =
-                    qdbackup::kopiereDatei(d.quelle, neu, [&](int64_t block, int64_t bisher) {
-                        melde(l, eBackupRestoreFKopieProgress, {}, blockSchritt(bisher, groesse),
-                              27, {}, block / 10, 0);
-                        return false;
-                    });
-                ok = k == qdbackup::Kopie::Ok;
-                if (k == qdbackup::Kopie::QuelleFehlt)
-                    scheitern(oeffnenText(d.name));
-                else if (!ok)
-                    scheitern(kopierText(d.name));
-                if (ok) {
-                    platz -= groesse;
-                    kopiert << d.ziel;
-                }
-            }
-        }
-        // A database must be one, or the program could not open it afterwards.
-        if (ok && d.inhalt.toUpper().endsWith(QLatin1String(".DB")) &&
-            !qdbackup::istSqliteDatei(neu)) {
-            scheitern(ohneDatei(d.inhalt) +
-                      Sprachtext(QStringLiteral(" ist keine gültige Datenbank und wurde nicht "
-                                                "zurückgesichert.")));
-            ok = false;
-        }
-        if (!ok) {
-            QFile::remove(neu);
-            gut = false;
-            break;
-        }
-        tausch.push_back({d.ziel, neu, {}});
-    }
-    if (gut) {
-        // The program's connections let the old files go, and open the new ones afterwards.
-        QStringList ziele;
-        for (const qdbackup::Tausch &t : tausch)
-            ziele << t.ziel;
-        const auto getrennt = sqliteDriverListe().SchliesseFuerDateien(ziele);
-        QStringList offen;
-        if (!qdbackup::tausche(journal, tausch, offen)) {
-            scheitern(Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
-                                                "ihren Platz gebracht werden.")));
-            gut = false;
-        }
-        sqliteDriverListe().OeffneWieder(getrennt);
-        if (!offen.isEmpty()) {
-            scheitern(nichtZurueckText(offen, false));
-            return;
-        }
-    }
+    gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert) &&
+          tauscheRestoreEin(l, journal, tausch, offen);
+    // Old files that could not be put back keep their second names and the journal.
+    if (!offen.isEmpty())
+        return;
     if (!gut) {
-        for (const qdbackup::Tausch &t : tausch)
-            QFile::remove(t.neu);
-        qdbackup::dialoge().fehler(Sprachtext(
-            QStringLiteral("Es wurde keine Datei zurückgesichert; die vorhandenen Daten sind "
-                           "unverändert.")));
+        verwirf(tausch);
         return;
     }
-    // The index of an older data file is built anew from the restored file.
-    for (const qdbackup::Tausch &t : tausch) {
-        const QFileInfo fi(t.ziel);
-        const int p = int(fi.fileName().toUpper().indexOf(QLatin1String(".DAT")));
-        if (p > 0) {
-            const QString ix = fi.fileName().left(p) + QStringLiteral(".IX");
-            QFile::remove(qdbase::mitTrenner(fi.absolutePath()) +
-                          qdbackup::echterName(fi.absolutePath(), ix));
-        }
-    }
-    // The old file of a plain copy is kept in the temporary folder, its last letter "~".
-    qdbackup::beendeTausch(journal, tausch, [&](const qdbackup::Tausch &t) {
-        if (tempOrdner.isEmpty() || !kopiert.contains(t.ziel))
-            return QString();
-        const QString n = QFileInfo(t.ziel).fileName();
-        return tempOrdner + n.left(n.size() - 1) + QLatin1Char('~');
-    });
+    schliesseRestoreAb(journal, tausch, tempOrdner, kopiert);
 }
 
 bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenordner)
@@ -474,11 +547,14 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
         return false;
     const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
     const qdbackup::Tauschstand stand = schliesseJournalAb(restoreJournal(daten)).stand;
-    // The copies beside a refused journal's files stay for whoever looks into it, and the old
-    // files that could not be put back keep their second names.
-    if (stand == qdbackup::Tauschstand::Abgelehnt || stand == qdbackup::Tauschstand::Unlesbar)
+    // The copies beside a refused journal's files stay for whoever looks into it, the old
+    // files that could not be put back keep their second names, and an entry found under a
+    // second name that is no file of the run is left alone.
+    if (stand == qdbackup::Tauschstand::Abgelehnt || stand == qdbackup::Tauschstand::Unlesbar ||
+        stand == qdbackup::Tauschstand::Fremd)
         return false;
-    if (stand == qdbackup::Tauschstand::NichtZurueckgenommen)
+    if (stand == qdbackup::Tauschstand::NichtZurueckgenommen ||
+        stand == qdbackup::Tauschstand::Vertauscht)
         return true;
     oBackupRestoreFkt().AufbauDateiliste();
     QStringList ordner = {daten};

@@ -11,6 +11,9 @@
 #include <vector>
 
 class QWidget;
+namespace qdbackup {
+struct Tausch;
+}
 
 enum enumBackupRestoreFortschritt : uint8_t {
     eBackupRestoreFInit = 0,
@@ -152,13 +155,24 @@ public:
     // Whether the last run ended complete (not stopped, no file failed).
     bool letzterLaufVollstaendig() const { return m_vollstaendig; }
 
+    // One chosen file of a restore run.
+    struct Rueckdatei;
+
 private:
     struct Lauf;
     void loescheAlteSaetze(const QString &basis, uint8_t typ);
     QString gruppeDerKopie(const QString &kopie) const;
     bool kopiereEinzeln(Lauf &l, const TSaveArray &e, const QString &name);
     bool packeEinzeln(Lauf &l, const TSaveArray &e, const QString &name);
+    // A restore: the chosen files checked into copies beside the live ones, swapped in
+    // together, rolled back when one fails.
     void zuruecksichern(Lauf &l, const TBackupBaum &baum, const QString &datenordner);
+    bool pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QString &neu, int64_t &platz);
+    bool bereiteRestoreVor(Lauf &l, const std::vector<Rueckdatei> &dateien,
+                           std::vector<qdbackup::Tausch> &tausch, QStringList &kopiert);
+    bool tauscheRestoreEin(Lauf &l, const QString &journal, std::vector<qdbackup::Tausch> &tausch,
+                           QStringList &offen);
+    void scheitere(Lauf &l, const QString &text);
     void melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1, int64_t a1,
                int64_t g1, const QString &s2, int64_t a2, int64_t g2);
 

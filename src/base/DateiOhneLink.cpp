@@ -167,56 +167,69 @@ Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
     if (pfad.isEmpty())
         return Lesen::Fehlt;
     const QByteArray name = QFile::encodeName(pfad);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int fehler = errno;
+    // The entry itself, opened for no reading: its kind is known before anything is opened.
+    const Deskriptor eintrag(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!eintrag) {
         struct stat lb
         {
         };
-        if (::lstat(name.constData(), &lb) != 0)
-            return Lesen::Fehlt;
-        return fehler == ELOOP || !S_ISREG(lb.st_mode) ? Lesen::KeineDatei : Lesen::Fehler;
+        return ::lstat(name.constData(), &lb) != 0 ? Lesen::Fehlt : Lesen::Fehler;
     }
     struct stat sb
     {
     };
-    Lesen ergebnis = Lesen::Ok;
-    if (::fstat(fd, &sb) != 0)
-        ergebnis = Lesen::Fehler;
-    else if (!S_ISREG(sb.st_mode))
-        ergebnis = Lesen::KeineDatei;
-    else if (sb.st_size > hoechstens)
-        ergebnis = Lesen::ZuGross;
-    if (ergebnis == Lesen::Ok) {
-        if (kennung)
-            *kennung = DateiKennung::aus(sb);
-        // One byte more than allowed tells a file that grew since.
-        inhalt.resize(qsizetype(std::min<int64_t>(hoechstens, sb.st_size) + 1));
-        qsizetype gelesen = 0;
-        while (gelesen < inhalt.size()) {
-            const ssize_t n = ::read(fd, inhalt.data() + gelesen, size_t(inhalt.size() - gelesen));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ergebnis = Lesen::Fehler;
-                break;
-            }
-            if (n == 0)
-                break;
-            gelesen += n;
+    if (::fstat(eintrag.fd(), &sb) != 0)
+        return Lesen::Fehler;
+    if (!S_ISREG(sb.st_mode))
+        return Lesen::KeineDatei;
+    if (sb.st_size > hoechstens)
+        return Lesen::ZuGross;
+    // Reopened for reading through that descriptor, so that it is the file checked; where
+    // /proc is missing by name, and the file compared.
+    constexpr int kLesen = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    Deskriptor gelesen(
+        ::open(("/proc/self/fd/" + QByteArray::number(eintrag.fd())).constData(), kLesen));
+    if (!gelesen && errno == ENOENT)
+        gelesen = Deskriptor(::open(name.constData(), kLesen | O_NOFOLLOW));
+    if (!gelesen)
+        return Lesen::Fehler;
+    struct stat fb
+    {
+    };
+    if (::fstat(gelesen.fd(), &fb) != 0)
+        return Lesen::Fehler;
+    if (fb.st_dev != sb.st_dev || fb.st_ino != sb.st_ino || !S_ISREG(fb.st_mode))
+        return Lesen::KeineDatei;
+    if (fb.st_size > hoechstens)
+        return Lesen::ZuGross;
+    if (kennung)
+        *kennung = DateiKennung::aus(fb);
+    // One byte more than allowed tells a file that grew since.
+    inhalt.resize(qsizetype(std::min<int64_t>(hoechstens, fb.st_size) + 1));
+    qsizetype n = 0;
+    while (n < inhalt.size()) {
+        const ssize_t r = ::read(gelesen.fd(), inhalt.data() + n, size_t(inhalt.size() - n));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            inhalt.clear();
+            return Lesen::Fehler;
         }
-        if (ergebnis == Lesen::Ok && gelesen > hoechstens)
-            ergebnis = Lesen::ZuGross;
-        inhalt.resize(ergebnis == Lesen::Ok ? gelesen : 0);
+        if (r == 0)
+            break;
+        n += r;
     }
-    Deskriptor gelesen(fd);
-    if (ergebnis == Lesen::Ok && offen)
+    if (n > hoechstens) {
+        inhalt.clear();
+        return Lesen::ZuGross;
+    }
+    inhalt.resize(n);
+    if (offen)
         *offen = std::move(gelesen);
     gelesen.schliesse();
-    if (ergebnis == Lesen::Ok)
-        if (const auto &s = nachDemLesen())
-            s(pfad);
-    return ergebnis;
+    if (const auto &s = nachDemLesen())
+        s(pfad);
+    return Lesen::Ok;
 }
 
 Seam<void(const QString &)> &nachEintragEntfernt()

@@ -67,7 +67,8 @@ enum class Lesen : uint8_t {
 };
 
 // Reads the regular file pfad whole when it holds at most hoechstens bytes. A link at the
-// name is not followed and a pipe does not block. kennung gets the identity of the file that
+// name is not followed, and the entry's kind is checked before it is opened for reading, so
+// that no pipe, terminal or other device is ever opened. kennung gets the identity of the file that
 // was read, taken from its descriptor; offen, when given, keeps that descriptor open.
 Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
                    DateiKennung *kennung = nullptr, Deskriptor *offen = nullptr);
