@@ -2,6 +2,7 @@
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreFkt.h"
 #include "backup/backupsetups.h"
+#include "base/DateiOhneLink.h"
 #include "base/oDates.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
@@ -326,6 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](const QString &s) {
                 bauArchiv(s + "USERLABEL.DB.zip", {{"anders.db", lies(s + "../../userLabel.db")}});
             }},
+        // A log beside a live database would be played into the restored one when it opens.
+        Verdorben{"LogNebenDerDatenbank", false, "konnten nicht an ihren Platz gebracht werden",
+                  [](const QString &s) {
+                      ASSERT_TRUE(QDir().mkdir(s + "../../userLabel.db-journal"));
+                  }},
         // 3 MB of zeros packed into a few kilobytes.
         Verdorben{"Packbombe", true, "mehr als das Hundertfache",
                   [](const QString &s) {
@@ -502,6 +508,15 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const QString &d, const QString &a) {
                     const QString z = d + "userLabel.db";
                     QFile::link(a + "userLabel.db", z + ".qdalt");
+                    return "QDRESTORE\n" + zeile(z, z + ".qdneu", z + ".qdalt") + "ENDE\n";
+                }},
+        // The old file's second name is a hard link to a foreign database.
+        Journal{"AlteFassungMitZweitemNamen",
+                [](const QString &d, const QString &a) {
+                    const QString z = d + "userLabel.db";
+                    EXPECT_EQ(::link(QFile::encodeName(a + "userLabel.db").constData(),
+                                     QFile::encodeName(z + ".qdalt").constData()),
+                              0);
                     return "QDRESTORE\n" + zeile(z, z + ".qdneu", z + ".qdalt") + "ENDE\n";
                 }},
         Journal{"UmwegUeberPunkte",
@@ -685,6 +700,142 @@ TEST_F(Rueck, ARestoreWhoseRollbackFailsKeepsTheOldFileAsideAndTheJournal)
     QStringList sortiert = namen;
     sortiert.sort();
     EXPECT_EQ(QDir(daten.path()).entryList(QDir::Files, QDir::Name), sortiert);
+}
+
+// --- A rollback acts on no file it did not check at the moment it acts
+
+// A restore cut off after the label file was swapped: the new file is live, the old one lies
+// beside it under its second name, and the journal says so.
+class Unterbrochen : public Rueck
+{
+protected:
+    void SetUp() override
+    {
+        Rueck::SetUp();
+        ziel = daten.file("userLabel.db");
+        journal = daten.path() + QStringLiteral("qdrestore.lst");
+        neu = lies(ziel);
+        fuelle(ziel + ".qdalt", 3);
+        alt = lies(ziel + ".qdalt");
+        text = "QDRESTORE\n" + zeile(ziel, ziel + ".qdneu", ziel + ".qdalt") + "ENDE\n";
+        schreibe(journal, text);
+    }
+
+    QString ziel, journal;
+    QByteArray neu, alt, text;
+};
+
+uid_t besitzer(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    return ::lstat(QFile::encodeName(pfad).constData(), &sb) == 0 ? sb.st_uid : uid_t(-1);
+}
+
+class FremderBesitzer : public Unterbrochen, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(FremderBesitzer, IsRefusedAndNoFileChangesHands)
+{
+    const QString datei = daten.file(QString::fromLatin1(GetParam()));
+    if (::chown(QFile::encodeName(datei).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "this user cannot give a file to another user (only root can)";
+    const QStringList namen = {ziel, ziel + ".qdalt", journal};
+    QMap<QString, uid_t> vorher;
+    for (const QString &n : namen)
+        vorher[n] = besitzer(n);
+    auto standVorher = stand(daten.path());
+    standVorher[QStringLiteral("qdrestore.lst.abgelehnt")] =
+        standVorher.take(QStringLiteral("qdrestore.lst"));
+
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("anderen Benutzer")) &&
+                fehler.first().contains(QStringLiteral("qdrestore.lst.abgelehnt")))
+        << qPrintable(fehler.first());
+    EXPECT_EQ(stand(daten.path()), standVorher);
+    EXPECT_EQ(besitzer(ziel), vorher[ziel]);
+    EXPECT_EQ(besitzer(ziel + ".qdalt"), vorher[ziel + ".qdalt"]);
+    EXPECT_EQ(besitzer(journal + ".abgelehnt"), vorher[journal]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dateien, FremderBesitzer,
+                         ::testing::Values("qdrestore.lst", "userLabel.db.qdalt", "userLabel.db"),
+                         [](const auto &i) {
+                             QString n = QString::fromLatin1(i.param);
+                             return n.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+                         });
+
+// The old file's second name swapped right before its rename: for a link, or for another
+// name of a foreign file.
+class VorDemUmbenennen : public Unterbrochen, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
+{
+    const bool hart = GetParam();
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QByteArray opferVorher = lies(opfer);
+    const auto opferKennung = qdbase::kennungOhneLink(opfer);
+    const QString zweiter = ziel + ".qdalt";
+    int getauscht = 0;
+    {
+        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+            if (von == zweiter && getauscht++ == 0) {
+                QFile::remove(von);
+                if (hart)
+                    EXPECT_EQ(::link(QFile::encodeName(opfer).constData(),
+                                     QFile::encodeName(von).constData()),
+                              0);
+                else
+                    EXPECT_TRUE(QFile::link(opfer, von));
+            }
+            return std::rename(QFile::encodeName(von).constData(),
+                               QFile::encodeName(nach).constData()) == 0;
+        });
+        EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    }
+    EXPECT_EQ(getauscht, 1);
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().startsWith(
+        QStringLiteral("Eine unterbrochene Rücksicherung wurde zurückgenommen, außer bei diesen "
+                       "Dateien: ") +
+        ziel))
+        << qPrintable(fehler.first());
+    // The live file keeps the restored data; the foreign entry is back under its name.
+    EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+    EXPECT_EQ(lies(ziel), neu);
+    if (hart)
+        EXPECT_TRUE(qdbase::kennungOhneLink(zweiter)->gleicheDatei(*opferKennung));
+    else
+        EXPECT_EQ(QFileInfo(zweiter).symLinkTarget(), opfer);
+    EXPECT_EQ(lies(opfer), opferVorher);
+    EXPECT_EQ(qdbase::kennungOhneLink(opfer), opferKennung);
+    EXPECT_FALSE(qdbase::existiertOhneLink(ziel + ".qdneu"));
+    // Nothing is left to try again: the journal is put aside.
+    EXPECT_FALSE(qdbase::existiertOhneLink(journal));
+    EXPECT_EQ(lies(journal + ".abgelehnt"), text);
+}
+INSTANTIATE_TEST_SUITE_P(LinkUndHarterLink, VorDemUmbenennen, ::testing::Bool());
+
+TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
+{
+    // Played into the old file when it opened, the log would change it.
+    ASSERT_TRUE(QDir().mkdir(ziel + "-wal"));
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().startsWith(
+        QStringLiteral("Eine unterbrochene Rücksicherung konnte nicht zurückgenommen werden")))
+        << qPrintable(fehler.first());
+    EXPECT_TRUE(fehler.first().contains(ziel)) << qPrintable(fehler.first());
+    EXPECT_EQ(lies(ziel), neu);
+    EXPECT_EQ(lies(ziel + ".qdalt"), alt);
+    EXPECT_EQ(lies(journal), text);
 }
 
 // --- A restore killed at any point leaves the old set or the new one
