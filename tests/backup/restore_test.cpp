@@ -740,7 +740,8 @@ class FremderBesitzer : public Unterbrochen, public ::testing::WithParamInterfac
 TEST_P(FremderBesitzer, IsRefusedAndNoFileChangesHands)
 {
     const QString datei = daten.file(QString::fromLatin1(GetParam()));
-    if (::chown(QFile::encodeName(datei).constData(), 65534, 65534) != 0)
+    const uid_t anderer = ::geteuid() == 65534 ? 65533 : 65534;
+    if (::chown(QFile::encodeName(datei).constData(), anderer, gid_t(-1)) != 0)
         GTEST_SKIP() << "this user cannot give a file to another user (only root can)";
     const QStringList namen = {ziel, ziel + ".qdalt", journal};
     QMap<QString, uid_t> vorher;
