@@ -312,7 +312,7 @@ namespace {
 
 // The chosen file nodes of the tree, each live file once; gesamt gets their bytes.
 std::vector<TBackupRestoreFkt::Rueckdatei> gewaehlteDateien(const TBackupBaum &baum,
-                                                           const QString &satz, int64_t &gesamt)
+                                                            const QString &satz, int64_t &gesamt)
 {
     std::vector<TBackupRestoreFkt::Rueckdatei> dateien;
     QStringList ziele;
