@@ -91,6 +91,17 @@ public:
     bool IstUtf8() const { return utf8_; }
     // Values of pass 2 that lost characters the code page does not have.
     int Verlust() const { return verlust_; }
+    // A value or a QSO line that pass 2 stored cut: the field's whole name (empty for a
+    // line), the record's number in the file, the line and the length before the cut.
+    struct Kuerzung
+    {
+        QString feld;
+        int datensatz = 0, zeile = 0, laenge = 0;
+    };
+    // Values longer than the 255 characters a value keeps, in file order.
+    const QList<Kuerzung> &GekuerzteWerte() const { return gekuerzt_; }
+    // QSO lines longer than the 8000 characters a record keeps.
+    const QList<Kuerzung> &ZuLangeQsos() const { return zuLang_; }
     // The tags of pass 1 that found no column left, as whole names.
     const QStringList &Verworfen() const { return verworfen_; }
     // The tag names of pass 1 that are no field names (garbage in a record), each once, as
@@ -124,6 +135,7 @@ private:
     QStringList verworfen_;
     QList<QPair<QByteArray, int>> ungueltig_;
     mutable QList<int> beschaedigt_;
+    mutable QList<Kuerzung> gekuerzt_, zuLang_;
     mutable int verlust_ = 0;
 };
 
