@@ -249,8 +249,8 @@ bool kettenGlied(const char *d, qsizetype i, qsizetype bis, bool utf8)
 // Only a data specifier with a numeric length is a tag; other text in angle brackets between
 // the values is passed over. A value is taken whole in its declared length; it is cut only
 // where that length would lose the rest of the record: where it runs past the record's end,
-// or swallows a tag from which the record goes on while its own end leads on to none. In a
-// UTF-8 file a length may count characters instead of bytes.
+// or ends in the middle of text and swallows a tag from which the record goes on. In a UTF-8
+// file a length may count characters instead of bytes.
 bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag,
                   bool utf8 = false)
 {
@@ -271,7 +271,7 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
         laenge = specLaenge(QByteArrayView(d + a, e - a));
         if (laenge >= 0)
             break;
-        // "<https://…>", "<x>": no tag; a tag may begin inside it ("<see <NAME:3>")
+        // "<https://…>", "<x>": no tag; the search goes on behind its "<"
         pos = a;
     }
     const QByteArrayView inhalt(d + a, e - a);
@@ -290,7 +290,7 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
             ende = zEnde;
     }
     tag.wertBis = std::min<qsizetype>(ende, bis);
-    if (ende > bis || !tagFolgt(d, ende, bis)) {
+    if (ende > bis || !klammerFolgt(d, ende, bis)) {
         // the length is wrong: cut where the rest of the record begins, if it does inside
         for (qsizetype i = tag.wertVon; i < tag.wertBis; ++i)
             if (d[i] == '<' && tagBeginnt(d, i, bis) && kettenGlied(d, i, bis, utf8)) {
