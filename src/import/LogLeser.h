@@ -72,8 +72,10 @@ public:
     explicit AdifLeser(QByteArray text);
 
     // Pass 1: the distinct tags become columns of LL (at most 52), with their roles and the
-    // type of date and time columns. bekannt maps whole tag names (as column keys) to columns
-    // LL already has; those tags keep their columns, the others get columns after them.
+    // type of date and time columns. When they are more, the fields with a role (the known
+    // tags, date and times) get columns first and the application tags ("APP_") last.
+    // bekannt maps whole tag names (as column keys) to columns LL already has; those tags keep
+    // their columns, the others get columns after them.
     void Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &bekannt = {});
     // Records met by pass 1.
     int Datensaetze() const { return datensaetze_; }
@@ -84,8 +86,8 @@ public:
     // most 30. f returns false to stop. The result is the number of lines given to f.
     int Zeilen(const TLLogbuch &LL, uint8_t *breiten,
                const std::function<bool(const QByteArray &zeile, int datensatz)> &f) const;
-    // Lines (1-based) of the records whose value ran past the record's end or into the next
-    // tag, or whose length was no number; such a value is cut where the damage begins.
+    // Lines (1-based) of the records with a value whose length ran past the record's end or
+    // into the next tag; such a value is cut where the rest of the record begins.
     const QList<int> &Beschaedigt() const { return beschaedigt_; }
     // Whether the file is UTF-8 text; its values are stored in the code page.
     bool IstUtf8() const { return utf8_; }
