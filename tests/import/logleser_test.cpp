@@ -1108,11 +1108,12 @@ TEST_F(LogLeser, CutAdifValuesAndLinesAreNamedInTheEndMessage)
     const QByteArray notiz = QByteArray("Notiz ").repeated(50).left(299) + '!';
     const QByteArray kommentar = QByteArray(256, 'k');
     const QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n"
-                             "<CALL:4>DL1A <QSO_DATE:8>20240301 <NOTES:300>" + notiz +
+                             "<CALL:4>DL1A <QSO_DATE:8>20240301 <NOTES:300>" +
+                             notiz +
                              " <EOR>\n"
                              "<CALL:4>OK1X <QSO_DATE:8>20240302 <NOTES:5>kurz! <EOR>\n"
-                             "<CALL:4>G4AB <QSO_DATE:8>20240303\n<COMMENT:256>" + kommentar +
-                             " <EOR>\n";
+                             "<CALL:4>G4AB <QSO_DATE:8>20240303\n<COMMENT:256>" +
+                             kommentar + " <EOR>\n";
     QStringList meldungen;
     importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
     ASSERT_TRUE(importiere(QStringLiteral("lang.adi"), datei, QStringLiteral("ADIF")));
@@ -1140,7 +1141,8 @@ TEST_F(LogLeser, CutAdifValuesAndLinesAreNamedInTheEndMessage)
     for (int k = 1; k <= 33; ++k)
         breit += " <FELD_" + QByteArray::number(k) + ":255>" + QByteArray(255, char('a' + k % 26));
     meldungen.clear();
-    ASSERT_TRUE(importiere(QStringLiteral("breit.adi"), breit + " <EOR>\n", QStringLiteral("ADIF")));
+    ASSERT_TRUE(
+        importiere(QStringLiteral("breit.adi"), breit + " <EOR>\n", QStringLiteral("ADIF")));
     ASSERT_EQ(roh().size(), 1);
     EXPECT_EQ(roh()[0].size(), 8000);
     ASSERT_EQ(meldungen.size(), 1);
@@ -1309,8 +1311,8 @@ TEST_F(LogLeser, TagShapedTextInAValueOfItsDeclaredLengthStaysInTheValue)
         {"a known tag in the value", "<COMMENT:21>via <QSL_VIA:6>DL1XYZ <NAME:3>Tom",
          "via <QSL_VIA:6>DL1XYZ", "Tom", false},
         {"a known tag in the value, a URL after it",
-         "<COMMENT:21>via <QSL_VIA:6>DL1XYZ <https://qrz.com> <NAME:3>Tom",
-         "via <QSL_VIA:6>DL1XYZ", "Tom", false},
+         "<COMMENT:21>via <QSL_VIA:6>DL1XYZ <https://qrz.com> <NAME:3>Tom", "via <QSL_VIA:6>DL1XYZ",
+         "Tom", false},
         {"a URL after a too short length",
          "<COMMENT:7>QSL via <https://qrz.com/db/DL1ABC> <NAME:3>Tom", "QSL via", "Tom", false},
         {"a value at the record's end", "<NAME:3>Tom <COMMENT:18>see <x:5> and more",

@@ -50,12 +50,16 @@ TEST(TextAssistentErkennung, SeparatorOfTheFirstLines)
         {"tab", {"a\tb\tc", "d\te\tf"}, true, '\t'},
         {"semicolon wins over comma", {"a;b;c,d,e", "f;g;h,i,j"}, true, ';'},
         {"53 semicolons: delimited all the same", {n53, n53 + QStringLiteral("x")}, true, ';'},
-        {"64 commas", {QString(64, QLatin1Char(',')), QStringLiteral("a") + QString(64, ',')},
-         true, ','},
+        {"64 commas",
+         {QString(64, QLatin1Char(',')), QStringLiteral("a") + QString(64, ',')},
+         true,
+         ','},
         {"53 blanks are too many", {w53, w53}, false, 0},
         {"52 blanks", {w52, w52}, true, ' '},
-        {"blanks in front of a value are padding", {QString(52, ' '), QString(52, ' ') + 'x'},
-         false, 0},
+        {"blanks in front of a value are padding",
+         {QString(52, ' '), QString(52, ' ') + 'x'},
+         false,
+         0},
         {"one separator is too few", {"a;b", "c;d"}, false, 0},
         {"blanks as many as line 2 is long", {"a  b", "  "}, false, 0},
         {"blanks fewer than line 2 is long", {"a b c", "dd e f"}, true, ' '},
@@ -83,8 +87,11 @@ TEST(TextAssistentErkennung, SeparatorOfTheFirstLines)
          true,
          ' '},
         {"one padded line", {"DL1ABC   20M   SSB"}, false, 0},
-        {"blanks between quoted values", {"DL1AB \"Hans Meier\" 20M", "K1ABC \"Bob\" 40M"},
-         true, ' ', '"'},
+        {"blanks between quoted values",
+         {"DL1AB \"Hans Meier\" 20M", "K1ABC \"Bob\" 40M"},
+         true,
+         ' ',
+         '"'},
     };
     for (const TrennFall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -966,7 +973,6 @@ TEST_F(TextAssistent, RoleListsTakeTypedNumbersAndCanBeCleared)
     EXPECT_EQ(+e.assiModeNr, 0);
 }
 
-
 // A left click on character p of the fixed-width preview, as the mouse gives it.
 void klickeZeichen(TQvTextFileViewer *v, int p)
 {
@@ -982,12 +988,12 @@ struct ErkennungsFall
 {
     const char *was;
     QByteArray datei;
-    bool getrennt;          // "getrennt " preselected on page 1
-    const char *trenner;    // the separator button preselected on page 2a
-    QString textZeichen;    // the qualifier preselected on page 2a
-    bool namen;             // the first line names the columns
-    int callSpalte;         // the column chosen as Call
-    QList<int> brueche;     // breaks clicked on page 2b
+    bool getrennt;           // "getrennt " preselected on page 1
+    const char *trenner;     // the separator button preselected on page 2a
+    QString textZeichen;     // the qualifier preselected on page 2a
+    bool namen;              // the first line names the columns
+    int callSpalte;          // the column chosen as Call
+    QList<int> brueche;      // breaks clicked on page 2b
     QList<QStringList> qsos; // what the log reads, column by column
 };
 
@@ -997,8 +1003,8 @@ struct ErkennungsFall
 TEST_F(TextAssistent, DetectionPresetsTheFilesKindAndEveryValueLandsInItsColumn)
 {
     const auto fest = [](const QStringList &werte) {
-        return werte[0].leftJustified(12) + werte[1].leftJustified(9) +
-               werte[2].leftJustified(9) + werte[3];
+        return werte[0].leftJustified(12) + werte[1].leftJustified(9) + werte[2].leftJustified(9) +
+               werte[3];
     };
     const QList<QStringList> festQsos = {{"DL1ABC", "20M", "SSB", "Hans"},
                                          {"G4AB", "80M", "SSTV5", "Eva"},
@@ -1026,8 +1032,8 @@ TEST_F(TextAssistent, DetectionPresetsTheFilesKindAndEveryValueLandsInItsColumn)
          false,
          5,
          {},
-         {{"2024-03-02", "12:00:00", "2024-03-02", "12:01:00", "DL1ABC", "JO62", "14.074123",
-           "FT8", "-10", "-12", "100", "", ""}}},
+         {{"2024-03-02", "12:00:00", "2024-03-02", "12:01:00", "DL1ABC", "JO62", "14.074123", "FT8",
+           "-10", "-12", "100", "", ""}}},
         {"every field quoted",
          "\"CALL\",\"BAND\",\"MODE\"\r\n\"DL1AB\",\"20M\",\"SSB\"\r\n\"K1ABC\",\"40M\",\"CW\"\r\n",
          true,
@@ -1037,14 +1043,21 @@ TEST_F(TextAssistent, DetectionPresetsTheFilesKindAndEveryValueLandsInItsColumn)
          1,
          {},
          {{"DL1AB", "20M", "SSB"}, {"K1ABC", "40M", "CW"}}},
-        {"fixed width padded with blanks", festDatei, false, "", "", false, 1, {13, 22, 31},
+        {"fixed width padded with blanks",
+         festDatei,
+         false,
+         "",
+         "",
+         false,
+         1,
+         {13, 22, 31},
          festQsos},
     };
     int n = 0;
     for (const ErkennungsFall &f : faelle) {
         SCOPED_TRACE(f.was);
-        label = neuesProjekt(QStringLiteral("Label%1").arg(++n), [](TLLogbuch &) {},
-                             eProjectLabel);
+        label = neuesProjekt(
+            QStringLiteral("Label%1").arg(++n), [](TLLogbuch &) {}, eProjectLabel);
         const QString datei = schreibe(QStringLiteral("log%1.txt").arg(n), f.datei);
         importDienste().HoleDatei = [datei] { return datei; };
         importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
@@ -1072,8 +1085,7 @@ TEST_F(TextAssistent, DetectionPresetsTheFilesKindAndEveryValueLandsInItsColumn)
             w->btnweiter->click();
             spalten = w->eNummer->count();
             w->eErste->setChecked(f.namen);
-            w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))
-                ->setCurrentIndex(f.callSpalte);
+            w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(f.callSpalte);
             w->btnBeenden->click();
         });
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
