@@ -205,57 +205,100 @@ bool tagFolgt(const char *d, qsizetype p, qsizetype bis)
     return p == bis || tagBeginnt(d, p, bis);
 }
 
+// The length of the data specifier between a and e ("NAME:8", "NAME:8:D", "NAME:8d"); -1
+// when it gives none, so that the bracket text is no tag.
+int specLaenge(QByteArrayView inhalt)
+{
+    const qsizetype k1 = inhalt.indexOf(':');
+    if (k1 < 0)
+        return -1;
+    const QByteArrayView rest = inhalt.sliced(k1 + 1);
+    const qsizetype k2 = rest.indexOf(':');
+    return tagLaenge(k2 < 0 ? rest : rest.first(k2));
+}
+
+// Whether, past blanks from p on, angle-bracket text or the record's end follows.
+bool klammerFolgt(const char *d, qsizetype p, qsizetype bis)
+{
+    if (p > bis)
+        return false;
+    while (p < bis && (d[p] == ' ' || (d[p] >= '\t' && d[p] <= '\r')))
+        ++p;
+    return p == bis || d[p] == '<';
+}
+
+// Whether the tag beginning at i (tagBeginnt) has a value that ends inside the record and is
+// followed by the next tag (or other text in angle brackets) or the record's end: the record
+// goes on from it.
+bool kettenGlied(const char *d, qsizetype i, qsizetype bis, bool utf8)
+{
+    const void *gt = std::memchr(d + i, '>', size_t(bis - i));
+    if (!gt)
+        return false;
+    const qsizetype e = static_cast<const char *>(gt) - d;
+    const int n = specLaenge(QByteArrayView(d + i + 1, e - i - 1));
+    if (n < 0)
+        return false;
+    if (e + 1 + n <= bis && klammerFolgt(d, e + 1 + n, bis))
+        return true;
+    const qsizetype z = utf8 ? zeichenEnde(d, e + 1, n, bis) : bis + 1;
+    return z <= bis && klammerFolgt(d, z, bis);
+}
+
 // The next tag from pos on inside [.., bis); false when none is left. pos moves past its value.
-// In a UTF-8 file a length may count characters instead of bytes.
+// Only a data specifier with a numeric length is a tag; other text in angle brackets between
+// the values is passed over. A value is taken whole in its declared length; it is cut only
+// where that length would lose the rest of the record: where it runs past the record's end,
+// or ends in the middle of text and swallows a tag from which the record goes on. In a UTF-8
+// file a length may count characters instead of bytes.
 bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag,
                   bool utf8 = false)
 {
     const char *d = t.constData();
-    if (pos >= bis)
-        return false;
-    const void *lt = std::memchr(d + pos, '<', size_t(bis - pos));
-    if (!lt)
-        return false;
-    const qsizetype a = static_cast<const char *>(lt) - d + 1;
-    const void *gt = std::memchr(d + a, '>', size_t(bis - a));
-    if (!gt)
-        return false;
-    const qsizetype e = static_cast<const char *>(gt) - d;
-    const QByteArrayView inhalt(d + a, e - a);
-    const qsizetype k1 = inhalt.indexOf(':');
-    tag.text = inhalt;
-    tag.name = k1 < 0 ? inhalt : inhalt.first(k1);
-    tag.laenge = -1;
-    if (k1 >= 0) {
-        const QByteArrayView rest = inhalt.sliced(k1 + 1);
-        const qsizetype k2 = rest.indexOf(':');
-        tag.laenge = tagLaenge(k2 < 0 ? rest : rest.first(k2));
+    qsizetype a = 0, e = 0;
+    int laenge = -1;
+    for (;;) {
+        if (pos >= bis)
+            return false;
+        const void *lt = std::memchr(d + pos, '<', size_t(bis - pos));
+        if (!lt)
+            return false;
+        a = static_cast<const char *>(lt) - d + 1;
+        const void *gt = std::memchr(d + a, '>', size_t(bis - a));
+        if (!gt)
+            return false;
+        e = static_cast<const char *>(gt) - d;
+        laenge = specLaenge(QByteArrayView(d + a, e - a));
+        if (laenge >= 0)
+            break;
+        // "<https://…>", "<x>": no tag; the search goes on behind its "<"
+        pos = a;
     }
+    const QByteArrayView inhalt(d + a, e - a);
+    tag.text = inhalt;
+    tag.name = inhalt.first(inhalt.indexOf(':'));
+    tag.laenge = laenge;
     tag.wertVon = e + 1;
-    // a length that is no number
-    tag.beschaedigt = k1 >= 0 && tag.laenge < 0;
-    if (tag.laenge >= 0) {
-        qsizetype ende = tag.wertVon + tag.laenge;
-        if (utf8) {
-            // the byte count ends inside a character, or only the character count meets the
-            // next tag
-            const qsizetype zEnde = zeichenEnde(d, tag.wertVon, tag.laenge, bis);
-            const bool mitten = ende < bis && (uint8_t(d[ende]) & 0xC0) == 0x80;
-            if (zEnde != ende && (mitten || (!tagFolgt(d, ende, bis) && tagFolgt(d, zEnde, bis))))
-                ende = zEnde;
-        }
-        tag.wertBis = std::min<qsizetype>(ende, bis);
-        tag.beschaedigt = ende > bis;
-        // a value may hold "<", but not the start of the next tag
+    tag.beschaedigt = false;
+    qsizetype ende = tag.wertVon + tag.laenge;
+    if (utf8) {
+        // the byte count ends inside a character, or only the character count meets the
+        // next tag
+        const qsizetype zEnde = zeichenEnde(d, tag.wertVon, tag.laenge, bis);
+        const bool mitten = ende < bis && (uint8_t(d[ende]) & 0xC0) == 0x80;
+        if (zEnde != ende && (mitten || (!tagFolgt(d, ende, bis) && tagFolgt(d, zEnde, bis))))
+            ende = zEnde;
+    }
+    tag.wertBis = std::min<qsizetype>(ende, bis);
+    if (ende > bis || !klammerFolgt(d, ende, bis)) {
+        // the length is wrong: cut where the rest of the record begins, if it does inside
         for (qsizetype i = tag.wertVon; i < tag.wertBis; ++i)
-            if (d[i] == '<' && tagBeginnt(d, i, bis)) {
+            if (d[i] == '<' && tagBeginnt(d, i, bis) && kettenGlied(d, i, bis, utf8)) {
                 tag.wertBis = i;
                 tag.beschaedigt = true;
                 break;
             }
-    } else {
-        const void *n = std::memchr(d + tag.wertVon, '<', size_t(bis - tag.wertVon));
-        tag.wertBis = n ? static_cast<const char *>(n) - d : bis;
+        tag.beschaedigt = tag.beschaedigt || ende > bis;
     }
     pos = tag.wertBis;
     return true;
@@ -277,14 +320,14 @@ bool gueltigerName(QByteArrayView n)
     return zeichen;
 }
 
-// A name as the end message shows it: control characters as blanks, at most 20 characters.
+// A name as the end message shows it: as the file writes it, control characters as blanks,
+// at most 20 characters.
 QString zeigeName(QByteArrayView n, bool utf8)
 {
     QString s = utf8 ? QString::fromUtf8(n) : qdplatform::ansiToUnicode(n.toByteArray());
     for (QChar &c : s)
         if (c.unicode() < 0x20)
             c = QLatin1Char(' ');
-    s = s.simplified();
     if (s.size() > 20)
         s = s.left(20) + QChar(0x2026);
     return s;
@@ -407,6 +450,17 @@ const Rolle kRollen[] = {
     QD_R("BAND_RX", Band2Nr),
 };
 #undef QD_R
+
+// Whether a whole tag name (as a column key) is a field with a role: a known tag, the date or
+// a time. Such fields take their columns first when the columns run out.
+bool hatRolle(const QByteArray &voll)
+{
+    if (voll == "QSO_DATE" || voll == "DATE" || voll == "TIME_ON" || voll == "TIME_OFF" ||
+        voll == "OWN_GRIDSQUARE" || voll == "MY_GRIDSQUARE")
+        return true;
+    return std::any_of(std::begin(kRollen), std::end(kRollen),
+                       [&](const Rolle &r) { return voll == r.name; });
+}
 
 // A new column k for the tag; tl is the tag's length.
 void neueSpalte(TLLogbuch &LL, int k, const QByteArray &name, int tl)
@@ -537,7 +591,8 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     const TLLogbuch vorher = LL;
     const int belegtVorher = belegt;
     const QSet<QByteArray> vergebenVorher = vergeben;
-    // art 0: every tag; 1: all but the application tags ("APP_"); 2: only those
+    // art 0: every tag; 1: the fields with a role; 2: the other fields but the application
+    // tags ("APP_"); 3: those
     const auto lauf = [&](int art) {
         AdifTag tag;
         for (const Bereich &b : saetze_) {
@@ -555,13 +610,13 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                     }
                     continue;
                 }
-                const bool app = spaltenSchluessel(tag.name, true).startsWith("APP_");
-                if ((art == 1 && app) || (art == 2 && !app))
-                    continue;
                 // a name met before is settled: a column, skipped, or none left
                 if (gemerkt(tag.name) >= 0)
                     continue;
                 const QByteArray voll = spaltenSchluessel(tag.name, true);
+                const int stufe = hatRolle(voll) ? 1 : voll.startsWith("APP_") ? 3 : 2;
+                if (art != 0 && art != stufe)
+                    continue;
                 int k = spalteVonTag_.value(voll, 0);
                 if (k == 0 && !ueberspringen(tag.name, LL)) {
                     if (belegt < kSpaltenMax) {
@@ -594,7 +649,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     lauf(0);
     if (ohneSpalte().isEmpty())
         return;
-    // too many fields: the known ones first, the application tags after them
+    // too many fields: the fields with a role first, the application tags last
     LL = vorher;
     belegt = belegtVorher;
     vergeben = vergebenVorher;
@@ -603,6 +658,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     ungueltig_.clear();
     lauf(1);
     lauf(2);
+    lauf(3);
     verworfen_ = ohneSpalte();
 }
 
@@ -620,6 +676,8 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
     AdifTag tag;
     QByteArray zeile;
     beschaedigt_.clear();
+    gekuerzt_.clear();
+    zuLang_.clear();
     verlust_ = 0;
     for (const Bereich &b : saetze_) {
         ++nr;
@@ -644,8 +702,11 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
                 // a value repeated in the record is counted once
                 verlust[k - 1] = verloren;
             }
-            if (w.size() > kAdifWertMax)
+            if (w.size() > kAdifWertMax) {
+                gekuerzt_.append({QString::fromLatin1(spaltenSchluessel(tag.name, true)), nr,
+                                  zeileVon(b, text_.constData() + tag.wertVon), int(w.size())});
                 w = w.first(kAdifWertMax);
+            }
             gefuellt = gefuellt || !w.isEmpty();
             werte[k - 1] = w;
         }
@@ -672,13 +733,66 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
                 breiten[k] = uint8_t(std::max<qsizetype>(
                     breiten[k], std::min<qsizetype>(werte[k].size(), kAdifBreiteMax)));
         }
-        zeile.truncate(kZeileMax);
+        if (zeile.size() > kZeileMax) {
+            zuLang_.append({QString(), nr, b.zeile, int(zeile.size())});
+            zeile.truncate(kZeileMax);
+        }
         ++zeilen;
         if (!f(zeile, nr))
             break;
     }
     return zeilen;
 }
+
+namespace {
+
+// The end message's notes on the values and QSO lines stored cut.
+QStringList kuerzungsHinweise(const qdimport::AdifLeser &adif)
+{
+    using qdimport::AdifLeser;
+    using qdimport::kZeileMax;
+    constexpr int kGezeigt = 20;
+    QStringList r;
+    const auto liste = [](const QList<AdifLeser::Kuerzung> &k, bool mitFeld) {
+        QStringList z;
+        for (int i = 0; i < k.size() && i < kGezeigt; ++i)
+            z << (mitFeld ? k[i].feld + QStringLiteral(" in ") : QString()) +
+                     QStringLiteral("QSO %1 (Zeile %2, %3 Zeichen)")
+                         .arg(k[i].datensatz)
+                         .arg(k[i].zeile)
+                         .arg(k[i].laenge);
+        if (k.size() > kGezeigt)
+            z << QStringLiteral("… (insgesamt %1)").arg(k.size());
+        return z.join(QStringLiteral(", "));
+    };
+    const QList<AdifLeser::Kuerzung> &w = adif.GekuerzteWerte();
+    if (w.size() == 1)
+        r << QStringLiteral("1 Wert war länger als %1 Zeichen; nur seine ersten %1 Zeichen wurden "
+                            "eingelesen: %2.")
+                 .arg(kAdifWertMax)
+                 .arg(liste(w, true));
+    else if (w.size() > 1)
+        r << QStringLiteral("%1 Werte waren länger als %2 Zeichen; nur ihre ersten %2 Zeichen "
+                            "wurden eingelesen: %3.")
+                 .arg(w.size())
+                 .arg(kAdifWertMax)
+                 .arg(liste(w, true));
+    const QList<AdifLeser::Kuerzung> &z = adif.ZuLangeQsos();
+    if (z.size() == 1)
+        r << QStringLiteral("1 QSO war mit seinen Feldern länger als %1 Zeichen; nur seine ersten "
+                            "%1 Zeichen wurden eingelesen: %2.")
+                 .arg(kZeileMax)
+                 .arg(liste(z, false));
+    else if (z.size() > 1)
+        r << QStringLiteral("%1 QSOs waren mit ihren Feldern länger als %2 Zeichen; nur ihre "
+                            "ersten %2 Zeichen wurden eingelesen: %3.")
+                 .arg(z.size())
+                 .arg(kZeileMax)
+                 .arg(liste(z, false));
+    return r;
+}
+
+} // namespace
 
 bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
 {
@@ -770,6 +884,7 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
                                        "Datensätze bitte prüfen): %1.")
                             .arg(gezeigt.join(QStringLiteral(", ")));
     }
+    run.hinweise << kuerzungsHinweise(adif);
     if (adif.Verlust() == 1)
         run.hinweise << QStringLiteral("1 Wert enthielt Zeichen, die der Zeichensatz des Programms "
                                        "nicht kennt; sie wurden durch \"?\" ersetzt.");

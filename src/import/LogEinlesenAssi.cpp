@@ -5,18 +5,19 @@
 #include "import/ImportFkt.h"
 #include "import/LogEinlesenAssiForm.h"
 #include "import/LogImportFeldzuordnungKomplett.h"
+#include "qso/LogbuchQd.h"
 
 #include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <exception>
 
-#include <QScopeGuard>
-
 namespace {
 
 constexpr uint8_t kAssiGetrennt = 2;
 constexpr uint8_t kAssiFest = 3;
+// Lines that are not empty read for the format detection.
+constexpr int kErkennungsZeilen = 10;
 
 QChar zeichen(char c)
 {
@@ -59,14 +60,38 @@ bool TLogEinlesenAssiCtrl::IstCSV() const
            dbImportEinstellung->getRecImporteinstellung().assiDateiTyp == kAssiGetrennt;
 }
 
-bool TLogEinlesenAssiCtrl::ErkenneTrennzeichen(const QString &zeile1, const QString &zeile2,
-                                               char &trennz)
+bool TLogEinlesenAssiCtrl::ErkenneTrennzeichen(const QStringList &zeilen, char &trennz,
+                                               char &textZeichen)
 {
+    const QChar quote(QLatin1Char('"'));
     for (const char c : {';', ',', '\t', ' '}) {
-        const qsizetype n1 = zeile1.count(QLatin1Char(c));
-        const qsizetype n2 = zeile2.count(QLatin1Char(c));
-        if (n2 == n1 && n2 >= 2 && (c != ' ' || n2 <= 52) && n2 < zeile2.size()) {
+        const QChar t = QLatin1Char(c);
+        qsizetype anzahl = -1;
+        bool passt = !zeilen.isEmpty();
+        bool gequotet = false;
+        QList<bool> belegt;
+        for (qsizetype i = 0; passt && i < zeilen.size(); ++i) {
+            const QString &z = zeilen[i];
+            // separators inside quoted text do not count
+            const QStringList felder = qdqso::teileZeile(z, t, quote);
+            const qsizetype n = felder.size() - 1;
+            if (anzahl < 0)
+                anzahl = n;
+            passt = n == anzahl && (n < z.size() || (i == 0 && zeilen.size() > 1));
+            gequotet = gequotet || felder != qdqso::teileZeile(z, t, QChar());
+            if (c == ' ' && passt) {
+                // blanks separate only where every line has its values in the same columns;
+                // the padding of fixed-width lines shifts them
+                QList<bool> b;
+                for (const QString &f : felder)
+                    b << !f.isEmpty();
+                passt = (i == 0 || b == belegt) && (zeilen.size() > 1 || !b.contains(false));
+                belegt = b;
+            }
+        }
+        if (passt && anzahl >= 2 && (c != ' ' || anzahl <= 52)) {
             trennz = c;
+            textZeichen = gequotet ? '"' : char(0);
             return true;
         }
     }
@@ -77,14 +102,21 @@ void TLogEinlesenAssiCtrl::ErkenneFormat()
 {
     m_erkannterTyp = kAssiGetrennt;
     m_erkanntesTrennz = ';';
+    m_erkanntesTextZeichen = 0;
     TFileSS f(qvShortToString(Dateiname), eFileText, false, true);
-    QString z1, z2;
-    if (f.open() && f.GetLn(z1, -1, true) && f.GetLn(z2, -1, true)) {
-        char t = ';';
-        if (ErkenneTrennzeichen(z1, z2, t))
-            m_erkanntesTrennz = t;
-        else
-            m_erkannterTyp = kAssiFest;
+    QStringList zeilen;
+    if (f.open()) {
+        QString z;
+        while (zeilen.size() < kErkennungsZeilen && !f.Ende() && f.GetLn(z, -1, true))
+            if (!z.trimmed().isEmpty())
+                zeilen << z;
+    }
+    char t = ';', q = 0;
+    if (ErkenneTrennzeichen(zeilen, t, q)) {
+        m_erkanntesTrennz = t;
+        m_erkanntesTextZeichen = q;
+    } else if (zeilen.size() > 1) {
+        m_erkannterTyp = kAssiFest;
     }
     f.close();
     Start = true;
@@ -118,6 +150,8 @@ void TLogEinlesenAssiCtrl::InitWerte1()
     if (d.autore == 0 && d.assiDateiTyp == 0) {
         d.assiDateiTyp = m_erkannterTyp;
         d.assiTrennz = m_erkanntesTrennz;
+        if (m_erkannterTyp == kAssiGetrennt)
+            d.assiTextzeichen = uint8_t(m_erkanntesTextZeichen);
         schreibe(d);
     }
     auto r = std::make_unique<TLogEinlesenAssiCtrlRec>();

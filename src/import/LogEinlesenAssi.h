@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -129,11 +130,14 @@ public:
     // fuerAssi: the anz bytes of the column table become break positions from qvtrenner
     // (towards the pages); otherwise positions in the anz bytes become column widths.
     static void WandleDBBlockAnz(TLogEinlesenAssiCtrlRec &r, bool fuerAssi);
-    // The format of a text file by its first two lines: true for delimited text with the
-    // separator found; false for fixed width. A separator that both lines hold equally often
-    // (at least twice) makes the file delimited however many columns it has; blanks count
-    // only up to 52, since the padding of fixed-width lines holds many of them.
-    static bool ErkenneTrennzeichen(const QString &zeile1, const QString &zeile2, char &trennz);
+    // The format of a text file by its first lines (those that are not empty): true for
+    // delimited text with the separator found; false for fixed width. A separator qualifies
+    // when every line holds it equally often (at least twice) outside double-quoted text, and
+    // each line but a names line holds more than separators; a single line with two of them is
+    // delimited. Blanks count only up to 52 and only when every line has its values in the
+    // same columns, since the padding of fixed-width lines holds many of them. textZeichen
+    // becomes '"' when a field of the lines is quoted, else 0.
+    static bool ErkenneTrennzeichen(const QStringList &zeilen, char &trennz, char &textZeichen);
 
     QWidget *aowner = nullptr;
     TdbImporteinstellung *dbImportEinstellung = nullptr;
@@ -149,6 +153,7 @@ private:
 
     uint8_t m_erkannterTyp = 2;
     char m_erkanntesTrennz = ';';
+    char m_erkanntesTextZeichen = 0;
 };
 
 namespace qdimport {

@@ -72,8 +72,10 @@ public:
     explicit AdifLeser(QByteArray text);
 
     // Pass 1: the distinct tags become columns of LL (at most 52), with their roles and the
-    // type of date and time columns. bekannt maps whole tag names (as column keys) to columns
-    // LL already has; those tags keep their columns, the others get columns after them.
+    // type of date and time columns. When they are more, the fields with a role (the known
+    // tags, date and times) get columns first and the application tags ("APP_") last.
+    // bekannt maps whole tag names (as column keys) to columns LL already has; those tags keep
+    // their columns, the others get columns after them.
     void Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &bekannt = {});
     // Records met by pass 1.
     int Datensaetze() const { return datensaetze_; }
@@ -84,13 +86,24 @@ public:
     // most 30. f returns false to stop. The result is the number of lines given to f.
     int Zeilen(const TLLogbuch &LL, uint8_t *breiten,
                const std::function<bool(const QByteArray &zeile, int datensatz)> &f) const;
-    // Lines (1-based) of the records whose value ran past the record's end or into the next
-    // tag, or whose length was no number; such a value is cut where the damage begins.
+    // Lines (1-based) of the records with a value whose length ran past the record's end or
+    // into the next tag; such a value is cut where the rest of the record begins.
     const QList<int> &Beschaedigt() const { return beschaedigt_; }
     // Whether the file is UTF-8 text; its values are stored in the code page.
     bool IstUtf8() const { return utf8_; }
     // Values of pass 2 that lost characters the code page does not have.
     int Verlust() const { return verlust_; }
+    // A value or a QSO line that pass 2 stored cut: the field's whole name (empty for a
+    // line), the record's number in the file, the line and the length before the cut.
+    struct Kuerzung
+    {
+        QString feld;
+        int datensatz = 0, zeile = 0, laenge = 0;
+    };
+    // Values longer than the 255 characters a value keeps, in file order.
+    const QList<Kuerzung> &GekuerzteWerte() const { return gekuerzt_; }
+    // QSO lines longer than the 8000 characters a record keeps.
+    const QList<Kuerzung> &ZuLangeQsos() const { return zuLang_; }
     // The tags of pass 1 that found no column left, as whole names.
     const QStringList &Verworfen() const { return verworfen_; }
     // The tag names of pass 1 that are no field names (garbage in a record), each once, as
@@ -124,6 +137,7 @@ private:
     QStringList verworfen_;
     QList<QPair<QByteArray, int>> ungueltig_;
     mutable QList<int> beschaedigt_;
+    mutable QList<Kuerzung> gekuerzt_, zuLang_;
     mutable int verlust_ = 0;
 };
 

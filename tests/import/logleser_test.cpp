@@ -1059,6 +1059,100 @@ TEST_F(LogLeser, WhenColumnsRunOutKnownFieldsComeFirstAndTheRestIsNamed)
         << meldungen[0].toStdString();
 }
 
+// A logger's records of about 54 tags, the first without CALL and SUBMODE: the fields with a
+// role take their columns before the other tags met first, every QSO keeps its call and
+// submode, and the tags left out are named.
+TEST_F(LogLeser, FieldsWithARoleGetColumnsBeforeOtherTagsMetEarlier)
+{
+    const auto satz = [](int i, bool mitCall) {
+        QByteArray r;
+        if (mitCall)
+            r += "<CALL:5>DL" + QByteArray::number(100 + i) + " <SUBMODE:4>FT4" +
+                 QByteArray::number(i % 10) + ' ';
+        r += "<QSO_DATE:8>202403" + QByteArray::number(10 + i % 20) + " <TIME_ON:4>12" +
+             QByteArray::number(10 + i % 50) + " <MODE:4>MFSK";
+        for (int k = 1; k <= 51; ++k)
+            r += " <FELD_" + QByteArray::number(k) + ":2>" + QByteArray::number(10 + k);
+        return r + " <EOR>\n";
+    };
+    QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n" + satz(0, false);
+    for (int i = 1; i < 50; ++i)
+        datei += satz(i, true);
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("modern.adi"), datei, QStringLiteral("ADIF")));
+    const QStringList s = spalten();
+    ASSERT_EQ(s.size(), 52);
+    EXPECT_EQ(s.mid(0, 5), QStringList({"QSO_DATE", "TIME_ON", "MODE", "CALL", "SUBMODE"}));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(int32_t(LL.RufZNr), 4);
+    EXPECT_EQ(int32_t(LL.SubModeNr), 5);
+    const QList<Zeile> z = zeilen();
+    ASSERT_EQ(z.size(), 50);
+    const QList<QByteArray> r = roh();
+    for (int i = 1; i < 50; ++i) {
+        EXPECT_EQ(z[i].call, QStringLiteral("DL%1").arg(100 + i));
+        EXPECT_EQ(spalte(r, 4)[i], "FT4" + QByteArray::number(i % 10));
+        EXPECT_EQ(spalte(r, 51)[i], "57");
+    }
+    EXPECT_TRUE(z[0].call.isEmpty());
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0], QStringLiteral("50 QSOs eingelesen. Nicht eingelesen (mehr als 52 "
+                                           "Felder): FELD_48, FELD_49, FELD_50, FELD_51."));
+}
+
+// Values longer than the 255 characters a value keeps are stored cut and named with field,
+// QSO, line and length; so is a QSO whose line runs past the 8000 characters of a record.
+TEST_F(LogLeser, CutAdifValuesAndLinesAreNamedInTheEndMessage)
+{
+    const QByteArray notiz = QByteArray("Notiz ").repeated(50).left(299) + '!';
+    const QByteArray kommentar = QByteArray(256, 'k');
+    const QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n"
+                             "<CALL:4>DL1A <QSO_DATE:8>20240301 <NOTES:300>" +
+                             notiz +
+                             " <EOR>\n"
+                             "<CALL:4>OK1X <QSO_DATE:8>20240302 <NOTES:5>kurz! <EOR>\n"
+                             "<CALL:4>G4AB <QSO_DATE:8>20240303\n<COMMENT:256>" +
+                             kommentar + " <EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("lang.adi"), datei, QStringLiteral("ADIF")));
+    const QList<QByteArray> r = roh();
+    EXPECT_EQ(spalte(r, int(spalten().indexOf("NOTES"))),
+              QList<QByteArray>({notiz.left(255), "kurz!", ""}));
+    EXPECT_EQ(spalte(r, int(spalten().indexOf("COMMENT"))),
+              QList<QByteArray>({"", "", kommentar.left(255)}));
+    // the log reads the value as stored
+    const TQSOProjekt p = QSOProjektAus(*label);
+    TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(log.Erste(1, eDBLimitAll));
+    EXPECT_EQ(LbRohFeld(p, log.getRecVx3(), int(spalten().indexOf("NOTES")) + 1, false),
+              QString::fromLatin1(notiz.left(255)));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("3 QSOs eingelesen. 2 Werte waren länger als 255 Zeichen; nur ihre "
+                             "ersten 255 Zeichen wurden eingelesen: NOTES in QSO 1 (Zeile 2, 300 "
+                             "Zeichen), COMMENT in QSO 3 (Zeile 5, 256 Zeichen)."))
+        << meldungen[0].toStdString();
+
+    // call, date, 33 values of 255 characters and the empty DXCC and locator columns: a line of
+    // 8463 characters
+    QByteArray breit = "<CALL:4>DL1A <QSO_DATE:8>20240301";
+    for (int k = 1; k <= 33; ++k)
+        breit += " <FELD_" + QByteArray::number(k) + ":255>" + QByteArray(255, char('a' + k % 26));
+    meldungen.clear();
+    ASSERT_TRUE(
+        importiere(QStringLiteral("breit.adi"), breit + " <EOR>\n", QStringLiteral("ADIF")));
+    ASSERT_EQ(roh().size(), 1);
+    EXPECT_EQ(roh()[0].size(), 8000);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("1 QSOs eingelesen. 1 QSO war mit seinen Feldern länger als 8000 "
+                             "Zeichen; nur seine ersten 8000 Zeichen wurden eingelesen: QSO 1 "
+                             "(Zeile 1, 8463 Zeichen)."))
+        << meldungen[0].toStdString();
+}
+
 // ---------------------------------------------------------------- damaged ADIF records
 
 struct AdifSchaden
@@ -1199,6 +1293,59 @@ TEST_F(LogLeser, AngleBracketTextInAValueStaysInTheValueAndMakesNoColumn)
         << meldungen[0].toStdString();
 }
 
+// Text shaped like a tag inside a value of its declared length stays in the value; bracket
+// text without a numeric length is no tag. A value is cut only where its length would swallow
+// the rest of the record.
+TEST_F(LogLeser, TagShapedTextInAValueOfItsDeclaredLengthStaysInTheValue)
+{
+    struct Fall
+    {
+        const char *was;
+        QByteArray felder; // between the date and the end of the record
+        QByteArray kommentar, name;
+        bool beschaedigt;
+    };
+    const QList<Fall> faelle = {
+        {"a data specifier in the value", "<COMMENT:18>see <x:5> and more <NAME:3>Tom",
+         "see <x:5> and more", "Tom", false},
+        {"a known tag in the value", "<COMMENT:21>via <QSL_VIA:6>DL1XYZ <NAME:3>Tom",
+         "via <QSL_VIA:6>DL1XYZ", "Tom", false},
+        {"a known tag in the value, a URL after it",
+         "<COMMENT:21>via <QSL_VIA:6>DL1XYZ <https://qrz.com> <NAME:3>Tom", "via <QSL_VIA:6>DL1XYZ",
+         "Tom", false},
+        {"a URL after a too short length",
+         "<COMMENT:7>QSL via <https://qrz.com/db/DL1ABC> <NAME:3>Tom", "QSL via", "Tom", false},
+        {"a value at the record's end", "<NAME:3>Tom <COMMENT:18>see <x:5> and more",
+         "see <x:5> and more", "Tom", false},
+        {"a length that swallows the next tag", "<COMMENT:25>see <x:5> and more <NAME:3>Tom",
+         "see <x:5> and more", "Tom", true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n"
+                                 "<CALL:4>OK1X <QSO_DATE:8>20240305 <NAME:3>Udo <EOR>\n"
+                                 "<CALL:4>DL1A <QSO_DATE:8>20240306 " +
+                                 f.felder + " <EOR>\n";
+        QStringList meldungen;
+        importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+        ASSERT_TRUE(importiere(QStringLiteral("tagtext.adi"), datei, QStringLiteral("ADIF")));
+        const QStringList s = spalten();
+        for (const char *n : {"X", "QSL_VIA", "HTTPS"})
+            EXPECT_FALSE(s.contains(QLatin1String(n))) << n;
+        const QList<QByteArray> r = roh();
+        EXPECT_EQ(spalte(r, int(s.indexOf("COMMENT"))), QList<QByteArray>({"", f.kommentar}));
+        EXPECT_EQ(spalte(r, int(s.indexOf("NAME"))), QList<QByteArray>({"Udo", f.name}));
+        erwarteDatumUndCall({"05.03.2024", "06.03.2024"}, {"OK1X", "DL1A"});
+        if (f.beschaedigt) {
+            ASSERT_EQ(meldungen.size(), 1);
+            EXPECT_TRUE(meldungen[0].contains(QStringLiteral("beschädigt (Zeile 3)")))
+                << meldungen[0].toStdString();
+        } else {
+            EXPECT_TRUE(meldungen.isEmpty()) << meldungen.value(0).toStdString();
+        }
+    }
+}
+
 // A tag without a name is named with its line like any other tag not read; the tags after it
 // are read.
 TEST_F(LogLeser, ATagWithoutANameIsNamedAndTheRestOfItsRecordIsRead)
@@ -1221,7 +1368,7 @@ TEST_F(LogLeser, ATagWithoutANameIsNamedAndTheRestOfItsRecordIsRead)
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen[0],
               QStringLiteral("3 QSOs eingelesen. Nicht eingelesen (kein gültiger ADIF-Feldname, "
-                             "die Datensätze bitte prüfen): \"<:3>\" (Zeile 3), \"< :3>\" "
+                             "die Datensätze bitte prüfen): \"<:3>\" (Zeile 3), \"<  :3>\" "
                              "(Zeile 5)."));
 }
 

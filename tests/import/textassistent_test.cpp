@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -31,36 +32,74 @@ using namespace qdtest;
 struct TrennFall
 {
     const char *name;
-    QString zeile1, zeile2;
+    QStringList zeilen;
     bool getrennt;
     char trennz;
+    char textZeichen = 0;
 };
 
-TEST(TextAssistentErkennung, SeparatorOfTheFirstTwoLines)
+TEST(TextAssistentErkennung, SeparatorOfTheFirstLines)
 {
     const QString n53 = QString(53, QLatin1Char(';'));
+    const QString b18 = QString(18, QLatin1Char(' '));
+    const QString w52 = QStringList(53, QStringLiteral("ab")).join(' ');
+    const QString w53 = QStringList(54, QStringLiteral("ab")).join(' ');
     const TrennFall faelle[] = {
-        {"three semicolons in both lines", "a;b;c;d", "e;f;g;h", true, ';'},
-        {"commas agree, semicolons differ", "a,b;c,d,e", "f,g;h;i,j,k", true, ','},
-        {"tab", "a\tb\tc", "d\te\tf", true, '\t'},
-        {"semicolon wins over comma", "a;b;c,d,e", "f;g;h,i,j", true, ';'},
-        {"53 semicolons: delimited all the same", n53, n53 + QStringLiteral("x"), true, ';'},
-        {"64 commas", QString(64, QLatin1Char(',')), QStringLiteral("a") + QString(64, ','), true,
+        {"three semicolons in both lines", {"a;b;c;d", "e;f;g;h"}, true, ';'},
+        {"commas agree, semicolons differ", {"a,b;c,d,e", "f,g;h;i,j,k"}, true, ','},
+        {"tab", {"a\tb\tc", "d\te\tf"}, true, '\t'},
+        {"semicolon wins over comma", {"a;b;c,d,e", "f;g;h,i,j"}, true, ';'},
+        {"53 semicolons: delimited all the same", {n53, n53 + QStringLiteral("x")}, true, ';'},
+        {"64 commas",
+         {QString(64, QLatin1Char(',')), QStringLiteral("a") + QString(64, ',')},
+         true,
          ','},
-        {"53 blanks are the padding of fixed width", QString(53, ' '), QString(53, ' ') + 'x',
-         false, 0},
-        {"52 blanks", QString(52, ' '), QString(52, ' ') + 'x', true, ' '},
-        {"one separator is too few", "a;b", "c;d", false, 0},
-        {"blanks as many as line 2 is long", "a  b", "  ", false, 0},
-        {"blanks fewer than line 2 is long", "a b c", "dd e f", true, ' '},
-        {"counts differ", "a;b;c", "d;e;f;g", false, 0},
+        {"53 blanks are too many", {w53, w53}, false, 0},
+        {"52 blanks", {w52, w52}, true, ' '},
+        {"blanks in front of a value are padding",
+         {QString(52, ' '), QString(52, ' ') + 'x'},
+         false,
+         0},
+        {"one separator is too few", {"a;b", "c;d"}, false, 0},
+        {"blanks as many as line 2 is long", {"a  b", "  "}, false, 0},
+        {"blanks fewer than line 2 is long", {"a b c", "dd e f"}, true, ' '},
+        {"counts differ", {"a;b;c", "d;e;f;g"}, false, 0},
+        {"a quoted separator does not count",
+         {"Call;Band;Remark", "DL1AB;20M;\"via bureau; tnx\""},
+         true,
+         ';',
+         '"'},
+        {"a third line with another count", {"a;b;c", "d;e;f", "g;h;i;j"}, false, 0},
+        {"one line with two separators", {"2024-03-02,12:00:00,DL1ABC,FT8"}, true, ','},
+        {"one line with one separator", {"DL1ABC;FT8"}, false, 0},
+        {"every field quoted",
+         {"\"CALL\",\"BAND\",\"MODE\"", "\"DL1AB\",\"20M\",\"SSB\""},
+         true,
+         ',',
+         '"'},
+        {"a quote inside a field is no qualifier", {"a;5\" dish;c", "d;e;f"}, true, ';'},
+        {"blanks of padding that shift the values",
+         {"DL1ABC" + b18 + "20M", "K1A" + b18 + "   40M", "G4XYZ" + b18 + " 80M"},
+         false,
+         0},
+        {"padding that lines up in every line",
+         {"DL1ABC  20M  SSB", "OK1XYZ  40M  FT8", "G4ABCD  80M  RTY"},
+         true,
+         ' '},
+        {"one padded line", {"DL1ABC   20M   SSB"}, false, 0},
+        {"blanks between quoted values",
+         {"DL1AB \"Hans Meier\" 20M", "K1ABC \"Bob\" 40M"},
+         true,
+         ' ',
+         '"'},
     };
     for (const TrennFall &f : faelle) {
         SCOPED_TRACE(f.name);
-        char t = 0;
-        EXPECT_EQ(TLogEinlesenAssiCtrl::ErkenneTrennzeichen(f.zeile1, f.zeile2, t), f.getrennt);
+        char t = 0, q = 'x';
+        EXPECT_EQ(TLogEinlesenAssiCtrl::ErkenneTrennzeichen(f.zeilen, t, q), f.getrennt);
         if (f.getrennt) {
             EXPECT_EQ(t, f.trennz);
+            EXPECT_EQ(q, f.textZeichen);
         }
     }
 }
@@ -932,6 +971,143 @@ TEST_F(TextAssistent, RoleListsTakeTypedNumbersAndCanBeCleared)
     EXPECT_EQ(+e.assiDatumNr, 2);
     EXPECT_EQ(+e.assiqslviaNr, 0);
     EXPECT_EQ(+e.assiModeNr, 0);
+}
+
+// A left click on character p of the fixed-width preview, as the mouse gives it.
+void klickeZeichen(TQvTextFileViewer *v, int p)
+{
+    const QModelIndex i = v->model()->index(0, p);
+    v->scrollTo(i);
+    const QPointF punkt = v->visualRect(i).center();
+    QMouseEvent druck(QEvent::MouseButtonPress, punkt, v->viewport()->mapToGlobal(punkt),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &druck);
+}
+
+struct ErkennungsFall
+{
+    const char *was;
+    QByteArray datei;
+    bool getrennt;           // "getrennt " preselected on page 1
+    const char *trenner;     // the separator button preselected on page 2a
+    QString textZeichen;     // the qualifier preselected on page 2a
+    bool namen;              // the first line names the columns
+    int callSpalte;          // the column chosen as Call
+    QList<int> brueche;      // breaks clicked on page 2b
+    QList<QStringList> qsos; // what the log reads, column by column
+};
+
+// Files whose first lines mislead a count of raw characters: each is offered as the kind it
+// is, with the separator and qualifier preset, and the import run with these presets stores
+// every value in its column.
+TEST_F(TextAssistent, DetectionPresetsTheFilesKindAndEveryValueLandsInItsColumn)
+{
+    const auto fest = [](const QStringList &werte) {
+        return werte[0].leftJustified(12) + werte[1].leftJustified(9) + werte[2].leftJustified(9) +
+               werte[3];
+    };
+    const QList<QStringList> festQsos = {{"DL1ABC", "20M", "SSB", "Hans"},
+                                         {"G4AB", "80M", "SSTV5", "Eva"},
+                                         {"OK1XYZ", "40M", "CW", "Jana"}};
+    QByteArray festDatei;
+    for (const QStringList &q : festQsos)
+        festDatei += fest(q).toLatin1() + "\r\n";
+    ASSERT_EQ(fest(festQsos[0]).count(' '), 18);
+    ASSERT_EQ(fest(festQsos[1]).count(' '), 18);
+    const QList<ErkennungsFall> faelle = {
+        {"a quoted separator in the first data line",
+         "Call;Band;Remark\r\nDL1AB;20M;\"via bureau; tnx\"\r\n",
+         true,
+         "eSemikolon",
+         "\"",
+         true,
+         1,
+         {},
+         {{"DL1AB", "20M", "via bureau; tnx"}}},
+        {"a one-line export without a line end",
+         "2024-03-02,12:00:00,2024-03-02,12:01:00,DL1ABC,JO62,14.074123,FT8,-10,-12,100,,",
+         true,
+         "eKomma",
+         "[Kein]",
+         false,
+         5,
+         {},
+         {{"2024-03-02", "12:00:00", "2024-03-02", "12:01:00", "DL1ABC", "JO62", "14.074123", "FT8",
+           "-10", "-12", "100", "", ""}}},
+        {"every field quoted",
+         "\"CALL\",\"BAND\",\"MODE\"\r\n\"DL1AB\",\"20M\",\"SSB\"\r\n\"K1ABC\",\"40M\",\"CW\"\r\n",
+         true,
+         "eKomma",
+         "\"",
+         true,
+         1,
+         {},
+         {{"DL1AB", "20M", "SSB"}, {"K1ABC", "40M", "CW"}}},
+        {"fixed width padded with blanks",
+         festDatei,
+         false,
+         "",
+         "",
+         false,
+         1,
+         {13, 22, 31},
+         festQsos},
+    };
+    int n = 0;
+    for (const ErkennungsFall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        label = neuesProjekt(
+            QStringLiteral("Label%1").arg(++n), [](TLLogbuch &) {}, eProjectLabel);
+        const QString datei = schreibe(QStringLiteral("log%1.txt").arg(n), f.datei);
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+        bool getrennt = !f.getrennt;
+        QString trenner, textZeichen;
+        int spalten = 0;
+        ModalAnswer antwort([&](TqvForm &form) {
+            auto *w = qobject_cast<TLogEinlesenAssiForm *>(&form);
+            if (!w) {
+                andere << QString::fromLatin1(form.metaObject()->className());
+                return;
+            }
+            w->btnweiter->click();
+            getrennt = w->eGetrennt->isChecked() && !w->eFest->isChecked();
+            w->btnweiter->click();
+            if (seite(*w) == QStringLiteral("tab2a")) {
+                for (QRadioButton *b : {w->eSemikolon, w->eKomma, w->eTab, w->eLeerzeichen})
+                    if (b->isChecked())
+                        trenner = b->objectName();
+                textZeichen = w->eTextZeichen->currentText();
+            } else {
+                for (int p : f.brueche)
+                    klickeZeichen(w->eDatei2b, p);
+            }
+            w->btnweiter->click();
+            spalten = w->eNummer->count();
+            w->eErste->setChecked(f.namen);
+            w->findChild<QComboBox *>(QStringLiteral("eRufzeichen"))->setCurrentIndex(f.callSpalte);
+            w->btnBeenden->click();
+        });
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+        EXPECT_TRUE(andere.isEmpty()) << qPrintable(andere.join(' '));
+        andere.clear();
+        EXPECT_EQ(getrennt, f.getrennt);
+        EXPECT_EQ(trenner, QString::fromLatin1(f.trenner));
+        EXPECT_EQ(textZeichen, f.textZeichen);
+        EXPECT_EQ(spalten, f.qsos[0].size());
+        TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        QList<QStringList> gelesen;
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+            QStringList felder;
+            for (int k = 1; k <= f.qsos[0].size(); ++k)
+                felder << q.Logbuch_GetQSOStr(k);
+            gelesen << felder;
+        }
+        std::sort(gelesen.begin(), gelesen.end());
+        QList<QStringList> soll = f.qsos;
+        std::sort(soll.begin(), soll.end());
+        EXPECT_EQ(gelesen, soll);
+    }
 }
 
 } // namespace textassistent_test
