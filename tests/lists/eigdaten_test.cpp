@@ -12,6 +12,7 @@
 #include "lists/EingabeEditor.h"
 #include "lists/dbEingabe.h"
 #include "support/knopftexte.h"
+#include "support/modal_runner.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
@@ -576,6 +577,54 @@ TEST_F(EigDatenScreenTest, RecordEntryFromTheListStoresANewRecord)
     EXPECT_GT(ref, 0);
     EXPECT_EQ(werteAllerEintraege(nr), QStringList({" |Bonn|"}));
     EXPECT_EQ(TEigDatenBrowCtrl::sortListe(nr), QStringList({"Erstellungsnummer", "Name", "Ort"}));
+}
+
+// Deleting records: one asks for the entry, several ask once for all; No keeps them.
+TEST_F(EigDatenScreenTest, DeletingRecordsAsksOnceAndNoKeepsThem)
+{
+    const int32_t nr = neueDatei("Loeschen", {"Name", "Ort", "Datum"});
+    for (const char *n : {"Anna", "Bert", "Cora", "Dora"})
+        eintrag(nr, {QString::fromLatin1(n), "Bonn", "01.01.2024"});
+    QStringList refs;
+    {
+        auto p = eigDatei(nr);
+        ASSERT_TRUE(p);
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            refs << QString::number(q.getWorkRefNr());
+    }
+    ASSERT_EQ(refs.size(), 4);
+    oEigDatenFkt().DateiNr = nr;
+    QStringList fragen;
+    auto antwort = [&fragen](const QString &knopf) {
+        return [&fragen, knopf](TqvForm &f) {
+            QStringList texte;
+            for (auto *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    texte << l->text();
+            fragen << texte.join('|');
+            f.findChild<QAbstractButton *>(knopf)->click();
+        };
+    };
+    EXPECT_FALSE(oEigDatenFkt().Loeschen(QStringList()));
+    {
+        ModalAnswer nein(antwort(QStringLiteral("BitBtnNein")));
+        EXPECT_FALSE(oEigDatenFkt().Loeschen({refs[0]}));
+        EXPECT_FALSE(oEigDatenFkt().Loeschen({refs[0], refs[1]}));
+        EXPECT_EQ(nein.calls, 2);
+    }
+    ASSERT_EQ(fragen.size(), 2);
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("Sicherheitsabfrage"))) << fragen[0].toStdString();
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("Eintrag löschen?"))) << fragen[0].toStdString();
+    EXPECT_TRUE(fragen[1].contains(QStringLiteral("alle selektierten Einträge löschen?")))
+        << fragen[1].toStdString();
+    EXPECT_EQ(werteAllerEintraege(nr).size(), 4);
+    {
+        ModalAnswer ja(antwort(QStringLiteral("BitBtnJa")));
+        EXPECT_TRUE(oEigDatenFkt().Loeschen({refs[0], refs[2], refs[3]}));
+        EXPECT_EQ(ja.calls, 1);
+    }
+    EXPECT_EQ(werteAllerEintraege(nr), QStringList({"Bert|Bonn|01.01.2024"}));
 }
 
 // The records list on the own-data page: every column shows its own field's value, also
