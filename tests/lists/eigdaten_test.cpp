@@ -882,6 +882,21 @@ TEST_F(EigDatenScreenTest, EditorPlacesTypesMovesAndSavesElements)
     taste(Qt::Key_Down, QString(), Qt::ShiftModifier); // moves nothing
     EXPECT_EQ(text->pos(), QPoint(22, 30));
 
+    // a click that shakes by a pixel moves nothing; a drag past the drag distance moves
+    const auto ziehe = [&](QPoint nach) {
+        maus(text, QEvent::MouseButtonPress, QPoint(3, 3));
+        QMouseEvent m(QEvent::MouseMove, QPointF(nach), text->mapToGlobal(QPointF(nach)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text, &m);
+        maus(text, QEvent::MouseButtonRelease, nach);
+    };
+    ziehe(QPoint(4, 3));
+    EXPECT_EQ(text->pos(), QPoint(22, 30));
+    const int d = QApplication::startDragDistance() + 5;
+    ziehe(QPoint(3 + d, 3));
+    EXPECT_EQ(text->pos(), QPoint(22 + d, 30));
+    text->move(22, 30);
+
     ed.btnFeld->click();
     klick(ed.blatt, QPoint(100, 30));
     ed.btnFeld->click();
