@@ -380,10 +380,17 @@ bool TDatenQSLMEingCtrl::Execute()
             // A call with blanks around it could never be found again.
             dbQSLM->SetRufz(qdplatform::ansiToUnicode(R.eCall_text).trimmed());
             dbQSLM->SetManager(qdplatform::ansiToUnicode(R.eName_text));
-            if (NeuAendern)
-                dbQSLM->Add(eDBAddStd);
-            else
-                dbQSLM->Change(eDBChangeStd);
+            const bool gespeichert =
+                NeuAendern ? dbQSLM->Add(eDBAddStd) : dbQSLM->Change(eDBChangeStd);
+            if (!gespeichert) {
+                // A clash with another entry or a failed write: said, and nothing to show.
+                const QString grund = dbQSLM->letzterFehler.isEmpty()
+                                          ? QStringLiteral("Der Eintrag konnte nicht "
+                                                           "gespeichert werden.")
+                                          : dbQSLM->letzterFehler;
+                oMessages().qvAchtung(QStringLiteral("Eintrag nicht gespeichert"), grund);
+                ok = false;
+            }
         }
     } catch (...) {
         if (eigeneForm)
