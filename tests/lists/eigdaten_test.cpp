@@ -490,6 +490,8 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
     QList<Lauf> laeufe;
     auto lauf = qdprint::LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &a) {
         laeufe << Lauf{a.Vorschau, a.Startspalte, a.Startzeile, a.MaxKopien};
+        if (!a.Vorschau && a.Naechste)
+            *a.Naechste = {3, 4};
         return true;
     });
     QStringList gezeigt;
@@ -516,6 +518,7 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
         druckliste = anzahl(*label);
         gezeigt << form->eSpalte->text() + "/" + form->eZeile->text();
         form->btnDruck->click();
+        gezeigt << form->eSpalte->text() + "/" + form->eZeile->text();
         nachVorschau = anzahl(*label);
         form->btnAbbruch->click();
         return f.ModalResult();
@@ -529,8 +532,9 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
 
     EXPECT_EQ(gezeigt.value(0), QStringLiteral("Servermode-Eingabe Etikett (Neuer Eintrag)"));
     EXPECT_EQ(gezeigt.value(1), QStringLiteral("3"));
-    // The run keeps the first free position to itself: the form's stays.
+    // A preview uses no label: the position stays; a print goes on where it ended.
     EXPECT_EQ(gezeigt.value(2), QStringLiteral("1/1"));
+    EXPECT_EQ(gezeigt.value(3), QStringLiteral("3/4"));
     EXPECT_EQ(hauptAnzahl, 4);
     EXPECT_EQ(druckliste, 4);   // kept by the preview
     EXPECT_EQ(nachVorschau, 0); // cleared after printing
