@@ -1,6 +1,7 @@
 #include "lists/DatenQSLM.h"
 
 #include "base/oMessages.h"
+#include "data/dbMeldung.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
 #include "data/oSetups.h"
@@ -380,10 +381,19 @@ bool TDatenQSLMEingCtrl::Execute()
             // A call with blanks around it could never be found again.
             dbQSLM->SetRufz(qdplatform::ansiToUnicode(R.eCall_text).trimmed());
             dbQSLM->SetManager(qdplatform::ansiToUnicode(R.eName_text));
-            if (NeuAendern)
-                dbQSLM->Add(eDBAddStd);
-            else
-                dbQSLM->Change(eDBChangeStd);
+            const unsigned long gemeldet = qddata::dbMeldungZaehler();
+            const bool gespeichert =
+                NeuAendern ? dbQSLM->Add(eDBAddStd) : dbQSLM->Change(eDBChangeStd);
+            if (!gespeichert)
+                ok = false;
+            // A clash with another entry is said here; a write error the table layer told.
+            if (!gespeichert && qddata::dbMeldungZaehler() == gemeldet) {
+                const QString grund = dbQSLM->letzterFehler.isEmpty()
+                                          ? QStringLiteral("Der Eintrag konnte nicht "
+                                                           "gespeichert werden.")
+                                          : dbQSLM->letzterFehler;
+                oMessages().qvAchtung(QStringLiteral("Eintrag nicht gespeichert"), grund);
+            }
         }
     } catch (...) {
         if (eigeneForm)

@@ -136,7 +136,12 @@ void TEigDatenEingCtrl::Drucke(bool Vorschau, int32_t &Spalte, int32_t &Zeile, i
     a.DruckAlle = true;
     a.Startspalte = std::clamp(Spalte, 0, 255);
     a.Startzeile = std::clamp(Zeile, 0, 255);
+    // A print goes on where it ended; a preview uses no label and leaves the position.
+    TDruckPosition naechste{a.Startspalte, a.Startzeile};
+    a.Naechste = &naechste;
     qdprint::LabelDruckLauf()(a);
+    Spalte = naechste.Spalte;
+    Zeile = naechste.Zeile;
 }
 
 void TEigDatenEingCtrl::LoescheDruckAuswahl()

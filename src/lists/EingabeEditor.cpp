@@ -199,13 +199,19 @@ bool TqvEingBlatt::eventFilter(QObject *o, QEvent *e)
         if (editor->EingabeModus == 0) {
             markiere(el);
             ziehen = m->button() == Qt::LeftButton;
+            gezogen = false;
             startDrag = m->position().toPoint();
         }
         return true;
     }
     case QEvent::MouseMove:
         if (ziehen) {
-            const QPoint p = el->mapToParent(static_cast<QMouseEvent *>(e)->position().toPoint());
+            const QPoint m = static_cast<QMouseEvent *>(e)->position().toPoint();
+            // A click that shakes by a pixel or two leaves the element where it is.
+            if (!gezogen && (m - startDrag).manhattanLength() < QApplication::startDragDistance())
+                return true;
+            gezogen = true;
+            const QPoint p = el->mapToParent(m);
             el->move(p - startDrag);
             updateEcken();
         }

@@ -56,6 +56,7 @@ private:
     QWidget *markiert = nullptr;
     QPoint startDrag;
     bool ziehen = false;
+    bool gezogen = false; // the mouse passed the drag distance since the press
 };
 
 class TEingabeEditor : public TqvForm

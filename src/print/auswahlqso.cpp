@@ -265,6 +265,8 @@ void Tauswahlqso::baueFormular()
             if (Hauptform)
                 qdplatform::postMessage(Hauptform, qdplatform::qdmsg::DruckeSeite);
         } else {
+            // Leaving by OK hides the window without a close: the settings are kept here.
+            SpeichereEinstellungen();
             setModalResult(mrOk);
         }
     });

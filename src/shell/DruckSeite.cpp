@@ -797,6 +797,7 @@ void TDruckSeite::btnDruckVClick(QObject *Sender)
         a.DruckDSVon = w.DruckDSVon;
         a.DruckDSBis = w.DruckDSBis;
         a.DruckAlle = w.DruckAlle;
+        a.DruckKopien = w.DruckKopien;
         a.SortierungUmgedreht = csortierungesc->isChecked();
         if (a.dbLabel)
             qdprint::LabelDruckLaufAusfuehren(a);

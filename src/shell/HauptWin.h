@@ -253,9 +253,10 @@ public:
     bool FShowHoriz = false;
     bool FShowVert = true;
     bool DruckAlle = false;
-    // The record range of the print options, kept for every print run.
+    // The record range and the printer copies of the print options, kept for every print run.
     int32_t DruckDSVon = 0;
     int32_t DruckDSBis = 0;
+    int32_t DruckKopien = 1;
     // The print page, built and filled on its first use.
     TDruckSeite *panelDruck();
     // The print page when it has been built, else nullptr.

@@ -693,7 +693,7 @@ void THauptWinDienste::AendereSortierung(TdbProject *label, int32_t nr)
         oLabelFkt->AendereSortierung(label, nr);
 }
 
-void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *label, int32_t &von, int32_t &bis,
+void THauptWinDienste::Druckeinrichtung(THauptWin &w, TdbProject *label, int32_t &von, int32_t &bis,
                                         bool &alle)
 {
     if (!label) {
@@ -705,6 +705,8 @@ void THauptWinDienste::Druckeinrichtung(THauptWin &, TdbProject *label, int32_t 
         von = c.druckDSVon;
         bis = c.druckDSBis;
         alle = c.druckalle;
+        // The printer may be chosen again before the run: the copies go with the job.
+        w.DruckKopien = c.druckKopien > 1 ? c.druckKopien : 1;
     }
 }
 

@@ -394,6 +394,38 @@ TEST_F(QSOListeTest, PeriodComboListsTheLogbooksYearsNewestFirst)
                                       "letzte 100 QSO"}));
 }
 
+// A call with a prefix typed on the call key lands on the QSO of exactly that call, not on
+// the first QSO of its base call.
+TEST_F(QSOListeTest, ACompositeCallTypedOnTheCallKeyLandsOnThatCall)
+{
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1ABC"), QStringLiteral("01.03.2023"));
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1ABC/P"), QStringLiteral("02.03.2023"));
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("EA8/DL1ABC"), QStringLiteral("03.03.2023"),
+             QStringLiteral("Pepe"));
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1ABD"), QStringLiteral("04.03.2023"));
+    Liste l(projekt.get(), eLbLog);
+    int call = -1;
+    for (int i = 0; i < l.b->SortListItemsCount() && call < 0; ++i) {
+        TBrowKeyStr lo, hi;
+        l.b->SortList2KeyOhneAction = true;
+        if (l.c->DoBrowSortList2Key(i, lo, hi) == 5)
+            call = i;
+        l.b->SortList2KeyOhneAction = false;
+    }
+    ASSERT_GE(call, 0);
+    l.b->SetSortlistItemIndex(call);
+    l.b->SortListChangePrim(nullptr, true, false, true, 5);
+    ASSERT_EQ(l.b->GetCurrentKeyNr(), 5);
+    ASSERT_TRUE(l.b->eSuchFeld);
+    l.b->eSuchFeld->setText(QStringLiteral("ea8/dl1abc"));
+    const QString key = l.b->SuchFeld2KeyStr();
+    EXPECT_TRUE(key.startsWith(QLatin1String("QSOCALL:EA8/DL1ABC;"))) << key.toStdString();
+    l.b->SuchfeldChangePrim(key);
+    const int ref = l.b->GetCurrentDatRef();
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(nachLesen(ref).LbGet(2), QStringLiteral("EA8/DL1ABC"));
+}
+
 TEST_F(QSOListeTest, DirectEditRefusesProtectedAndSortKeyColumns)
 {
     neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1ABC"), QStringLiteral("01.03.2023"));

@@ -12,6 +12,7 @@
 #include "lists/EingabeEditor.h"
 #include "lists/dbEingabe.h"
 #include "support/knopftexte.h"
+#include "support/modal_runner.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
@@ -489,6 +490,8 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
     QList<Lauf> laeufe;
     auto lauf = qdprint::LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &a) {
         laeufe << Lauf{a.Vorschau, a.Startspalte, a.Startzeile, a.MaxKopien};
+        if (!a.Vorschau && a.Naechste)
+            *a.Naechste = {3, 4};
         return true;
     });
     QStringList gezeigt;
@@ -515,6 +518,7 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
         druckliste = anzahl(*label);
         gezeigt << form->eSpalte->text() + "/" + form->eZeile->text();
         form->btnDruck->click();
+        gezeigt << form->eSpalte->text() + "/" + form->eZeile->text();
         nachVorschau = anzahl(*label);
         form->btnAbbruch->click();
         return f.ModalResult();
@@ -528,8 +532,9 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
 
     EXPECT_EQ(gezeigt.value(0), QStringLiteral("Servermode-Eingabe Etikett (Neuer Eintrag)"));
     EXPECT_EQ(gezeigt.value(1), QStringLiteral("3"));
-    // The run keeps the first free position to itself: the form's stays.
+    // A preview uses no label: the position stays; a print goes on where it ended.
     EXPECT_EQ(gezeigt.value(2), QStringLiteral("1/1"));
+    EXPECT_EQ(gezeigt.value(3), QStringLiteral("3/4"));
     EXPECT_EQ(hauptAnzahl, 4);
     EXPECT_EQ(druckliste, 4);   // kept by the preview
     EXPECT_EQ(nachVorschau, 0); // cleared after printing
@@ -576,6 +581,54 @@ TEST_F(EigDatenScreenTest, RecordEntryFromTheListStoresANewRecord)
     EXPECT_GT(ref, 0);
     EXPECT_EQ(werteAllerEintraege(nr), QStringList({" |Bonn|"}));
     EXPECT_EQ(TEigDatenBrowCtrl::sortListe(nr), QStringList({"Erstellungsnummer", "Name", "Ort"}));
+}
+
+// Deleting records: one asks for the entry, several ask once for all; No keeps them.
+TEST_F(EigDatenScreenTest, DeletingRecordsAsksOnceAndNoKeepsThem)
+{
+    const int32_t nr = neueDatei("Loeschen", {"Name", "Ort", "Datum"});
+    for (const char *n : {"Anna", "Bert", "Cora", "Dora"})
+        eintrag(nr, {QString::fromLatin1(n), "Bonn", "01.01.2024"});
+    QStringList refs;
+    {
+        auto p = eigDatei(nr);
+        ASSERT_TRUE(p);
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            refs << QString::number(q.getWorkRefNr());
+    }
+    ASSERT_EQ(refs.size(), 4);
+    oEigDatenFkt().DateiNr = nr;
+    QStringList fragen;
+    auto antwort = [&fragen](const QString &knopf) {
+        return [&fragen, knopf](TqvForm &f) {
+            QStringList texte;
+            for (auto *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    texte << l->text();
+            fragen << texte.join('|');
+            f.findChild<QAbstractButton *>(knopf)->click();
+        };
+    };
+    EXPECT_FALSE(oEigDatenFkt().Loeschen(QStringList()));
+    {
+        ModalAnswer nein(antwort(QStringLiteral("BitBtnNein")));
+        EXPECT_FALSE(oEigDatenFkt().Loeschen({refs[0]}));
+        EXPECT_FALSE(oEigDatenFkt().Loeschen({refs[0], refs[1]}));
+        EXPECT_EQ(nein.calls, 2);
+    }
+    ASSERT_EQ(fragen.size(), 2);
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("Sicherheitsabfrage"))) << fragen[0].toStdString();
+    EXPECT_TRUE(fragen[0].contains(QStringLiteral("Eintrag löschen?"))) << fragen[0].toStdString();
+    EXPECT_TRUE(fragen[1].contains(QStringLiteral("alle selektierten Einträge löschen?")))
+        << fragen[1].toStdString();
+    EXPECT_EQ(werteAllerEintraege(nr).size(), 4);
+    {
+        ModalAnswer ja(antwort(QStringLiteral("BitBtnJa")));
+        EXPECT_TRUE(oEigDatenFkt().Loeschen({refs[0], refs[2], refs[3]}));
+        EXPECT_EQ(ja.calls, 1);
+    }
+    EXPECT_EQ(werteAllerEintraege(nr), QStringList({"Bert|Bonn|01.01.2024"}));
 }
 
 // The records list on the own-data page: every column shows its own field's value, also
@@ -832,6 +885,21 @@ TEST_F(EigDatenScreenTest, EditorPlacesTypesMovesAndSavesElements)
     taste(Qt::Key_Right);
     taste(Qt::Key_Down, QString(), Qt::ShiftModifier); // moves nothing
     EXPECT_EQ(text->pos(), QPoint(22, 30));
+
+    // a click that shakes by a pixel moves nothing; a drag past the drag distance moves
+    const auto ziehe = [&](QPoint nach) {
+        maus(text, QEvent::MouseButtonPress, QPoint(3, 3));
+        QMouseEvent m(QEvent::MouseMove, QPointF(nach), text->mapToGlobal(QPointF(nach)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text, &m);
+        maus(text, QEvent::MouseButtonRelease, nach);
+    };
+    ziehe(QPoint(4, 3));
+    EXPECT_EQ(text->pos(), QPoint(22, 30));
+    const int d = QApplication::startDragDistance() + 5;
+    ziehe(QPoint(3 + d, 3));
+    EXPECT_EQ(text->pos(), QPoint(22 + d, 30));
+    text->move(22, 30);
 
     ed.btnFeld->click();
     klick(ed.blatt, QPoint(100, 30));

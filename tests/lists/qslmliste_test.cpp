@@ -120,6 +120,32 @@ TEST_F(QSLMListeTest, EntryRefusesShortCallsAndBlankManagersAndStoresTheCallTrim
     EXPECT_EQ(qdlists::QSLManagerZuCall(QStringLiteral("9A1X")), QStringLiteral("DL2MGR"));
 }
 
+// An entry that clashes with another one (same call and manager) is not stored, and the
+// dialog says so instead of answering as if it were.
+TEST_F(QSLMListeTest, AnEntryThatClashesIsRefusedWithItsCause)
+{
+    neu(eQSLMListe1, QStringLiteral("3B8AA"), QStringLiteral("G3ABC"));
+    const int zweite = neu(eQSLMListe1, QStringLiteral("3B8AB"), QStringLiteral("G4XYZ"));
+    const QStringList vorher = inhalt(eQSLMListe1);
+    struct Fall
+    {
+        int ref; // 0: new entry
+        const char *call, *manager;
+    } faelle[] = {{0, "3B8AA", "G3ABC"}, {zweite, "3B8AA", "G3ABC"}};
+    for (const Fall &f : faelle) {
+        ListenDialoge d;
+        eingabeAktion(d, {QString::fromLatin1(f.call), QString::fromLatin1(f.manager)});
+        int32_t ref = 0;
+        const bool ok = f.ref ? oDatenQSLMFkt().Aendern(f.ref, nullptr)
+                              : oDatenQSLMFkt().Neu(ref, nullptr);
+        EXPECT_FALSE(ok) << f.ref;
+        ASSERT_EQ(d.meldungen.size(), 1) << f.ref;
+        EXPECT_TRUE(d.meldungen[0].contains(QStringLiteral("gibt es schon")))
+            << d.meldungen[0].toStdString();
+        EXPECT_EQ(inhalt(eQSLMListe1), vorher);
+    }
+}
+
 TEST_F(QSLMListeTest, EntryDialogFieldsAndChangeOfTheSecondList)
 {
     const int ref = neu(eQSLMListe2, QStringLiteral("VK9AA"), QStringLiteral("QSL via DL1ABC"));

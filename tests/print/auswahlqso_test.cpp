@@ -195,6 +195,38 @@ TEST_F(AuswahlQSOTest, TheRecordChoiceOfLogbuchOeffnenOpensTheLabelsSelection)
     EXPECT_EQ(auswahlZeilen, 1);
 }
 
+// The modal screen keeps its window and list settings for the label however it is left: by
+// OK, by Esc or by the close box.
+TEST_F(AuswahlQSOTest, TheModalScreenKeepsItsSettingsHoweverItIsLeft)
+{
+    neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
+    const struct
+    {
+        const char *weg;
+        int breite;
+    } faelle[] = {{"OK", 711}, {"Esc", 722}, {"Schließen", 733}};
+    for (const auto &f : faelle) {
+        Tauswahlqso s(nullptr, projekt.get(), false, nullptr);
+        ModalAnswer m([&](TqvForm &form) {
+            form.setGeometry(30, 40, f.breite, 500);
+            const QString weg = QString::fromUtf8(f.weg);
+            if (weg == QLatin1String("OK"))
+                form.findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+            else if (weg == QLatin1String("Esc"))
+                sendKey(form, Qt::Key_Escape);
+            else
+                form.close();
+        });
+        s.ShowTransparentModal();
+        EXPECT_FALSE(m.leftOpen) << f.weg;
+        TdbProject gespeichert(eProjectProject, 0, eTreiberSQLite);
+        ASSERT_TRUE(gespeichert.FindeNr(projekt->autore()));
+        TLLogbuch LL;
+        gespeichert.getLL_(LL);
+        EXPECT_EQ(LL.MWidth_alt, f.breite) << f.weg;
+    }
+}
+
 TEST_F(AuswahlQSOTest, AlreadyPrintedAsksNoSkipsAndTheStopAnswerEndsAllLaterQuestions)
 {
     const GenQSO a =

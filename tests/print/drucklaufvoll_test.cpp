@@ -150,6 +150,36 @@ TEST_F(VollerLaufTest, RecordRangeTicksOnlyLaidOutQsosAndOnlyTheyLeaveThePrintLi
     EXPECT_EQ(g.Zaehle(QString(), QStringLiteral("*")), 2);
 }
 
+// The server mode's next free position: a print hands back where its last card ended on the
+// 3 x 8 sheet; a preview leaves the position as it was.
+TEST_F(VollerLaufTest, APrintHandsBackTheNextFreePositionAndAPreviewDoesNot)
+{
+    druckliste({"DL1AA", "DL2BB"});
+    // Nothing confirmed: every run lays out the same two cards.
+    auto ergebnis =
+        qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
+    const struct
+    {
+        bool vorschau;
+        int spalte, zeile;   // start
+        int nSpalte, nZeile; // handed back
+    } faelle[] = {{false, 2, 3, 1, 4}, {false, 1, 8, 3, 8}, {false, 3, 8, 2, 1}, {true, 2, 3, 2, 3}};
+    for (const auto &f : faelle) {
+        TLabelDruckAuftrag a;
+        a.dbLabel = label.get();
+        a.Vorschau = f.vorschau;
+        a.DruckAlle = true;
+        a.Startspalte = f.spalte;
+        a.Startzeile = f.zeile;
+        TDruckPosition naechste{f.spalte, f.zeile};
+        a.Naechste = &naechste;
+        auto vorschau = qdprint::DruckVorschauZeigen().scoped([](qdprint::TSeitenRenderer &) {});
+        ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a)) << meldungen.join('\n').toStdString();
+        EXPECT_EQ(naechste.Spalte, f.nSpalte) << f.vorschau << " " << f.spalte << "/" << f.zeile;
+        EXPECT_EQ(naechste.Zeile, f.nZeile) << f.vorschau << " " << f.spalte << "/" << f.zeile;
+    }
+}
+
 TEST_F(VollerLaufTest, StoppedRunTicksNothingAndLeavesTheListAlone)
 {
     const QStringList keys = druckliste({"DL1AA", "DL2BB"});

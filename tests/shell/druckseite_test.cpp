@@ -142,6 +142,7 @@ public:
         von = 5;
         bis = 9;
         alle = false;
+        hw.DruckKopien = 3;
     }
     void EinlesenLogbuch(THauptWin &, TdbProject *) override { p << "Einlesen"; }
     bool zuordnungOk = false;
@@ -481,6 +482,7 @@ TEST_F(DruckSeite, EachButtonHandsItsRunToTheLabelModuleAndKeepsColumnAndRow)
         EXPECT_EQ(a.DruckDSVon, 4);
         EXPECT_EQ(a.DruckDSBis, 8);
         EXPECT_FALSE(a.DruckAlle);
+        EXPECT_EQ(a.DruckKopien, 1);
         EXPECT_TRUE(a.SortierungUmgedreht);
         EXPECT_TRUE(rek->gedimmtImLauf);
         EXPECT_FALSE(w->hauptformGedimmt());
@@ -489,12 +491,18 @@ TEST_F(DruckSeite, EachButtonHandsItsRunToTheLabelModuleAndKeepsColumnAndRow)
         EXPECT_EQ(seite->eZeile->value(), 7);
     }
 
-    // The options may change the record range, which the next run uses.
+    // The options may change the record range and the printer copies, which the next run
+    // takes with it.
     seite->btnEinrichtungvx4->click();
     EXPECT_TRUE(rek->gedimmtImLauf);
     EXPECT_EQ(w->DruckDSVon, 5);
     EXPECT_EQ(w->DruckDSBis, 9);
     EXPECT_FALSE(w->DruckAlle);
+    rek->laeufe.clear();
+    seite->btnDruck->click();
+    ASSERT_EQ(rek->laeufe.size(), 1);
+    EXPECT_EQ(rek->laeufe[0].DruckDSVon, 5);
+    EXPECT_EQ(rek->laeufe[0].DruckKopien, 3);
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
 }
 

@@ -6,6 +6,13 @@
 
 class TdbProject;
 
+// A position on a sheet of labels: column and row, each from 1.
+struct TDruckPosition
+{
+    int32_t Spalte = 1;
+    int32_t Zeile = 1;
+};
+
 struct TLabelDruckAuftrag
 {
     TdbProject *dbLabel = nullptr;
@@ -28,4 +35,7 @@ struct TLabelDruckAuftrag
     int32_t DruckDSBis = 0;
     // The PDF file to print into; empty: the print service's output or the printer choice.
     QString Ausgabedatei;
+    // Out, when set: the first free position after a print run that sent pages out, so that
+    // the next run goes on on the same sheet. A preview or a run that sent nothing leaves it.
+    TDruckPosition *Naechste = nullptr;
 };

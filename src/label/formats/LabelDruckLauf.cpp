@@ -150,6 +150,8 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
         frage.emplace(FrageDruckwiederholung().scoped(
             [](bool letzte, const QString &t) { return DruckwiederholungFenster()(letzte, t); }));
     const TDruckLaufErgebnis e = DruckeSeiten(o, ausgabe);
+    if (a.Naechste && !e.Fertig.empty())
+        *a.Naechste = {r.Modell().NaechsteSpalte, r.Modell().NaechsteZeile};
     if (!e.Fehler.isEmpty()) {
         qdlabel::LabelFehler()(titel, e.Fehler);
         if (e.Fertig.empty())
