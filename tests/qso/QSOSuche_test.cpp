@@ -279,8 +279,8 @@ TEST_F(QSOSucheTest, MinuteWindowAcrossMidnightAndMissingTimes)
                                                    eDBLimit1, 0));
     EXPECT_EQ(q.getAutore(), nachts);
     q.Clear();
-    EXPECT_FALSE(q.SearchCallDatumUTCminuteModeBand("DL1ABC/P", "29.02.2024", "23:58", "CW",
-                                                    "20m", eDBLimit1, 0));
+    EXPECT_FALSE(q.SearchCallDatumUTCminuteModeBand("DL1ABC/P", "29.02.2024", "23:58", "CW", "20m",
+                                                    eDBLimit1, 0));
     EXPECT_FALSE(q.SearchCallDatumUTCminuteModeBand("EA8/DL1ABC/5", "29.02.2024", "23:58", "CW",
                                                     "20m", eDBLimit1, 0));
 
