@@ -1,6 +1,7 @@
 #include "lists/dbQSLM.h"
 
 #include "base/oStrings.h"
+#include "qso/LogbuchQd.h"
 
 ToDatQSLM *oDatQSLM = nullptr;
 
@@ -180,6 +181,18 @@ QString QSLManagerZuCall(const QString &call)
             r = t.Manager();
     }
     return r;
+}
+
+void startDatQSLM()
+{
+    starteTabellen<oDatQSLM>();
+    qsoDienste().QSLManager.set(QSLManagerZuCall);
+}
+
+void stopDatQSLM()
+{
+    qsoDienste().QSLManager.set({});
+    stoppeTabellen<oDatQSLM>();
 }
 
 } // namespace qdlists

@@ -95,6 +95,7 @@ QString managerOhneVia(const QString &text);
 // The manager for a call: the second list first, then the first list; empty when none.
 QString QSLManagerZuCall(const QString &call);
 
-inline constexpr auto startDatQSLM = starteTabellen<oDatQSLM>;
-inline constexpr auto stopDatQSLM = stoppeTabellen<oDatQSLM>;
+// The lists' descriptor; while it lives the QSO field texts take a call's manager from them.
+void startDatQSLM();
+void stopDatQSLM();
 } // namespace qdlists

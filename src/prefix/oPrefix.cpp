@@ -4,6 +4,9 @@
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "prefix/PrefixIntern.h"
+#include "prefix/Locator.h"
+#include "prefix/dbPrefix.h"
+#include "qso/LogbuchQd.h"
 #include "qso/QSOPrefix.h"
 #include "base/LayoutSchalter.h"
 
@@ -624,10 +627,23 @@ void startPrefix()
     });
     d.adifNr2DXCC.set(
         [](const QString &nr) { return oPrefix ? oPrefix->ADIFNr2DXCC(nr) : QString(); });
+    // The QSO field texts' bureau placeholder and locator distances.
+    TQSODienste &q = qsoDienste();
+    q.QSLBureau.set([](const QString &call, const QString &via, const QString &dxcc) {
+        TdbPrefix prefix(ePrefix, eTreiberSQLite);
+        return prefix.GetQSLBureau(call, via, dxcc, false);
+    });
+    q.LocLoc2Entf.set([](const QString &eigLoc, const QString &loc, double &km) {
+        double beam = 0;
+        return oLocator().LocLoc2Entf(eigLoc, loc, km, beam, QString());
+    });
 }
 
 void stopPrefix()
 {
+    TQSODienste &q = qsoDienste();
+    q.QSLBureau.set({});
+    q.LocLoc2Entf.set({});
     qdqso::TPrefixDienst &d = qdqso::prefixDienst();
     d.callAusCall.set({});
     d.adifNr2DXCC.set({});

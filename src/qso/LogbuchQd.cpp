@@ -853,7 +853,7 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
     if (alt && g == 14 && index == 0)
         index = 5; // the mode; its code follows below
     if (alt && g == 40)
-        index = 0; // column 12 is the second frequency; the band is derived below
+        index = 0; // not the second frequency itself: its band is derived below
 
     QString r = index > 0 ? feldText(p, satz, index, EGB) : QString();
 
@@ -913,9 +913,9 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
                 r = QStringLiteral("00:00");
             break;
         case 40:
-            // The old program keeps one band: that of its (first) frequency.
+            // The band of the second frequency (column 12 of the older record).
             if (alt)
-                r = bandAusFrequenz(feldText(p, satz, 4, EGB));
+                r = bandAusFrequenz(feldText(p, satz, 12, EGB));
             else if (standard)
                 r = bandAusFrequenz(feldText(p, satz, 41, EGB));
             break;

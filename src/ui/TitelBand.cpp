@@ -506,7 +506,8 @@ void ToLayout::TitelBildZuCaption(QLabel *bild, const QString &caption)
 {
     if (!bild)
         return;
-    static const char *const liste[] = {"Gedruckte QSO's", "EIGENE LOGS", "Qardisto - Dateien"};
+    static const char *const liste[] = {"Gedruckte QSO's", "EIGENE LOGS", "Qardisto - Dateien",
+                                        "QSL-Manager (Liste 1)", "QSL-Manager (Liste 2)"};
     static const char *const drucken[] = {"Label drucken oder senden",
                                           "Neues Label erstellen",
                                           "Vorlagen",

@@ -7,6 +7,9 @@
 #include "browse/qvBrow.h"
 #include "lists/DatenListeForm.h"
 #include "lists/DatenQSLM.h"
+#include "qso/LogbuchQd.h"
+#include "qso/QSOFeldFormat.h"
+#include "qso/standardprojekt.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <memory>
 
 namespace qslmliste_test {
 
@@ -144,6 +148,27 @@ TEST_F(QSLMListeTest, AnEntryThatClashesIsRefusedWithItsCause)
             << d.meldungen[0].toStdString();
         EXPECT_EQ(inhalt(eQSLMListe1), vorher);
     }
+}
+
+// While the lists live, a QSO's manager placeholder names the manager of its call: the second
+// list's without "via" first, else the first list's.
+TEST_F(QSLMListeTest, TheManagerPlaceholderOfAQsoComesFromTheLists)
+{
+    neu(eQSLMListe1, QStringLiteral("9A1X"), QStringLiteral("DL2MGR"));
+    neu(eQSLMListe1, QStringLiteral("ZS6Q"), QStringLiteral("G3ABC"));
+    neu(eQSLMListe2, QStringLiteral("9A1X"), QStringLiteral("via OE3XYZ"));
+    auto p = standardProjekt();
+    auto r = std::make_unique<TLogbuchQd>();
+    const TQSOSatz satz{r.get(), nullptr};
+    auto manager = [&](const char *call) {
+        LbSetFeld(*p, satz, 2, QString::fromLatin1(call));
+        bool istDatum = false;
+        int32_t wert = 0;
+        return QSOFeldFormat(*p, satz, 2, QStringLiteral("__DIDAridida__"), false, istDatum, wert);
+    };
+    EXPECT_EQ(manager("9A1X"), QStringLiteral("OE3XYZ"));
+    EXPECT_EQ(manager("ZS6Q"), QStringLiteral("G3ABC"));
+    EXPECT_EQ(manager("DL1ABC"), QString());
 }
 
 TEST_F(QSLMListeTest, EntryDialogFieldsAndChangeOfTheSecondList)

@@ -1,15 +1,19 @@
 // The sub-entity choice of a look-up made for a stored QSO: call, name, QTH and DXCC come
 // from the QSO.
 #include "base/oDates.h"
+#include "base/oStrings.h"
 #include "ui/PrefixAuswahl.h"
+#include "prefix/Locator.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
+#include "qso/LogbuchQd.h"
 #include "qso/QSOPrefix.h"
 #include "qso/dbqso_fixture.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
 #include <QLabel>
+#include <cmath>
 
 namespace prefixqso_test {
 
@@ -59,6 +63,50 @@ TEST_F(PrefixQSOTest, TheQsoTablesUseTheAnalyserOnlyWhileItLives)
     EXPECT_FALSE(d.adifNr2DXCC);
     qdprefix::startPrefix();
     EXPECT_TRUE(d.callAusCall);
+}
+
+// While the analyser lives, a QSO's bureau placeholder, its "QRB" format and the distance that
+// a stored locator computes come from the prefix data and the locators.
+TEST_F(PrefixQSOTest, BureauAndDistancesOfAQsoWhileTheAnalyserLives)
+{
+    {
+        TdbPrefix db(ePrefix, eTreiberSQLite);
+        db.Clear();
+        db.SetPrefix(QStringLiteral("G"));
+        db.SetMenue(QStringLiteral("-"));
+        db.SetDXCC(QStringLiteral("G"));
+        db.SetCountry(QStringLiteral("England"));
+        db.SetQSLBureau(QStringLiteral("RSGB"));
+        ASSERT_TRUE(db.Add(eDBAddFast));
+    }
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    q.Clear();
+    q.LbSet(2, QStringLiteral("G4ABC"));
+    q.LbSet(3, QStringLiteral("G"));
+    q.LbSet(42, QStringLiteral("JO31AB"));
+    q.LbSet(6, QStringLiteral("IO91WM"));
+
+    double km = 0, beam = 0;
+    ASSERT_TRUE(oLocator().LocLoc2Entf(QStringLiteral("JO31AB"), QStringLiteral("IO91WM"), km, beam,
+                                       QString()));
+    ASSERT_GT(km, 100);
+    EXPECT_EQ(q.LbGet(68), oStrings().Str(int32_t(std::nearbyint(km)), 6));
+    bool istDatum = false;
+    int32_t wert = 0;
+    EXPECT_EQ(q.Logbuch_GetQSOStr(6, QStringLiteral("QRBJO31AB"), istDatum, wert),
+              oStrings().Str(km, 5, 0, QLatin1Char(',')));
+
+    TdbPrefix p(ePrefix, eTreiberSQLite);
+    const QString bureau =
+        p.GetQSLBureau(QStringLiteral("G4ABC"), QString(), QStringLiteral("G"), false);
+    ASSERT_FALSE(bureau.trimmed().isEmpty());
+    EXPECT_EQ(q.Logbuch_GetQSOStr(2, QStringLiteral("__Bureau__"), istDatum, wert), bureau);
+
+    qdprefix::stopPrefix();
+    EXPECT_FALSE(qsoDienste().QSLBureau);
+    EXPECT_FALSE(qsoDienste().LocLoc2Entf);
+    EXPECT_TRUE(q.Logbuch_GetQSOStr(2, QStringLiteral("__Bureau__"), istDatum, wert).isEmpty());
+    qdprefix::startPrefix();
 }
 
 TEST_F(PrefixQSOTest, ChoiceTakesItsTextsAndDxccFromTheQso)

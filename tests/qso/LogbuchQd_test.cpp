@@ -515,10 +515,15 @@ TEST(LogbuchQd, OlderProgramRecordFieldsAndItsBandAndMode)
     EXPECT_EQ(LbGetFeld(*p, s, 1, false), QStringLiteral("05.03.2024"));
     EXPECT_EQ(LbGetFeld(*p, s, 18, false), QStringLiteral("14,074"));
     EXPECT_EQ(LbGetFeld(*p, s, 44, false), QStringLiteral("07:05:00"));
-    // Band and mode of the old record: the band of its frequency, the code of its mode.
-    EXPECT_EQ(LbGetFeld(*p, s, 40, false),
+    // Band and mode of the old record: column 40 is the band of the second frequency, not
+    // that of the first; the code of its mode.
+    EXPECT_EQ(LbGetFeld(*p, s, 40, false), oBaender().Freq2BandName(3.5, eBandnameMitFrageZeichen));
+    EXPECT_NE(LbGetFeld(*p, s, 40, false),
               oBaender().Freq2BandName(14.074, eBandnameMitFrageZeichen));
     EXPECT_EQ(LbGetFeld(*p, s, 14, false), QString(oModi().GetModeCode(QStringLiteral("SSB"))));
+    // Without a second frequency there is no second band.
+    EXPECT_TRUE(LbSetFeld(*p, s, 12, QString()));
+    EXPECT_EQ(LbGetFeld(*p, s, 40, false), QString());
 
     p->LL.Logbuchprogramm.setStr(QStringLiteral("ANDERES"));
     EXPECT_FALSE(LbSetFeld(*p, s, 1, QStringLiteral("X")));

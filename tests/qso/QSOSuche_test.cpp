@@ -272,6 +272,18 @@ TEST_F(QSOSucheTest, MinuteWindowAcrossMidnightAndMissingTimes)
                                                    eDBLimit1, 5));
     EXPECT_EQ(q.getAutore(), nachts);
 
+    // A call ending in "/" and a digit is looked for once more without them; a call with a
+    // further "/" before it is not.
+    q.Clear();
+    ASSERT_TRUE(q.SearchCallDatumUTCminuteModeBand("DL1ABC/5", "29.02.2024", "23:58", "CW", "20m",
+                                                   eDBLimit1, 0));
+    EXPECT_EQ(q.getAutore(), nachts);
+    q.Clear();
+    EXPECT_FALSE(q.SearchCallDatumUTCminuteModeBand("DL1ABC/P", "29.02.2024", "23:58", "CW", "20m",
+                                                    eDBLimit1, 0));
+    EXPECT_FALSE(q.SearchCallDatumUTCminuteModeBand("EA8/DL1ABC/5", "29.02.2024", "23:58", "CW",
+                                                    "20m", eDBLimit1, 0));
+
     // A QSO stored without a time is found from 00:00.
     EXPECT_TRUE(q.FindeCallDatumUTC("DK0XY", "01.03.2024", "00:00"));
     EXPECT_EQ(q.LbGet(2), QStringLiteral("DK0XY"));

@@ -106,23 +106,30 @@ TEST(AltLog, FieldTextsAreTheColumnTextsOfTheRecord)
     EXPECT_EQ(text(*p, z, 1, ""), QString());
 }
 
-// The band of an older log is that of its stored frequency, not the second frequency's text.
+// The bands of an older log are those of its stored frequencies: column 17 of the first,
+// column 40 of the second, never the second frequency's text.
 TEST(AltLog, BandIsThatOfTheStoredFrequency)
 {
     auto p = altProjekt();
     TLogBuchZ2000 z = altSatz();
-    z.setFreq2(14.076);
+    z.setFreq2(3.576);
     TLogbuchQd r;
     const TQSOSatz s{&r, &z};
     const QString band = oBaender().Freq2BandName(14.074, eBandnameMitFrageZeichen);
+    const QString band2 = oBaender().Freq2BandName(3.576, eBandnameMitFrageZeichen);
     ASSERT_FALSE(band.isEmpty());
-    EXPECT_EQ(LbGetFeld(*p, s, 40, false), band);
-    EXPECT_EQ(LbGetFeld(*p, s, 41, false), QStringLiteral("14,076"));
+    ASSERT_NE(band, band2);
+    EXPECT_EQ(LbGetFeld(*p, s, 17, false), band);
+    EXPECT_EQ(LbGetFeld(*p, s, 40, false), band2);
+    EXPECT_EQ(LbGetFeld(*p, s, 41, false), QStringLiteral("3,576"));
     EXPECT_EQ(LbGetFeld(*p, s, 18, false), QStringLiteral("14,074"));
     EXPECT_EQ(LbGetFeld(*p, s, 44, false), QStringLiteral("07:05:09"));
     EXPECT_EQ(LbGetFeld(*p, s, 28, false), QStringLiteral("07:05"));
     EXPECT_EQ(LbGetFeld(*p, s, 3, false), QStringLiteral("K"));
     z.setFreq1(0);
+    EXPECT_EQ(LbGetFeld(*p, s, 17, false), QString());
+    EXPECT_EQ(LbGetFeld(*p, s, 40, false), band2);
+    z.setFreq2(0);
     EXPECT_EQ(LbGetFeld(*p, s, 40, false), QString());
 }
 

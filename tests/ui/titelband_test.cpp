@@ -134,6 +134,8 @@ TEST(TitelBand, PagePictureFollowsTheCaptionWhateverItsCase)
         {QStringLiteral("vORLAGEN"), QStringLiteral("imghauptdruckenwgross")},
         {QStringLiteral("Label ändern"), QStringLiteral("imghauptdruckenwgross")},
         {QStringLiteral("eigene logs"), QStringLiteral("imghauptlistewgross")},
+        {QStringLiteral("QSL-Manager (Liste 1)"), QStringLiteral("imghauptlistewgross")},
+        {QStringLiteral("qsl-manager (liste 2)"), QStringLiteral("imghauptlistewgross")},
         {QStringLiteral("Online-Update"), QString()},
         {QStringLiteral("Sonstwas"), QString()}};
     for (const Fall &fall : faelle) {
