@@ -21,6 +21,7 @@
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
+#include "ui/PfadLabel.h"
 #include "ui/qvEdit.h"
 
 #include "ui/qvMenu.h"
@@ -423,7 +424,9 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     tb->addWidget(allg);
     auto *log = new QGroupBox(Sprachtext(QStringLiteral(" Logbuch ")), tabBlatt);
     auto *lgl = new QVBoxLayout(log);
-    lDatei = beschriftung(log, "lDatei");
+    // A long path shows shortened in the middle, whole in the tool tip.
+    lDatei = new TqvPfadLabel(log);
+    lDatei->setObjectName(QStringLiteral("lDatei"));
     lgl->addWidget(lDatei);
     btnqsoauswahl2 = schalter(log, "btnqsoauswahl2", "QSOs für Autovorschau auswählen");
     lgl->addWidget(btnqsoauswahl2);

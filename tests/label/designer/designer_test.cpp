@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -758,9 +759,18 @@ TEST_F(ImHauptfenster, EingebettetMitMenue)
     for (QAction *a : w->hauptmenue_->actions())
         menues << a->text();
     EXPECT_TRUE(menues.contains(QStringLiteral("  Ansicht  "))) << menues.join('|').toStdString();
+    // The editor takes the window's whole width: no strip on the left, no splitter.
+    w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->panelhauptlinks_->isHidden());
+    ASSERT_NE(w->SplitterhauptLinks->handle(1), nullptr);
+    EXPECT_TRUE(w->SplitterhauptLinks->handle(1)->isHidden());
+    EXPECT_EQ(ed->Hauptpanel()->mapTo(w.get(), QPoint(0, 0)).x(), 0);
     // Leaving through the start page takes the editor and its menu away.
     w->hideall(true);
     EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    EXPECT_FALSE(w->panelhauptlinks_->isHidden());
     for (QAction *a : w->hauptmenue_->actions())
         EXPECT_NE(a->text(), QStringLiteral("  Ansicht  "));
 }
