@@ -911,9 +911,9 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
         if (g->isHidden() == inhalt)
             g->setVisible(inhalt);
     }
-    // Shown and hidden controls change the rows the pages need: measured once the state
-    // settled.
-    planeSeitenhoehe();
+    // The panel's height already counts every control an element shows; only a longer
+    // caption may need more.
+    planeSeitenhoehe(true);
 }
 
 void TMaskenEditorqd4::GetVisu(TMaskenEditorVisuRec &rec)

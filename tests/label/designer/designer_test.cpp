@@ -15,9 +15,11 @@
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRotLab.h"
 #include "label/elements/QvTextfeld.h"
+#include "ui/PfadLabel.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -497,6 +499,13 @@ protected:
         karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Gross"), kartenBreite,
               kartenHoehe);
         mitFormat(LabelKey(QStringLiteral("QSL"), QStringLiteral("Gross")), {}, 0);
+        if (!logbuchDatei.isEmpty()) {
+            TLLogbuch LL;
+            label->getLL_(LL);
+            LL.ImportDatei.setStr(logbuchDatei);
+            label->setLL(LL);
+            ASSERT_TRUE(label->Change(eDBChangeStd));
+        }
         oProjecte->setAktLabel(label->Gruppe(), label->Name());
         // The menu opens the editor on the current label, without the label check.
         ToSetupLabels lab = *oSetups->getLabels();
@@ -740,6 +749,7 @@ protected:
 
     bool vonListe = false;
     bool vorherGezeigt = false;
+    QString logbuchDatei; // the label's logbook file, where set
     double kartenBreite = 20, kartenHoehe = 10; // cm
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
     std::unique_ptr<THauptWin> w;
@@ -1564,6 +1574,102 @@ TEST_F(ImHauptfenster1024, BlattBleibtBeiWahlEinesTexts)
     // The click where the text was a moment ago still takes it.
     klick(f->BlattAnsicht, f->BlattAnsicht->mapFrom(w.get(), text));
     EXPECT_EQ(b.Aktelement(), t);
+}
+
+// The panel below keeps one height for the window, that of its tallest page: choosing a text,
+// a placeholder, a line or nothing leaves the sheet, its outline and the pages where they are.
+TEST_F(ImHauptfenster1024, BlattBleibtBeiJederWahl)
+{
+    ASSERT_NE(ed, nullptr);
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 60, 50, 70);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->AnpassungCaption();
+    auto *linie = neu<TQvLinie>(b, 70, 40, 120, 40);
+    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(linie)})
+        e->SetTopHeightLeftWidth();
+    TQvLabel *t = neuerText(QPoint(200, 150), QStringLiteral("Beta Zwei mehr"));
+    ASSERT_NE(t, nullptr);
+    werkzeug(605)->click();
+    ruhe();
+    ASSERT_EQ(b.Aktelement(), nullptr);
+    const Lage vorher = lage();
+    const std::pair<TQvShape *, const char *> wahl[] = {
+        {t, "Text"}, {ph, "Platzhalter"}, {linie, "Linie"}, {nullptr, "nichts"}, {ph, "Platzhalter"},
+        {t, "Text"}};
+    for (const auto &[e, art] : wahl) {
+        werkzeug(605)->click();
+        if (e)
+            klick(f->BlattAnsicht, trefferPunkt(*e));
+        ASSERT_EQ(b.Aktelement(), e) << art;
+        foto(art);
+        const Lage l = lage();
+        EXPECT_EQ(alsText(l.blatt), alsText(vorher.blatt)) << art;
+        EXPECT_EQ(alsText(l.umriss), alsText(vorher.umriss)) << art;
+        EXPECT_EQ(alsText(l.unten), alsText(vorher.unten)) << art;
+        EXPECT_EQ(alsText(l.status), alsText(vorher.status)) << art;
+        // Every page of the chosen element shows whole, without scrolling.
+        for (int i = 0; i < f->Pages->count(); ++i) {
+            f->Pages->setCurrentIndex(i);
+            ruhe(30);
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            EXPECT_LE(rolle->widget()->height(), rolle->viewport()->height()) << art << ' ' << i;
+            EXPECT_EQ(rolle->verticalScrollBar()->maximum(), 0) << art << ' ' << i;
+            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << art << ' ' << i;
+        }
+        f->Pages->setCurrentIndex(1);
+        EXPECT_EQ(alsText(lage().unten), alsText(vorher.unten)) << art;
+    }
+}
+
+// A label whose logbook file has a path of 200 characters.
+class ImHauptfenster1024LangerPfad : public ImHauptfenster1024
+{
+protected:
+    void SetUp() override
+    {
+        QString pfad = QStringLiteral("/home/funkamateur/Dokumente/Logbuecher/");
+        while (pfad.size() < 192)
+            pfad += QStringLiteral("Jahrgang-2026/");
+        logbuchDatei = pfad.left(192) + QStringLiteral("/log.adi");
+        ImHauptfenster1024::SetUp();
+    }
+};
+
+// The path shows shortened in the middle, the whole path in its tool tip: no page of the
+// designer scrolls sideways and the logbook's buttons show whole.
+TEST_F(ImHauptfenster1024LangerPfad, LabeleinstellungenZeigenDenPfadGekuerzt)
+{
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(logbuchDatei.size(), 200);
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    for (int i = 0; i < f->Pages->count(); ++i) {
+        f->Pages->setCurrentIndex(i);
+        lage();
+        auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+        ASSERT_NE(rolle, nullptr);
+        EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << i;
+        EXPECT_LE(rolle->widget()->width(), rolle->viewport()->width()) << i;
+    }
+    f->Pages->setCurrentIndex(0);
+    lage();
+    foto("langer_pfad");
+    auto *pfad = dynamic_cast<TqvPfadLabel *>(f->lDatei);
+    ASSERT_NE(pfad, nullptr);
+    EXPECT_EQ(pfad->text(), logbuchDatei);
+    EXPECT_TRUE(pfad->angezeigterText().contains(QChar(0x2026))) << pfad->angezeigterText().toStdString();
+    EXPECT_TRUE(pfad->angezeigterText().endsWith(QStringLiteral("log.adi")));
+    EXPECT_EQ(pfad->toolTip(), logbuchDatei);
+    EXPECT_EQ(alsText(gezeigt(pfad)), alsText(QRect(pfad->mapTo(w.get(), QPoint(0, 0)), pfad->size())));
+    for (const char *n : {"btnqsoauswahl2", "btnLBZuordnung"}) {
+        auto *b = w->findChild<QPushButton *>(QLatin1String(n));
+        ASSERT_NE(b, nullptr) << n;
+        EXPECT_EQ(alsText(gezeigt(b)), alsText(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())))
+            << n;
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << n;
+    }
 }
 
 // Every button of the tool strip shows whole, with room for its caption, and takes the click
