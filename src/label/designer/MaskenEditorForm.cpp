@@ -27,6 +27,7 @@
 #include "ui/qvMenu.h"
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QComboBox>
@@ -892,6 +893,7 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
     for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})
         b->setEnabled(true);
     setzeHaken();
+    zeigerBeimZeigen_ = QCursor::pos();
 }
 
 bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
@@ -979,7 +981,12 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         return TqvForm::eventFilter(o, e);
     if (e->type() == QEvent::Enter && o->property("Tag").toInt() != 0 && o->parent() &&
         o->parent()->objectName() == QLatin1String("MaskenTools")) {
-        ShowPanel(o->property("Tag").toInt());
+        // A button that came up under the resting pointer (the click that opened the editor)
+        // opens no drop-down; the pointer moved onto it does.
+        if (QCursor::pos() != zeigerBeimZeigen_) {
+            zeigerBeimZeigen_ = QPoint(-1, -1);
+            ShowPanel(o->property("Tag").toInt());
+        }
         return false;
     }
     if (e->type() == QEvent::KeyPress && (o == pFormMaskeneditor || o == etextfeld)) {

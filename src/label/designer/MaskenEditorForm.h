@@ -285,6 +285,8 @@ private:
     // The placeholder list row picked for the next click on the sheet, or -1.
     int32_t platzhalterZeile_ = -1;
 
+    // Where the pointer rested when the editor came up; none once it moved.
+    QPoint zeigerBeimZeigen_{-1, -1};
     uint32_t blattFarbe_ = 0;
     bool passiv_ = false;
     QRect altUntergrund_;

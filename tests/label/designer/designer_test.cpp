@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QImage>
@@ -1306,63 +1307,6 @@ TEST_F(Editor, SeitenZeigenAllesBei1024x768)
     EXPECT_EQ(zeige(3), "");
 }
 
-// The editor in the main window on a screen of 1024 x 768, an element chosen: every page shows
-// whole in its width and height, and the text line has its full height.
-TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
-{
-    ASSERT_NE(ed, nullptr);
-    w->show();
-    w->StartTimer->stop(); // no consent question 3 s after the start
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    w->resize(1024, 768 - 40);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
-    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
-    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
-    ph->Setcaption(QStringLiteral("CALL"));
-    ph->AnpassungCaption();
-    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
-    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(r)})
-        e->SetTopHeightLeftWidth();
-    werkzeug(605)->click();
-    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("DL0QSL"));
-    ASSERT_NE(t, nullptr);
-    const std::pair<TQvShape *, const char *> elemente[] = {
-        {ph, "Platzhalter"}, {r, "Rechteck"}, {t, "Text"}};
-    for (const auto &[e, art] : elemente) {
-        werkzeug(605)->click();
-        klick(f->BlattAnsicht, trefferPunkt(*e));
-        ASSERT_EQ(b.Aktelement(), e) << art;
-        for (int i = 0; i < f->Pages->count(); ++i) {
-            f->Pages->setCurrentIndex(i);
-            // The layouts settle over a few rounds of the event loop.
-            for (int n = 0; n < 5; ++n)
-                QCoreApplication::processEvents();
-            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
-                w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
-                               QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
-                                   .arg(QLatin1String(art))
-                                   .arg(i));
-            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
-            ASSERT_NE(rolle, nullptr);
-            QWidget *seite = rolle->widget();
-            const std::string wo = std::string(art) + " page " + std::to_string(i);
-            EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
-            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
-            EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
-            EXPECT_EQ(abgeschnitten(seite).join(QLatin1Char('\n')).toStdString(), "") << wo;
-        }
-        if (dynamic_cast<TQvLabel *>(e)) {
-            EXPECT_TRUE(f->PanelText->isVisible()) << art;
-            EXPECT_GE(f->eText->height(), f->eText->sizeHint().height()) << art;
-        }
-    }
-    // The sheet keeps the larger part of the height.
-    EXPECT_GT(f->BlattAnsicht->height(), f->PanelUnten->height());
-}
-
 // With the classic layout switched on, Label > Bearbeiten opens the classic editor as a modal
 // window of its own with its tool strip; the main window embeds nothing.
 TEST_F(ImHauptfenster, KlassischesLayoutAlsEigenesModalesFenster)
@@ -1498,6 +1442,55 @@ std::string alsText(const QRect &r)
 {
     return std::to_string(r.x()) + ',' + std::to_string(r.y()) + ' ' + std::to_string(r.width()) +
            'x' + std::to_string(r.height());
+}
+
+// The editor in the main window on a screen of 1024 x 768, an element chosen: every page shows
+// whole in its width and height, and the text line has its full height.
+TEST_F(ImHauptfenster1024, SeitenGanzMitGewaehltemElement)
+{
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->AnpassungCaption();
+    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
+    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(r)})
+        e->SetTopHeightLeftWidth();
+    werkzeug(605)->click();
+    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("DL0QSL"));
+    ASSERT_NE(t, nullptr);
+    const std::pair<TQvShape *, const char *> elemente[] = {
+        {ph, "Platzhalter"}, {r, "Rechteck"}, {t, "Text"}};
+    for (const auto &[e, art] : elemente) {
+        werkzeug(605)->click();
+        klick(f->BlattAnsicht, trefferPunkt(*e));
+        ASSERT_EQ(b.Aktelement(), e) << art;
+        for (int i = 0; i < f->Pages->count(); ++i) {
+            f->Pages->setCurrentIndex(i);
+            lage();
+            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                               QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
+                                   .arg(QLatin1String(art))
+                                   .arg(i));
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            QWidget *seite = rolle->widget();
+            const std::string wo = std::string(art) + " page " + std::to_string(i);
+            EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
+            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
+            EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
+            EXPECT_EQ(abgeschnitten(seite).join(QLatin1Char('\n')).toStdString(), "") << wo;
+        }
+        if (dynamic_cast<TQvLabel *>(e)) {
+            EXPECT_TRUE(f->PanelText->isVisible()) << art;
+            EXPECT_GE(f->eText->height(), f->eText->sizeHint().height()) << art;
+        }
+    }
+    // The sheet keeps the larger part of the height.
+    EXPECT_GT(f->BlattAnsicht->height(), f->PanelUnten->height());
 }
 
 // Right after opening the whole sheet and the status line show inside the window; the
@@ -1670,6 +1663,36 @@ TEST_F(ImHauptfenster1024LangerPfad, LabeleinstellungenZeigenDenPfadGekuerzt)
             << n;
         EXPECT_GE(b->width(), b->minimumSizeHint().width()) << n;
     }
+}
+
+// The editor comes up under the pointer that clicked to open it: the tool button that lies
+// there opens no drop-down while the pointer rests; moved onto a button it does.
+TEST_F(ImHauptfenster1024, KnopfUnterDemRuhendenZeigerOeffnetKeinPanel)
+{
+    ASSERT_NE(ed, nullptr);
+    ruhe();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    QToolButton *formen = werkzeug(620);
+    ASSERT_NE(formen, nullptr);
+    QWidget *panel = nullptr;
+    for (QWidget *p : f->Werkzeugpanels)
+        if (p->property("Tag").toInt() % 1000 == 620)
+            panel = p;
+    ASSERT_NE(panel, nullptr);
+    // As the window system reports a button appearing under the resting pointer.
+    const auto hinein = [&] {
+        const QPoint p = formen->rect().center();
+        QEnterEvent e(p, formen->mapTo(w.get(), p), formen->mapToGlobal(p));
+        QApplication::sendEvent(formen, &e);
+    };
+    hinein();
+    ruhe(30);
+    EXPECT_TRUE(panel->isHidden());
+    QCursor::setPos(formen->mapToGlobal(formen->rect().center()));
+    if (QCursor::pos() != formen->mapToGlobal(formen->rect().center()))
+        GTEST_SKIP() << "the platform does not move the pointer";
+    hinein();
+    EXPECT_FALSE(panel->isHidden());
 }
 
 // Every button of the tool strip shows whole, with room for its caption, and takes the click

@@ -2,6 +2,8 @@
 // the property panel with its linked fields.
 #include "label/formats/entwurf_fixture.h"
 
+#include "import/ImportFkt.h"
+
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
@@ -46,6 +48,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -554,6 +557,51 @@ protected:
         return drop.isAccepted();
     }
 };
+
+// On a label without logbook the placeholder button asks for one: bound, the list of its fields
+// opens at once and the settings page names the file; cancelled, nothing opens.
+TEST_F(Eingabe, PlatzhalterOhneLogbuchOeffnetDieListeNachDemZuordnen)
+{
+    qdimport::startImportFkt();
+    const auto alt = importDienste().LogbuchZuordnung;
+    const auto zurueck = qScopeGuard([&] {
+        importDienste().LogbuchZuordnung = alt;
+        qdimport::stopImportFkt();
+    });
+    const QString datei = QStringLiteral("/daten/logbuch/Log1");
+    bool binden = false;
+    int gefragt = 0;
+    importDienste().LogbuchZuordnung = [&](QObject *, TdbProject *l, QString *, QString *,
+                                           uint8_t *) {
+        ++gefragt;
+        if (!binden || !l)
+            return false;
+        TLLogbuch LL;
+        l->getLL_(LL);
+        LL.DateiTyp = qdqso::kDateiTypStandard;
+        LL.IstNichtLogbuch = 0;
+        LL.ImportDatei.setStr(datei);
+        l->setLL(LL);
+        return l->Change(eDBChangeStd);
+    };
+    auto *panel = form()->findChild<QWidget *>(QStringLiteral("panelPlatzhalterliste"));
+    ASSERT_NE(panel, nullptr);
+    werkzeug(681)->click();
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(form()->PlatzhalterListe->count(), 0);
+
+    binden = true;
+    werkzeug(681)->click();
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_GT(form()->PlatzhalterListe->count(), 30);
+    EXPECT_EQ(form()->lDatei->text(), datei);
+    // Bound now: the next click closes the list without asking.
+    werkzeug(681)->click();
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_TRUE(panel->isHidden());
+}
 
 TEST_F(Platzhalter, WerkzeugZeigtDieFelderDesLogbuchs)
 {
