@@ -480,6 +480,34 @@ TEST_F(Editor, AusgaengeAlsEigenesFenster)
     EXPECT_FALSE(form()->isVisible());
 }
 
+// The editor's own window closed as the window manager closes it: the save question comes only
+// after the design changed; unchanged it closes without a word.
+TEST_F(Editor, EigenesFensterFragtNurNachAenderung)
+{
+    QStringList fragen;
+    qdbase::Seam<bool(const QString &, bool)>::Scoped frage(
+        LabelFrage(), [&](const QString &f, bool) {
+            fragen << f;
+            return false;
+        });
+    for (const bool aendern : {false, true}) {
+        SCOPED_TRACE(aendern ? "geaendert" : "unveraendert");
+        fragen.clear();
+        ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+        TMaskenEditorqd4 *f = form();
+        QString fehler;
+        ASSERT_TRUE(f->LabelNeuLaden(fehler));
+        f->show();
+        if (aendern)
+            f->MainMenu1->findChild<QAction *>(QStringLiteral("mmHilfslinienVertikal"))->trigger();
+        EXPECT_EQ(ctrl->EntwurfGeaendert(), aendern);
+        f->close();
+        EXPECT_EQ(fragen, aendern ? QStringList{QStringLiteral("Aktuelles Label speichern?")}
+                                  : QStringList{});
+        ctrl.reset();
+    }
+}
+
 TEST_F(Editor, ZweitesExecuteLaesstFormular)
 {
     ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
