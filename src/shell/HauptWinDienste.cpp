@@ -57,6 +57,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QDir>
@@ -311,6 +312,10 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool frage, bool vonList
         return;
     QWidget *panel = ctrl->Hauptpanel();
     QMenuBar *menue = ctrl->Hauptmenue();
+    // The editor takes the whole width: the left strip and its splitter go while it is shown.
+    w.panelhauptlinks_->hide();
+    if (QSplitterHandle *h = w.SplitterhauptLinks->handle(1))
+        h->hide();
     w.LabelMaskeneditorCtrl = std::move(ctrl);
     w.setVisibleP(panel, true);
     w.hauptmenuemerge(menue, true);

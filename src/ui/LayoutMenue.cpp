@@ -396,7 +396,8 @@ void ToLayout::GlobPopupDrawItem(const MenueEintrag &sender, QPainter &acanvas, 
     }
     if (hatPfeil(text))
         text.chop(1);
-    text = mitDreieck(text);
+    qsizetype hotkey = -1;
+    text = ohneHotkey(mitDreieck(text), hotkey);
 
     uint32_t grund = stil(*this, hell(H, 70), "ItemNormal");
     uint32_t schrift = stil(*this, clBlack, "ItemNormalText");
@@ -445,6 +446,7 @@ void ToLayout::GlobPopupDrawItem(const MenueEintrag &sender, QPainter &acanvas, 
     const int32_t th = QFontMetrics(font, acanvas.device()).height();
     const int32_t y = bereich.top() + (bereich.height() - th) / 2;
     schreibe(acanvas, bereich, bereich.left() + menueW(f, 3), y, text, schrift, font);
+    unterstreiche(acanvas, font, bereich.left() + menueW(f, 3), y, text, hotkey, schrift);
     if (hatPfeil(sender.Caption)) {
         QFont pfeil = font;
         pfeil.setFamily(QStringLiteral("Arial"));
@@ -619,7 +621,9 @@ void ToLayout::GlobHauptmenueDrawItem2(const MenueEintrag &sender, QPainter &aca
 {
     const MenueFarben fb = farben();
     const uint32_t C = fb.C;
-    const QString text = sender.Caption.trimmed();
+    // The hot-key mark is underlined, never shown.
+    qsizetype hotkey = -1;
+    const QString text = ohneHotkey(sender.Caption.trimmed(), hotkey);
     uint32_t grund = stil(*this, hell(fb.Hintergrund, 90), "ItemNormal");
     uint32_t schrift = stil(*this, clBlack, "ItemNormalText");
     if (!sender.Enabled)
@@ -658,8 +662,11 @@ void ToLayout::GlobHauptmenueDrawItem2(const MenueEintrag &sender, QPainter &aca
     const QRect bereich = ecken(
         arect.left() + menueW(f, 15) + menueW(f, 2), arect.top() + menueW(f, 1),
         arect.left() + arect.width() - menueW(f, 1), arect.top() + arect.height() - menueW(f, 1));
+    const QFont font = menueSchrift(f);
     schreibe(acanvas, bereich, bereich.left() + menueW(f, 10), bereich.top() + menueW(f, 3), text,
-             schrift, menueSchrift(f));
+             schrift, font);
+    unterstreiche(acanvas, font, bereich.left() + menueW(f, 10), bereich.top() + menueW(f, 3),
+                  text, hotkey, schrift);
 }
 
 uint32_t ToLayout::HauptmenueGrundFarbe() const

@@ -75,17 +75,39 @@ QMenuBar *TLabelMaskenEditorCtrl::Hauptmenue()
     return Layout().Hauptmenue();
 }
 
+namespace {
+
+// The design's records and the format it is laid out on.
+QByteArray entwurfStand(const TLabelMaskenEditorCtrl &st, TQvBlatt &blatt)
+{
+    QString karte, etikette;
+    uint8_t mail = 0;
+    st.getAktKarteEtikName(karte, etikette, mail);
+    return LabelBlattFkt().EntwurfDaten(blatt) + '\0' + karte.toUtf8() + '\0' +
+           etikette.toUtf8() + '\0' + char(mail);
+}
+
+} // namespace
+
 void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
 {
     TQvBlatt *blatt = Blattcontainer();
     if (!LabelGeladen || !dbLabel || !blatt)
         return;
     if (mitFrage) {
-        if (!LabelFrage()(Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
+        if (!EntwurfGeaendert() ||
+            !LabelFrage()(Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
             return;
         EigenschaftenAnAktElementZuweisen();
     }
-    LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt);
+    if (LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt))
+        gesicherterStand_ = entwurfStand(*this, *blatt);
+}
+
+bool TLabelMaskenEditorCtrl::EntwurfGeaendert()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    return LabelGeladen && blatt && entwurfStand(*this, *blatt) != gesicherterStand_;
 }
 
 void TLabelMaskenEditorCtrl::ErstelleImage(const QString &datei, QPoint screenPos)
@@ -184,6 +206,7 @@ void TLabelMaskenEditorCtrl::LoadLabel()
         return;
     LabelBlattFkt().LoadLabel(*blatt, nullptr, *dbLabel, false, blatt);
     LabelGeladen = true;
+    gesicherterStand_ = entwurfStand(*this, *blatt);
 }
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)

@@ -97,7 +97,11 @@ public:
     // ---- the main window's view
     QWidget *Hauptpanel() override;
     bool ME_aktiv() const override;
+    // Stores the design; mitFrage: asks first, and only when it changed since it was loaded or
+    // stored.
     void Sichern(bool mitFrage) override;
+    // The design or its format differs from what was loaded or stored last.
+    bool EntwurfGeaendert();
     void ErstelleImage(const QString &datei, QPoint screenPos) override;
     void ShowVorlageHinweis() override;
     QMenuBar *Hauptmenue();
@@ -366,6 +370,8 @@ public:
     bool oeffneLeer = false;
     bool VonLabelListe = false;
     bool LabelGeladen = false;
+    // The design and its format as loaded or stored last.
+    QByteArray gesicherterStand_;
     std::unique_ptr<TLabelMaskenEditorQD4Ctrl> QD4Ctrl;
     // The classic layout's adaptor; only while the newer layout is switched off.
     std::unique_ptr<TLabelMaskenEditorQD3Ctrl> QD3Ctrl;

@@ -246,6 +246,10 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
         QStringList eintraege;
         st.PlatzhalterEingabe(eintraege);
         SetPlatzhalterliste_items(eintraege);
+        // A label without logbook may have been bound on the way.
+        QString logbuch, name;
+        st.getAktLogbuchLabelName(logbuch, name);
+        lDatei->setText(logbuch);
         break;
     }
     case 605:

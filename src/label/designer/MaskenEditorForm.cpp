@@ -21,11 +21,13 @@
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
+#include "ui/PfadLabel.h"
 #include "ui/qvEdit.h"
 
 #include "ui/qvMenu.h"
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QComboBox>
@@ -423,7 +425,9 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     tb->addWidget(allg);
     auto *log = new QGroupBox(Sprachtext(QStringLiteral(" Logbuch ")), tabBlatt);
     auto *lgl = new QVBoxLayout(log);
-    lDatei = beschriftung(log, "lDatei");
+    // A long path shows shortened in the middle, whole in the tool tip.
+    lDatei = new TqvPfadLabel(log);
+    lDatei->setObjectName(QStringLiteral("lDatei"));
     lgl->addWidget(lDatei);
     btnqsoauswahl2 = schalter(log, "btnqsoauswahl2", "QSOs für Autovorschau auswählen");
     lgl->addWidget(btnqsoauswahl2);
@@ -537,47 +541,83 @@ void TMaskenEditorqd4::seitenRollbar()
     PanelUnten->setFixedHeight(std::max(190, noetig));
 }
 
-void TMaskenEditorqd4::planeSeitenhoehe()
+void TMaskenEditorqd4::planeSeitenhoehe(bool nurWachsen)
 {
-    if (seitenhoeheGeplant_)
+    if (seitenhoeheGeplant_) {
+        seitenhoeheNurWachsen_ = seitenhoeheNurWachsen_ && nurWachsen;
         return;
+    }
     seitenhoeheGeplant_ = true;
+    seitenhoeheNurWachsen_ = nurWachsen;
     QTimer::singleShot(0, this, [this] {
         seitenhoeheGeplant_ = false;
-        passeSeitenhoeheAn();
+        passeSeitenhoeheAn(seitenhoeheNurWachsen_);
     });
 }
 
-void TMaskenEditorqd4::passeSeitenhoeheAn()
+int32_t TMaskenEditorqd4::seitenInhaltHoehe(int32_t breite, bool alle)
 {
-    auto *rolle = qobject_cast<QScrollArea *>(Pages->currentWidget());
-    if (!rolle || !PanelUnten->isVisible() || !pFormMaskeneditor)
-        return;
-    // Each page at the width the pages have, without a scroll bar.
-    const int32_t breite = rolle->width();
-    // Captions and controls changed on a page not shown keep their old sizes in the layouts
-    // until the page shows; they are measured afresh.
-    for (int i = 0; i < Pages->count(); ++i) {
-        auto *r = qobject_cast<QScrollArea *>(Pages->widget(i));
-        if (QWidget *seite = r ? r->widget() : nullptr)
+    std::vector<QWidget *> seiten;
+    for (int i = 0; i < Pages->count(); ++i)
+        if (auto *r = qobject_cast<QScrollArea *>(Pages->widget(i)); r && r->widget())
+            seiten.push_back(r->widget());
+    const auto aufSeite = [&](QWidget *w) {
+        return std::any_of(seiten.begin(), seiten.end(),
+                           [w](QWidget *s) { return s->isAncestorOf(w); });
+    };
+    // Hidden controls that some element shows keep their room while measuring.
+    std::vector<QWidget *> mitgezaehlt;
+    if (alle) {
+        const auto zaehleMit = [&](QWidget *w) {
+            if (w->isHidden() && !w->sizePolicy().retainSizeWhenHidden() && aufSeite(w) &&
+                std::find(mitgezaehlt.begin(), mitgezaehlt.end(), w) == mitgezaehlt.end())
+                mitgezaehlt.push_back(w);
+        };
+        for (const VisuBindung &b : visu_)
+            if (b.art == 1)
+                std::for_each(b.ziele.begin(), b.ziele.end(), zaehleMit);
+        std::for_each(inhaltsGruppen_.begin(), inhaltsGruppen_.end(), zaehleMit);
+    }
+    const auto halteRaum = [&](bool an) {
+        for (QWidget *w : mitgezaehlt) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(an);
+            w->setSizePolicy(p);
+        }
+        // Captions and controls changed on a page not shown keep their old sizes in the
+        // layouts until the page shows; they are measured afresh.
+        for (QWidget *seite : seiten)
             for (QWidget *k : seite->findChildren<QWidget *>())
                 k->updateGeometry();
-    }
+    };
+    halteRaum(true);
     int32_t hoehe = 0;
-    for (int i = 0; i < Pages->count(); ++i) {
-        auto *r = qobject_cast<QScrollArea *>(Pages->widget(i));
-        QWidget *seite = r ? r->widget() : nullptr;
-        if (!seite)
-            continue;
+    for (QWidget *seite : seiten) {
         QLayout *l = seite->layout();
         hoehe = std::max(hoehe, l && l->hasHeightForWidth() ? l->totalHeightForWidth(breite)
                                                             : seite->minimumSizeHint().height());
     }
+    if (!mitgezaehlt.empty())
+        halteRaum(false);
+    return hoehe;
+}
+
+void TMaskenEditorqd4::passeSeitenhoeheAn(bool nurWachsen)
+{
+    auto *rolle = qobject_cast<QScrollArea *>(Pages->currentWidget());
+    if (!rolle || !PanelUnten->isVisible() || !pFormMaskeneditor)
+        return;
+    // Each page at the width the pages have, without a scroll bar, measured with every
+    // control an element may show, so that choosing another element finds the panel as it
+    // is; the controls shown now count as well, should a caption need more than that.
+    const int32_t breite = rolle->width();
+    const int32_t hoehe =
+        std::max(seitenInhaltHoehe(breite, true), seitenInhaltHoehe(breite, false));
     // Tabs, frames and status line around the page keep their height.
     const int32_t rahmen = PanelUnten->height() - rolle->height();
     const int32_t grenze = std::max(190, pFormMaskeneditor->height() / 2);
     const int32_t soll = std::clamp(rahmen + hoehe, 150, grenze);
-    if (soll == PanelUnten->height()) {
+    if (soll == PanelUnten->height() || (nurWachsen && soll < PanelUnten->height())) {
         seitenhoeheRunden_ = 0;
         return;
     }
@@ -853,6 +893,7 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
     for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})
         b->setEnabled(true);
     setzeHaken();
+    zeigerBeimZeigen_ = QCursor::pos();
 }
 
 bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
@@ -940,7 +981,12 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
         return TqvForm::eventFilter(o, e);
     if (e->type() == QEvent::Enter && o->property("Tag").toInt() != 0 && o->parent() &&
         o->parent()->objectName() == QLatin1String("MaskenTools")) {
-        ShowPanel(o->property("Tag").toInt());
+        // A button that came up under the resting pointer (the click that opened the editor)
+        // opens no drop-down; the pointer moved onto it does.
+        if (QCursor::pos() != zeigerBeimZeigen_) {
+            zeigerBeimZeigen_ = QPoint(-1, -1);
+            ShowPanel(o->property("Tag").toInt());
+        }
         return false;
     }
     if (e->type() == QEvent::KeyPress && (o == pFormMaskeneditor || o == etextfeld)) {

@@ -227,9 +227,13 @@ private:
     void baueArbeitsflaeche(QHBoxLayout *mitte);
     void baueUnterteil(QVBoxLayout *haupt);
     void seitenRollbar();
-    // The panel as high as the rows of its tallest page at the panel's width.
-    void passeSeitenhoeheAn();
-    void planeSeitenhoehe(); // passeSeitenhoeheAn once the event loop turns
+    // The panel as high as the rows of its tallest page at the panel's width, with every
+    // control an element can show: choosing an element never changes it.
+    void passeSeitenhoeheAn(bool nurWachsen = false);
+    // The rows the tallest page needs at that width; alle: with every such control shown.
+    int32_t seitenInhaltHoehe(int32_t breite, bool alle);
+    // passeSeitenhoeheAn once the event loop turns; nurWachsen: it never lowers the panel.
+    void planeSeitenhoehe(bool nurWachsen = false);
     void baueStatuszeile();
     void baueMenue() override;
     void bauePopups() override;
@@ -276,9 +280,13 @@ private:
     bool abbau_ = false;
     bool seitenhoeheGeplant_ = false;
     int32_t seitenhoeheRunden_ = 0;
+    // The planned measuring follows a change of the shown controls only: the panel may grow.
+    bool seitenhoeheNurWachsen_ = false;
     // The placeholder list row picked for the next click on the sheet, or -1.
     int32_t platzhalterZeile_ = -1;
 
+    // Where the pointer rested when the editor came up; none once it moved.
+    QPoint zeigerBeimZeigen_{-1, -1};
     uint32_t blattFarbe_ = 0;
     bool passiv_ = false;
     QRect altUntergrund_;

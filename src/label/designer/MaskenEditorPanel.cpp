@@ -68,7 +68,16 @@ void stilInForm(const StilFelder &f, const TMaskenEditorDatenRec &r)
     setzeFarbe(f.umriss, r.FarbeUmriss);
     f.transparent->setChecked(r.Transparent);
     f.stil->setCurrentIndex(r.eStyle);
-    const int i = f.schrift->findText(r.Schrift, Qt::MatchFixedString);
+    int i = f.schrift->findText(r.Schrift, Qt::MatchFixedString);
+    if (i < 0 && !r.Schrift.trimmed().isEmpty()) {
+        // A font the list does not know (one the program maps onto an installed one) is
+        // added in its place, so the box names the element's font and reads it back.
+        i = 0;
+        while (i < f.schrift->count() &&
+               f.schrift->itemText(i).compare(r.Schrift, Qt::CaseInsensitive) < 0)
+            ++i;
+        f.schrift->insertItem(i, r.Schrift);
+    }
     if (i >= 0)
         f.schrift->setCurrentIndex(i);
     f.schrifttyp->setCurrentIndex(schriftStilIndex(r.Schrifttyp));
@@ -911,9 +920,9 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
         if (g->isHidden() == inhalt)
             g->setVisible(inhalt);
     }
-    // Shown and hidden controls change the rows the pages need: measured once the state
-    // settled.
-    planeSeitenhoehe();
+    // The panel's height already counts every control an element shows; only a longer
+    // caption may need more.
+    planeSeitenhoehe(true);
 }
 
 void TMaskenEditorqd4::GetVisu(TMaskenEditorVisuRec &rec)

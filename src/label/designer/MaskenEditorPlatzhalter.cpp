@@ -102,10 +102,13 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
             for (int32_t n : phSpalten(dbLabel))
                 L << phName(dbLabel, n);
             if (L.isEmpty()) {
-                // No fields: the label needs a logbook first.
-                if (oImportFkt)
-                    oImportFkt->ZuordnungLogbuchLabel(nullptr, dbLabel);
-                return;
+                // No fields: the label needs a logbook first; once bound, its fields show.
+                if (!oImportFkt || !oImportFkt->ZuordnungLogbuchLabel(nullptr, dbLabel))
+                    return;
+                for (int32_t n : phSpalten(dbLabel))
+                    L << phName(dbLabel, n);
+                if (L.isEmpty())
+                    return;
             }
             neu = true;
         }

@@ -258,8 +258,20 @@ void TMaskenEditor::baueBlattflaeche(QHBoxLayout *mitte)
     PanelText = textPanel("PanelText", eText, "eText");
     etextfeld = new QPlainTextEdit;
     paneltextfeld = textPanel("paneltextfeld", etextfeld, "etextfeld");
-    ul->addWidget(PanelText);
-    ul->addWidget(paneltextfeld);
+    // Both panels share a strip that keeps its room while they are hidden: choosing a text, a
+    // text field or anything else leaves the sheet where it is. The text field shows two lines.
+    QWidget *textzeile = flaeche(panelUntergrund, "paneltexte");
+    auto *tz = new QVBoxLayout(textzeile);
+    tz->setContentsMargins(0, 0, 0, 0);
+    tz->setSpacing(0);
+    tz->addWidget(PanelText);
+    tz->addWidget(paneltextfeld);
+    tz->addStretch(1);
+    const int32_t zeile = PanelText->sizeHint().height();
+    etextfeld->setFixedHeight(std::max(zeile, 2 * etextfeld->fontMetrics().lineSpacing() +
+                                                  2 * etextfeld->frameWidth() + 8));
+    textzeile->setFixedHeight(std::max(zeile, paneltextfeld->sizeHint().height()));
+    ul->addWidget(textzeile);
     // Only a text or text field shows its panel.
     PanelText->hide();
     paneltextfeld->hide();

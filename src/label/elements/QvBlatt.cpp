@@ -695,7 +695,7 @@ void TQvBlatt::MausDruck(int32_t x, int32_t y, bool links)
         zug_ = Zug::Marker;
         return;
     }
-    if (TQvShape *el = Elemente.FindeElement(x, y, false); el && el->MarkierungErlaubt()) {
+    if (TQvShape *el = Elemente.FindeElement(x, y, false); el && el->EinzelnWaehlbar()) {
         LoescheMarkierung();
         el->SetMarkiert(true);
         el->StartDragX = x - el->Left();

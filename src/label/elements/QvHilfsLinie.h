@@ -16,7 +16,15 @@ public:
     // _horiz: 1 horizontal, 0 or -1 vertical; (-1000, -1000) builds one for loading.
     TQvHilfsLinie(TQvContainer *AOwner, int32_t X, int32_t Y, int32_t _horiz);
 
+    void _InitEcken() override {} // no grips
+    // Moves only across the line's direction.
+    void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett) override;
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    void EnableEingabe(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    // The whole strip around the line takes the click while the line is shown.
+    bool PointInShape(int32_t x, int32_t y) override;
     void SetLeftWidth() override;
     void SetTopHeight() override;
     // Draws on the sheet only; printing and pictures show nothing.
@@ -26,8 +34,9 @@ public:
     bool Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex, TdbProjectBase *dbLabel,
               TdbQSO *dbQSO) override;
     using TQvShape::Load;
-    // Never part of a multi-selection.
+    // Never part of a rubber band or a multi-selection, but marked and dragged alone.
     bool MarkierungErlaubt() const override { return false; }
+    bool EinzelnWaehlbar() const override { return Enabled && Visible && richtungBekannt(); }
 
     uint8_t horiz = kVertikal;
     Qt::CursorShape Cursor = Qt::SizeHorCursor;
@@ -36,6 +45,9 @@ private:
     friend Art;
     TQvHilfsLinie(const TQvHilfsLinie &sh, TQvContainer *NeuOwner);
     void setzeCursor();
+    bool richtungBekannt() const { return horiz == kVertikal || horiz == kHorizontal; }
+    // The panel belongs to this line in an active editor.
+    bool imEditor() const;
 };
 
 } // namespace qdlabel

@@ -159,6 +159,9 @@ public:
     bool Markiert() const { return FMarkiert; }
     virtual void SetMarkiert(bool Value);
     virtual bool MarkierungErlaubt() const { return !gesperrt && Enabled; }
+    // Marked alone by a click and dragged on the sheet; by default what may join a
+    // multi-selection.
+    virtual bool EinzelnWaehlbar() const { return MarkierungErlaubt(); }
 
     virtual void Verschiebe(int32_t deltax, int32_t deltay, bool auchnachfolger, bool komplett);
 

@@ -699,6 +699,19 @@ void TLabelBlattFkt::AnpassungNachfolger(TQvContainer &AOwner)
 
 // ---------------------------------------------------------------- saving
 
+QByteArray TLabelBlattFkt::EntwurfDaten(TQvContainer &Blatt)
+{
+    const TQvElementListe *liste = Blatt.ElementListe();
+    if (!liste)
+        return {};
+    const Plan p = plane(zuSchreiben(*liste), true);
+    QByteArray r;
+    for (size_t k = 0; k < p.bloecke.size(); ++k)
+        r.append(reinterpret_cast<const char *>(p.bloecke[k]->data()),
+                 std::clamp<qsizetype>(p.laengen[k], 0, kLBBGroesse));
+    return r;
+}
+
 bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlatt *editor)
 {
     const QString g = dbLabel.Gruppe();

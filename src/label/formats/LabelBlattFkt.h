@@ -7,6 +7,7 @@
 #include "base/Seam.h"
 #include "projects/FelderLabelFenster.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -49,6 +50,9 @@ public:
     // write failed: the stored design stays as it was and the user is told. editor: the
     // editor's sheet (its modified mark is cleared), or none.
     bool SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlatt *editor = nullptr);
+    // The records SaveLabel would write for the elements of Blatt, one after the other: equal
+    // designs give equal bytes.
+    QByteArray EntwurfDaten(TQvContainer &Blatt);
 
     // Rebuilds the design of dbLabel's current row on AOwner. dbQSO may be none; druck: the
     // load is for printing (texts asked at print time are asked in a print-preview cell).

@@ -15,9 +15,11 @@
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRotLab.h"
 #include "label/elements/QvTextfeld.h"
+#include "ui/PfadLabel.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QImage>
@@ -41,6 +44,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -476,6 +480,34 @@ TEST_F(Editor, AusgaengeAlsEigenesFenster)
     EXPECT_FALSE(form()->isVisible());
 }
 
+// The editor's own window closed as the window manager closes it: the save question comes only
+// after the design changed; unchanged it closes without a word.
+TEST_F(Editor, EigenesFensterFragtNurNachAenderung)
+{
+    QStringList fragen;
+    qdbase::Seam<bool(const QString &, bool)>::Scoped frage(
+        LabelFrage(), [&](const QString &f, bool) {
+            fragen << f;
+            return false;
+        });
+    for (const bool aendern : {false, true}) {
+        SCOPED_TRACE(aendern ? "geaendert" : "unveraendert");
+        fragen.clear();
+        ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
+        TMaskenEditorqd4 *f = form();
+        QString fehler;
+        ASSERT_TRUE(f->LabelNeuLaden(fehler));
+        f->show();
+        if (aendern)
+            f->MainMenu1->findChild<QAction *>(QStringLiteral("mmHilfslinienVertikal"))->trigger();
+        EXPECT_EQ(ctrl->EntwurfGeaendert(), aendern);
+        f->close();
+        EXPECT_EQ(fragen, aendern ? QStringList{QStringLiteral("Aktuelles Label speichern?")}
+                                  : QStringList{});
+        ctrl.reset();
+    }
+}
+
 TEST_F(Editor, ZweitesExecuteLaesstFormular)
 {
     ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
@@ -496,6 +528,13 @@ protected:
         karte(eLabelKarten, QStringLiteral("QSL"), QStringLiteral("Gross"), kartenBreite,
               kartenHoehe);
         mitFormat(LabelKey(QStringLiteral("QSL"), QStringLiteral("Gross")), {}, 0);
+        if (!logbuchDatei.isEmpty()) {
+            TLLogbuch LL;
+            label->getLL_(LL);
+            LL.ImportDatei.setStr(logbuchDatei);
+            label->setLL(LL);
+            ASSERT_TRUE(label->Change(eDBChangeStd));
+        }
         oProjecte->setAktLabel(label->Gruppe(), label->Name());
         // The menu opens the editor on the current label, without the label check.
         ToSetupLabels lab = *oSetups->getLabels();
@@ -739,6 +778,7 @@ protected:
 
     bool vonListe = false;
     bool vorherGezeigt = false;
+    QString logbuchDatei; // the label's logbook file, where set
     double kartenBreite = 20, kartenHoehe = 10; // cm
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
     std::unique_ptr<THauptWin> w;
@@ -758,9 +798,18 @@ TEST_F(ImHauptfenster, EingebettetMitMenue)
     for (QAction *a : w->hauptmenue_->actions())
         menues << a->text();
     EXPECT_TRUE(menues.contains(QStringLiteral("  Ansicht  "))) << menues.join('|').toStdString();
+    // The editor takes the window's whole width: no strip on the left, no splitter.
+    w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->panelhauptlinks_->isHidden());
+    ASSERT_NE(w->SplitterhauptLinks->handle(1), nullptr);
+    EXPECT_TRUE(w->SplitterhauptLinks->handle(1)->isHidden());
+    EXPECT_EQ(ed->Hauptpanel()->mapTo(w.get(), QPoint(0, 0)).x(), 0);
     // Leaving through the start page takes the editor and its menu away.
     w->hideall(true);
     EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    EXPECT_FALSE(w->panelhauptlinks_->isHidden());
     for (QAction *a : w->hauptmenue_->actions())
         EXPECT_NE(a->text(), QStringLiteral("  Ansicht  "));
 }
@@ -1286,63 +1335,6 @@ TEST_F(Editor, SeitenZeigenAllesBei1024x768)
     EXPECT_EQ(zeige(3), "");
 }
 
-// The editor in the main window on a screen of 1024 x 768, an element chosen: every page shows
-// whole in its width and height, and the text line has its full height.
-TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
-{
-    ASSERT_NE(ed, nullptr);
-    w->show();
-    w->StartTimer->stop(); // no consent question 3 s after the start
-    QApplication::setActiveWindow(w.get());
-    QCoreApplication::processEvents();
-    w->resize(1024, 768 - 40);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
-    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
-    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
-    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
-    ph->Setcaption(QStringLiteral("CALL"));
-    ph->AnpassungCaption();
-    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
-    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(r)})
-        e->SetTopHeightLeftWidth();
-    werkzeug(605)->click();
-    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("DL0QSL"));
-    ASSERT_NE(t, nullptr);
-    const std::pair<TQvShape *, const char *> elemente[] = {
-        {ph, "Platzhalter"}, {r, "Rechteck"}, {t, "Text"}};
-    for (const auto &[e, art] : elemente) {
-        werkzeug(605)->click();
-        klick(f->BlattAnsicht, trefferPunkt(*e));
-        ASSERT_EQ(b.Aktelement(), e) << art;
-        for (int i = 0; i < f->Pages->count(); ++i) {
-            f->Pages->setCurrentIndex(i);
-            // The layouts settle over a few rounds of the event loop.
-            for (int n = 0; n < 5; ++n)
-                QCoreApplication::processEvents();
-            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
-                w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
-                               QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
-                                   .arg(QLatin1String(art))
-                                   .arg(i));
-            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
-            ASSERT_NE(rolle, nullptr);
-            QWidget *seite = rolle->widget();
-            const std::string wo = std::string(art) + " page " + std::to_string(i);
-            EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
-            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
-            EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
-            EXPECT_EQ(abgeschnitten(seite).join(QLatin1Char('\n')).toStdString(), "") << wo;
-        }
-        if (dynamic_cast<TQvLabel *>(e)) {
-            EXPECT_TRUE(f->PanelText->isVisible()) << art;
-            EXPECT_GE(f->eText->height(), f->eText->sizeHint().height()) << art;
-        }
-    }
-    // The sheet keeps the larger part of the height.
-    EXPECT_GT(f->BlattAnsicht->height(), f->PanelUnten->height());
-}
-
 // With the classic layout switched on, Label > Bearbeiten opens the classic editor as a modal
 // window of its own with its tool strip; the main window embeds nothing.
 TEST_F(ImHauptfenster, KlassischesLayoutAlsEigenesModalesFenster)
@@ -1480,6 +1472,55 @@ std::string alsText(const QRect &r)
            'x' + std::to_string(r.height());
 }
 
+// The editor in the main window on a screen of 1024 x 768, an element chosen: every page shows
+// whole in its width and height, and the text line has its full height.
+TEST_F(ImHauptfenster1024, SeitenGanzMitGewaehltemElement)
+{
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(w->size(), QSize(1024, 768 - 40));
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 10, 40, 16);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->AnpassungCaption();
+    auto *r = neu<TqvRect>(b, 60, 10, 90, 40);
+    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(r)})
+        e->SetTopHeightLeftWidth();
+    werkzeug(605)->click();
+    TQvLabel *t = neuerText(QPoint(300, 300), QStringLiteral("DL0QSL"));
+    ASSERT_NE(t, nullptr);
+    const std::pair<TQvShape *, const char *> elemente[] = {
+        {ph, "Platzhalter"}, {r, "Rechteck"}, {t, "Text"}};
+    for (const auto &[e, art] : elemente) {
+        werkzeug(605)->click();
+        klick(f->BlattAnsicht, trefferPunkt(*e));
+        ASSERT_EQ(b.Aktelement(), e) << art;
+        for (int i = 0; i < f->Pages->count(); ++i) {
+            f->Pages->setCurrentIndex(i);
+            lage();
+            if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
+                w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
+                               QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
+                                   .arg(QLatin1String(art))
+                                   .arg(i));
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            QWidget *seite = rolle->widget();
+            const std::string wo = std::string(art) + " page " + std::to_string(i);
+            EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
+            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
+            EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
+            EXPECT_EQ(abgeschnitten(seite).join(QLatin1Char('\n')).toStdString(), "") << wo;
+        }
+        if (dynamic_cast<TQvLabel *>(e)) {
+            EXPECT_TRUE(f->PanelText->isVisible()) << art;
+            EXPECT_GE(f->eText->height(), f->eText->sizeHint().height()) << art;
+        }
+    }
+    // The sheet keeps the larger part of the height.
+    EXPECT_GT(f->BlattAnsicht->height(), f->PanelUnten->height());
+}
+
 // Right after opening the whole sheet and the status line show inside the window; the
 // placeholder tool clicked on and off changes nothing of that.
 TEST_F(ImHauptfenster1024, ErsteAnordnungIstDieEndgueltige)
@@ -1554,6 +1595,132 @@ TEST_F(ImHauptfenster1024, BlattBleibtBeiWahlEinesTexts)
     // The click where the text was a moment ago still takes it.
     klick(f->BlattAnsicht, f->BlattAnsicht->mapFrom(w.get(), text));
     EXPECT_EQ(b.Aktelement(), t);
+}
+
+// The panel below keeps one height for the window, that of its tallest page: choosing a text,
+// a placeholder, a line or nothing leaves the sheet, its outline and the pages where they are.
+TEST_F(ImHauptfenster1024, BlattBleibtBeiJederWahl)
+{
+    ASSERT_NE(ed, nullptr);
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    TQvBlatt &b = *ed->QD4Ctrl->Blattcontainer();
+    auto *ph = neu<TQvPlatzhalter>(b, 10, 60, 50, 70);
+    ph->Setcaption(QStringLiteral("CALL"));
+    ph->AnpassungCaption();
+    auto *linie = neu<TQvLinie>(b, 70, 40, 120, 40);
+    for (TQvShape *e : {static_cast<TQvShape *>(ph), static_cast<TQvShape *>(linie)})
+        e->SetTopHeightLeftWidth();
+    TQvLabel *t = neuerText(QPoint(200, 150), QStringLiteral("Beta Zwei mehr"));
+    ASSERT_NE(t, nullptr);
+    werkzeug(605)->click();
+    ruhe();
+    ASSERT_EQ(b.Aktelement(), nullptr);
+    const Lage vorher = lage();
+    const std::pair<TQvShape *, const char *> wahl[] = {
+        {t, "Text"}, {ph, "Platzhalter"}, {linie, "Linie"}, {nullptr, "nichts"}, {ph, "Platzhalter"},
+        {t, "Text"}};
+    for (const auto &[e, art] : wahl) {
+        werkzeug(605)->click();
+        if (e)
+            klick(f->BlattAnsicht, trefferPunkt(*e));
+        ASSERT_EQ(b.Aktelement(), e) << art;
+        foto(art);
+        const Lage l = lage();
+        EXPECT_EQ(alsText(l.blatt), alsText(vorher.blatt)) << art;
+        EXPECT_EQ(alsText(l.umriss), alsText(vorher.umriss)) << art;
+        EXPECT_EQ(alsText(l.unten), alsText(vorher.unten)) << art;
+        EXPECT_EQ(alsText(l.status), alsText(vorher.status)) << art;
+        // Every page of the chosen element shows whole, without scrolling.
+        for (int i = 0; i < f->Pages->count(); ++i) {
+            f->Pages->setCurrentIndex(i);
+            ruhe(30);
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            EXPECT_LE(rolle->widget()->height(), rolle->viewport()->height()) << art << ' ' << i;
+            EXPECT_EQ(rolle->verticalScrollBar()->maximum(), 0) << art << ' ' << i;
+            EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << art << ' ' << i;
+        }
+        f->Pages->setCurrentIndex(1);
+        EXPECT_EQ(alsText(lage().unten), alsText(vorher.unten)) << art;
+    }
+}
+
+// A label whose logbook file has a path of 200 characters.
+class ImHauptfenster1024LangerPfad : public ImHauptfenster1024
+{
+protected:
+    void SetUp() override
+    {
+        QString pfad = QStringLiteral("/home/funkamateur/Dokumente/Logbuecher/");
+        while (pfad.size() < 192)
+            pfad += QStringLiteral("Jahrgang-2026/");
+        logbuchDatei = pfad.left(192) + QStringLiteral("/log.adi");
+        ImHauptfenster1024::SetUp();
+    }
+};
+
+// The path shows shortened in the middle, the whole path in its tool tip: no page of the
+// designer scrolls sideways and the logbook's buttons show whole.
+TEST_F(ImHauptfenster1024LangerPfad, LabeleinstellungenZeigenDenPfadGekuerzt)
+{
+    ASSERT_NE(ed, nullptr);
+    ASSERT_EQ(logbuchDatei.size(), 200);
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    for (int i = 0; i < f->Pages->count(); ++i) {
+        f->Pages->setCurrentIndex(i);
+        lage();
+        auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+        ASSERT_NE(rolle, nullptr);
+        EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << i;
+        EXPECT_LE(rolle->widget()->width(), rolle->viewport()->width()) << i;
+    }
+    f->Pages->setCurrentIndex(0);
+    lage();
+    foto("langer_pfad");
+    auto *pfad = dynamic_cast<TqvPfadLabel *>(f->lDatei);
+    ASSERT_NE(pfad, nullptr);
+    EXPECT_EQ(pfad->text(), logbuchDatei);
+    EXPECT_TRUE(pfad->angezeigterText().contains(QChar(0x2026))) << pfad->angezeigterText().toStdString();
+    EXPECT_TRUE(pfad->angezeigterText().endsWith(QStringLiteral("log.adi")));
+    EXPECT_EQ(pfad->toolTip(), logbuchDatei);
+    EXPECT_EQ(alsText(gezeigt(pfad)), alsText(QRect(pfad->mapTo(w.get(), QPoint(0, 0)), pfad->size())));
+    for (const char *n : {"btnqsoauswahl2", "btnLBZuordnung"}) {
+        auto *b = w->findChild<QPushButton *>(QLatin1String(n));
+        ASSERT_NE(b, nullptr) << n;
+        EXPECT_EQ(alsText(gezeigt(b)), alsText(QRect(b->mapTo(w.get(), QPoint(0, 0)), b->size())))
+            << n;
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << n;
+    }
+}
+
+// The editor comes up under the pointer that clicked to open it: the tool button that lies
+// there opens no drop-down while the pointer rests; moved onto a button it does.
+TEST_F(ImHauptfenster1024, KnopfUnterDemRuhendenZeigerOeffnetKeinPanel)
+{
+    ASSERT_NE(ed, nullptr);
+    ruhe();
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    QToolButton *formen = werkzeug(620);
+    ASSERT_NE(formen, nullptr);
+    QWidget *panel = nullptr;
+    for (QWidget *p : f->Werkzeugpanels)
+        if (p->property("Tag").toInt() % 1000 == 620)
+            panel = p;
+    ASSERT_NE(panel, nullptr);
+    // As the window system reports a button appearing under the resting pointer.
+    const auto hinein = [&] {
+        const QPoint p = formen->rect().center();
+        QEnterEvent e(p, formen->mapTo(w.get(), p), formen->mapToGlobal(p));
+        QApplication::sendEvent(formen, &e);
+    };
+    hinein();
+    ruhe(30);
+    EXPECT_TRUE(panel->isHidden());
+    QCursor::setPos(formen->mapToGlobal(formen->rect().center()));
+    if (QCursor::pos() != formen->mapToGlobal(formen->rect().center()))
+        GTEST_SKIP() << "the platform does not move the pointer";
+    hinein();
+    EXPECT_FALSE(panel->isHidden());
 }
 
 // Every button of the tool strip shows whole, with room for its caption, and takes the click

@@ -2,6 +2,8 @@
 // the property panel with its linked fields.
 #include "label/formats/entwurf_fixture.h"
 
+#include "import/ImportFkt.h"
+
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
@@ -12,6 +14,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/elements/QvDEtik.h"
+#include "label/elements/QvHilfsLinie.h"
 #include "label/elements/QvCanvas.h"
 #include "label/elements/QvCircle.h"
 #include "label/elements/QvLabel.h"
@@ -45,6 +48,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -376,6 +380,127 @@ TEST_F(Eingabe, ZeichnenIstEinEigenerUndoSchritt)
     EXPECT_EQ(anzahl<TQvLabel>(), 1);
 }
 
+// ---------------------------------------------------------------- guide lines
+
+// Pixels of the sheet in the box of a guide line drawn in about that colour.
+int punkteIn(QWidget *ansicht, const TQvShape &e, bool rot)
+{
+    const QImage bild = ansicht->grab().toImage();
+    int n = 0;
+    for (int y = std::max(0, e.Top()); y < e.Top() + e.Height() && y < bild.height(); ++y)
+        for (int x = std::max(0, e.Left()); x < e.Left() + e.Width() && x < bild.width(); ++x) {
+            const QRgb p = bild.pixel(x, y);
+            const int an = rot ? qRed(p) : qBlue(p);
+            const int aus = rot ? qBlue(p) : qRed(p);
+            n += an > 200 && aus < 80 && qGreen(p) < 80;
+        }
+    return n;
+}
+
+// A guide line made through the menu: a click a few pixels beside it marks it alone (drawn red,
+// its place in the panel), a drag moves it across its direction only, the panel's place field
+// with Enter moves it there, and Delete removes it. A rubber band over it leaves it unmarked.
+TEST_F(Eingabe, HilfslinieMarkierenZiehenUndLoeschen)
+{
+    TMaskenEditorqd4 &f = *form();
+    // The sheet at its size before anything is placed: the outline stays where it is.
+    f.BlattAnsicht->resize(1000, 700);
+    f.BlattAnsicht->grab();
+    werkzeug(605)->click();
+    for (const bool vertikal : {true, false}) {
+        SCOPED_TRACE(vertikal ? "vertikal" : "horizontal");
+        QAction *menue = f.MainMenu1->findChild<QAction *>(
+            vertikal ? QStringLiteral("mmHilfslinienVertikal")
+                     : QStringLiteral("mmHilfslinienHorizontal"));
+        ASSERT_NE(menue, nullptr);
+        const int32_t vorher = blatt->Elemente.Count();
+        menue->trigger();
+        ASSERT_EQ(blatt->Elemente.Count(), vorher + 1);
+        auto *h = dynamic_cast<TQvHilfsLinie *>(blatt->Elemente.At(vorher));
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->horiz, vertikal ? TQvHilfsLinie::kVertikal : TQvHilfsLinie::kHorizontal);
+        // Drawn 20 pixels from the sheet's edge, blue.
+        const QPoint linie = vertikal ? QPoint(h->Left() + 5, blatt->LabelBlatt.Top + 30)
+                                      : QPoint(blatt->LabelBlatt.Left + 30, h->Top() + 5);
+        EXPECT_EQ(vertikal ? linie.x() : linie.y(), 19);
+        EXPECT_GT(punkteIn(f.BlattAnsicht, *h, false), 10);
+        EXPECT_EQ(punkteIn(f.BlattAnsicht, *h, true), 0);
+
+        // A rubber band across it, from the free sheet, around a rectangle.
+        const double x0 = blatt->ikonvPix2mm(0, true, true, false).mm();
+        const double y0 = blatt->ikonvPix2mm(0, false, true, false).mm();
+        auto *r = neu<TqvRect>(*blatt, x0 + 8, y0 + 8, x0 + 12, y0 + 12);
+        r->SetTopHeightLeftWidth();
+        ziehe(2, 2, 200, 200);
+        EXPECT_TRUE(r->Markiert());
+        EXPECT_FALSE(h->Markiert());
+        if (const TqvMark *m = blatt->Markierung())
+            EXPECT_EQ(std::find(m->MarkerList.begin(), m->MarkerList.end(), h),
+                      m->MarkerList.end());
+        werkzeug(605)->click();
+        blatt->Entferne(r);
+
+        // A click 3 pixels beside the line marks it.
+        const QPoint daneben = linie + (vertikal ? QPoint(3, 0) : QPoint(0, -3));
+        ziehe(daneben.x(), daneben.y(), daneben.x(), daneben.y());
+        ASSERT_TRUE(h->Markiert());
+        EXPECT_EQ(blatt->Aktelement(), h);
+        EXPECT_TRUE(h->Ecken.empty()) << "a guide line has no grips";
+        EXPECT_GT(punkteIn(f.BlattAnsicht, *h, true), 10);
+        EXPECT_EQ(punkteIn(f.BlattAnsicht, *h, false), 0);
+        // The panel: its place across, its colour and style; no size.
+        EXPECT_EQ(f.eLinks->isEnabled(), vertikal);
+        EXPECT_EQ(f.eOben->isEnabled(), !vertikal);
+        EXPECT_FALSE(f.ebreite->isEnabled());
+        EXPECT_FALSE(f.eHoehe->isEnabled());
+        EXPECT_FALSE(f.eSchriftbox->isEnabled());
+        EXPECT_TRUE(f.eStyle->isEnabled());
+        auto *stift = f.findChild<QToolButton *>(QStringLiteral("btnFarbeUmriss"));
+        ASSERT_NE(stift, nullptr);
+        EXPECT_TRUE(stift->isEnabled());
+        EXPECT_FALSE(f.findChild<QToolButton *>(QStringLiteral("btnFarbeVoll"))->isEnabled());
+        TMaskenEditorDatenRec d;
+        ctrl->DatenAusForm(d);
+        EXPECT_NEAR(d.eLinks, vertikal ? h->Links().mm() : 0, 0.06);
+        EXPECT_NEAR(d.eOben, vertikal ? 0 : h->Oben().mm(), 0.06);
+        EXPECT_EQ(d.FarbeUmriss, clBlue);
+        EXPECT_EQ(d.eStyle, 0);
+
+        // Dragged 40 pixels across and 25 along: it moves across only.
+        const Length links = h->Links(), oben = h->Oben();
+        const int32_t l = h->Left(), t = h->Top();
+        ziehe(daneben.x(), daneben.y(), daneben.x() + 40, daneben.y() + 25);
+        if (vertikal) {
+            EXPECT_EQ(h->Left(), l + 40);
+            EXPECT_EQ(h->Top(), t);
+            EXPECT_NEAR((h->Links() - links).mm(), blatt->ikonvPix2mm(40, true, true, true).mm(),
+                        1e-6);
+            EXPECT_EQ(h->Oben(), oben);
+        } else {
+            EXPECT_EQ(h->Top(), t + 25);
+            EXPECT_EQ(h->Left(), l);
+            EXPECT_NEAR((h->Oben() - oben).mm(), blatt->ikonvPix2mm(25, false, true, true).mm(),
+                        1e-6);
+            EXPECT_EQ(h->Links(), links);
+        }
+        EXPECT_TRUE(h->Markiert());
+
+        // The place typed into the panel, with Enter.
+        TqvEdit *feld = vertikal ? f.eLinks : f.eOben;
+        feld->setText(QStringLiteral("30"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(feld, &enter);
+        EXPECT_NEAR(vertikal ? h->Links().mm() : h->Oben().mm(), 30, 1e-6);
+        EXPECT_EQ(vertikal ? h->Left() : h->Top(),
+                  blatt->ikonvmm2Pix(Length::fromMm(30), vertikal, true, false) - 6);
+
+        // Delete takes it away.
+        EXPECT_TRUE(taste(Qt::Key_Delete));
+        EXPECT_EQ(blatt->Elemente.Count(), vorher);
+        EXPECT_EQ(blatt->Aktelement(), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------- placeholders
 
 class Platzhalter : public Eingabe
@@ -432,6 +557,51 @@ protected:
         return drop.isAccepted();
     }
 };
+
+// On a label without logbook the placeholder button asks for one: bound, the list of its fields
+// opens at once and the settings page names the file; cancelled, nothing opens.
+TEST_F(Eingabe, PlatzhalterOhneLogbuchOeffnetDieListeNachDemZuordnen)
+{
+    qdimport::startImportFkt();
+    const auto alt = importDienste().LogbuchZuordnung;
+    const auto zurueck = qScopeGuard([&] {
+        importDienste().LogbuchZuordnung = alt;
+        qdimport::stopImportFkt();
+    });
+    const QString datei = QStringLiteral("/daten/logbuch/Log1");
+    bool binden = false;
+    int gefragt = 0;
+    importDienste().LogbuchZuordnung = [&](QObject *, TdbProject *l, QString *, QString *,
+                                           uint8_t *) {
+        ++gefragt;
+        if (!binden || !l)
+            return false;
+        TLLogbuch LL;
+        l->getLL_(LL);
+        LL.DateiTyp = qdqso::kDateiTypStandard;
+        LL.IstNichtLogbuch = 0;
+        LL.ImportDatei.setStr(datei);
+        l->setLL(LL);
+        return l->Change(eDBChangeStd);
+    };
+    auto *panel = form()->findChild<QWidget *>(QStringLiteral("panelPlatzhalterliste"));
+    ASSERT_NE(panel, nullptr);
+    werkzeug(681)->click();
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(form()->PlatzhalterListe->count(), 0);
+
+    binden = true;
+    werkzeug(681)->click();
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_GT(form()->PlatzhalterListe->count(), 30);
+    EXPECT_EQ(form()->lDatei->text(), datei);
+    // Bound now: the next click closes the list without asking.
+    werkzeug(681)->click();
+    EXPECT_EQ(gefragt, 2);
+    EXPECT_TRUE(panel->isHidden());
+}
 
 TEST_F(Platzhalter, WerkzeugZeigtDieFelderDesLogbuchs)
 {

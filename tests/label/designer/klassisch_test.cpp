@@ -21,6 +21,7 @@
 #include "label/elements/QvRect.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvSpule.h"
+#include "label/elements/QvTextfeld.h"
 #include "label/designer/QvLineal.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/elements/QvMark.h"
@@ -31,7 +32,10 @@
 #include "ui/qvEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -552,6 +556,52 @@ TEST_F(Klassisch, MeldungZeigtDasAktuelleElementInDerLeiste)
     ed->ebreite->SetValue(1.0);
     qdplatform::sendMessage(ed, qdplatform::qdmsg::AktElementInEigenschaften);
     EXPECT_NEAR(wert(ed->ebreite), 40, 1e-6);
+}
+
+// Shown at 1024 x 728: choosing a text, a text field or nothing leaves the sheet where it is,
+// and the font box names the chosen text's font, also one the installed list does not know.
+TEST_F(Klassisch, BlattBleibtBeiDerWahlUndDieSchriftboxNenntDieSchrift)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    ASSERT_NE(ed, nullptr);
+    ed->resize(1024, 768 - 40);
+    ed->show();
+    TQvBlatt &b = *c->Blattcontainer();
+    auto *t = neu<TQvLabel>(b, 10, 10, 60, 20);
+    t->Setcaption(QStringLiteral("Beta Zwei mehr"));
+    t->SetFontName(QStringLiteral("Arial"));
+    auto *tf = neu<TqvTextfeld>(b, 10, 30, 60, 50);
+    // Where the sheet lies once the layouts have settled (unchanged over three rounds).
+    const auto lage = [&] {
+        QRect l;
+        QElapsedTimer uhr;
+        uhr.start();
+        for (int gleich = 0; gleich < 3 && uhr.elapsed() < 10000;) {
+            QCoreApplication::processEvents();
+            ed->grab();
+            const QRect n(ed->BlattAnsicht->mapTo(ed, QPoint(0, 0)), ed->BlattAnsicht->size());
+            gleich = n == l ? gleich + 1 : 0;
+            l = n;
+        }
+        return l;
+    };
+    const QRect vorher = lage();
+    ASSERT_FALSE(ed->PanelText->isVisible());
+    for (TQvShape *e : {static_cast<TQvShape *>(t), static_cast<TQvShape *>(tf),
+                        static_cast<TQvShape *>(nullptr), static_cast<TQvShape *>(t)}) {
+        b.DemarkiereAlle();
+        if (e)
+            e->SetMarkiert(true);
+        c->AktElementInEigenschaften();
+        EXPECT_EQ(lage(), vorher) << (e == t ? "Text" : e ? "Textfeld" : "nichts");
+        EXPECT_EQ(ed->PanelText->isVisible(), e == t);
+        EXPECT_EQ(ed->paneltextfeld->isVisible(), e == tf);
+    }
+    EXPECT_EQ(ed->eSchriftbox->currentText(), QStringLiteral("Arial"));
+    TMaskenEditorDatenRec d;
+    ed->DatenAusform(d);
+    EXPECT_EQ(d.Schrift, QStringLiteral("Arial"));
 }
 
 // ---------------------------------------------------------------- the properties dialog

@@ -177,6 +177,55 @@ TEST_F(MenueStil, ClassicEditorDrawsItsDropDownsWithTheEditorsSecondPainter)
     pruefe(c.QD3Ctrl->GetEditor(), QStringLiteral("Hauptmenue2"));
 }
 
+// The rightmost dark column of a menu item as its menu draws it, -1 when nothing is dark.
+int rechtesEnde(QMenu *m, const QString &text)
+{
+    QStyleOptionMenuItem opt;
+    opt.initFrom(m);
+    opt.state |= QStyle::State_Enabled;
+    opt.text = text;
+    opt.menuItemType = QStyleOptionMenuItem::Normal;
+    opt.rect = QRect(0, 0, 300, m->style()->sizeFromContents(QStyle::CT_MenuItem, &opt,
+                                                             QSize(), m).height());
+    QImage bild(opt.rect.size(), QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        m->style()->drawControl(QStyle::CE_MenuItem, &opt, &p, m);
+    }
+    int r = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (qGray(bild.pixel(x, y)) < 128)
+                r = std::max(r, x);
+    return r;
+}
+
+// The classic editor's drop-downs show their captions without the hot-key mark "&".
+TEST_F(MenueStil, ClassicDropDownsHideTheHotKeyMark)
+{
+    qdbase::Seam<bool()>::Scoped aus(NeueresEditorLayout(), [] { return false; });
+    TLabelMaskenEditorCtrl c(nullptr, label.get(), false, false);
+    ASSERT_TRUE(c.QD3Ctrl);
+    ModalAnswer zu([](TqvForm &) {});
+    ASSERT_TRUE(c.QD3Ctrl->Execute());
+    QMenu *label = nullptr;
+    for (QAction *a : c.QD3Ctrl->GetEditor()->MainMenu1->actions())
+        if (a->menu() && a->text().contains(QStringLiteral("Label")))
+            label = a->menu();
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(art(label), QStringLiteral("Hauptmenue2"));
+    QStringList texte;
+    for (QAction *a : label->actions())
+        texte << a->text();
+    ASSERT_TRUE(texte.contains(QStringLiteral("&Neu"))) << texte.join('|').toStdString();
+    const int ohne = rechtesEnde(label, QStringLiteral("Neu"));
+    ASSERT_GT(ohne, 0);
+    EXPECT_EQ(rechtesEnde(label, QStringLiteral("&Neu")), ohne);
+    EXPECT_EQ(rechtesEnde(label, QStringLiteral("Ö&ffnen...")),
+              rechtesEnde(label, QStringLiteral("Öffnen...")));
+}
+
 TEST_F(MenueStil, ScreenReaderKeepsThePlatformMenus)
 {
     const bool alt = oSetups->Layout.Blinde;
