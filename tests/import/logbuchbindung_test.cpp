@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -409,6 +410,56 @@ TEST_F(LogbuchBindungVoll, AFailingDiskKeepsTheOldLogbookAndNamesTheCauseInOneGe
         EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
         EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
     }
+}
+
+// A disk that fails from some write of an import on, its syncs included, so that even the
+// rollback cannot put the old pages back: the one message keeps its German words, and the same
+// process then reads the old logbook, with no journal left behind.
+TEST_F(LogbuchBindungVoll, AfterAnImportWhoseWritesAllFailTheProgramReadsTheOldLogbook)
+{
+    const QByteArray a = adif("OK1", 6), b = adif("G4", 400, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    const QStringList alt = sortiert(callsVon(a));
+    // The writes of the whole import.
+    platte->schreibzugriffe = 0;
+    platte->vollAb = std::numeric_limits<long>::max();
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
+    const long gesamt = platte->schreibzugriffe;
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    ASSERT_GT(gesamt, 10);
+
+    platte->fehler = SQLITE_IOERR_WRITE;
+    platte->auchSync = true;
+    int gescheitert = 0;
+    for (long ab = 1; ab < gesamt; ab += 1 + gesamt / 60) {
+        SCOPED_TRACE(ab);
+        meldungen.clear();
+        QStringList tabellenMeldungen;
+        const auto altHook = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        platte->schreibzugriffe = 0;
+        platte->vollAb = ab;
+        const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
+        platte->vollAb = -1;
+        platte->voll = false;
+        const QStringList gelesen = sortiert(calls(label.get()));
+        qddata::setDbMeldungHook(altHook);
+        for (const QString &m : meldungen + tabellenMeldungen)
+            for (const char *roh : {"disk I/O", "database", "VEMP", "QDLABELS"})
+                EXPECT_FALSE(m.contains(QLatin1String(roh))) << m.toStdString();
+        if (ok) {
+            // the new logbook was stored before the disk failed: read the old one again
+            ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+            continue;
+        }
+        ++gescheitert;
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+        EXPECT_EQ(gelesen, alt);
+        EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 6);
+        EXPECT_FALSE(QFile::exists(logbuchDb()->database() + QStringLiteral("-journal")));
+    }
+    EXPECT_GT(gescheitert, 0);
 }
 
 // The old logbook with QSOs of it chosen for printing.
