@@ -430,7 +430,7 @@ TEST_F(LogbuchBindungVoll, AfterAnImportWhoseWritesAllFailTheProgramReadsTheOldL
 
     platte->fehler = SQLITE_IOERR_WRITE;
     platte->auchSync = true;
-    int gescheitert = 0;
+    int gescheitert = 0, liegenGeblieben = 0;
     for (long ab = 1; ab < gesamt; ab += 1 + gesamt / 60) {
         SCOPED_TRACE(ab);
         meldungen.clear();
@@ -442,6 +442,8 @@ TEST_F(LogbuchBindungVoll, AfterAnImportWhoseWritesAllFailTheProgramReadsTheOldL
         const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
         platte->vollAb = -1;
         platte->voll = false;
+        const QString journal = logbuchDb()->database() + QStringLiteral("-journal");
+        liegenGeblieben += QFile::exists(journal);
         const QStringList gelesen = sortiert(calls(label.get()));
         qddata::setDbMeldungHook(altHook);
         for (const QString &m : meldungen + tabellenMeldungen)
@@ -457,9 +459,40 @@ TEST_F(LogbuchBindungVoll, AfterAnImportWhoseWritesAllFailTheProgramReadsTheOldL
         EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
         EXPECT_EQ(gelesen, alt);
         EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 6);
-        EXPECT_FALSE(QFile::exists(logbuchDb()->database() + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFile::exists(journal));
     }
     EXPECT_GT(gescheitert, 0);
+    // some runs failed where the rollback could not finish either
+    EXPECT_GT(liegenGeblieben, 0);
+}
+
+// With the disk still full or failing after an import, a later write of the label row tells
+// the cause in one German sentence: neither the table's name nor the engine's words.
+TEST_F(LogbuchBindungVoll, AFailingDiskAfterAnImportIsToldInGermanWordsAlone)
+{
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 6)));
+    const struct
+    {
+        int code;
+        const char *text;
+    } faelle[] = {{SQLITE_FULL, "Der Datenträger ist voll."},
+                  {SQLITE_IOERR_WRITE, "Lese- oder Schreibfehler des Datenträgers."}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.text);
+        QStringList tabellenMeldungen;
+        const auto alt = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        platte->fehler = f.code;
+        platte->voll = true;
+        label->setQSOAnzahl(3);
+        EXPECT_FALSE(label->Change(eDBChangeStd));
+        platte->voll = false;
+        qddata::setDbMeldungHook(alt);
+        ASSERT_FALSE(tabellenMeldungen.isEmpty());
+        for (const QString &t : tabellenMeldungen)
+            EXPECT_EQ(t, QString::fromUtf8(f.text));
+        EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(adif("OK1", 6))));
+    }
 }
 
 // The old logbook with QSOs of it chosen for printing.

@@ -10,6 +10,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "support/modal_runner.h"
+#include "ui/qvBitBtn.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,8 +36,7 @@ QByteArray ersterLog()
         r += feld("CALL", "DL" + QByteArray::number(i + 1) + "ABC") +
              feld("QSO_DATE", "202305" + QByteArray::number(10 + i % 18)) +
              feld("TIME_ON", QByteArray::number(1000 + i)) + feld("BAND", "20M") +
-             feld("MODE", "CW") + feld("FREQ", "14.025") + feld("RST_SENT", "599") +
-             feld("RST_RCVD", "579") + "<EOR>\n";
+             feld("MODE", "CW") + "<EOR>\n";
     return r;
 }
 
@@ -143,8 +143,7 @@ TEST_F(LogbuchWechsel, ALogOfOtherColumnsTakesThePlaceholdersWithoutAMessage)
         EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
         EXPECT_TRUE(fehler.isEmpty()) << fehler.join('|').toStdString();
         EXPECT_TRUE(importMeldungen.isEmpty()) << importMeldungen.join('|').toStdString();
-        EXPECT_EQ(m.classes.value(0), QStringLiteral("TLogbuchZuordnungForm"))
-            << m.classes.join(' ').toStdString();
+        EXPECT_EQ(m.calls, 1 + int(andere.size()));
         for (const QString &k : andere)
             EXPECT_FALSE(k.contains(QStringLiteral("Meldung")) || k.contains(QStringLiteral("Frage")))
                 << k.toStdString();
