@@ -423,8 +423,11 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
     zip_source_t *src = zip_source_function(z, &zipQuelleCb, &q);
     const zip_int64_t index =
         src ? zip_file_add(z, eintrag.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+    // The entry is the user's own file, as every file the program writes (0600).
     if (index < 0 ||
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, kPackStufe) != 0) {
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, kPackStufe) != 0 ||
+        zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFREG | S_IRUSR | S_IWUSR) << 16) != 0) {
         if (src && index < 0)
             zip_source_free(src);
         zip_discard(z);

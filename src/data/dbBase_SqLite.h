@@ -139,6 +139,10 @@ public:
     bool Search(int index, const QString &was, bool NurErste, bool alle,
                 const QString &SQLZusatz = {});
     bool SearchKey(int index, const QString &was, const QString &gg);
+    // Whether a row holds the key text of that index, asked on a query of its own (the current
+    // row stays). An empty key text holds none; a failed reading answers true (the write that
+    // follows meets the fault and tells it).
+    bool HatSchluessel(int index, const QString &was);
     bool Naechste(int index);
     bool Vorige(int index);
     bool NextKey(int Keynr, int &Ref, QString &KS);

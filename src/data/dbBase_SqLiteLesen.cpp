@@ -73,6 +73,29 @@ QString TSqLiteDriver::AufbauWhereParameter(int index, const QString &LowKey,
     return qdsqltext::aufbauWhereBereich(LowKey, HighKey, false, teil);
 }
 
+bool TSqLiteDriver::HatSchluessel(int index, const QString &was)
+{
+    if (was.isEmpty())
+        return false;
+    if (!verbindungOffen())
+        return true;
+    QVector<QPair<QString, QString>> werte;
+    const QString bed = AufbauWhereParameter(index, was, was, werte);
+    if (bed.trimmed().isEmpty())
+        return true; // no key of that number: nothing to hold it against
+    try {
+        Query z(FDConnection);
+        z.setSql(QStringLiteral("SELECT 1 FROM ") + TabelleName + QStringLiteral(" WHERE") + bed +
+                 QStringLiteral(" LIMIT 1;"));
+        for (const auto &w : std::as_const(werte))
+            z.setParam(w.first, Value::fromText(w.second));
+        z.open();
+        return z.rowCount() > 0;
+    } catch (const qdsql::DbError &) {
+        return true;
+    }
+}
+
 void TSqLiteDriver::SetzeWhereParameter()
 {
     paramstr.clear();

@@ -1,5 +1,6 @@
 #include "data/dbMeldung.h"
 
+#include "base/ProtSS.h"
 #include "base/Seam.h"
 #include "base/Sprache.h"
 #include "base/ssMeldung.h"
@@ -28,9 +29,18 @@ DbMeldungHook setDbMeldungHook(DbMeldungHook h)
     return hook().set(std::move(h));
 }
 
-void zeigeDbMeldung(DbMeldungArt art, const QString &text)
+void zeigeDbMeldung(DbMeldungArt art, const QString &roh)
 {
     ++zaehler();
+    // A cause the user can act on (a full disk, a failing disk ...) is told in its German words
+    // alone; the table's name and the engine's own text go to the protocol.
+    const QString erklaerung = qdsql::erklaerungIn(roh);
+    QString text = roh;
+    if (!erklaerung.isEmpty()) {
+        text = Sprachtext(erklaerung) + QLatin1Char('.');
+        if (text != roh)
+            Protokoll(QStringLiteral("Datenbankfehler: ") + roh);
+    }
     if (hook()) {
         hook()(art, text);
         return;

@@ -17,6 +17,8 @@ using DbMeldungHook = std::function<void(DbMeldungArt art, const QString &text)>
 
 // Installs a hook (an empty one restores the program's own display); answers the previous one.
 DbMeldungHook setDbMeldungHook(DbMeldungHook hook);
+// Shows a table-layer message; a text that holds a known cause (qdsql::erklaerungIn) is shown
+// as that German cause alone.
 void zeigeDbMeldung(DbMeldungArt art, const QString &text);
 // How many messages the table layer has shown so far in this run.
 unsigned long dbMeldungZaehler();

@@ -306,6 +306,11 @@ bool TdbTreiber::trFindByRef(int Ref)
         [&] { return SqLiteTreiber->getrecbyrefnr(Ref); });
 }
 
+bool TdbTreiber::trHatSchluessel(int KeyNr, const QString &was)
+{
+    return !SqLiteTreiber || SqLiteTreiber->HatSchluessel(KeyNr, was);
+}
+
 bool TdbTreiber::trCheckTreiberTyp(enumTreiberTyp TreiberTyp) const
 {
     switch (TreiberTyp) {
@@ -885,6 +890,12 @@ bool TdbBase::FindeAktuell(bool mitReload)
         return r;
     }
     return true;
+}
+
+bool TdbBase::HauptKeyHatZeile()
+{
+    TdbTreiber *db = getDB();
+    return db && db->trHatSchluessel(getHauptKeyNr(), getHauptKeyStr());
 }
 
 bool TdbBase::Naechste(bool mitFindeIntern, bool mitFuelleRec)

@@ -77,6 +77,8 @@ public:
     int trUsedRecs();
     int trRecordCount();
     bool trFindByRef(int Ref);
+    // Whether a row holds the key text (SQLite); true on ISAM, whose re-find is a find.
+    bool trHatSchluessel(int KeyNr, const QString &was);
     bool trCheckTreiberTyp(enumTreiberTyp TreiberTyp) const;
     bool trNextKey(int Keynr, int &Ref, QString &KS);
     bool trPrevKey(int Keynr, int &Ref, QString &KS);
@@ -236,6 +238,9 @@ protected:
     bool Search(const QString &s, int index, enumDBLimitTyp dbLimit, enumDBSearch gleich,
                 const QString &SQLZusatz);
     bool FindeAktuell(bool mitReload);
+    // Whether a row holds the current main key. SQLite keeps its place without a find, so
+    // FindeAktuell does not ask; a write that must not outlive its row does.
+    bool HauptKeyHatZeile();
     bool ChangePrim(enumDBChangeTyp Fast, int worklen);
     bool AddPrim(enumDBAddTyp Fast, int worklen);
     void ClearPrim();

@@ -315,12 +315,45 @@ void Connection::commit()
 
 void Connection::rollback()
 {
+    int rc = SQLITE_OK;
     if (inTransaction()) {
         parkReaders();
-        sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
         schemaGeaendert(); // the rollback may take back a change of the schema
     }
+    // A rollback (also the one of a failed commit) that could not write the old pages back
+    // leaves its journal, and the connection reads nothing until it lets the file go: opened
+    // anew, its next reading rolls the journal back.
+    if (rc != SQLITE_OK || journalBleibt())
+        oeffneNeu();
     endScopes();
+}
+
+bool Connection::journalBleibt() const
+{
+    return db_ && !database_.isEmpty() && database_ != QLatin1String(":memory:") &&
+           QFile::exists(database_ + QStringLiteral("-journal"));
+}
+
+void Connection::oeffneNeu()
+{
+    if (erneuert_)
+        return;
+    erneuert_ = true;
+    // A batch still held stays as the rollback left it.
+    std::unique_ptr<Transaction> batch = std::move(batch_);
+    const int halter = batchHolders_;
+    const bool verwerfen = batchVerwerfen_, gemeldet = batchGemeldet_;
+    try {
+        open(database_);
+    } catch (const DbError &) {
+        // left closed; every use says so
+    }
+    batch_ = std::move(batch);
+    batchHolders_ = halter;
+    batchVerwerfen_ = verwerfen;
+    batchGemeldet_ = gemeldet;
+    erneuert_ = false;
 }
 
 void Connection::endScopes()

@@ -97,6 +97,8 @@ public:
     // Both end the transaction and every open Transaction scope with it.
     // commit: on failure rolls back and throws DbError.
     void commit();
+    // A rollback that fails on the file (its journal stays) opens the connection anew, so that
+    // the next reading rolls the journal back and reads what the file holds.
     void rollback();
 
     // Write batch shared by the drivers of this connection: the first holder opens a
@@ -121,6 +123,10 @@ private:
     friend class Query;
     friend class Transaction;
     void execRaw(const char *sql);
+    // Whether the file's rollback journal is still there (a rollback that did not finish).
+    bool journalBleibt() const;
+    // Closes the connection and opens it again on its file.
+    void oeffneNeu();
     void noteLoss();
     void endScopes();
     void parkReaders();
@@ -145,6 +151,7 @@ private:
     int batchHolders_ = 0;
     bool batchVerwerfen_ = false; // a holder ended the batch without saving
     bool batchGemeldet_ = false;
+    bool erneuert_ = false; // oeffneNeu is running
     std::unique_ptr<Transaction> batch_;
     int scopes_ = 0;    // open Transaction scopes
     int epoch_ = 0;     // bumped whenever the transaction ends as a whole

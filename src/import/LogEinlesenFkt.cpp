@@ -922,9 +922,15 @@ QSet<uint32_t> benannteLogTabellen()
 // (left by an interrupted run) are dropped.
 uint32_t neueLogTabelle(TdbProject *label)
 {
-    TdbQSO jetzt(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-    TdbTreiber *t = jetzt.getDB();
-    qdsql::Connection *con = t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
+    // The log tables' connection, asked without opening the label's log: the label row holds
+    // the new columns already, which the old table does not have.
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(
+        eTreiberTabUserLogbuch, (dirs ? dirs->DirDaten : QString()) + ToDatQSO::LogTabellenName(1),
+        con);
+    if (con && !con->isOpen())
+        con = nullptr;
     TLLogbuch eigen;
     label->getLL_(eigen);
     uint32_t hoechste = eigen.LBTabelle;

@@ -385,8 +385,15 @@ QList<TEingabeZeile> eingabeZeilenMitWerten(TdbProject &datei, TdbQSO *rec)
 
 bool SpeicherFelder(TdbProject &datei, TdbQSO &tabelle, bool neu, const QStringList &werte)
 {
-    tabelle.Clear();
+    // A new entry starts empty; a loaded one keeps its head (its number names its row) and
+    // takes the new fields.
+    if (neu)
+        tabelle.Clear();
     TLogbuchQd satz = tabelle.getRecVx3();
+    if (!neu) {
+        std::memset(satz.LB, 0, sizeof satz.LB);
+        satz.LBLaenge = 0;
+    }
     const TQSOProjekt projekt = QSOProjektAus(datei);
     for (int k = 1; k <= werte.size() && k <= kMaxEigFelder; ++k) {
         QString w = werte[k - 1].left(255);

@@ -136,6 +136,13 @@ int zip_file_get_external_attributes(zip_t *za, zip_uint64_t idx, zip_flags_t fl
     return fn ? fn(za, idx, flags, opsys, attributes) : -1;
 }
 
+int zip_file_set_external_attributes(zip_t *za, zip_uint64_t idx, zip_flags_t flags,
+                                     zip_uint8_t opsys, zip_uint32_t attributes)
+{
+    QD_ZIP_FN(zip_file_set_external_attributes);
+    return fn ? fn(za, idx, flags, opsys, attributes) : -1;
+}
+
 zip_file_t *zip_fopen_index(zip_t *za, zip_uint64_t index, zip_flags_t flags)
 {
     QD_ZIP_FN(zip_fopen_index);

@@ -218,6 +218,10 @@ bool TdbQSOBase::Change(enumDBChangeTyp Fast)
         return LockedDrv->trChange(Fast, arbeitsLaenge(LockedRec));
     if (!FindeAktuell(false))
         return false;
+    // The row of the QSO's number: none after Clear (number 0) or once another object deleted
+    // it; the write would otherwise land on the row last read.
+    if (TreiberTyp == eTreiberSQLite && vollesFormat() && !HauptKeyHatZeile())
+        return false;
     uint8_t *p = getPRec(false);
     return p && schreibeNeu(p, false, [&](int n) { return ChangePrim(Fast, n); });
 }

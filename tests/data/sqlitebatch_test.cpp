@@ -58,7 +58,8 @@ TEST_F(SqliteTest, FullDiskInABatchStoresNoneOfItAndEndCacheReports)
     // One failure, one message: the adds after it and the end of the batch say nothing more.
     EXPECT_FALSE(d.EndCache());
     ASSERT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
-    EXPECT_TRUE(meldungen[0].startsWith("T Der Datenträger ist voll") ||
+    // A full disk is told in its German words alone, without the table's name.
+    EXPECT_TRUE(meldungen[0] == QStringLiteral("Der Datenträger ist voll.") ||
                 meldungen[0].startsWith("T Die Datenbank hat die Transaktion von sich aus "
                                         "abgebrochen"))
         << meldungen[0].toStdString();

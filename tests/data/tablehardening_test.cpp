@@ -286,7 +286,7 @@ TEST_F(SqliteTest, LostBatchShowsOneGermanMessage)
     ASSERT_GT(fehler, 1);
     EXPECT_FALSE(d.EndCache());
     ASSERT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
-    EXPECT_TRUE(meldungen[0].startsWith("T Der Datenträger ist voll") ||
+    EXPECT_TRUE(meldungen[0] == QStringLiteral("Der Datenträger ist voll.") ||
                 meldungen[0].startsWith("T Die Datenbank hat die Transaktion"))
         << meldungen[0].toStdString();
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T"), "1");

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -408,6 +409,89 @@ TEST_F(LogbuchBindungVoll, AFailingDiskKeepsTheOldLogbookAndNamesTheCauseInOneGe
         const TLLogbuch nachher = gespeichertVon(label.get());
         EXPECT_EQ(nachher.LBTabelle, vorher.LBTabelle);
         EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+    }
+}
+
+// A disk that fails from some write of an import on, its syncs included, so that even the
+// rollback cannot put the old pages back: the one message keeps its German words, and the same
+// process then reads the old logbook, with no journal left behind.
+TEST_F(LogbuchBindungVoll, AfterAnImportWhoseWritesAllFailTheProgramReadsTheOldLogbook)
+{
+    const QByteArray a = adif("OK1", 6), b = adif("G4", 400, true);
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    const QStringList alt = sortiert(callsVon(a));
+    // The writes of the whole import.
+    platte->schreibzugriffe = 0;
+    platte->vollAb = std::numeric_limits<long>::max();
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("b.adi"), b));
+    const long gesamt = platte->schreibzugriffe;
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+    ASSERT_GT(gesamt, 10);
+
+    platte->fehler = SQLITE_IOERR_WRITE;
+    platte->auchSync = true;
+    int gescheitert = 0, liegenGeblieben = 0;
+    for (long ab = 1; ab < gesamt; ab += 1 + gesamt / 60) {
+        SCOPED_TRACE(ab);
+        meldungen.clear();
+        QStringList tabellenMeldungen;
+        const auto altHook = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        platte->schreibzugriffe = 0;
+        platte->vollAb = ab;
+        const bool ok = importiere(label.get(), QStringLiteral("b.adi"), b);
+        platte->vollAb = -1;
+        platte->voll = false;
+        const QString journal = logbuchDb()->database() + QStringLiteral("-journal");
+        liegenGeblieben += QFile::exists(journal);
+        const QStringList gelesen = sortiert(calls(label.get()));
+        qddata::setDbMeldungHook(altHook);
+        for (const QString &m : meldungen + tabellenMeldungen)
+            for (const char *roh : {"disk I/O", "database", "VEMP", "QDLABELS"})
+                EXPECT_FALSE(m.contains(QLatin1String(roh))) << m.toStdString();
+        if (ok) {
+            // the new logbook was stored before the disk failed: read the old one again
+            ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+            continue;
+        }
+        ++gescheitert;
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+        EXPECT_EQ(gelesen, alt);
+        EXPECT_EQ(int32_t(gespeichertVon(label.get()).LogbuchAnzahl), 6);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+    EXPECT_GT(gescheitert, 0);
+    // some runs failed where the rollback could not finish either
+    EXPECT_GT(liegenGeblieben, 0);
+}
+
+// With the disk still full or failing after an import, a later write of the label row tells
+// the cause in one German sentence: neither the table's name nor the engine's words.
+TEST_F(LogbuchBindungVoll, AFailingDiskAfterAnImportIsToldInGermanWordsAlone)
+{
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 6)));
+    const struct
+    {
+        int code;
+        const char *text;
+    } faelle[] = {{SQLITE_FULL, "Der Datenträger ist voll."},
+                  {SQLITE_IOERR_WRITE, "Lese- oder Schreibfehler des Datenträgers."}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.text);
+        QStringList tabellenMeldungen;
+        const auto alt = qddata::setDbMeldungHook(
+            [&](qddata::DbMeldungArt, const QString &t) { tabellenMeldungen << t; });
+        platte->fehler = f.code;
+        platte->voll = true;
+        label->setQSOAnzahl(3);
+        EXPECT_FALSE(label->Change(eDBChangeStd));
+        platte->voll = false;
+        qddata::setDbMeldungHook(alt);
+        ASSERT_FALSE(tabellenMeldungen.isEmpty());
+        for (const QString &t : tabellenMeldungen)
+            EXPECT_EQ(t, QString::fromUtf8(f.text));
+        EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(adif("OK1", 6))));
     }
 }
 

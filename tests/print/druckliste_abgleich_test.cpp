@@ -457,6 +457,93 @@ TEST_F(DrucklisteAbgleich, TheMatchIsOneTransactionAllOrNothing)
     EXPECT_EQ(zaehler() - vor, 1u);
 }
 
+// Second copies removed by the match: one commit of the list's database and one store of the
+// label row with the new count, whatever their number. A failure at the last removal leaves
+// every byte of both databases as it was.
+TEST_F(DrucklisteAbgleich, RemovedCopiesAreOneCommitPerDatabaseAndAFailureChangesNoByte)
+{
+    {
+        Tauswahlqso &s = oeffne();
+        ASSERT_TRUE(s.dbQSOL->Erste(1, eDBLimitAll));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(qdprint::auswahlQSODienste().Kopiere(*s.dbQSOR, *s.dbQSOL));
+        ASSERT_TRUE(s.dbQSOL->Naechste(false, true));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(qdprint::auswahlQSODienste().Kopiere(*s.dbQSOR, *s.dbQSOL));
+        ASSERT_EQ(s.anzahlDruckliste(), 5);
+    }
+    screen.reset();
+    const auto gespeicherteAnzahl = [&] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindWithHauptKeyStr(label->getHauptKeyStr()));
+        return l.QSOAnzahl();
+    };
+    ASSERT_EQ(gespeicherteAnzahl(), 5);
+
+    QString listenDb, tabelle;
+    {
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(liste.getDB() && liste.getDB()->SqLiteTreiber);
+        listenDb = liste.getDB()->SqLiteTreiber->getConnection()->database();
+        tabelle = liste.getDB()->SqLiteTreiber->getTabelleName();
+    }
+    ASSERT_TRUE(label->getDB() && label->getDB()->SqLiteTreiber);
+    const QString labelDb = label->getDB()->SqLiteTreiber->getConnection()->database();
+    ASSERT_NE(listenDb, labelDb);
+    const auto fuehre = [&](const QByteArray &sql) {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(listenDb).constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(h);
+        sqlite3_close(h);
+    };
+    const auto inhalt = [](const QString &datei) {
+        QFile f(datei);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(datei);
+        return f.readAll();
+    };
+    // The file's change counter: one step per stored transaction.
+    const auto commits = [&](const QString &datei) {
+        const QByteArray k = inhalt(datei).left(28);
+        return k.size() < 28 ? 0u : qFromBigEndian<quint32>(k.constData() + 24);
+    };
+
+    // The third removal, the match's last write, fails.
+    fuehre("CREATE TABLE geloescht(x); CREATE TRIGGER voll BEFORE DELETE ON " + tabelle.toUtf8() +
+           " BEGIN INSERT INTO geloescht VALUES(1); SELECT RAISE(ABORT, 'disk full') WHERE "
+           "(SELECT COUNT(*) FROM geloescht) >= 3; END;");
+    const QByteArray listeVorher = inhalt(listenDb), labelVorher = inhalt(labelDb);
+    {
+        QStringList fehler;
+        auto melde = qdlabel::LabelFehler().scoped(
+            [&](const QString &u, const QString &t) { fehler << u + QStringLiteral(": ") + t; });
+        const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+        EXPECT_EQ(e.Entfernt, 0);
+        EXPECT_FALSE(e.Fehler.isEmpty());
+        EXPECT_EQ(fehler.size(), 1) << fehler.join('\n').toStdString();
+    }
+    EXPECT_TRUE(inhalt(listenDb) == listeVorher);
+    EXPECT_TRUE(inhalt(labelDb) == labelVorher);
+    EXPECT_FALSE(QFile::exists(listenDb + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(labelDb + QStringLiteral("-journal")));
+    EXPECT_EQ(label->QSOAnzahl(), 5);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+
+    fuehre("DROP TRIGGER voll; DROP TABLE geloescht;");
+    const quint32 listeVor = commits(listenDb), labelVor = commits(labelDb);
+    const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+    EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.toStdString();
+    EXPECT_EQ(e.Entfernt, 3);
+    EXPECT_EQ(commits(listenDb) - listeVor, 1u);
+    EXPECT_EQ(commits(labelDb) - labelVor, 1u);
+    EXPECT_EQ(gespeicherteAnzahl(), 2);
+    TdbQSO liste(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    int zeilen = 0;
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
+        ++zeilen;
+    EXPECT_EQ(zeilen, 2);
+}
+
 TEST(DruckSchluessel, KeyNumberIsThePlaceOfTheSortColumnInTheKeyList)
 {
     TLLogbuch LL{};

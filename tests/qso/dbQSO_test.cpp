@@ -184,6 +184,57 @@ TEST_F(QSOTabelleTest, ChangeAfterAnotherObjectDeletedTheRowAnswersFalse)
     EXPECT_EQ(projekt->LogbuchAnzahl(), 0);
 }
 
+// After Clear the buffers name no QSO: Change writes nothing, whether the fields stay empty or
+// were filled again, and whatever the write mode.
+TEST_F(QSOTabelleTest, ChangeAfterClearAnswersFalseAndLeavesTheTable)
+{
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        for (const char *c : {"DL1AAA", "DL2BBB", "DL3CCC"}) {
+            q.Clear();
+            q.LbSet(2, QString::fromLatin1(c));
+            ASSERT_TRUE(q.Add(eDBAddStd, true));
+        }
+    }
+    const auto stand = [&] {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        QList<QByteArray> r;
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true)) {
+            const TLogbuchQd rec = q.getRecVx3();
+            r << QByteArray(reinterpret_cast<const char *>(&rec), sizeof rec);
+        }
+        return r;
+    };
+    const QList<QByteArray> vorher = stand();
+    ASSERT_EQ(vorher.size(), 3);
+    const struct
+    {
+        enumDBChangeTyp art;
+        const char *call; // set after Clear; none: the buffers stay empty
+    } faelle[] = {{eDBChangeStd, nullptr},
+                  {eDBChangeFast, nullptr},
+                  {eDBChangeStd, "DL9XYZ"},
+                  {eDBChangeFast, "DL9XYZ"}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << int(f.art) << ' ' << (f.call ? f.call : "-"));
+        TdbQSO a(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(a.Erste(1, eDBLimit1));
+        a.Clear();
+        if (f.call)
+            a.LbSet(2, QString::fromLatin1(f.call));
+        EXPECT_FALSE(a.Change(f.art));
+        EXPECT_EQ(stand(), vorher);
+    }
+    // A QSO read again is changed as before.
+    TdbQSO a(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    ASSERT_TRUE(a.Erste(1, eDBLimit1));
+    const QString call = a.LbGet(2);
+    a.LbSet(2, call + QStringLiteral("/P"));
+    EXPECT_TRUE(a.Change(eDBChangeFast));
+    ASSERT_TRUE(a.Erste(1, eDBLimit1));
+    EXPECT_EQ(a.LbGet(2), call + QStringLiteral("/P"));
+}
+
 TEST_F(QSOTabelleTest, CountersFollowPurposeAndPlainCounts)
 {
     TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);

@@ -1,8 +1,9 @@
 #pragma once
 // A disk with no byte free for SQLite: while VollePlatte::voll is set, every write of a
 // database or its journal fails with SQLITE_FULL, as on a full disk (or with the code set in
-// fehler, e.g. SQLITE_IOERR_WRITE for a failing disk). The shim becomes the
-// default VFS for the connections opened while it lives.
+// fehler, e.g. SQLITE_IOERR_WRITE for a failing disk). With vollAb the disk fails from that
+// write on (writes are counted in schreibzugriffe); with auchSync every sync fails as well
+// meanwhile. The shim becomes the default VFS for the connections opened while it lives.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -27,12 +28,18 @@ public:
             return echt(f)->pMethods->xRead(echt(f), p, n, o);
         };
         io_.xWrite = [](sqlite3_file *f, const void *p, int n, sqlite3_int64 o) {
-            return aktiv()->voll ? aktiv()->fehler : echt(f)->pMethods->xWrite(echt(f), p, n, o);
+            VollePlatte &a = *aktiv();
+            if (a.vollAb >= 0 && ++a.schreibzugriffe >= a.vollAb)
+                a.voll = true;
+            return a.voll ? a.fehler : echt(f)->pMethods->xWrite(echt(f), p, n, o);
         };
         io_.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
             return echt(f)->pMethods->xTruncate(echt(f), n);
         };
-        io_.xSync = [](sqlite3_file *f, int fl) { return echt(f)->pMethods->xSync(echt(f), fl); };
+        io_.xSync = [](sqlite3_file *f, int fl) {
+            return aktiv()->voll && aktiv()->auchSync ? SQLITE_IOERR_FSYNC
+                                                      : echt(f)->pMethods->xSync(echt(f), fl);
+        };
         io_.xFileSize = [](sqlite3_file *f, sqlite3_int64 *n) {
             return echt(f)->pMethods->xFileSize(echt(f), n);
         };
@@ -62,6 +69,9 @@ public:
 
     bool voll = false;
     int fehler = SQLITE_FULL;
+    long vollAb = -1; // the write (counted from 1) from which on the disk fails; -1: not set
+    long schreibzugriffe = 0;
+    bool auchSync = false;
 
 private:
     struct Datei

@@ -153,7 +153,9 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
         z.neu = frei->second;
     }
 
-    // All of it in one transaction of the list's database, or nothing.
+    // All of it in one transaction of the list's database, or nothing. The label row's count
+    // is stored once, after the list's commit; a failed match leaves it as it was.
+    const int32_t alteAnzahl = label.QSOAnzahl();
     TdbTreiber *tr = liste.getDB();
     qdsql::Connection *con = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
     if (!con || !con->isOpen())
@@ -188,7 +190,8 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
                     ++e.Aktualisiert;
             }
             for (const int ref : std::as_const(doppelt)) {
-                if (!liste.reloadRef(ref) || liste.getWorkRefNr() != ref || !liste.Loesche())
+                if (!liste.reloadRef(ref) || liste.getWorkRefNr() != ref ||
+                    !liste.LoescheSchnell())
                     return Sprachtext(QStringLiteral("Zeile %1 nicht entfernt")).arg(ref);
                 ++e.Entfernt;
             }
@@ -202,9 +205,13 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
     } catch (const qdsql::DbError &f) {
         fehlt = f.text();
     }
-    if (!fehlt.isEmpty())
+    if (!fehlt.isEmpty()) {
+        label.setQSOAnzahl(alteAnzahl);
         return scheitern(fehlt);
+    }
     sammler.weitergeben();
+    if (e.Entfernt > 0)
+        label.Change(eDBChangeFast);
     return e;
 }
 

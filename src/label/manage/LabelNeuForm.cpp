@@ -7,6 +7,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelFormTeile.h"
+#include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelModus.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace labelneu {
@@ -502,9 +504,12 @@ void TLabelNeuForm::VorlageClick()
 void TLabelNeuForm::LBZuordnungClick()
 {
     // Only a stored label takes a logbook: a complete new label is saved first.
+    const bool neu = AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu;
     SetMode(eLabelListeSpeichereNeu);
     if (aktname.isEmpty())
         return;
+    if (neu)
+        nurFuerLogbuchGespeichert = true;
     const qdlabel::TFormInaktiv inaktiv(this);
     TLabelListeRec R;
     DatenAusForm(R);
@@ -587,11 +592,24 @@ void TLabelNeuForm::btnAssistentClick()
     setModalResult(mrYes);
 }
 
+void TLabelNeuForm::VerwirfGespeichertes()
+{
+    if (!std::exchange(nurFuerLogbuchGespeichert, false) || aktname.isEmpty() || !Ctrl ||
+        !Ctrl->dbLabel())
+        return;
+    if (!TLabelFkt::LoescheLabel(*Ctrl->dbLabel(), aktgruppe, aktname))
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Das Label %1 konnte nicht gelöscht werden.").arg(aktname));
+    aktname.clear();
+}
+
 int qdlabel::ZeigeLabelNeuDialog(TLabelListeCtrl &ctrl)
 {
     TLabelNeuForm form(nullptr, &ctrl, false);
     const int ergebnis = form.ShowTransparentModal(nullptr);
     if (ergebnis == mrOk)
         form.DatenAusForm(ctrl.R);
+    else
+        form.VerwirfGespeichertes();
     return ergebnis;
 }

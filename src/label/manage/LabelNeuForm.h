@@ -41,6 +41,9 @@ public:
     bool btnspeichernClick();
     void btnabbruchvx4Click();
     void btnAssistentClick();
+    // A dialog that ends without "Fertigstellen" keeps nothing: a label it stored only to bind
+    // a logbook to it is deleted again.
+    void VerwirfGespeichertes();
 
     bool stopchange = false;
     uint8_t Dateityp = 0;
@@ -71,4 +74,6 @@ private:
     QString GrundFertigGesperrt(const TLabelListeRec &R) const;
     // Runs a picker of the controller with the dialog's buttons greyed.
     template <class F> void mitPicker(F picker);
+
+    bool nurFuerLogbuchGespeichert = false;
 };

@@ -383,6 +383,47 @@ TEST_F(NeuForm, ALogbookIsBoundOnlyToACompleteLabelWhichIsStoredFirst)
     EXPECT_EQ(l->_Karte(), LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")));
 }
 
+// The label is stored only so that a logbook can be bound to it: a dialog that then ends
+// without "Fertigstellen" keeps nothing, whether the binding was cancelled or done.
+TEST_F(NeuForm, ALabelStoredForTheLogbookGoesWhenTheDialogEndsWithNo)
+{
+    for (const bool gebunden : {false, true}) {
+        SCOPED_TRACE(gebunden);
+        binden = gebunden;
+        bindungen = 0;
+        fragen.clear();
+        antworten = {false}; // "Änderungen speichern?": Nein
+        const QString name = gebunden ? QStringLiteral("MitLog") : QStringLiteral("OhneLog");
+        const bool ok = lauf([&](TLabelNeuForm &f) {
+            f.eName->setText(name);
+            waehle(f, "QSL-Karte 9 x 14 cm");
+            f.btnLBZuordnung->click();
+            EXPECT_EQ(bindungen, 1);
+            EXPECT_NE(gespeichert(QStringLiteral("DL1ABC"), name), nullptr);
+            f.btnabbruchvx4->click();
+            EXPECT_EQ(f.ModalResult(), mrCancel);
+        });
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")));
+        EXPECT_EQ(gespeichert(QStringLiteral("DL1ABC"), name), nullptr);
+        TLabelListeCtrl liste(eLabelListeTypBearbeiten, QString(), false, false, false);
+        QStringList zeilen;
+        liste.ErstelleListeLabel(zeilen);
+        EXPECT_TRUE(zeilen.filter(name).isEmpty()) << zeilen.join('|').toStdString();
+    }
+    // Finished, the label stays with its logbook.
+    binden = true;
+    antworten.clear();
+    EXPECT_TRUE(lauf([](TLabelNeuForm &f) {
+        f.eName->setText(QStringLiteral("Bleibt"));
+        waehle(f, "QSL-Karte 9 x 14 cm");
+        f.btnLBZuordnung->click();
+        f.btnspeichern->click();
+    }));
+    EXPECT_NE(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Bleibt")), nullptr);
+}
+
 // A CSV file bound through the text wizard has no logbook program, only its file and kind.
 TEST_F(NeuForm, ALabelBoundToATextLogFinishesAndListsItsLog)
 {
