@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QtCore/qtestsupport_core.h>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
@@ -1293,6 +1294,8 @@ TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
     ASSERT_NE(ed, nullptr);
     w->show();
     w->StartTimer->stop(); // no consent question 3 s after the start
+    // nor a fit to the smaller test screen 1 s after it, late on a loaded machine
+    w->showtimer->stop();
     QApplication::setActiveWindow(w.get());
     QCoreApplication::processEvents();
     w->resize(1024, 768 - 40);
@@ -1317,18 +1320,28 @@ TEST_F(ImHauptfenster, SeitenGanzBei1024x768MitGewaehltemElement)
         ASSERT_EQ(b.Aktelement(), e) << art;
         for (int i = 0; i < f->Pages->count(); ++i) {
             f->Pages->setCurrentIndex(i);
-            // The layouts settle over a few rounds of the event loop.
+            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
+            ASSERT_NE(rolle, nullptr);
+            QWidget *seite = rolle->widget();
+            const std::string wo = std::string(art) + " page " + std::to_string(i);
+            // The layouts settle over rounds of the event loop: waited for until the page
+            // fits, or for long enough that the checks below tell what does not.
             for (int n = 0; n < 5; ++n)
                 QCoreApplication::processEvents();
+            static_cast<void>(QTest::qWaitFor(
+                [&] {
+                    return seite->width() <= rolle->viewport()->width() &&
+                           rolle->horizontalScrollBar()->maximum() == 0 &&
+                           seite->height() <= rolle->viewport()->height() &&
+                           abgeschnitten(seite).isEmpty();
+                },
+                10000));
+            ASSERT_EQ(w->size(), QSize(1024, 768 - 40)) << wo;
             if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
                 w->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                                QStringLiteral("/maskeneditor_eingebettet_%1_%2.png")
                                    .arg(QLatin1String(art))
                                    .arg(i));
-            auto *rolle = qobject_cast<QScrollArea *>(f->Pages->currentWidget());
-            ASSERT_NE(rolle, nullptr);
-            QWidget *seite = rolle->widget();
-            const std::string wo = std::string(art) + " page " + std::to_string(i);
             EXPECT_LE(seite->width(), rolle->viewport()->width()) << wo;
             EXPECT_EQ(rolle->horizontalScrollBar()->maximum(), 0) << wo;
             EXPECT_LE(seite->height(), rolle->viewport()->height()) << wo;
