@@ -87,10 +87,14 @@ void writeSeeds(const QString &folder)
         const char *name;
         std::initializer_list<TQvShape *> elemente;
     } seeds[] = {
-        {"rect", {&r}},      {"line", {&l}},
-        {"polyline", {&pl}}, {"circle", {&k}},
-        {"wave", {&w}},      {"coil", {&sp}},
-        {"text", {&t}},      {"rotlab", {&rl}},
+        {"rect", {&r}},
+        {"line", {&l}},
+        {"polyline", {&pl}},
+        {"circle", {&k}},
+        {"wave", {&w}},
+        {"coil", {&sp}},
+        {"text", {&t}},
+        {"rotlab", {&rl}},
         {"rotlab-angle", {&rlWinkel}},
         {"all", {&r, &l, &pl, &k, &w, &sp, &t, &rl}},
     };

@@ -72,11 +72,11 @@ struct TLieferTabelle
 };
 const TLieferTabelle kLieferTabellen[] = {
     {"QDPREFIX",
-     {"hrowID", "Prefix", "Menue", "DXCC", "WAZ", "ITU", "Continent", "Country", "QSLBureau",
-      "WAE", "wiePref", "DXCC2", "ADIFNr", "sel", "u", "Rec"}},
-    {"QDPREFIXspec",
-     {"hrowID", "Prefix", "Menue", "DXCC", "WAZ", "ITU", "Continent", "Country", "WAE",
+     {"hrowID", "Prefix", "Menue", "DXCC", "WAZ", "ITU", "Continent", "Country", "QSLBureau", "WAE",
       "wiePref", "DXCC2", "ADIFNr", "sel", "u", "Rec"}},
+    {"QDPREFIXspec",
+     {"hrowID", "Prefix", "Menue", "DXCC", "WAZ", "ITU", "Continent", "Country", "WAE", "wiePref",
+      "DXCC2", "ADIFNr", "sel", "u", "Rec"}},
     {"VEMP1001", {"hrowID", "Gruppe", "Name", "Breite", "Hoehe", "FormatBlatt", "Rec"}},
     {"VEMP1002", {"hrowID", "Gruppe", "Name", "Rec"}},
 };
@@ -87,8 +87,8 @@ QStringList lieferdatenFehlen(const QString &datei)
 {
     QStringList fehlt;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         for (const TLieferTabelle &t : kLieferTabellen)
             fehlt << QLatin1String(t.name);

@@ -693,8 +693,8 @@ Weg nimmAnfrageWeg(const QString &datei, int fd, const QString &kennung, QString
     ServerAnfrageUmbenennen()(datei, true);
     QByteArray privat;
     for (int i = 0;; ++i) {
-        privat = '.' + name + ".weg-" + QByteArray::number(::getpid()) + '-' +
-                 QByteArray::number(i);
+        privat =
+            '.' + name + ".weg-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(i);
         if (umbenennenOhneErsetzen(ordner.fd(), name.constData(), privat.constData()))
             break;
         if (errno == ENOENT)

@@ -149,7 +149,8 @@ TEST_F(PrefixDatenTest, TestCallsOfTheCountryFileResolve)
     leseTabelle();
     EXPECT_EQ(zeilen, 28407 - 7620 + 42);
     // An update's shipped data is checked for just these tables and columns.
-    EXPECT_TRUE(qddata::lieferdatenFehlen(datenDb()).filter(QRegularExpression("^QDPREFIX")).isEmpty())
+    EXPECT_TRUE(
+        qddata::lieferdatenFehlen(datenDb()).filter(QRegularExpression("^QDPREFIX")).isEmpty())
         << qddata::lieferdatenFehlen(datenDb()).join(' ').toStdString();
 
     struct Fall

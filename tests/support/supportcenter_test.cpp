@@ -414,13 +414,14 @@ TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSoun
     ASSERT_TRUE(schreibe(anders, referenzNeu));
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(anders).constData(), &db);
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE VEMP1001 DROP COLUMN Breite", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "ALTER TABLE VEMP1001 DROP COLUMN Breite", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
-    EXPECT_EQ(installiere(zipMitSignatur({{"Daten/daten.db", lies(anders)},
-                                          {"Daten/neu.qdv", "N"}}),
-                          fehler, "260315142400"),
-              enumZipUpdate::Fehler);
+    EXPECT_EQ(
+        installiere(zipMitSignatur({{"Daten/daten.db", lies(anders)}, {"Daten/neu.qdv", "N"}}),
+                    fehler, "260315142400"),
+        enumZipUpdate::Fehler);
     EXPECT_TRUE(fehler.contains("daten.db des Updates fehlen Tabellen oder Spalten, die das "
                                 "Programm liest (VEMP1001.Breite)"))
         << fehler.toStdString();
