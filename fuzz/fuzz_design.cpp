@@ -14,6 +14,7 @@
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvRect.h"
+#include "label/elements/QvRotLab.h"
 #include "label/elements/QvSpule.h"
 #include "label/elements/QvStream.h"
 #include "label/elements/QvSymbol.h"
@@ -70,16 +71,32 @@ void writeSeeds(const QString &folder)
     t.Setcaption(QStringLiteral("DL1ABC"));
     t.SetzeKasten(Length::fromMm(1), Length::fromMm(1), Length::fromMm(15), Length::fromMm(5));
     t.SetTopHeightLeftWidth();
+    TQvRotLab rl(&c, kLaden, kLaden);
+    rl.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(30), Length::fromMm(20));
+    rl.Caption = QStringLiteral("QSL 73");
+    // A start angle whose escapement lies far outside 32 bits, found by fuzzing.
+    TQvRotLab rlWinkel(&c, kLaden, kLaden);
+    rlWinkel.setLORU(Length::fromMm(1), Length::fromMm(1), Length::fromMm(30), Length::fromMm(20));
+    rlWinkel.Caption = QStringLiteral("QSL 73");
+    rlWinkel.Schriftwinkel = -1e12;
+    rlWinkel.Zwischenwinkel = 1e9;
+    rlWinkel.TextKopf = true;
 
     const struct
     {
         const char *name;
         std::initializer_list<TQvShape *> elemente;
     } seeds[] = {
-        {"rect", {&r}},      {"line", {&l}},
-        {"polyline", {&pl}}, {"circle", {&k}},
-        {"wave", {&w}},      {"coil", {&sp}},
-        {"text", {&t}},      {"all", {&r, &l, &pl, &k, &w, &sp, &t}},
+        {"rect", {&r}},
+        {"line", {&l}},
+        {"polyline", {&pl}},
+        {"circle", {&k}},
+        {"wave", {&w}},
+        {"coil", {&sp}},
+        {"text", {&t}},
+        {"rotlab", {&rl}},
+        {"rotlab-angle", {&rlWinkel}},
+        {"all", {&r, &l, &pl, &k, &w, &sp, &t, &rl}},
     };
     for (const auto &s : seeds) {
         auto block = std::make_unique<TLabelBlock>();

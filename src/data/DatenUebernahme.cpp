@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -58,6 +59,65 @@ bool datenbankGesund(const QString &datei)
     }
     sqlite3_close(db);
     return gut;
+}
+
+namespace {
+
+// The tables of the shipped data that the program reads, with their columns: the prefixes and
+// special prefixes, the label stocks and the card formats.
+struct TLieferTabelle
+{
+    const char *name;
+    std::initializer_list<const char *> spalten;
+};
+const TLieferTabelle kLieferTabellen[] = {
+    {"QDPREFIX",
+     {"hrowID", "Prefix", "Menue", "DXCC", "WAZ", "ITU", "Continent", "Country", "QSLBureau", "WAE",
+      "wiePref", "DXCC2", "ADIFNr", "sel", "u", "Rec"}},
+    {"QDPREFIXspec",
+     {"hrowID", "Prefix", "Menue", "DXCC", "WAZ", "ITU", "Continent", "Country", "WAE", "wiePref",
+      "DXCC2", "ADIFNr", "sel", "u", "Rec"}},
+    {"VEMP1001", {"hrowID", "Gruppe", "Name", "Breite", "Hoehe", "FormatBlatt", "Rec"}},
+    {"VEMP1002", {"hrowID", "Gruppe", "Name", "Rec"}},
+};
+
+} // namespace
+
+QStringList lieferdatenFehlen(const QString &datei)
+{
+    QStringList fehlt;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        for (const TLieferTabelle &t : kLieferTabellen)
+            fehlt << QLatin1String(t.name);
+        return fehlt;
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                       "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE",
+                       -1, &st, nullptr);
+    for (const TLieferTabelle &t : kLieferTabellen) {
+        QStringList da;
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, t.name, -1, SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                da << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        }
+        if (da.isEmpty()) {
+            fehlt << QLatin1String(t.name);
+            continue;
+        }
+        for (const char *s : t.spalten)
+            if (!da.contains(QLatin1String(s), Qt::CaseInsensitive))
+                fehlt << QLatin1String(t.name) + QLatin1Char('.') + QLatin1String(s);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return fehlt;
 }
 
 bool kopiereSicher(const QString &quelle, const QString &ziel)
@@ -189,10 +249,24 @@ bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler
             return verwerfen();
         }
         s.bereit = bereit;
-        if (!datenbankGesund(bereit)) {
-            fehler = QStringLiteral("Die Datenbank ") + QFileInfo(s.nach).fileName() +
-                     QStringLiteral(" des Updates ist beschädigt und wird nicht übernommen; "
-                                    "die vorhandenen Daten bleiben unverändert.");
+        const bool gesund = datenbankGesund(bereit);
+        // A sound database of another make would leave the program without its reference data.
+        const QStringList fehlt = gesund && istLieferdatenbank(QFileInfo(s.nach).fileName())
+                                      ? lieferdatenFehlen(bereit)
+                                      : QStringList();
+        if (!gesund || !fehlt.isEmpty()) {
+            fehler = !gesund
+                         ? QStringLiteral("Die Datenbank ") + QFileInfo(s.nach).fileName() +
+                               QStringLiteral(" des Updates ist beschädigt und wird nicht "
+                                              "übernommen; die vorhandenen Daten bleiben "
+                                              "unverändert.")
+                         : QStringLiteral("Der Datenbank ") + QFileInfo(s.nach).fileName() +
+                               QStringLiteral(" des Updates fehlen Tabellen oder Spalten, die das "
+                                              "Programm liest (") +
+                               fehlt.mid(0, 5).join(QStringLiteral(", ")) +
+                               (fehlt.size() > 5 ? QStringLiteral(", …") : QString()) +
+                               QStringLiteral("); sie wird nicht übernommen, die vorhandenen "
+                                              "Daten bleiben unverändert.");
             // The update's copy goes back, so that the update folder shows what came.
             verschiebeDatei(bereit, s.von);
             s.bereit.clear();

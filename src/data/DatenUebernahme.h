@@ -4,6 +4,7 @@
 // sound SQLite file, and nothing is replaced unless every database of the update passed.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qddata {
 
@@ -12,6 +13,10 @@ namespace qddata {
 bool istLieferdatenbank(const QString &name);
 // Whether the file opens as an SQLite database and passes its quick check.
 bool datenbankGesund(const QString &datei);
+// What the shipped-data database datei lacks of the tables and columns the program reads from
+// it: each missing table by its name, each missing column as "table.column"; empty when it has
+// them all (the database must open).
+QStringList lieferdatenFehlen(const QString &datei);
 
 // Copies the file and writes it through to the disk; false (no target left) on a fault.
 bool kopiereSicher(const QString &quelle, const QString &ziel);
@@ -32,7 +37,8 @@ void entferneDateiSicher(const QString &datei);
 // Takes the files of quelle into ziel (with their sub-folders when unterordner is set). A file
 // the folder lacks moves in; a database the folder has is kept (the update's copy is dropped)
 // unless it is the shipped-data database, which is replaced whole by one rename of a copy
-// beside it that passed the check; other files are replaced. Every database is staged and
+// beside it that passed the check and holds the tables the program reads; other files are
+// replaced. Every database is staged and
 // checked before anything is replaced, so a bad one changes nothing; false with the reason in
 // fehler (German) then.
 bool uebernehmeDaten(const QString &quelle, const QString &ziel, QString &fehler,

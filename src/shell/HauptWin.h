@@ -224,6 +224,9 @@ public:
     // The request read last, held open until it is deleted so that no later file takes its
     // inode meanwhile.
     qdbase::Deskriptor ServerDateiOffen;
+    // Requests set aside under a private name because another took their place meanwhile;
+    // each goes back as soon as the request name is free.
+    QStringList ServerDateienGeparkt;
 
     // Posts the message to every form (without a text).
     void MeldunganAlle(int msg, qintptr wParam, qintptr lParam);
@@ -412,3 +415,7 @@ bool EinzelInstanzPruefung();
 void EinzelInstanzFreigeben();
 // The plain message box of the guard; tests record the text instead.
 qdbase::Seam<void(const QString &)> &EinzelInstanzMeldung();
+// Called with the request file's path right before a request that was dealt with is renamed
+// away (weg true) and before one found to be another is put back (weg false); tests write a
+// new request there.
+qdbase::Seam<void(const QString &pfad, bool weg)> &ServerAnfrageUmbenennen();

@@ -37,6 +37,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -642,7 +645,103 @@ QString serverDateiKennung(const QString &datei)
     return k ? k->text() : QString();
 }
 
+// Renames von to nach inside the folder dir, never replacing an entry nach; errno tells why
+// not. Where the file system has no such rename, a hard link (which never replaces either)
+// and the removal of von.
+bool umbenennenOhneErsetzen(int dir, const char *von, const char *nach)
+{
+    if (::renameat2(dir, von, dir, nach, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::linkat(dir, von, dir, nach, 0) != 0)
+        return false;
+    ::unlinkat(dir, von, 0);
+    return true;
+}
+
+qdbase::Deskriptor oeffneOrdner(const QString &datei)
+{
+    return qdbase::Deskriptor(::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+enum class Weg : uint8_t {
+    Entfernt, // the entry was the one held and is gone
+    Fehlt,    // no entry of that name any more
+    Zurueck,  // another entry had taken its place: it is back under the name
+    Geparkt,  // another entry, which could not go back: kept under a private name
+    Fehler,   // not renamed or not removed
+};
+
+// Removes the entry datei only when it is the file held open as fd and, when kennung is given,
+// unchanged since it was read (device, inode, size, time). The entry is first renamed to a
+// private name and compared there, so that a request written in its place meanwhile is never
+// the one removed; such a request goes back under its name without replacing a newer one, or
+// else waits under the private name in geparkt.
+Weg nimmAnfrageWeg(const QString &datei, int fd, const QString &kennung, QStringList &geparkt)
+{
+    struct stat gehalten
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &gehalten) != 0)
+        return Weg::Fehler;
+    const qdbase::Deskriptor ordner = oeffneOrdner(datei);
+    if (!ordner)
+        return Weg::Fehler;
+    const QByteArray name = QFile::encodeName(QFileInfo(datei).fileName());
+    ServerAnfrageUmbenennen()(datei, true);
+    QByteArray privat;
+    for (int i = 0;; ++i) {
+        privat =
+            '.' + name + ".weg-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(i);
+        if (umbenennenOhneErsetzen(ordner.fd(), name.constData(), privat.constData()))
+            break;
+        if (errno == ENOENT)
+            return Weg::Fehlt;
+        if (errno != EEXIST || i >= 100)
+            return Weg::Fehler;
+    }
+    struct stat dort
+    {
+    };
+    const bool derselbe =
+        ::fstatat(ordner.fd(), privat.constData(), &dort, AT_SYMLINK_NOFOLLOW) == 0 &&
+        dort.st_dev == gehalten.st_dev && dort.st_ino == gehalten.st_ino &&
+        (kennung.isEmpty() || qdbase::DateiKennung::aus(dort).text() == kennung);
+    if (derselbe && ::unlinkat(ordner.fd(), privat.constData(), 0) == 0)
+        return Weg::Entfernt;
+    if (!derselbe)
+        ServerAnfrageUmbenennen()(datei, false);
+    if (umbenennenOhneErsetzen(ordner.fd(), privat.constData(), name.constData()))
+        return derselbe ? Weg::Fehler : Weg::Zurueck;
+    geparkt << QFileInfo(datei).absoluteDir().filePath(QFile::decodeName(privat));
+    return derselbe ? Weg::Fehler : Weg::Geparkt;
+}
+
+// Puts requests set aside back under the request name while it is free, the oldest first;
+// one that vanished is forgotten.
+void legeGeparkteZurueck(const QString &datei, QStringList &geparkt)
+{
+    if (geparkt.isEmpty() || qdbase::existiertOhneLink(datei))
+        return;
+    const qdbase::Deskriptor ordner = oeffneOrdner(datei);
+    if (!ordner)
+        return;
+    const QByteArray von = QFile::encodeName(QFileInfo(geparkt.first()).fileName());
+    if (umbenennenOhneErsetzen(ordner.fd(), von.constData(),
+                               QFile::encodeName(QFileInfo(datei).fileName()).constData()) ||
+        errno == ENOENT)
+        geparkt.removeFirst();
+}
+
 } // namespace
+
+qdbase::Seam<void(const QString &, bool)> &ServerAnfrageUmbenennen()
+{
+    static qdbase::Seam<void(const QString &, bool)> seam([](const QString &, bool) {});
+    return seam;
+}
 
 TServerAnfrage leseServerZeilen(const QByteArray &inhalt)
 {
@@ -683,6 +782,7 @@ void THauptWin::SetServerMode(bool an)
 void THauptWin::IconTimerTimer()
 {
     const QString datei = QDir::current().filePath(kServerDatei);
+    legeGeparkteZurueck(datei, ServerDateienGeparkt);
     QFileInfo fi(datei);
     if (fi.exists() || fi.isSymLink() || ServerDruck) {
         QApplication::setWindowIcon(serverIcon(Serverico ? 4 : 3));
@@ -727,11 +827,14 @@ THauptWin::ServerLesen THauptWin::LeseServerDatei()
     case qdbase::Lesen::Fehler:
         return ServerLesen::Beschaedigt; // kept for the user
     case qdbase::Lesen::KeineDatei: {
+        // The entry itself (a link not followed, a pipe or device not opened), held so that
+        // no other entry takes its inode while it is looked at.
+        const qdbase::Deskriptor eintrag(
+            ::open(QFile::encodeName(datei).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat lb
         {
         };
-        const QByteArray pfad = QFile::encodeName(datei);
-        if (::lstat(pfad.constData(), &lb) != 0)
+        if (!eintrag || ::fstat(eintrag.fd(), &lb) != 0)
             return ServerLesen::KeinAuftrag;
         if (S_ISREG(lb.st_mode))
             return ServerLesen::Beschaedigt; // replaced by a file meanwhile: the next tick reads it
@@ -744,10 +847,20 @@ THauptWin::ServerLesen THauptWin::LeseServerDatei()
             text = Sprachtext("„%1“ ist ein Ordner und kein Druckauftrag; es wird nichts "
                               "gedruckt.");
         } else {
-            if (serverDateiKennung(datei) == kennung)
-                ::unlink(pfad.constData());
-            text = Sprachtext("„%1“ ist keine Datei und kein Druckauftrag; der Eintrag wurde "
-                              "entfernt, es wird nichts gedruckt.");
+            switch (nimmAnfrageWeg(datei, eintrag.fd(), QString(), ServerDateienGeparkt)) {
+            case Weg::Entfernt:
+            case Weg::Fehlt:
+                text = Sprachtext("„%1“ ist keine Datei und kein Druckauftrag; der Eintrag wurde "
+                                  "entfernt, es wird nichts gedruckt.");
+                break;
+            case Weg::Zurueck:
+            case Weg::Geparkt:
+                return ServerLesen::KeinAuftrag; // another entry came: the next tick looks at it
+            case Weg::Fehler:
+                text = Sprachtext("„%1“ ist keine Datei und kein Druckauftrag und kann nicht "
+                                  "entfernt werden; es wird nichts gedruckt.");
+                break;
+            }
         }
         ServerDateiAbgewiesen = kennung;
         THauptWinDienste::Hinweis()(text.arg(datei));
@@ -775,9 +888,9 @@ void THauptWin::StarteServerDruck()
             ServerDateiAbgewiesen = gelesen;
         return;
     }
-    // Only the file that was read goes, looked at right before; one written meanwhile stays.
-    if (!gelesen.isEmpty() && serverDateiKennung(datei) == gelesen)
-        ::unlink(QFile::encodeName(datei).constData());
+    // Only the file that was read goes; one written meanwhile stays.
+    if (!gelesen.isEmpty())
+        nimmAnfrageWeg(datei, offen.fd(), gelesen, ServerDateienGeparkt);
 }
 
 void THauptWin::serverAnfrageAbweisen(const QString &text)

@@ -912,6 +912,13 @@ TEST_F(TextAssistent, RoleListsTakeTypedNumbersAndCanBeCleared)
     def->setRecImporteinstellung(e0);
     QString leer, nachFuenf, nachZweiUndFuenfzig, geschlossenSieben, nachEntf, imPopup;
     int eintraege = 0;
+    // Keys typed one after the other belong together however slowly the machine delivers them.
+    struct Tippabstand
+    {
+        const int alt = QApplication::keyboardInputInterval();
+        Tippabstand() { QApplication::setKeyboardInputInterval(24 * 3600 * 1000); }
+        ~Tippabstand() { QApplication::setKeyboardInputInterval(alt); }
+    } tippabstand;
     const bool r = lauf(schreibe(QStringLiteral("breit.csv"), csv), [&](TLogEinlesenAssiForm &w) {
         w.resize(1024, 768);
         w.show();

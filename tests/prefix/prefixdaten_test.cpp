@@ -1,3 +1,4 @@
+#include "data/DatenUebernahme.h"
 #include "prefix/PrefixDaten.h"
 #include "prefixtest.h"
 
@@ -147,6 +148,10 @@ TEST_F(PrefixDatenTest, TestCallsOfTheCountryFileResolve)
     ASSERT_TRUE(qdprefix::erstellePrefixDaten(dir.path(), ctyDatei(), fehler));
     leseTabelle();
     EXPECT_EQ(zeilen, 28407 - 7620 + 42);
+    // An update's shipped data is checked for just these tables and columns.
+    EXPECT_TRUE(
+        qddata::lieferdatenFehlen(datenDb()).filter(QRegularExpression("^QDPREFIX")).isEmpty())
+        << qddata::lieferdatenFehlen(datenDb()).join(' ').toStdString();
 
     struct Fall
     {

@@ -1355,14 +1355,22 @@ void bild(QWidget &w, const QString &name)
 }
 
 // The main window shown as a normal window of the size a 1024 x 768 screen leaves it. The
-// window's own correction after leaving the maximised state (it keeps the window on the test's
-// screen, which may be smaller) runs first.
+// window's own corrections, which keep it on the test's screen (which may be smaller), are
+// done with first: the show timer's is not wanted, the one after leaving the maximised state
+// is waited for. Nor does the start work's consent question come up amid a slow test.
 void aufKleinemSchirm(THauptWin &w)
 {
     HauptWin = &w;
     w.show();
-    w.setWindowState(Qt::WindowNoState);
-    QTest::qWait(200);
+    w.showtimer->stop();
+    w.StartTimer->stop(); // no consent question 3 s after the start
+    if (w.isMaximized()) {
+        w.setWindowState(Qt::WindowNoState);
+        // A window larger than the screen shows when the correction has come.
+        const QSize gross = w.screen()->virtualSize() + QSize(200, 200);
+        w.resize(gross);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() != gross; }, 60000));
+    }
     w.resize(kSchirme[0] - QSize(0, 40));
     QCoreApplication::processEvents();
     ASSERT_EQ(w.size(), kSchirme[0] - QSize(0, 40));

@@ -872,6 +872,74 @@ TEST_F(ServerModus, ADamagedOrRefusedRequestIsReportedOnceAndKept)
     w->SetServerMode(false);
 }
 
+TEST_F(ServerModus, ARequestWrittenInPlaceOfThePrintedOneRightBeforeItsRemovalStays)
+{
+    w->SetServerMode(true);
+    // Entries of the folder besides the request, e.g. a request kept under a private name.
+    auto nebenbei = [&] {
+        return QDir(ordner.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".vempserv.000"));
+    };
+    // The writer renames a new request over the printed one the moment before it is removed.
+    QByteArray neu = "C\nD\n", gleichDanach;
+    auto h = ServerAnfrageUmbenennen().scoped([&](const QString &pfad, bool weg) {
+        ASSERT_EQ(pfad, datei());
+        QByteArray &inhalt = weg ? neu : gleichDanach;
+        if (inhalt.isEmpty())
+            return;
+        const QString zwischen = ordner.filePath(QStringLiteral("neu.tmp"));
+        QFile f(zwischen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(std::exchange(inhalt, QByteArray()));
+        f.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(zwischen).constData(),
+                              QFile::encodeName(datei()).constData()),
+                  0);
+    });
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
+    EXPECT_TRUE(QFileInfo::exists(datei()));
+    w->ServerDruckFertig();
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck C;D"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+
+    // A third request comes while the second is on its way back: the second waits aside and
+    // follows the third, none is lost.
+    w->ServerDruckFertig();
+    neu = "E\nF\n";
+    gleichDanach = "G\nH\n";
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck A;B"));
+    EXPECT_EQ(nebenbei().size(), 1);
+    for (const char *folgt : {"ServerDruck G;H", "ServerDruck E;F"}) {
+        w->ServerDruckFertig();
+        w->IconTimerTimer();
+        EXPECT_EQ(p.last(), QLatin1String(folgt));
+    }
+    EXPECT_EQ(p.size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    EXPECT_TRUE(nebenbei().isEmpty()) << nebenbei().join(' ').toStdString();
+
+    // An entry that is no request, replaced by a request before it goes: the request stays
+    // and prints, nothing is said.
+    w->ServerDruckFertig();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(datei()).constData(), 0600), 0);
+    neu = "I\nJ\n";
+    w->IconTimerTimer();
+    EXPECT_EQ(p.size(), 5);
+    EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(datei()).isFile());
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck I;J"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    EXPECT_TRUE(nebenbei().isEmpty());
+    w->SetServerMode(false);
+}
+
 } // namespace
 
 } // namespace hauptwin_befehle_test

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -60,6 +61,37 @@ inline QByteArray lies(const QString &pfad)
 {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes of an SQLite database made by the statements sql (a file in ordner named after
+// name).
+inline QByteArray sqliteDatei(const QString &ordner, const QByteArray &name, const QByteArray &sql)
+{
+    const QString pfad = ordner + "/db-" + QString::fromLatin1(name.toHex()) + ".sqlite";
+    QFile::remove(pfad);
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(pfad).constData(), &db);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return lies(pfad);
+}
+
+// A shipped-data database as the program reads it (prefixes, special prefixes, label stocks,
+// card formats), one card format named wert.
+inline QByteArray lieferdatenbank(const QString &ordner, const QByteArray &wert)
+{
+    const QByteArray prefix = "hrowID INTEGER PRIMARY KEY, Prefix, Menue, DXCC, WAZ, ITU, "
+                              "Continent, Country, ";
+    const QByteArray rest = "WAE, wiePref, DXCC2, ADIFNr, sel, u, Rec BLOB";
+    return sqliteDatei(
+        ordner, "liefer " + wert,
+        "CREATE TABLE QDPREFIX(" + prefix + "QSLBureau, " + rest + ");" +
+            "CREATE TABLE QDPREFIXspec(" + prefix + rest + ");" +
+            "CREATE TABLE VEMP1001(hrowID INTEGER PRIMARY KEY, Gruppe, Name, Breite, Hoehe, "
+            "FormatBlatt, Rec BLOB);"
+            "CREATE TABLE VEMP1002(hrowID INTEGER PRIMARY KEY, Gruppe, Name, Rec BLOB);"
+            "INSERT INTO VEMP1002(Gruppe, Name) VALUES ('QSL', '" +
+            wert + "');");
 }
 
 // Writes the file and its signed manifest beside it, naming it the main program.

@@ -372,8 +372,8 @@ QByteArray datenbank(const QString &ordner, const QByteArray &wert)
 TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSound)
 {
     const QByteArray nutzer = datenbank(tmp.path(), "eigene Label");
-    const QByteArray referenzAlt = datenbank(tmp.path(), "Referenz alt");
-    const QByteArray referenzNeu = datenbank(tmp.path(), "Referenz neu");
+    const QByteArray referenzAlt = lieferdatenbank(tmp.path(), "Referenz alt");
+    const QByteArray referenzNeu = lieferdatenbank(tmp.path(), "Referenz neu");
     const QByteArray qsos = datenbank(tmp.path(), "eigene QSOs");
     schreibe(daten + "userLabel.db", nutzer);
     schreibe(daten + "qsos.db", qsos);
@@ -408,6 +408,26 @@ TEST_F(ZipUpdate, DataFilesNeverReplaceAUserDatabaseAndAReferenceOneOnlyWhenSoun
     EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
               QStringList({"daten.db", "qsos.db", "userLabel.db", "vorlage.qdv"}));
     EXPECT_EQ(lies(prog + "qardisto"), "ALT");
+
+    // A sound one of another make, whose label stocks lack a column the program reads, too.
+    const QString anders = tmp.path() + "/anders.db";
+    ASSERT_TRUE(schreibe(anders, referenzNeu));
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(anders).constData(), &db);
+    ASSERT_EQ(
+        sqlite3_exec(db, "ALTER TABLE VEMP1001 DROP COLUMN Breite", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(
+        installiere(zipMitSignatur({{"Daten/daten.db", lies(anders)}, {"Daten/neu.qdv", "N"}}),
+                    fehler, "260315142400"),
+        enumZipUpdate::Fehler);
+    EXPECT_TRUE(fehler.contains("daten.db des Updates fehlen Tabellen oder Spalten, die das "
+                                "Programm liest (VEMP1001.Breite)"))
+        << fehler.toStdString();
+    EXPECT_EQ(lies(daten + "daten.db"), referenzNeu);
+    EXPECT_EQ(QDir(daten).entryList(QDir::Files, QDir::Name),
+              QStringList({"daten.db", "qsos.db", "userLabel.db", "vorlage.qdv"}));
 }
 
 TEST_F(ZipUpdate, AnArchiveSwappedAfterTheCheckIsNotWhatGetsInstalled)

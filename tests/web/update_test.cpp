@@ -894,10 +894,10 @@ TEST_F(ServerFixture, ProgramArchiveKeepsTheUsersDatabasesAndRefusesADamagedData
         eigen[n] = datenbank(dir.path(), "eigen " + n.toLatin1());
         schreibe(daten + n, eigen[n]);
     }
-    schreibe(daten + "daten.db", datenbank(dir.path(), "Lieferung alt"));
+    schreibe(daten + "daten.db", supporttest::lieferdatenbank(dir.path(), "Lieferung alt"));
     const QByteArray leer = datenbank(dir.path(), "leer");
     schreibe(oUpdateFkt().StartDir + "qardisto.cfg", "alt");
-    const QByteArray neu = datenbank(dir.path(), "Lieferung neu");
+    const QByteArray neu = supporttest::lieferdatenbank(dir.path(), "Lieferung neu");
 
     auto installiere = [&](const QByteArray &datenDb, const QByteArray &cfg) {
         QList<Eintrag> inhalt = {
@@ -940,6 +940,22 @@ TEST_F(ServerFixture, ProgramArchiveKeepsTheUsersDatabasesAndRefusesADamagedData
     EXPECT_FALSE(QFile::exists(daten + "daten.db.neu"));
     for (const QString &n : nutzer)
         EXPECT_EQ(lies(daten + n), eigen[n]) << qPrintable(n);
+    EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
+
+    // A sound but empty database has none of the tables the program reads: refused alike.
+    const QByteArray ohneTabellen =
+        supporttest::sqliteDatei(dir.path(), "ohne Tabellen", "PRAGMA user_version = 6;");
+    ASSERT_FALSE(ohneTabellen.isEmpty());
+    fehler.clear();
+    l = installiere(ohneTabellen, anders);
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains("daten.db des Updates fehlen Tabellen oder Spalten, die das "
+                                   "Programm liest (QDPREFIX, QDPREFIXspec, VEMP1001, VEMP1002)"))
+        << qPrintable(fehler[0]);
+    EXPECT_FALSE(l.autostart);
+    EXPECT_EQ(lies(daten + "daten.db"), neu);
+    EXPECT_FALSE(QFile::exists(daten + "neu.dat"));
+    EXPECT_FALSE(QFile::exists(daten + "daten.db.neu"));
     EXPECT_EQ(lies(oUpdateFkt().StartDir + "qardisto.cfg"), gross);
 }
 

@@ -534,7 +534,7 @@ void TQvCanvas::TextOut(int32_t x, int32_t y, const QString &s)
     }
     p_.save();
     p_.translate(x, y);
-    p_.rotate(-Font.Escapement / 10.0);
+    p_.rotate(-double(Font.Escapement) / 10.0);
     if (Brush.Style == bsSolid)
         p_.fillRect(QRectF(0, 0, breite(s), m.zelle), ToFarben::ZuQColor(Brush.Color));
     p_.setFont(m.schrift);

@@ -18,6 +18,35 @@ constexpr uint32_t kBlau = 0xFF0000;
 constexpr int32_t kNachLaden = 100000;
 // Fonts below this height (mm) are not drawn.
 constexpr double kMinSchrifthoehe = 0.01;
+// The largest start angle a turn leaves (SetWinkel).
+constexpr double kMaxStartwinkel = 5 * kPi / 2;
+
+// An angle of a file or a field: NaN and infinity become 0; one outside [0, bis] is reduced by
+// whole turns into [0, 2 pi), which paints the same.
+double startwinkel(double w, double bis = kMaxStartwinkel)
+{
+    if (!std::isfinite(w))
+        return 0;
+    if (w >= 0 && w <= bis)
+        return w;
+    const double r = std::fmod(w, k2Pi);
+    return r < 0 ? r + k2Pi : r;
+}
+
+// The extra angle between characters: beyond a full turn either way it keeps its remainder
+// (and its sign).
+double zwischenwinkel(double w)
+{
+    if (!std::isfinite(w))
+        return 0;
+    return std::abs(w) <= k2Pi ? w : std::fmod(w, k2Pi);
+}
+
+// A direction as a font's escapement: tenths of a degree within one turn, [0, 3600].
+int32_t escapement(double phi)
+{
+    return roundHalfEven(startwinkel(phi, 0) * 3600 / k2Pi);
+}
 
 } // namespace
 
@@ -227,12 +256,13 @@ void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, i
         gv = KonvPix2mm(hoehe, false, forpaint, true).mm();
     };
 
-    double theta = Schriftwinkel;
+    double theta = startwinkel(Schriftwinkel);
+    const double zwischen = zwischenwinkel(Zwischenwinkel);
     for (qsizetype k = 0; k < folge.size(); ++k) {
         const QChar c = folge.at(k);
-        theta += Zwischenwinkel;
+        theta += zwischen;
         const double phi = richtung(theta);
-        canvas.Font = DrehFontHandle(gesichert, roundHalfEven(phi * 3600 / k2Pi), fh);
+        canvas.Font = DrehFontHandle(gesichert, escapement(phi), fh);
         metrik(c);
         const int32_t x =
             Konvmm2Pix(Length::fromMm(a + ra * std::cos(theta)), true, forpaint, true) + offx -
@@ -313,6 +343,10 @@ bool TQvRotLab::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex
         !LoadBool(TextKopf, LBB, AktIndex, MaxIndex) ||
         !LoadInteger(version, LBB, AktIndex, MaxIndex))
         return false;
+    Schriftwinkel = startwinkel(Schriftwinkel);
+    Zwischenwinkel = zwischenwinkel(Zwischenwinkel);
+    // Painting may have added a turn to the end angle.
+    EndWinkel = startwinkel(EndWinkel, kMaxStartwinkel + k2Pi);
     Lastpaintbreite = kNachLaden;
     Lastpainthoehe = kNachLaden;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);

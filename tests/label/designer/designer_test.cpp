@@ -46,6 +46,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QScrollBar>
+#include <QtCore/qtestsupport_core.h>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>

@@ -732,7 +732,10 @@ TEST_F(BildSuche, DesignWithATurnedPictureAndASymbolRendersOnScreenAndPage)
     }
     // The picture's middle (25, 15) mm and the stretched rectangle's middle (70, 20) mm.
     for (const auto &[bildchen, dpi] : {std::pair{&schirm, 96.0}, std::pair{&seite, 300.0}}) {
-        auto px = [dpi](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+        // A structured binding is not captured by clang before 16: capture a copy.
+        auto px = [aufloesung = dpi](double mm) {
+            return int(std::lround(mm * aufloesung / 25.4));
+        };
         EXPECT_EQ(bildchen->pixelColor(px(25), px(15)), QColor(Qt::red)) << dpi;
         EXPECT_EQ(bildchen->pixelColor(px(70), px(20)), QColor(0, 0xC0, 0)) << dpi;
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -117,6 +118,52 @@ TEST(RotLab, RecordOfAnyVersionLoadsAllFields)
         TQvRotLab kurz(&blatt, -1000, -1000);
         lese = 2;
         EXPECT_FALSE(kurz.Load(*block, lese, 30, nullptr, nullptr));
+    }
+}
+
+TEST(RotLab, StoredAnglesOfAnySizeLoadWithinATurnAndPaintAsTheirRemainder)
+{
+    TQvBildContainer c(96, 300);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double start, zwischen, ende;
+        double startGeladen, zwischenGeladen, endeGeladen;
+    } faelle[] = {
+        // What the element makes itself stays as it is.
+        {7.5, -0.05, 12, 7.5, -0.05, 12},
+        {1e12, 1e9, 1e15, std::fmod(1e12, 2 * kPi), std::fmod(1e9, 2 * kPi),
+         std::fmod(1e15, 2 * kPi)},
+        {-1e12, -1e9, -3, std::fmod(-1e12, 2 * kPi) + 2 * kPi, std::fmod(-1e9, 2 * kPi),
+         2 * kPi - 3},
+        {-kPi / 2, 7, -1e300, 3 * kPi / 2, 7 - 2 * kPi, std::fmod(-1e300, 2 * kPi) + 2 * kPi},
+        {nan, inf, -inf, 0, 0, 0},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.start << " " << f.zwischen << " " << f.ende);
+        auto r = ellipse(c, QStringLiteral("QSL 73"), false);
+        r->Schriftwinkel = f.start;
+        r->Zwischenwinkel = f.zwischen;
+        r->EndWinkel = f.ende;
+        auto block = leererBlock();
+        int32_t idx = 1;
+        r->Save(*block, idx, false);
+        TQvRotLab geladen(&c, -1000, -1000);
+        int32_t lese = 2;
+        ASSERT_TRUE(geladen.Load(*block, lese, idx - 1, nullptr, nullptr));
+        EXPECT_NEAR(geladen.Schriftwinkel, f.startGeladen, 1e-9);
+        EXPECT_NEAR(geladen.Zwischenwinkel, f.zwischenGeladen, 1e-9);
+        EXPECT_NEAR(geladen.EndWinkel, f.endeGeladen, 1e-9);
+        // Painted from the field as it stands, the angle draws as its remainder does.
+        auto rest = ellipse(c, QStringLiteral("QSL 73"), false);
+        rest->Schriftwinkel = f.startGeladen;
+        rest->Zwischenwinkel = f.zwischenGeladen;
+        const QImage erwartet = druckeBild(c, *rest, 70, 50);
+        EXPECT_GT(dunkleIn(erwartet, 0, 0, 70, 50), 100);
+        EXPECT_EQ(druckeBild(c, *r, 70, 50), erwartet);
+        r->TextKopf = rest->TextKopf = true;
+        EXPECT_EQ(druckeBild(c, *r, 70, 50), druckeBild(c, *rest, 70, 50));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "etikkarte_fixture.h"
 
+#include "data/DatenUebernahme.h"
 #include "data/dbBase_SqLite.h"
 #include "data/sqlitedb.h"
 #include "label/formats/EtikettenKatalog.h"
@@ -185,6 +186,9 @@ TEST_F(KatalogTest, EveryShippedStockFitsItsPage)
     QString fehler;
     ASSERT_TRUE(qdlabel::erstelleEtikettenKatalog(katalogDatei(), fehler)) << qPrintable(fehler);
     ASSERT_EQ(anzahl(), zeilen.size());
+    // An update's shipped data is checked for just these tables and columns.
+    const QStringList fehlt = qddata::lieferdatenFehlen(datenDb());
+    EXPECT_TRUE(fehlt.filter(QStringLiteral("VEMP100")).isEmpty()) << qPrintable(fehlt.join(' '));
 
     constexpr double eps = 0.001; // cm: 0.01 mm
     int geprueft = 0;
