@@ -402,6 +402,34 @@ TEST_F(DruckerTest, SettingsPrinterServesLabelsWithoutOwnPrinterAndMailLabelsLea
     oSetups->getLabels()->druckername.clear();
 }
 
+// The printer chosen in the set-up window goes into the label with its orientation: landscape
+// is stored as druckorient and answered as Hochquer false.
+TEST_F(DruckerTest, PrinterSetUpStoresThePrinterAndItsOrientationInTheLabel)
+{
+    for (const bool hochkant : {false, true}) {
+        SCOPED_TRACE(hochkant ? "portrait" : "landscape");
+        label->setdrucker(QString());
+        label->setdruckorient(hochkant);
+        qdbase::Seam<bool(const QStringList &, const QString &, QString &, bool &)>::Scoped dlg{
+            qdprint::DruckerEinrichtungDialog(),
+            [hochkant](const QStringList &, const QString &, QString &gewaehlt, bool &hoch) {
+                gewaehlt = QStringLiteral("Etikettendrucker");
+                hoch = hochkant;
+                return true;
+            }};
+        QString name;
+        bool hochquer = !hochkant;
+        int32_t kopien = 0;
+        oLabelFkt->GetDruckerSetup(label.get(), name, hochquer, kopien);
+        EXPECT_EQ(name, QStringLiteral("Etikettendrucker"));
+        EXPECT_EQ(hochquer, hochkant);
+        EXPECT_EQ(ps.getAktPrinterHochQuer(), hochkant);
+        EXPECT_EQ(label->druckorient(), !hochkant);
+        EXPECT_EQ(label->drucker().trimmed(), QStringLiteral("Etikettendrucker"));
+        EXPECT_GE(kopien, 1);
+    }
+}
+
 TEST_F(DruckerTest, StoredPaperCodesMapToPageSizesAndForeignCodesStayInTheLabel)
 {
     struct Fall

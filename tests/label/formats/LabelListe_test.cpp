@@ -368,6 +368,24 @@ TEST_F(LabelListeTest, OpeningOpensTheEditorInAWindowOfItsOwn)
     EXPECT_TRUE(gesendet.empty());
 }
 
+// A text-only e-mail label has no design: opening it shows its print options, not the editor.
+TEST_F(LabelListeTest, OpeningATextOnlyMailLabelShowsItsPrintOptions)
+{
+    label->setEMailTyp(kEMailNurText);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    QStringList fenster;
+    int editoren = 0;
+    qdtest::ModalAnswer zu([&](TqvForm &f) {
+        if (dynamic_cast<TMaskenEditorqd4 *>(&f))
+            ++editoren;
+        fenster << QString::fromLatin1(f.metaObject()->className());
+        f.close();
+    });
+    ctrl->Bearbeiten(QStringLiteral("Test"), QStringLiteral("Karte"), true);
+    EXPECT_EQ(editoren, 0);
+    EXPECT_EQ(fenster, QStringList{QStringLiteral("TLabelDruckoptionenQD4Form")});
+}
+
 TEST_F(LabelListeTest, OpeningAndChangingGoThroughTheMainWindowOnlyForExistingLabels)
 {
     // With the modern layout the main window shows the editor.

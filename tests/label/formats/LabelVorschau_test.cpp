@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace labelvorschau_test {
 
@@ -87,6 +88,35 @@ TEST_F(LabelVorschauTest, A4SheetOfThreeByEightShowsEveryFaceAtItsPitch)
     z.nacht = true;
     ZeichneEtikettenblattOderEMailAufPaintbox(p, nacht.size(), key, 0, z);
     EXPECT_EQ(nacht.pixel(78, 53), qRgb(221, 221, 221));
+}
+
+// Each face shows the print list line of its page, row by row: on page 1 of a sheet of two
+// columns and five rows the first face shows line 10 (the eleventh).
+TEST_F(LabelVorschauTest, FacesShowThePrintListLinesOfTheirPageRowByRow)
+{
+    const QString key =
+        stock(QStringLiteral("A4 2x5"), 9.5, 5.5, 2, 5, 10, 5.7, kBlattA4, 0.5, 0.5);
+    QImage bild(420, 594, QImage::Format_RGB32);
+    bild.fill(kHinten);
+    QPainter p(&bild);
+    TBlattZeichnung z;
+    z.seite = 1;
+    std::vector<int32_t> gefragt;
+    z.vorschau = [&gefragt](int32_t n, QSize groesse) {
+        gefragt.push_back(n);
+        QImage b(groesse, QImage::Format_RGB32);
+        b.fill(qRgb(n, 0, 0));
+        return b;
+    };
+    ASSERT_TRUE(ZeichneEtikettenblattOderEMailAufPaintbox(p, bild.size(), key, 0, z));
+    p.end();
+    ASSERT_EQ(gefragt.size(), 10u);
+    const double s = 420 / 21.0;
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 5; ++r) {
+            const int xm = rnd(s * (0.5 + c * 10 + 4.75)), ym = rnd(s * (0.5 + r * 5.7 + 2.75));
+            EXPECT_EQ(bild.pixel(xm, ym), qRgb(10 + r * 2 + c, 0, 0)) << c << "/" << r;
+        }
 }
 
 TEST_F(LabelVorschauTest, EMailPicturesContinuousPaperAndUnknownStocks)
