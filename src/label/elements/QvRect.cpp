@@ -1,5 +1,7 @@
 #include "label/elements/QvRect.h"
 
+#include "base/Sprache.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
@@ -7,6 +9,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qdlabel {
 
@@ -222,6 +225,40 @@ void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t s
     canvas.Brush.Style = bsClear;
     formPass(canvas, mode, startx, starty, ecken, qvrR, false);
     ZeichneMarken(canvas, mode);
+}
+
+void TqvRect::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    ohneSchrift(panel);
+    zeigeSpezial(panel.Visu, Spezialfeld::Zahl1,
+                 Sprachtext(QStringLiteral("Rundungsradius (mm)")) + QLatin1Char(':'), !gesperrt);
+}
+
+void TqvRect::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvRect");
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.eSpezial1 = qvrR;
+    panel.Daten.Spezial = isthalbtransparent;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TqvRect::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    if (std::isfinite(panel.Daten.eSpezial1) && panel.Daten.eSpezial1 >= 0)
+        qvrR = panel.Daten.eSpezial1;
+    isthalbtransparent = panel.Daten.Spezial;
+    TQvShape::EigenschaftenZuweisen(panel);
+    BegrenzeRadius();
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 void TqvRect::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)

@@ -24,6 +24,10 @@ public:
     void SetWinkel(double w) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    // The corner radius in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;
