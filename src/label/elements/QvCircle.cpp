@@ -1,6 +1,8 @@
 #include "label/elements/QvCircle.h"
 
+#include "base/Sprache.h"
 #include "label/druck/Length.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
@@ -338,6 +340,83 @@ void TqvCircle::_InitEcken()
     Ecken.push_back(std::make_unique<TQvArcEck>(this, 1));
     Ecken.push_back(std::make_unique<TQvArcEck>(this, 2));
     TQvShape::_InitEcken();
+}
+
+void TqvCircle::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    ohneSchrift(panel);
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eWinkel_en = v.btnWinkel_en = false;
+    panel.Menu.mmDrehen_en = false;
+    const bool frei = !gesperrt;
+    zeigeSpezial(v, Spezialfeld::Check, Sprachtext(QStringLiteral("Kreisbogen")), frei);
+    zeigeSpezial(v, Spezialfeld::Zahl1, Sprachtext(QStringLiteral("Bogenwinkel 1")), frei);
+    zeigeSpezial(v, Spezialfeld::Zahl2, Sprachtext(QStringLiteral("Bogenwinkel 2")), frei);
+    zeigeSpezial(v, Spezialfeld::Check2, Sprachtext(QStringLiteral("Kreis (Höhe=Breite)")), frei);
+    // The check box is enabled even on a locked element; it is only not shown there.
+    v.CheckSpezial2_en = true;
+}
+
+void TqvCircle::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvCircle");
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    TMaskenEditorDatenRec &d = panel.Daten;
+    d.Spezial = Kreisbogen;
+    d.eSpezial1 = qvcWinkel1 * 360 / k2Pi;
+    d.eSpezial2 = qvcWinkel2 * 360 / k2Pi;
+    d.Spezial2 = istkreis;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TqvCircle::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    if (std::isfinite(d.eSpezial1) && std::isfinite(d.eSpezial2)) {
+        qvcWinkel1 = d.eSpezial1 * k2Pi / 360;
+        qvcWinkel2 = d.eSpezial2 * k2Pi / 360;
+    }
+    Kreisbogen = d.Spezial;
+    istkreis = d.Spezial2;
+    TQvShape::EigenschaftenZuweisen(panel);
+    InEigenschaften(panel);
+    UpdateEcken();
+}
+
+void TqvWelle::EnableEingabe(EditorPanelState &panel)
+{
+    TqvCircle::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    zeigeSpezial(panel.Visu, Spezialfeld::Zahl3, Sprachtext(QStringLiteral("Kreisanzahl")),
+                 !gesperrt);
+}
+
+void TqvWelle::InEigenschaften(EditorPanelState &panel)
+{
+    TqvCircle::InEigenschaften(panel);
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.eSpezial3 = AnzWellen;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TqvWelle::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const double n = panel.Daten.eSpezial3;
+    if (std::isfinite(n))
+        AnzWellen = int32_t(std::clamp(std::nearbyint(n), 0.0, double(kMaxWellen)));
+    TqvCircle::EigenschaftenZuweisen(panel);
 }
 
 } // namespace qdlabel

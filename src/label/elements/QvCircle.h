@@ -13,6 +13,10 @@ public:
     TqvCircle(TQvContainer *AOwner, int32_t X, int32_t Y);
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    // Arc, the two arc angles in degrees and the round shape in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     // The two arc-angle grips, then the base grips.
     void _InitEcken() override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
@@ -45,6 +49,11 @@ class TqvWelle : public TQvElementArt<TqvWelle, TqvCircle, kTypWelle>
 {
 public:
     TqvWelle(TQvContainer *AOwner, int32_t X, int32_t Y);
+
+    // The circle's inputs and the number of ellipses.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
 
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     // A wave without ellipses writes nothing.

@@ -63,6 +63,16 @@ void passeTextAn(TQvShape *el);
 // The panel's group of special inputs (two check boxes, three edits) hidden, without captions.
 void spezialfelderAus(TMaskenEditorVisuRec &v);
 
+// The font group hidden, its inputs and the text menus off: for elements without text.
+void ohneSchrift(EditorPanelState &panel);
+
+// A special edit or check box with its caption, enabled and shown unless the element is locked.
+enum class Spezialfeld { Check, Check2, Zahl1, Zahl2, Zahl3 };
+void zeigeSpezial(TMaskenEditorVisuRec &v, Spezialfeld f, const QString &caption, bool frei);
+
+// True when the panel shows e on the sheet and e is neither loading nor dragged.
+bool PanelZeigt(const TQvShape &e, const EditorPanelState &panel);
+
 // The input caret at the end of a text being typed.
 inline constexpr QChar kCaret = QLatin1Char('|');
 

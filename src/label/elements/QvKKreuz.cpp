@@ -1,8 +1,12 @@
 #include "label/elements/QvKKreuz.h"
 
+#include "base/Sprache.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvIntern.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace qdlabel {
 
@@ -47,6 +51,48 @@ bool TqvKKreuz::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex
         !LoadInteger(version, LBB, AktIndex, MaxIndex))
         return false;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+void TqvKKreuz::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    ohneSchrift(panel);
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eWinkel_en = v.btnWinkel_en = v.btnFarbeVoll_en = v.eStyle_en = false;
+    v.CheckTransparent_en = false;
+    panel.Menu.mmDrehen_en = false;
+    const bool frei = !gesperrt;
+    const QString dp = QStringLiteral(":");
+    zeigeSpezial(v, Spezialfeld::Zahl2, Sprachtext(QStringLiteral("Horiz.Winkel")) + dp, frei);
+    zeigeSpezial(v, Spezialfeld::Zahl3, Sprachtext(QStringLiteral("Vert.Winkel")) + dp, frei);
+}
+
+void TqvKKreuz::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvKKreuz");
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.eSpezial2 = xwinkel;
+    panel.Daten.eSpezial3 = zwinkel;
+    panel.Daten.Spezial = false;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TqvKKreuz::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    if (std::isfinite(d.eSpezial2) && std::isfinite(d.eSpezial3)) {
+        xwinkel = d.eSpezial2;
+        zwinkel = d.eSpezial3;
+    }
+    TQvShape::EigenschaftenZuweisen(panel);
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 } // namespace qdlabel

@@ -11,6 +11,10 @@ public:
     // Placed at pixel (X, Y) 20 by 20 pixels large; (-1000, -1000) builds one for loading.
     TqvKKreuz(TQvContainer *AOwner, int32_t X, int32_t Y);
 
+    // The two angles in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;

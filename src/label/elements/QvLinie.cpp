@@ -1,5 +1,6 @@
 #include "label/elements/QvLinie.h"
 
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 
@@ -133,6 +134,28 @@ void TQvLinie::_InitEcken()
     Ecken.push_back(std::make_unique<TQvKreuz>(this));
     UpdateEcken();
     _EnableEcken(true);
+}
+
+void TQvLinie::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    ohneSchrift(panel);
+    TMaskenEditorVisuRec &v = panel.Visu;
+    // The group stays as the base leaves it; only its inputs are off.
+    v.GroupBoxSchrift_vis = !gesperrt;
+    v.btnFarbeVoll_en = v.CheckTransparent_en = false;
+    v.eWinkel_en = v.btnWinkel_en = false;
+}
+
+void TQvLinie::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    TQvShape::EigenschaftenZuweisen(panel);
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 } // namespace qdlabel

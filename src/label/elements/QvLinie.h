@@ -13,6 +13,9 @@ public:
                                                int32_t y, TQvContainer *NeuOwner);
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    // No fill, no font and no angle in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     void SetLeftWidth() override;
     void SetTopHeight() override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;

@@ -1,12 +1,15 @@
 #include "label/elements/QvPLinie.h"
 
 #include "base/BaseHooks.h"
+#include "base/Sprache.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvEcke.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
 #include <QPolygon>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace qdlabel {
@@ -340,6 +343,49 @@ void TQvPolyLinie::_InitEcken()
         for (size_t i = 0; i < PANeu.size(); ++i)
             Ecken.push_back(std::make_unique<TqvPLEcke>(this, int32_t(i)));
     TQvShape::_InitEcken();
+}
+
+void TQvPolyLinie::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen || !AufBlatt())
+        return;
+    ohneSchrift(panel);
+    const bool frei = !gesperrt;
+    zeigeSpezial(panel.Visu, Spezialfeld::Check, Sprachtext(QStringLiteral("Polygon")), frei);
+    zeigeSpezial(panel.Visu, Spezialfeld::Check2,
+                 Sprachtext(QStringLiteral("Eckpunkte verschiebbar")), frei);
+}
+
+void TQvPolyLinie::InEigenschaften(EditorPanelState &panel)
+{
+    if (Eigenschaftengesperrt)
+        return;
+    ShapeInEigenschaften(*this, panel, "TqvPolyLinie");
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.Spezial = IstPolygon;
+    panel.Daten.Spezial2 = phZeigeEcken;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TQvPolyLinie::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt || !AufBlatt())
+        return;
+    IstPolygon = panel.Daten.Spezial;
+    if (panel.Daten.Spezial2 != phZeigeEcken) {
+        phZeigeEcken = panel.Daten.Spezial2;
+        // Marking again builds the vertex grips anew.
+        if (Markiert()) {
+            SetMarkiert(false);
+            SetMarkiert(true);
+        }
+    }
+    TQvShape::EigenschaftenZuweisen(panel);
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 } // namespace qdlabel

@@ -40,6 +40,10 @@ public:
     void SetWinkel(double w) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    // Polygon and movable vertices in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     void SetLeftWidth() override;
     void SetTopHeight() override;
     void SetTopHeightLeftWidth() override;

@@ -1,12 +1,19 @@
 #include "label/elements/QvRect.h"
 
+#include "base/Sprache.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvEcke.h"
+#include "label/elements/QvElementListe.h"
+#include "label/elements/QvImage.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvVerlauf.h"
 
+#include <QFileInfo>
+#include <QPainter>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qdlabel {
 
@@ -122,6 +129,16 @@ void TqvRect::formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         QPolygon poly;
         for (int i = 0; i < 4; ++i)
             poly << pix(ecken[i], true);
+        // Half-transparent over a picture: the picture lightened, no fill and no outline.
+        if (isthalbtransparent && !Farbverlauf && poly[0].x() == poly[3].x() &&
+            poly[0].y() == poly[1].y()) {
+            if (const TQvImage *bild = BildDarunter()) {
+                if (fuellen)
+                    ZeigeBildAufgehellt(canvas, *bild, poly[0], poly[1].x() - poly[0].x(),
+                                        poly[2].y() - poly[0].y());
+                return;
+            }
+        }
         canvas.Polygon(poly);
         return;
     }
@@ -168,6 +185,46 @@ void TqvRect::formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t 
         canvas.MoveTo(a[j].x(), a[j].y());
         canvas.LineTo(b[i].x(), b[i].y());
     }
+}
+
+const TQvImage *TqvRect::BildDarunter() const
+{
+    const TQvElementListe *liste = Owner() ? Owner()->ElementListe() : nullptr;
+    if (!liste)
+        return nullptr;
+    constexpr int32_t kRand = 10;
+    for (int32_t i = 0; i < liste->Count(); ++i) {
+        const auto *b = dynamic_cast<const TQvImage *>(liste->At(i));
+        if (b && b->Top() <= Top() + kRand && b->Left() <= Left() + kRand &&
+            b->Top() + b->Height() >= Top() + Height() - kRand &&
+            b->Left() + b->Width() >= Left() + Width() - kRand)
+            return b;
+    }
+    return nullptr;
+}
+
+void TqvRect::ZeigeBildAufgehellt(TQvCanvas &canvas, const TQvImage &bild, QPoint ziel,
+                                  int32_t breite, int32_t hoehe) const
+{
+    QImage quelle = bild.Bild;
+    if (quelle.isNull() && QFileInfo(bild.Bildname).isFile())
+        quelle.load(bild.Bildname);
+    if (quelle.isNull() || bild.Width() <= 0 || bild.Height() <= 0 || breite <= 0 || hoehe <= 0)
+        return;
+    const double sx = double(quelle.width()) / bild.Width();
+    const double sy = double(quelle.height()) / bild.Height();
+    const QRect teil(int(std::lround((Left() - bild.Left()) * sx)),
+                     int(std::lround((Top() - bild.Top()) * sy)), int(std::lround(Width() * sx)),
+                     int(std::lround(Height() * sy)));
+    QImage ausschnitt = quelle.copy(teil)
+                            .scaled(breite, hoehe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+    {
+        QPainter p(&ausschnitt);
+        p.setOpacity(100 / 255.0);
+        p.fillRect(ausschnitt.rect(), Qt::white);
+    }
+    canvas.painter().drawImage(ziel, ausschnitt);
 }
 
 void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty)
@@ -222,6 +279,40 @@ void TqvRect::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t s
     canvas.Brush.Style = bsClear;
     formPass(canvas, mode, startx, starty, ecken, qvrR, false);
     ZeichneMarken(canvas, mode);
+}
+
+void TqvRect::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    ohneSchrift(panel);
+    zeigeSpezial(panel.Visu, Spezialfeld::Zahl1,
+                 Sprachtext(QStringLiteral("Rundungsradius (mm)")) + QLatin1Char(':'), !gesperrt);
+}
+
+void TqvRect::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TqvRect");
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    panel.Daten.eSpezial1 = qvrR;
+    panel.Daten.Spezial = isthalbtransparent;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TqvRect::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    if (std::isfinite(panel.Daten.eSpezial1) && panel.Daten.eSpezial1 >= 0)
+        qvrR = panel.Daten.eSpezial1;
+    isthalbtransparent = panel.Daten.Spezial;
+    TQvShape::EigenschaftenZuweisen(panel);
+    BegrenzeRadius();
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 void TqvRect::Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen)

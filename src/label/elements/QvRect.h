@@ -7,6 +7,8 @@
 
 namespace qdlabel {
 
+class TQvImage;
+
 class TqvRect : public TQvElementArt<TqvRect, TQvShape, kTypRechteck>, public TQvEckpunkte
 {
 public:
@@ -24,6 +26,10 @@ public:
     void SetWinkel(double w) override;
 
     void MouseMoveBeiEingabe(int32_t x, int32_t y) override;
+    // The corner radius in the panel.
+    void EnableEingabe(EditorPanelState &panel) override;
+    void InEigenschaften(EditorPanelState &panel) override;
+    void EigenschaftenZuweisen(EditorPanelState &panel) override;
     void DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty) override;
     void Save(TLabelBlock &LBB, int32_t &AktIndex, bool Zaehlen) override;
     using TQvShape::Save;
@@ -47,6 +53,11 @@ private:
     friend Art;
     TqvRect(const TqvRect &sh, TQvContainer *NeuOwner);
     void setzeBounds();
+    // The first picture whose bounds hold the rectangle's within 10 pixels on every side.
+    const TQvImage *BildDarunter() const;
+    // The part of the picture under the rectangle, lightened with white, at ziel.
+    void ZeigeBildAufgehellt(TQvCanvas &canvas, const TQvImage &bild, QPoint ziel,
+                             int32_t breite, int32_t hoehe) const;
     void formPass(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t starty,
                   const QPointF ecken[4], double radius, bool fuellen);
 };

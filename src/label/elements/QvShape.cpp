@@ -28,6 +28,47 @@ void spezialfelderAus(TMaskenEditorVisuRec &v)
     v.lSpezial3_caption.clear();
 }
 
+void ohneSchrift(EditorPanelState &panel)
+{
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.GroupBoxSchrift_vis = false;
+    v.eSchriftbox_en = v.eSchrifttyp_en = v.eSGroesse_en = v.lSGroesse_en = false;
+    v.eSGroesse_vis = v.lSGroesse_vis = false;
+    panel.Menu.mmText_en = panel.Menu.mmtextFormatieren_en = false;
+}
+
+void zeigeSpezial(TMaskenEditorVisuRec &v, Spezialfeld f, const QString &caption, bool frei)
+{
+    switch (f) {
+    case Spezialfeld::Check:
+        v.CheckSpezial_en = v.CheckSpezial_vis = frei;
+        v.CheckSpezial_caption = caption;
+        break;
+    case Spezialfeld::Check2:
+        v.CheckSpezial2_en = v.CheckSpezial2_vis = frei;
+        v.CheckSpezial2_caption = caption;
+        break;
+    case Spezialfeld::Zahl1:
+        v.eSpezial1_en = v.eSpezial1_vis = v.lSpezial1_vis = frei;
+        v.lSpezial1_caption = caption;
+        break;
+    case Spezialfeld::Zahl2:
+        v.eSpezial2_en = v.eSpezial2_vis = v.lSpezial2_vis = frei;
+        v.lSpezial2_caption = caption;
+        break;
+    case Spezialfeld::Zahl3:
+        v.eSpezial3_en = v.eSpezial3_vis = v.lSpezial3_vis = frei;
+        v.lSpezial3_caption = caption;
+        break;
+    }
+}
+
+bool PanelZeigt(const TQvShape &e, const EditorPanelState &panel)
+{
+    return !e.beimladen && !e.wirdgezogen && panel.Objekt == &e && e.Owner() &&
+           e.Owner()->ContainerArt() == TQvContainerArt::Blatt;
+}
+
 qdbase::Seam<NurNichtWennFunc> &NurNichtWennErfuellt()
 {
     static qdbase::Seam<NurNichtWennFunc> seam;

@@ -1,11 +1,14 @@
 #include "label/elements/QvSpule.h"
 
+#include "base/Sprache.h"
 #include "label/druck/Length.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "label/elements/QvIntern.h"
 
 #include <QPolygon>
 #include <QRect>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <unordered_set>
 
@@ -105,6 +108,53 @@ bool TQvSpule::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
         !LoadInteger(version, LBB, AktIndex, MaxIndex))
         return false;
     return TQvShape::Load(LBB, AktIndex, MaxIndex, dbLabel, dbQSO);
+}
+
+void TQvSpule::EnableEingabe(EditorPanelState &panel)
+{
+    TQvShape::EnableEingabe(panel);
+    if (beimladen)
+        return;
+    ohneSchrift(panel);
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eWinkel_en = v.btnWinkel_en = v.btnFarbeVoll_en = v.eStyle_en = false;
+    v.CheckTransparent_en = false;
+    panel.Menu.mmDrehen_en = false;
+    const bool frei = !gesperrt;
+    const QString dp = QStringLiteral(":");
+    zeigeSpezial(v, Spezialfeld::Check, Sprachtext(QStringLiteral("andere Richtung")), frei);
+    zeigeSpezial(v, Spezialfeld::Zahl1, Sprachtext(QStringLiteral("Windungen")) + dp, frei);
+    zeigeSpezial(v, Spezialfeld::Zahl2, Sprachtext(QStringLiteral("Horiz.Winkel")) + dp, frei);
+    zeigeSpezial(v, Spezialfeld::Zahl3, Sprachtext(QStringLiteral("Vert.Winkel")) + dp, frei);
+}
+
+void TQvSpule::InEigenschaften(EditorPanelState &panel)
+{
+    ShapeInEigenschaften(*this, panel, "TQvSpule");
+    if (!PanelZeigt(*this, panel))
+        return;
+    const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
+    TMaskenEditorDatenRec &d = panel.Daten;
+    d.eSpezial1 = windungen;
+    d.eSpezial2 = xwinkel;
+    d.eSpezial3 = zwinkel;
+    d.Spezial = false;
+    panel.Changed.ChangeGesperrt = alt;
+}
+
+void TQvSpule::EigenschaftenZuweisen(EditorPanelState &panel)
+{
+    if (panel.Changed.ChangeGesperrt)
+        return;
+    const TMaskenEditorDatenRec &d = panel.Daten;
+    if (std::isfinite(d.eSpezial1) && std::isfinite(d.eSpezial2) && std::isfinite(d.eSpezial3)) {
+        windungen = d.eSpezial1;
+        xwinkel = d.eSpezial2;
+        zwinkel = d.eSpezial3;
+    }
+    TQvShape::EigenschaftenZuweisen(panel);
+    InEigenschaften(panel);
+    UpdateEcken();
 }
 
 } // namespace qdlabel

@@ -14,6 +14,12 @@
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvKKreuz.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvRect.h"
+#include "label/elements/QvSpule.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPlatzhalter.h"
@@ -1241,6 +1247,113 @@ TEST_F(ImHauptfenster, TextfeldNimmtAusrichtungUndZeilenabstand)
     EXPECT_EQ(g->tfFormat & 0x0F, kTfRechts);
     EXPECT_DOUBLE_EQ(g->tfZAbstand, 3);
     EXPECT_EQ(g->Getcaption(), QStringLiteral("Vielen Dank\r\nfuer das QSO\r\n73"));
+}
+
+// Each shape shows its own inputs on the page "erweitert" with their captions and values, and
+// takes what is typed or ticked there; the values are stored with the design.
+TEST_F(ImHauptfenster, FormenNehmenIhreEigenenWerteAusDemPanel)
+{
+    ASSERT_NE(ed, nullptr);
+    TMaskenEditorqd4 *f = zeigeBei1024();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *rechteck = neu<TqvRect>(blatt, 10, 10, 50, 40);
+    auto *kreis = neu<TqvCircle>(blatt, 55, 10, 80, 35);
+    auto *welle = neu<TqvWelle>(blatt, 85, 10, 110, 35);
+    auto *spule = neu<TQvSpule>(blatt, 10, 45, 20, 85);
+    auto *kreuz = neu<TqvKKreuz>(blatt, 25, 45, 45, 65);
+    auto *linie = neu<TQvLinie>(blatt, 50, 70, 100, 70.000001);
+    auto *poly = neu<TQvPolyLinie>(blatt, 0, 0, 0, 0);
+    poly->AddPointe(Length::fromMm(55), Length::fromMm(45), false);
+    poly->AddPointe(Length::fromMm(75), Length::fromMm(60), false);
+    poly->AddPointe(Length::fromMm(95), Length::fromMm(45), false);
+    for (TQvShape *e : std::initializer_list<TQvShape *>{rechteck, kreis, welle, spule, kreuz,
+                                                         linie, poly}) {
+        e->Linienstaerke = 0.5;
+        e->SetTopHeightLeftWidth();
+    }
+    QCoreApplication::processEvents();
+    auto *check = w->findChild<QCheckBox *>(QStringLiteral("checkSpezial"));
+    auto *check2 = w->findChild<QCheckBox *>(QStringLiteral("CheckSpezial2"));
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(check2, nullptr);
+    TqvEdit *const zahl[] = {f->eSpezial1, f->eSpezial2, f->eSpezial3};
+
+    struct Fall
+    {
+        TQvShape *e;
+        const char *check, *check2; // caption, nullptr: hidden
+        const char *zahl[3];        // captions of lSpezial1..3, nullptr: hidden
+        int tippeIn;                // edit typed into, -1: none
+        const char *getippt;
+        bool klicke; // tick the first check box
+    } const faelle[] = {
+        {rechteck, nullptr, nullptr, {"Rundungsradius (mm):", nullptr, nullptr}, 0, "3", false},
+        {kreis, "Kreisbogen", "Kreis (Höhe=Breite)", {"Bogenwinkel 1", "Bogenwinkel 2", nullptr},
+         1, "90", true},
+        {welle, "Kreisbogen", "Kreis (Höhe=Breite)",
+         {"Bogenwinkel 1", "Bogenwinkel 2", "Kreisanzahl"}, 2, "3", false},
+        {spule, "andere Richtung", nullptr, {"Windungen:", "Horiz.Winkel:", "Vert.Winkel:"}, 0,
+         "6", true},
+        {kreuz, nullptr, nullptr, {nullptr, "Horiz.Winkel:", "Vert.Winkel:"}, 1, "30", false},
+        {linie, nullptr, nullptr, {nullptr, nullptr, nullptr}, -1, "", false},
+        {poly, "Polygon", "Eckpunkte verschiebbar", {nullptr, nullptr, nullptr}, -1, "", true},
+    };
+    for (const Fall &c : faelle) {
+        SCOPED_TRACE(std::string(1, c.e->Typkennung()));
+        werkzeug(605)->click();
+        klick(f->BlattAnsicht, trefferPunkt(*c.e));
+        ASSERT_EQ(blatt.Aktelement(), c.e);
+        for (int i = 0; i < f->Pages->count(); ++i)
+            if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+                f->Pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const auto pruefe = [](QWidget *feld, const QString &text, const char *soll) {
+            EXPECT_EQ(feld->isVisible(), soll != nullptr) << feld->objectName().toStdString();
+            if (soll)
+                EXPECT_EQ(text, QString::fromUtf8(soll)) << feld->objectName().toStdString();
+        };
+        pruefe(check, check->text(), c.check);
+        pruefe(check2, check2->text(), c.check2);
+        for (int i = 0; i < 3; ++i) {
+            auto *l = w->findChild<QLabel *>(QStringLiteral("lSpezial%1").arg(i + 1));
+            ASSERT_NE(l, nullptr);
+            pruefe(zahl[i], l->text(), c.zahl[i]);
+        }
+        // Shapes without text have no font inputs; the line, the coil and the cross no angle.
+        EXPECT_FALSE(f->eSGroesse->isVisible());
+        EXPECT_EQ(f->ewinkel->isEnabled(), c.e == rechteck || c.e == poly);
+        // Only a new wave is an arc; the coil's box is always shown unticked.
+        EXPECT_EQ(check->isChecked(), c.e == welle);
+        if (c.tippeIn >= 0) {
+            zahl[c.tippeIn]->setFocus();
+            taste(Qt::Key_A, QString(), Qt::ControlModifier);
+            tippe(QString::fromLatin1(c.getippt));
+            taste(Qt::Key_Return, QStringLiteral("\r"));
+        }
+        // On the box itself: the row may be wider than its caption.
+        if (c.klicke)
+            klick(check, QPoint(check->height() / 2, check->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_DOUBLE_EQ(rechteck->qvrR, 3);
+    EXPECT_NEAR(kreis->qvcWinkel2, k2Pi / 4, 1e-9);
+    EXPECT_TRUE(kreis->Kreisbogen);
+    EXPECT_EQ(welle->AnzWellen, 3);
+    EXPECT_DOUBLE_EQ(spule->windungen, 6);
+    EXPECT_DOUBLE_EQ(spule->zwinkel, 225); // "andere Richtung" turns the vertical angle over
+    EXPECT_DOUBLE_EQ(kreuz->xwinkel, 30);
+    EXPECT_TRUE(poly->IstPolygon);
+
+    knopf("btnfertigzustartseite")->click();
+    const auto p = gespeicherterEntwurf();
+    ASSERT_NE(letztes<TqvRect>(*p), nullptr);
+    EXPECT_DOUBLE_EQ(letztes<TqvRect>(*p)->qvrR, 3);
+    ASSERT_NE(letztes<TqvWelle>(*p), nullptr);
+    EXPECT_EQ(letztes<TqvWelle>(*p)->AnzWellen, 3);
+    ASSERT_NE(letztes<TQvSpule>(*p), nullptr);
+    EXPECT_DOUBLE_EQ(letztes<TQvSpule>(*p)->windungen, 6);
+    ASSERT_NE(letztes<TQvPolyLinie>(*p), nullptr);
+    EXPECT_TRUE(letztes<TQvPolyLinie>(*p)->IstPolygon);
 }
 
 // Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the

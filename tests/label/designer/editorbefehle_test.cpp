@@ -12,6 +12,7 @@
 #include "label/designer/Scanner.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
+#include "label/elements/QvLabel.h"
 #include "label/elements/QvSymbol.h"
 #include "label/formats/dbSymbol.h"
 #include "label/formats/LabelPanel.h"
@@ -899,7 +900,8 @@ TEST_F(Farbverlauf, FuellfarbeDesEditors)
 
     // Any other element takes the plain colour dialog; its gradient goes off.
     r->SetMarkiert(false);
-    auto *l = neu<TQvLinie>(*blatt, 10, 40, 30, 40);
+    // (A line has no fill and no fill button: a text stands for the others.)
+    auto *l = neu<TQvLabel>(*blatt, 10, 40, 30, 45);
     l->Farbverlauf = true;
     l->SetMarkiert(true);
     ctrl->AktElementInEigenschaften();

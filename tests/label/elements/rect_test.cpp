@@ -1,4 +1,6 @@
+#include "label/elements/BlattTest.h"
 #include "label/elements/QvBildContainer.h"
+#include "label/elements/QvImage.h"
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvRect.h"
 #include "label/elements/QvVerlauf.h"
@@ -334,6 +336,62 @@ TEST(Rechteck, PrintedAt300DpiMatchesTheGoldenImage)
     EXPECT_LT(innen.red(), 15);
     EXPECT_GT(innen.green(), 240);
     EXPECT_GT(innen.blue(), 240);
+}
+
+// A half-transparent rectangle over a picture shows the picture's part lightened with white,
+// without fill or outline; otherwise, or with a gradient, or off the picture, it is filled.
+class RechteckAufBild : public qdtest::BlattTest
+{
+};
+
+TEST_F(RechteckAufBild, HalbtransparentZeigtDasBildAufgehellt)
+{
+    auto *bild = neu<TQvImage>(0, 0, 40, 30);
+    QImage rot(400, 300, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    bild->Bild = rot;
+    const struct
+    {
+        bool halb, verlauf;
+        double links; // mm; 45 lies beside the picture
+        bool aufgehellt;
+    } faelle[] = {
+        {true, false, 5, true},
+        {false, false, 5, false},
+        {true, true, 5, false},
+        {true, false, 45, false},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.halb << f.verlauf << f.links);
+        auto *r = neu<TqvRect>(f.links, 5, f.links + 15, 15);
+        r->isthalbtransparent = f.halb;
+        r->Farbverlauf = f.verlauf;
+        r->Brushcolor2 = 0x00FF00;
+        r->Brush.Color = 0x00FF00; // green
+        r->Brush.Style = bsSolid;
+        r->Pen.Color = 0x000000;
+        r->Linienstaerke = 0.5;
+        QImage z(r->Width(), r->Height(), QImage::Format_RGB32);
+        z.fill(Qt::blue);
+        {
+            QPainter p(&z);
+            p.translate(-r->Left(), -r->Top());
+            r->Paint(p);
+        }
+        for (const QPoint pt : {QPoint(z.width() / 2, z.height() / 2), QPoint(1, 1)}) {
+            const QColor c = z.pixelColor(pt);
+            if (f.aufgehellt) {
+                EXPECT_EQ(c.red(), 255) << pt.x();
+                EXPECT_NEAR(c.green(), 100, 2) << pt.x();
+                EXPECT_NEAR(c.blue(), 100, 2) << pt.x();
+            } else if (pt.x() > 1) {
+                EXPECT_EQ(c, QColor(Qt::green));
+            } else {
+                EXPECT_EQ(c, QColor(Qt::black)); // the outline
+            }
+        }
+        blatt.Entferne(r);
+    }
 }
 
 } // namespace rect_test
