@@ -97,6 +97,23 @@ TEST_F(QrzFixture, ALogInMarkerInTheNameBlockClearsTheNameButKeepsTheFields)
     EXPECT_EQ(q.LastResult[26], QStringLiteral("0"));
 }
 
+// Apostrophes leave the name block; a "primary only for:" line keeps only what follows it.
+TEST_F(QrzFixture, NameBlockDropsApostrophesAndCutsAtThePrimaryMarker)
+{
+    MitFakes<TdbwebQRZcom> q;
+    const auto seite = [](const char *zweite) {
+        return QStringLiteral("<span class=\"csignm\">F1ABC</span>\n"
+                              "JEAN D'OR\n") +
+               QString::fromLatin1(zweite) + QStringLiteral("\nLookups: 7\n");
+    };
+    EXPECT_EQ(q.Parse(QString(), QStringLiteral("F1ABC"), false, seite("1 RUE D'ARC")), 1);
+    EXPECT_EQ(q.LastResult[1], QStringLiteral("Jean Dor, 1 Rue Darc"));
+    EXPECT_EQ(q.Parse(QString(), QStringLiteral("F1ABC"), false,
+                      seite("PRIMARY ONLY FOR: F1ABC, RUE 2")),
+              1);
+    EXPECT_EQ(q.LastResult[1], QStringLiteral("  Rue 2"));
+}
+
 TEST_F(QrzFixture, SingleLineAndScriptPages)
 {
     MitFakes<TdbwebQRZcom> q;
