@@ -10,6 +10,7 @@
 #include "label/manage/LabelModus.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/TextLabel.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -85,7 +87,7 @@ QPushButton *linkKnopf(QWidget *parent, const char *name)
 // with its text or the link "ändern"; it is made into the member it names.
 struct Feld
 {
-    enum class Art { Text, Name, Format, Wahl, Link };
+    enum class Art { Text, Pfad, Name, Format, Wahl, Link };
     Art art;
     const char *name;
     std::function<void(QWidget *)> setze;
@@ -104,6 +106,13 @@ struct Feld
         case Art::Text:
             w = textLabel(parent, name);
             break;
+        case Art::Pfad: {
+            // Shortened in the middle, whole in the tool tip.
+            auto *l = new TqvPfadLabel(parent);
+            l->setObjectName(QString::fromLatin1(name));
+            w = l;
+            break;
+        }
         case Art::Name: {
             auto *e = new QLineEdit(parent);
             e->setObjectName(QString::fromLatin1(name));
@@ -234,7 +243,7 @@ void TLabelNeuForm::bauen()
          {{{Art::Text, "llogbuch", llogbuch},
            {Art::Link, "lbtnLBZuordnung", lbtnLBZuordnung},
            {Art::Wahl, "btnLBZuordnung", btnLBZuordnung, "Logbuch auswählen ..."}},
-          {{Art::Text, "lDatei", lDatei}}},
+          {{Art::Pfad, "lDatei", lDatei}}},
          {"lbemerkunglogbuch", "Für welche Logbuchdatei sollen Label ausgedruckt werden?",
           lbemerkunglogbuch}},
     };
@@ -244,15 +253,23 @@ void TLabelNeuForm::bauen()
             g->setRowMinimumHeight(zeile++, s(8));
         g->addWidget(titel(a.titelName, a.titel), zeile, 0);
         for (const auto &reihe : a.reihen) {
+            // A row keeps its height whichever of its controls show and whether its text is
+            // filled yet: the rows below stay where the user aims.
+            int hoehe = 0;
+            const auto halte = [&hoehe](QWidget *w) {
+                hoehe = std::max({hoehe, w->sizeHint().height(), w->fontMetrics().height()});
+                return w;
+            };
             if (reihe.size() == 1) {
-                g->addWidget(reihe.front().baue(mitte), zeile++, 1);
-                continue;
+                g->addWidget(halte(reihe.front().baue(mitte)), zeile, 1);
+            } else {
+                auto *h = new QHBoxLayout;
+                for (const Feld &f : reihe)
+                    h->addWidget(halte(f.baue(mitte)));
+                h->addStretch(1);
+                g->addLayout(h, zeile, 1);
             }
-            auto *h = new QHBoxLayout;
-            for (const Feld &f : reihe)
-                h->addWidget(f.baue(mitte));
-            h->addStretch(1);
-            g->addLayout(h, zeile++, 1);
+            g->setRowMinimumHeight(zeile++, hoehe);
         }
         a.bemerkung.ziel = bemerkung(mitte, a.bemerkung.name, a.bemerkung.text);
         // A note that goes once its step is done keeps its room: the rows below stay where
@@ -262,7 +279,6 @@ void TLabelNeuForm::bauen()
         a.bemerkung.ziel->setSizePolicy(halten);
         g->addWidget(a.bemerkung.ziel, zeile++, 1);
     }
-    lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
     g->setRowStretch(zeile++, 1);
     // Why "Fertigstellen" cannot be pressed yet.
     lGrundFertig = textLabel(mitte, "lGrundFertig");
