@@ -1701,10 +1701,14 @@ TEST_F(DialogeSweep, TheNewLabelFormKeepsItsLogbookRowWhenAFormatIsChosen)
             return n->llogbuch->mapTo(n, QPoint(0, 0)).y();
         };
         lagen << lage();
-        // The format list as the keys choose in it.
+        // The format list as the keys choose in it, from its end upwards (a picker that is
+        // cancelled keeps the format before).
         n->cFormat->setFocus();
-        for (int i = 1; i < n->cFormat->count(); ++i) {
-            QTest::keyClick(n->cFormat, Qt::Key_Down);
+        QTest::keyClick(n->cFormat, Qt::Key_End);
+        formate << n->cFormat->currentText();
+        lagen << lage();
+        for (int i = 2; i < n->cFormat->count(); ++i) {
+            QTest::keyClick(n->cFormat, Qt::Key_Up);
             formate << n->cFormat->currentText();
             lagen << lage();
         }
@@ -1713,7 +1717,7 @@ TEST_F(DialogeSweep, TheNewLabelFormKeepsItsLogbookRowWhenAFormatIsChosen)
     });
     w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
     ASSERT_TRUE(gesehen);
-    ASSERT_GE(formate.size(), 3) << qPrintable(formate.join(','));
+    ASSERT_GE(formate.size(), 3) << qPrintable(formate.join(QLatin1Char(',')));
     for (int i = 1; i < lagen.size(); ++i)
         EXPECT_EQ(lagen[i], lagen[0]) << qPrintable(formate[i - 1]);
 }

@@ -202,6 +202,7 @@ void TLabelNeuForm::bauen()
     auto *mitte = new QWidget(this);
     mitte->setObjectName(QStringLiteral("pForm"));
     auto *g = new QGridLayout(mitte);
+    m_tabelle = g;
     g->setContentsMargins(s(14), s(12), s(14), s(8));
     g->setHorizontalSpacing(s(10));
     g->setVerticalSpacing(s(4));
@@ -253,23 +254,28 @@ void TLabelNeuForm::bauen()
             g->setRowMinimumHeight(zeile++, s(8));
         g->addWidget(titel(a.titelName, a.titel), zeile, 0);
         for (const auto &reihe : a.reihen) {
-            // A row keeps its height whichever of its controls show and whether its text is
-            // filled yet: the rows below stay where the user aims.
-            int hoehe = 0;
-            const auto halte = [&hoehe](QWidget *w) {
-                hoehe = std::max({hoehe, w->sizeHint().height(), w->fontMetrics().height()});
-                return w;
-            };
+            TReihe r{zeile, nullptr, {}};
             if (reihe.size() == 1) {
-                g->addWidget(halte(reihe.front().baue(mitte)), zeile, 1);
+                r.teile.push_back(reihe.front().baue(mitte));
+                g->addWidget(r.teile.back(), zeile, 1);
             } else {
-                auto *h = new QHBoxLayout;
-                for (const Feld &f : reihe)
-                    h->addWidget(halte(f.baue(mitte)));
+                // In a box of its own: a row whose controls are all hidden still counts, with
+                // the spacing above it.
+                r.halter = new QWidget(mitte);
+                auto *h = new QHBoxLayout(r.halter);
+                h->setContentsMargins(0, 0, 0, 0);
+                for (const Feld &f : reihe) {
+                    r.teile.push_back(f.baue(mitte));
+                    // A name beside its buttons stays on one line.
+                    if (auto *l = qobject_cast<QLabel *>(r.teile.back()))
+                        l->setWordWrap(false);
+                    h->addWidget(r.teile.back());
+                }
                 h->addStretch(1);
-                g->addLayout(h, zeile, 1);
+                g->addWidget(r.halter, zeile, 1);
             }
-            g->setRowMinimumHeight(zeile++, hoehe);
+            m_reihen.push_back(std::move(r));
+            ++zeile;
         }
         a.bemerkung.ziel = bemerkung(mitte, a.bemerkung.name, a.bemerkung.text);
         // A note that goes once its step is done keeps its room: the rows below stay where
@@ -331,6 +337,25 @@ void TLabelNeuForm::bauen()
     connect(btnspeichern, &QPushButton::clicked, this, [this] { btnspeichernClick(); });
     connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchvx4Click(); });
     connect(btnAssistent, &QPushButton::clicked, this, [this] { btnAssistentClick(); });
+}
+
+void TLabelNeuForm::FormShow()
+{
+    // A row keeps its height whichever of its controls show and whether its text is filled
+    // yet: the rows below stay where the user aims. Measured once the look is settled.
+    if (!m_tabelle)
+        return;
+    for (const TReihe &r : m_reihen) {
+        int hoehe = 0;
+        for (QWidget *w : r.teile) {
+            w->ensurePolished();
+            hoehe = std::max({hoehe, w->sizeHint().height(), w->fontMetrics().height()});
+        }
+        if (r.halter)
+            r.halter->setMinimumHeight(hoehe);
+        else
+            m_tabelle->setRowMinimumHeight(r.zeile, hoehe);
+    }
 }
 
 TqvForm *TLabelNeuForm::GetSkalForm()
