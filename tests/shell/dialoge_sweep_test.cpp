@@ -92,6 +92,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -1501,8 +1502,16 @@ void aufKleinemSchirm(THauptWin &w)
 {
     HauptWin = &w;
     w.show();
+    // The consent asked 3 s after the start is no part of these walks.
+    w.StartTimer->stop();
     w.setWindowState(Qt::WindowNoState);
-    QTest::qWait(200);
+    // The correction comes 150 ms after the state changed and cuts a window wider than the
+    // test's screen: wait until it has (at most 2 s on a slow build), then set the size.
+    w.resize(kSchirme[0] - QSize(0, 40));
+    QElapsedTimer uhr;
+    uhr.start();
+    while (w.size() == kSchirme[0] - QSize(0, 40) && uhr.elapsed() < 2000)
+        QTest::qWait(20);
     w.resize(kSchirme[0] - QSize(0, 40));
     QCoreApplication::processEvents();
     ASSERT_EQ(w.size(), kSchirme[0] - QSize(0, 40));
