@@ -1506,11 +1506,11 @@ void aufKleinemSchirm(THauptWin &w)
     w.StartTimer->stop();
     w.setWindowState(Qt::WindowNoState);
     // The correction comes 150 ms after the state changed and cuts a window wider than the
-    // test's screen: wait until it has (at most 2 s on a slow build), then set the size.
+    // test's screen: wait until it has (at most 10 s on a loaded machine), then set the size.
     w.resize(kSchirme[0] - QSize(0, 40));
     QElapsedTimer uhr;
     uhr.start();
-    while (w.size() == kSchirme[0] - QSize(0, 40) && uhr.elapsed() < 2000)
+    while (w.size() == kSchirme[0] - QSize(0, 40) && uhr.elapsed() < 10000)
         QTest::qWait(20);
     w.resize(kSchirme[0] - QSize(0, 40));
     QCoreApplication::processEvents();
