@@ -1506,13 +1506,19 @@ void aufKleinemSchirm(THauptWin &w)
     w.StartTimer->stop();
     w.setWindowState(Qt::WindowNoState);
     // The correction comes 150 ms after the state changed and cuts a window wider than the
-    // test's screen: wait until it has (at most 10 s on a loaded machine), then set the size.
-    w.resize(kSchirme[0] - QSize(0, 40));
-    QElapsedTimer uhr;
+    // test's screen: the size is set again after each cut until it stays (at most 10 s).
+    const QSize ziel = kSchirme[0] - QSize(0, 40);
+    w.resize(ziel);
+    QElapsedTimer uhr, ruhig;
     uhr.start();
-    while (w.size() == kSchirme[0] - QSize(0, 40) && uhr.elapsed() < 10000)
+    ruhig.start();
+    while (uhr.elapsed() < 10000 && ruhig.elapsed() < 500) {
         QTest::qWait(20);
-    w.resize(kSchirme[0] - QSize(0, 40));
+        if (w.size() != ziel) {
+            w.resize(ziel);
+            ruhig.restart();
+        }
+    }
     QCoreApplication::processEvents();
     ASSERT_EQ(w.size(), kSchirme[0] - QSize(0, 40));
 }
