@@ -5,6 +5,7 @@
 #include "import/LogLeser.h"
 #include "import/QvTextFileViewer.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
@@ -247,7 +248,8 @@ TQvTextFileViewer *vorschau(QWidget *seite, QVBoxLayout *lay, const QString &nam
 {
     auto *kopf = new QHBoxLayout;
     kopf->addWidget(new QLabel(QStringLiteral("Dateivorschau:"), seite));
-    dateiLabel = new QLabel(seite);
+    // The file's path shortened in the middle, whole in the tool tip.
+    dateiLabel = new TqvPfadLabel(seite);
     dateiLabel->setObjectName(dateiLabelName);
     kopf->addWidget(dateiLabel, 1);
     lay->addLayout(kopf);

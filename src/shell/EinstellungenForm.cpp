@@ -13,6 +13,7 @@
 #include "shell/HauptWinDienste.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -267,8 +268,10 @@ void TFormEinstellung::baueAllgemein(QWidget *seite, QVBoxLayout *l)
 
     auto *ovadex = new QGridLayout;
     ovadex->addWidget(neuesLabel(seite, Sprachtext("Pfad der Ovadex-Anwendung")), 0, 0);
-    lOvadex = neuesLabel(seite, kKeineAngabe, "lOvadex");
-    lOvadex->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The folder shortened in the middle, whole in the tool tip.
+    lOvadex = new TqvPfadLabel(seite);
+    lOvadex->setObjectName(QStringLiteral("lOvadex"));
+    lOvadex->setText(kKeineAngabe);
     btnOvadex = neuerKnopf(seite, "btnOvadex", Sprachtext("Durchsuchen ..."));
     ovadex->addWidget(lOvadex, 1, 0);
     ovadex->addWidget(btnOvadex, 1, 1);

@@ -454,18 +454,7 @@ void THauptWin::ResetFensterGroesse()
 
 QRect rahmenAufDesktop(const QRect &rahmen, const QRect &desktop)
 {
-    if (desktop.isEmpty())
-        return rahmen;
-    QRect r(rahmen.topLeft(), rahmen.size().boundedTo(desktop.size()));
-    if (r.right() > desktop.right())
-        r.moveRight(desktop.right());
-    if (r.bottom() > desktop.bottom())
-        r.moveBottom(desktop.bottom());
-    if (r.left() < desktop.left())
-        r.moveLeft(desktop.left());
-    if (r.top() < desktop.top())
-        r.moveTop(desktop.top());
-    return r;
+    return TScreenSS::RahmenAufFlaeche(rahmen, desktop);
 }
 
 void THauptWin::RahmenAufDesktop()

@@ -17,6 +17,8 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -576,6 +578,14 @@ QImage zeichneBild(const ToolbarMasse &m, int breite, int hoehe, int listeHoehe,
         else
             f.setPointSize(f.pointSize() + mehr);
     }
+    // The caption stays whole: a font too wide for the picture (the larger hover one) gets
+    // smaller until the word fits, with room for the "..." of a drop-down.
+    const int frei = breite - 8 - 4 -
+                     (dropdown ? QFontMetrics(f).horizontalAdvance(QStringLiteral("...")) + 4 : 0);
+    if (f.pixelSize() <= 0)
+        f.setPixelSize(QFontInfo(f).pixelSize());
+    while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(caption) > frei)
+        f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int texthoehe = fm.height();

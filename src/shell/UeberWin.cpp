@@ -7,6 +7,7 @@
 #include "shell/ShellIntern.h"
 #include "shell/StartWin.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
@@ -130,11 +131,12 @@ TInfowinForm::TInfowinForm(QWidget *owner, TInfoWinCtrl *ctrl)
         l->setWordWrap(true);
     lRelease = neuesInfoLabel(this, "lRelease");
     l64bit = neuesInfoLabel(this, "l64bit");
-    lprogrammverzeichnis = neuesInfoLabel(this, "lprogrammverzeichnis");
-    ldatenverzeichnis = neuesInfoLabel(this, "ldatenverzeichnis");
-    for (QLabel *l : {lprogrammverzeichnis, ldatenverzeichnis}) {
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setWordWrap(true);
+    // The folders shortened in the middle, whole in the tool tip.
+    for (auto [ziel, name] : {std::pair{&lprogrammverzeichnis, "lprogrammverzeichnis"},
+                              std::pair{&ldatenverzeichnis, "ldatenverzeichnis"}}) {
+        auto *l = new TqvPfadLabel(this);
+        l->setObjectName(QLatin1String(name));
+        *ziel = l;
     }
     auto *release = new QHBoxLayout;
     release->addWidget(l64bit);

@@ -10,6 +10,7 @@
 #include "support/SupportAufraeumen.h"
 #include "support/SupportFkt.h"
 #include "support/SupportIntern.h"
+#include "ui/PfadLabel.h"
 #include "ui/TitelBand.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
@@ -281,7 +282,9 @@ void Tschauptwin::baueUpdateSeite()
                                         "entpackt werden."));
     qvBitBtn14 = neuerKnopf(tabupdate, QStringLiteral("qvBitBtn14"),
                             QStringLiteral("Wo befindet sich die Datei QD6PROUPDEXE.ZIP ?"));
-    lupdatedatei = neuesLabel(tabupdate, QStringLiteral("lupdatedatei"), QString());
+    // The chosen file shortened in the middle, whole in the tool tip.
+    lupdatedatei = new TqvPfadLabel(tabupdate);
+    lupdatedatei->setObjectName(QStringLiteral("lupdatedatei"));
     btnupdate2 =
         neuerKnopf(tabupdate, QStringLiteral("btnupdate2"), QStringLiteral("&Update starten"));
     btnupdate2->setEnabled(false);

@@ -1,9 +1,14 @@
 #include "ui/EingabeForm.h"
 
+#include "base/EingabenMerker.h"
+#include "base/Sprache.h"
 #include "ui/Layout.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 
+#include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +53,8 @@ void TEingabeForm::schliesseAb(bool abbrechenZuerst)
     const auto abbrechen = [this] {
         btnAbbrechen = TqvBitBtn::neu(this, QStringLiteral("btnAbbrechen"),
                                       TqvBitBtnKind::bkCancel, QStringLiteral("&Abbrechen"));
-        btnAbbrechen->setModalResult(mrCancel);
+        // The click handler decides: after a typed change it asks first.
+        btnAbbrechen->setModalResult(mrNone);
     };
     if (abbrechenZuerst)
         abbrechen();
@@ -67,6 +73,7 @@ void TEingabeForm::schliesseAb(bool abbrechenZuerst)
     knoepfe->addWidget(abbrechenZuerst ? btnOK : btnAbbrechen);
     haupt->addLayout(knoepfe);
     connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnAbbrechen, &QAbstractButton::clicked, this, [this] { btnAbbrechenClick(); });
     Scaled = oWinskal().Skal10(this, false);
     oLayout().FormLayout(this, true);
     // As large as the fields and buttons need, the fields wide enough to read what they hold;
@@ -74,4 +81,51 @@ void TEingabeForm::schliesseAb(bool abbrechenZuerst)
     haupt->activate();
     resize(std::max(sizeHint().width(), Wert2ScreenX(kBreite, false, eFontFaktorNo)),
            sizeHint().height());
+    // Tab walks the fields in the order they were made, then OK, then "Abbrechen", whichever
+    // button stands first in the row; set last, after the layout has placed the controls.
+    QWidget *vorher = nullptr;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w == btnOK || w == btnAbbrechen || !(w->focusPolicy() & Qt::TabFocus) ||
+            qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
+            qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (vorher)
+            setTabOrder(vorher, w);
+        vorher = w;
+    }
+    if (vorher)
+        setTabOrder(vorher, btnOK);
+    setTabOrder(btnOK, btnAbbrechen);
+}
+
+bool TEingabeForm::verlassenOhneOK()
+{
+    if (!qdbase::eingabenGeaendert(*this))
+        return true;
+    switch (qvSpeichernFrage(windowTitle(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
+    case SpeichernAntwort::Verwerfen:
+        return true;
+    case SpeichernAntwort::Speichern:
+        // OK's checks close the form, or say what is missing and keep it open.
+        btnOKClick();
+        return false;
+    case SpeichernAntwort::Zurueck:
+        break;
+    }
+    return false;
+}
+
+void TEingabeForm::btnAbbrechenClick()
+{
+    if (verlassenOhneOK())
+        setModalResult(mrCancel);
+}
+
+void TEingabeForm::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }

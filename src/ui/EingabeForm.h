@@ -1,6 +1,7 @@
 #pragma once
 // The frame of a small entry form: the bold title over the line that says what is edited, the
-// fields below, and the row of OK (it closes only after the form's checks) and "Abbrechen".
+// fields below, and the row of OK (it closes only after the form's checks) and "Abbrechen". Tab
+// walks the fields, then OK, then "Abbrechen"; leaving after a typed change asks.
 #include "ui/qvForm.h"
 
 #include <QString>
@@ -32,4 +33,13 @@ protected:
     void schliesseAb(bool abbrechenZuerst);
 
     QVBoxLayout *haupt = nullptr; // the headings, then the fields
+
+    // The close box after a typed change asks as "Abbrechen" does.
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    // Leaving without OK: after a typed change asks "Änderungen speichern?"; yes runs OK's
+    // checks. True when the form may close without saving.
+    bool verlassenOhneOK();
+    void btnAbbrechenClick();
 };

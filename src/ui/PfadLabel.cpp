@@ -15,6 +15,14 @@ QString TqvPfadLabel::angezeigterText() const
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(breite, 0));
 }
 
+QSize TqvPfadLabel::sizeHint() const
+{
+    QSize s = QLabel::sizeHint();
+    const int rand = 2 * std::max(margin(), 0) + frameWidth() * 2;
+    s.setWidth(std::min(s.width(), fontMetrics().averageCharWidth() * 50 + rand));
+    return s;
+}
+
 QSize TqvPfadLabel::minimumSizeHint() const
 {
     // Room for a few characters around the ellipsis; the rest shows shortened.

@@ -11,6 +11,8 @@ public:
     // The text as painted at the current width.
     QString angezeigterText() const;
 
+    // A long path does not widen its window: the wish is at most some fifty characters.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

@@ -79,6 +79,57 @@ QString handleText(QWidget *w)
 
 } // namespace
 
+qdbase::Seam<QRect(QPoint)> &TScreenSS::FreieFlaeche()
+{
+    static qdbase::Seam<QRect(QPoint)> flaeche([](QPoint p) {
+        QScreen *s = QGuiApplication::screenAt(p);
+        if (!s)
+            s = QGuiApplication::primaryScreen();
+        return s ? s->availableGeometry() : QRect();
+    });
+    return flaeche;
+}
+
+QRect TScreenSS::RahmenAufFlaeche(const QRect &rahmen, const QRect &flaeche)
+{
+    if (flaeche.isEmpty())
+        return rahmen;
+    QRect r(rahmen.topLeft(), rahmen.size().boundedTo(flaeche.size()));
+    if (r.right() > flaeche.right())
+        r.moveRight(flaeche.right());
+    if (r.bottom() > flaeche.bottom())
+        r.moveBottom(flaeche.bottom());
+    if (r.left() < flaeche.left())
+        r.moveLeft(flaeche.left());
+    if (r.top() < flaeche.top())
+        r.moveTop(flaeche.top());
+    return r;
+}
+
+QMargins TScreenSS::Fensterrahmen(const QWidget *f)
+{
+    if (f && f->isVisible()) {
+        const QRect a = f->frameGeometry(), i = f->geometry();
+        if (a != i)
+            return QMargins(i.left() - a.left(), i.top() - a.top(), a.right() - i.right(),
+                            a.bottom() - i.bottom());
+    }
+    // A title bar and thin borders, as window managers draw them.
+    return QMargins(4, 32, 4, 4);
+}
+
+QRect TScreenSS::GespeicherteGeometrie(const QWidget *f, const QRect &gespeichert)
+{
+    const QMargins m = Fensterrahmen(f);
+    const QRect flaeche = FreieFlaeche()(gespeichert.center());
+    const QRect rahmen = RahmenAufFlaeche(gespeichert.marginsAdded(m), flaeche);
+    QRect r = rahmen.marginsRemoved(m);
+    // Never smaller than the window allows.
+    if (f)
+        r.setSize(r.size().expandedTo(f->minimumSize()));
+    return r;
+}
+
 QRect TScreenSS::KorrekturFensterKoordinaten(const QWidget *f, QRect r)
 {
     int left = r.left(), top = r.top(), width = r.width(), height = r.height();

@@ -3,6 +3,7 @@
 // (one update freeze program-wide), foreground switching and the bounds of controls.
 #include "base/Seam.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -31,6 +32,17 @@ public:
     static int32_t currentheight(QWidget *f = nullptr);
     static int32_t pixelsperinch();
     static bool fontexists(const QString &name);
+
+    // The free area (without panels and docks) of the screen that holds the point, or of the
+    // first screen; tests install a faked one.
+    static qdbase::Seam<QRect(QPoint)> &FreieFlaeche();
+    // A frame moved onto the area and cut to its size.
+    static QRect RahmenAufFlaeche(const QRect &rahmen, const QRect &flaeche);
+    // The window's frame around its client area: measured once it shows, else the usual one.
+    static QMargins Fensterrahmen(const QWidget *f);
+    // Saved client bounds of window f as they may be restored: the window with its frame lies
+    // whole on the free area of the screen it opens on, no larger than that.
+    static QRect GespeicherteGeometrie(const QWidget *f, const QRect &gespeichert);
 
     // Moves bounds onto the desktop; sizes below 100 become 100. All-zero bounds stand for
     // the form's current ones.

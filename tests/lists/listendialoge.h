@@ -4,6 +4,8 @@
 #include "ui/qvForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QMap>
 #include <QStringList>
@@ -49,5 +51,22 @@ public:
 private:
     TqvForm::ModalRunner alt;
 };
+
+// The focus walk of a form shown active: the field first focused, then each control Tab moves
+// to, by object name.
+inline QStringList tabFolge(QWidget &form, QWidget *erstes, int schritte)
+{
+    QApplication::setActiveWindow(&form);
+    erstes->setFocus(Qt::OtherFocusReason);
+    QStringList r{erstes->objectName()};
+    for (int i = 0; i < schritte; ++i) {
+        QWidget *f = QApplication::focusWidget();
+        if (!f)
+            break;
+        QTest::keyClick(f, Qt::Key_Tab);
+        r << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    return r;
+}
 
 } // namespace qdtest

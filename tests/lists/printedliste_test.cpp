@@ -339,16 +339,25 @@ TEST_F(PrintedListeTest, ChangeShowsTheRecordAndCancelStoresNothing)
     ListenDialoge d;
     QStringList gezeigt;
     bool abbrechen = true;
+    QStringList folge;
     d.aktionen[QStringLiteral("TPrintedEingForm")] = [&](TqvForm &f) {
         auto &p = static_cast<TPrintedEingForm &>(f);
         gezeigt = {p.lCaption2->text(), p.eGDatum->text(), p.eCall->text(), p.eQSODatum->text()};
+        // Tab walks the fields, then OK, then "Abbrechen" (which stands first in the row).
+        folge = tabFolge(p, p.eGDatum, 8);
         p.eCall->setText(QStringLiteral("DL1NEU"));
         if (abbrechen)
             p.btnAbbrechen->click();
         else
             p.btnOK->click();
     };
+    // "Abbrechen" after a change asks; "Nein" stores nothing.
+    d.antwortJa = false;
     EXPECT_FALSE(oPrintedListeFkt().Aendern(ref, nullptr));
+    ASSERT_EQ(d.meldungen.size(), 1);
+    EXPECT_TRUE(d.meldungen[0].contains(QStringLiteral("Änderungen speichern?")));
+    EXPECT_EQ(folge, QStringList({"eGDatum", "eCall", "eQSODatum", "eMode", "eBand",
+                                  "eDIDAridida", "eBemerkung", "btnOK", "btnAbbrechen"}));
     EXPECT_EQ(gezeigt, QStringList({"Eintrag ändern", "07.07.2021", "DL1ALT", "01.02.2020"}));
     TdbGedruckt t(eGedruckt, eTreiberSQLite);
     ASSERT_TRUE(t.reloadRef(ref));

@@ -15,6 +15,8 @@
 #include "ui/qvEdit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -74,8 +76,12 @@ void eingabeAktion(ListenDialoge &d, const Eintrag &e, QStringList *gezeigt = nu
         p.eName->setText(e.manager);
         const int vorher = d.meldungen.size();
         p.btnOK->click();
-        if (d.meldungen.size() > vorher && p.ModalResult() == 0)
+        if (d.meldungen.size() > vorher && p.ModalResult() == 0) {
+            // Cancelling what was typed asks first: no, nothing is stored.
+            d.antwortJa = false;
             p.btnAbbrechen->click();
+            d.antwortJa = true;
+        }
     };
 }
 
@@ -104,8 +110,9 @@ TEST_F(QSLMListeTest, EntryRefusesShortCallsAndBlankManagersAndStoresTheCallTrim
         const bool ok = oDatenQSLMFkt().Neu(ref, nullptr);
         if (f.warnung) {
             EXPECT_FALSE(ok) << f.call;
-            ASSERT_EQ(d.meldungen.size(), 1) << f.call;
+            ASSERT_EQ(d.meldungen.size(), 2) << f.call;
             EXPECT_TRUE(d.meldungen[0].contains(QString::fromUtf8(f.warnung))) << f.call;
+            EXPECT_TRUE(d.meldungen[1].contains(QStringLiteral("Änderungen speichern?")));
             EXPECT_TRUE(inhalt(eQSLMListe1).isEmpty());
         } else {
             EXPECT_TRUE(ok) << f.call;
@@ -169,6 +176,57 @@ TEST_F(QSLMListeTest, TheManagerPlaceholderOfAQsoComesFromTheLists)
     EXPECT_EQ(manager("9A1X"), QStringLiteral("OE3XYZ"));
     EXPECT_EQ(manager("ZS6Q"), QStringLiteral("G3ABC"));
     EXPECT_EQ(manager("DL1ABC"), QString());
+}
+
+// The entry as the keys fill it: the call, Tab, the manager, Enter stores both; Tab walks the
+// fields, then OK, then "Abbrechen"; Esc after typing asks, and "Nein" stores nothing.
+TEST_F(QSLMListeTest, TabWalksTheFieldsThenOkAndEscAfterTypingAsks)
+{
+    TdbQSLM leer(eQSLMListe1, eTreiberSQLite);
+    leer.LeereTabelle(false);
+    ListenDialoge d;
+    QStringList folge;
+    d.aktionen[QStringLiteral("TDatenQSLMEingForm")] = [&](TqvForm &f) {
+        auto &p = static_cast<TDatenQSLMEingForm &>(f);
+        folge = tabFolge(p, p.eCall, 4);
+        p.eCall->setFocus();
+        QTest::keyClicks(p.eCall, QStringLiteral("dl1abc"));
+        QTest::keyClick(p.eCall, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("DL9MGR"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    int32_t ref = 0;
+    EXPECT_TRUE(oDatenQSLMFkt().Neu(ref, nullptr));
+    EXPECT_EQ(folge, QStringList({"eCall", "eName", "btnOK", "btnAbbrechen", "eCall"}));
+    EXPECT_TRUE(d.meldungen.isEmpty()) << qPrintable(d.meldungen.join(','));
+    EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"DL1ABC=DL9MGR="});
+
+    // Typed, then Esc in the field: asked; "Nein" closes and keeps the list as it was.
+    bool offen = true;
+    d.antwortJa = false;
+    d.aktionen[QStringLiteral("TDatenQSLMEingForm")] = [&](TqvForm &f) {
+        auto &p = static_cast<TDatenQSLMEingForm &>(f);
+        QApplication::setActiveWindow(&p);
+        p.eCall->setFocus();
+        QTest::keyClicks(p.eCall, QStringLiteral("DL2XYZ"));
+        QTest::keyClick(p.eCall, Qt::Key_Escape);
+        offen = p.isVisible();
+    };
+    EXPECT_FALSE(oDatenQSLMFkt().Neu(ref, nullptr));
+    EXPECT_FALSE(offen);
+    ASSERT_EQ(d.meldungen.size(), 1);
+    EXPECT_TRUE(d.meldungen[0].contains(QStringLiteral("Änderungen speichern?")));
+    EXPECT_EQ(inhalt(eQSLMListe1), QStringList{"DL1ABC=DL9MGR="});
+
+    // Esc with nothing typed closes without a word.
+    d.meldungen.clear();
+    d.aktionen[QStringLiteral("TDatenQSLMEingForm")] = [&](TqvForm &f) {
+        QTest::keyClick(static_cast<TDatenQSLMEingForm &>(f).eCall, Qt::Key_Escape);
+        offen = f.isVisible();
+    };
+    EXPECT_FALSE(oDatenQSLMFkt().Neu(ref, nullptr));
+    EXPECT_FALSE(offen);
+    EXPECT_TRUE(d.meldungen.isEmpty());
 }
 
 TEST_F(QSLMListeTest, EntryDialogFieldsAndChangeOfTheSecondList)

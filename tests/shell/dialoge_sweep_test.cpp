@@ -49,6 +49,10 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvRect.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelPanel.h"
 #include "import/LogEinlesenAssi.h"
 #include "import/dbImporteinstellung.h"
 #include "backup/BackupRestoreFkt.h"
@@ -62,6 +66,7 @@
 #include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/DruckerWahlForm.h"
 #include "print/LabelListeGedrucktForm.h"
+#include "print/PrintedListe.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
 #include "shell/DruckSeite.h"
 #include "shell/EinstellungenForm.h"
@@ -87,6 +92,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -757,6 +763,16 @@ QAction *hauptmenuePunkt(THauptWin &w, const QString &caption)
     return nullptr;
 }
 
+// A logbook path of 200 characters, deep in folders.
+QString langerPfad()
+{
+    QString p = QStringLiteral("/home/funker/Dokumente/Funkbetrieb/Contest-Archiv/2026/");
+    const QString datei = QStringLiteral("DL0ABC-Logbuch-komplett.adi");
+    while (p.size() + datei.size() < 200)
+        p += QStringLiteral("Fieldday-Portabel-Nord/");
+    return p.left(200 - datei.size()) + datei;
+}
+
 // A card label of the group "Standard" on the standard card.
 void kartenLabel(const QString &name)
 {
@@ -808,6 +824,28 @@ const Formular kFormulare[] = {
          w.hideall(true);
          w.Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
      }, "btnspeichern"},
+    {"Label-Prüfung mit langem Logbuchpfad", [](THauptWin &w) {
+         kartenLabel(QStringLiteral("Fernpfad"));
+         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+         ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Fernpfad"), 0));
+         TLLogbuch LL;
+         ASSERT_TRUE(l.getLL_(LL));
+         LL.DateiTyp = qdqso::kDateiTypTrennLang;
+         LL.ImportDatei.setStr(langerPfad());
+         l.setLL(LL);
+         ASSERT_TRUE(l.Change(eDBChangeStd));
+         oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Fernpfad"));
+         w.hideall(true);
+         w.Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+     }, "btnspeichern"},
+    {"QSL-Manager-Eintrag", [](THauptWin &) {
+         int32_t ref = 0;
+         oDatenQSLMFkt().Neu(ref, nullptr);
+     }, "btnOK"},
+    {"Gedruckter Datensatz", [](THauptWin &) {
+         int32_t ref = 0;
+         oPrintedListeFkt().Neu(ref, nullptr);
+     }, "btnOK"},
     {"Schriftauswahl", direkt<TSchriftDialogForm>(nullptr)},
     {"Farbverlauf", direkt<qdlabel::TLabelFarbverlaufEingForm>(nullptr)},
     {"Copyright", direkt<TCopyrightWin>(nullptr)},
@@ -1062,6 +1100,109 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), QStringLiteral("Contest"));
     EXPECT_FALSE(w->isVisibleP(liste));
     w->hideall(true);
+}
+
+// The designer opened through the label check's "Anderes Label" and a click in the list: each
+// exit button ends where its caption says, with the designer closed; "Abbrechen" saves nothing.
+TEST_F(DialogeSweep, EachExitOfTheDesignerChosenFromTheListEndsWhereItsCaptionSays)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Urlaub")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    HauptWin = w.get();
+    w->show();
+    w->StartTimer->stop();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1024, 728);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, 0);
+    const auto editor = [&] {
+        return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    };
+    // Elements stored in the label's row.
+    const auto gespeichert = [] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Urlaub"), 0));
+        qdlabel::TQvLabelPanel p;
+        qdlabel::LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        return p.Elemente.Count();
+    };
+    TLabelListeSeite *liste = labelListeSeite(*w);
+    QStringList gezeigt;
+    bool editorBeiListe = true;
+    qdtest::ModalAnswer modal([&](TqvForm &f) {
+        gezeigt << formName(f);
+        if (formName(f) == QLatin1String("TLabelOKFrageForm")) {
+            f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4"))->click();
+            return;
+        }
+        // The label list: the designer has left the window before it shows.
+        editorBeiListe = editor() != nullptr;
+        qdtest::sendKey(f, Qt::Key_Escape);
+        if (f.isVisible())
+            f.setModalResult(mrCancel);
+    });
+    // Label > Bearbeiten, "Anderes Label", "Urlaub" clicked; a rectangle drawn in.
+    const auto oeffne = [&] {
+        w->hideall(true);
+        w->timertoolbar->stop();
+        QAction *a = hauptmenuePunkt(*w, QStringLiteral("Bearbeiten (Maskeneditor)"));
+        ASSERT_TRUE(a);
+        a->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->isVisibleP(liste));
+        w->timertoolbar->stop();
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < liste->ListViewLabel->count(); ++i)
+            if (liste->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Urlaub ")))
+                item = liste->ListViewLabel->item(i);
+        ASSERT_TRUE(item);
+        liste->ListViewLabel->setCurrentItem(item);
+        emit liste->ListViewLabel->itemClicked(item);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editor());
+        ASSERT_TRUE(editor()->VonLabelListe);
+        ASSERT_TRUE(w->isVisibleP(editor()->Hauptpanel()));
+        qdlabel::TQvBlatt &b = *editor()->Blattcontainer();
+        auto e = std::make_unique<qdlabel::TqvRect>(&b, -1000, -1000);
+        e->setLORU(qdlabel::Length::fromMm(10), qdlabel::Length::fromMm(10),
+                   qdlabel::Length::fromMm(50), qdlabel::Length::fromMm(40));
+        e->SetTopHeightLeftWidth();
+        e->UpdateShape(false);
+        e->beimladen = false;
+        b.Add(std::move(e));
+        gezeigt.clear();
+    };
+    const auto druecke = [&](const char *knopf) {
+        auto *b = editor()->Hauptpanel()->findChild<QPushButton *>(QLatin1String(knopf));
+        ASSERT_TRUE(b && b->isVisible()) << knopf;
+        b->click();
+        // The main window's messages: the designer goes, then what the caption names.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(oeffne());
+    ASSERT_NO_FATAL_FAILURE(druecke("btnabbruch"));
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(w->startbildschirmsichtbar);
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    EXPECT_EQ(gespeichert(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(oeffne());
+    ASSERT_NO_FATAL_FAILURE(druecke("btnfertigzustartseite"));
+    EXPECT_FALSE(editor());
+    EXPECT_TRUE(w->startbildschirmsichtbar);
+    EXPECT_TRUE(gezeigt.isEmpty()) << qPrintable(gezeigt.join(','));
+    EXPECT_EQ(gespeichert(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(oeffne());
+    ASSERT_NO_FATAL_FAILURE(druecke("btnfertigzurlabelliste"));
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("TLabelListeFormVx4")});
+    EXPECT_FALSE(editorBeiListe);
+    EXPECT_FALSE(editor());
+    EXPECT_EQ(gespeichert(), 2);
+    EXPECT_EQ(andereFenster(*w), QStringList());
 }
 
 // A card label on a text log: its log table and its print list by number, both made.
@@ -1427,6 +1568,53 @@ TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
     EXPECT_EQ(l->toolTip(), ganz);
 }
 
+// The label check at 1024 x 768 on a label whose logbook path has 200 characters: the dialog
+// keeps its width, its buttons on the screen; the path is shortened in the middle and whole in
+// the tool tip.
+TEST_F(DialogeSweep, TheLabelCheckShortensALongLogPathAndFitsTheScreen)
+{
+    const QString pfad = langerPfad();
+    ASSERT_EQ(pfad.size(), 200);
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fernpfad"), pfad));
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
+    w->timertoolbar->stop();
+    QSize wunsch, groesse;
+    QString text, gezeigt, tipp;
+    bool knopfGanz = false, gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (formName(f) != QLatin1String("TLabelOKFrageForm")) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        QCoreApplication::processEvents();
+        bild(f, QStringLiteral("Labelpruefung_langer_Pfad"));
+        wunsch = f.sizeHint();
+        groesse = f.size();
+        auto *l = dynamic_cast<TqvPfadLabel *>(f.findChild<QLabel *>(QStringLiteral("lDatei")));
+        ASSERT_TRUE(l);
+        text = l->text();
+        gezeigt = l->angezeigterText();
+        QHelpEvent h(QEvent::ToolTip, QPoint(2, 2), l->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(l, &h);
+        tipp = l->toolTip();
+        auto *b = f.findChild<QPushButton *>(QStringLiteral("btnspeichern"));
+        knopfGanz = b && b->visibleRegion().boundingRect() == b->rect() &&
+                    f.rect().contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()));
+        f.setModalResult(mrCancel);
+    });
+    w->Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+    ASSERT_TRUE(gesehen);
+    EXPECT_LE(wunsch.width(), kSchirme[0].width());
+    EXPECT_LE(groesse.width(), kSchirme[0].width());
+    EXPECT_LE(groesse.height(), kSchirme[0].height() - 40);
+    EXPECT_TRUE(text.endsWith(pfad)) << qPrintable(text);
+    EXPECT_TRUE(gezeigt.contains(QChar(0x2026))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral(".adi"))) << qPrintable(gezeigt);
+    EXPECT_EQ(tipp, text);
+    EXPECT_TRUE(knopfGanz);
+}
+
 // The backup wizard's summary at 1024 x 768: a deep backup folder and the long lines wrap at
 // the field's edge; nothing scrolls sideways.
 TEST_F(DialogeSweep, TheBackupSummaryWrapsWithoutSidewaysScrolling)
@@ -1499,6 +1687,48 @@ TEST_F(DialogeSweep, TheNewLabelFormKeepsItsRowsWhileANameIsTyped)
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(nachher.y(), vorher.y());
     EXPECT_EQ(getroffen.toStdString(), "cFormat");
+}
+
+// Choosing a format in the new-label form leaves the rows below where they were: the
+// "Logbuch" row does not move, whichever format is chosen.
+TEST_F(DialogeSweep, TheNewLabelFormKeepsItsLogbookRowWhenAFormatIsChosen)
+{
+    QList<int> lagen;
+    QStringList formate;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *n = dynamic_cast<TLabelNeuForm *>(&f);
+        if (!n) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        gesehen = true;
+        n->resize(n->size().boundedTo(kSchirme[0] - QSize(0, 40)));
+        QCoreApplication::processEvents();
+        const auto lage = [&] {
+            QCoreApplication::processEvents();
+            return n->llogbuch->mapTo(n, QPoint(0, 0)).y();
+        };
+        lagen << lage();
+        // The format list as the keys choose in it, from its end upwards (a picker that is
+        // cancelled keeps the format before).
+        n->cFormat->setFocus();
+        QTest::keyClick(n->cFormat, Qt::Key_End);
+        formate << n->cFormat->currentText();
+        lagen << lage();
+        for (int i = 2; i < n->cFormat->count(); ++i) {
+            QTest::keyClick(n->cFormat, Qt::Key_Up);
+            formate << n->cFormat->currentText();
+            lagen << lage();
+        }
+        bild(*n, QStringLiteral("Label_neu_Format"));
+        n->setModalResult(mrCancel);
+    });
+    w->Befehl(QStringLiteral("MenueLabelLabelNeuClick"));
+    ASSERT_TRUE(gesehen);
+    ASSERT_GE(formate.size(), 3) << qPrintable(formate.join(QLatin1Char(',')));
+    for (int i = 1; i < lagen.size(); ++i)
+        EXPECT_EQ(lagen[i], lagen[0]) << qPrintable(formate[i - 1]);
 }
 
 // The entry of a QSL manager, reached through "Daten", "QSL-Manager" and "Neu": a compact

@@ -617,6 +617,30 @@ TEST_F(HauptWinSeiten, ButtonPicturesFillSizeAndPlace)
     EXPECT_EQ(liste.bilder().size(), 2);
 }
 
+// The longest kind's caption stays whole on every tile picture, the larger hover one too: no
+// caption pixel reaches the picture's right edge.
+TEST_F(HauptWinSeiten, TileCaptionsStayWholeOnNormalAndHoverPictures)
+{
+    const uint32_t blau = 0xC00000; // $BBGGRR
+    for (const int kante : {56, 60, 64, 70}) {
+        for (const bool hot : {false, true}) {
+            TToolbarBilder liste;
+            liste.setGroesse(kante, kante);
+            w->ZeichneToolbarBild(nullptr, liste, hot, "Etiketten", blau, QImage(), false, true, -1,
+                                  true, true);
+            ASSERT_EQ(liste.bilder().size(), 1);
+            const QImage &b = liste.bilder()[0];
+            int rechts = -1;
+            for (int y = b.height() / 2; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x)
+                    if (QColor(b.pixel(x, y)).lightness() > 200)
+                        rechts = std::max(rechts, x);
+            EXPECT_GT(rechts, 8) << kante << (hot ? " hot" : "");
+            EXPECT_LT(rechts, b.width() - 3) << kante << (hot ? " hot" : "");
+        }
+    }
+}
+
 TEST_F(HauptWinSeiten, MainToolBarIsBuiltAndRebuiltOnlyWhenChanged)
 {
     w->ImageListHaupt.setGroesse(70, 70);

@@ -10,6 +10,7 @@
 #include "label/designer/QvLineal.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/MaskenEditorRec.h"
+#include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvMenu.h"
 #include "base/ProgrammFkt.h"
@@ -85,7 +86,9 @@ void TMaskenEditorFenster::ansichtAusSetups(const ToSetupLabels &lab)
     if (lab.meMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (lab.meHeight > 0)
-        setGeometry(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight);
+        // Kept on a larger screen, the window still opens whole on this one.
+        setGeometry(TScreenSS::GespeicherteGeometrie(
+            this, QRect(lab.meLeft, lab.meTop, lab.meWidth, lab.meHeight)));
     if (lab.meGitter && lab.meGitterW > 0) {
         blatt_->LabelBlatt.Gitterabstand = lab.meGitterW;
         blatt_->LabelBlatt.FGitter = true;

@@ -157,6 +157,8 @@ void TLabelMaskenEditorQD4Ctrl::FertigZurLabelliste()
     if (!eingebettet())
         return schliesse();
     Ctrl->Sichern(false);
+    // The designer leaves the window first: the list never opens over it.
+    HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
     HauptWinMeldung()(qdplatform::qdmsg::LabelListe, 0);
 }
 
@@ -170,8 +172,10 @@ void TLabelMaskenEditorQD4Ctrl::Abbruch()
         }
         return;
     }
-    HauptWinMeldung()(
-        Ctrl->VonLabelListe ? qdplatform::qdmsg::LabelListe : qdplatform::qdmsg::Startseite, 0);
+    // Nothing is saved; the designer closes and the start page shows, wherever it was opened
+    // from.
+    Ctrl->LabelGeladen = false;
+    HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
 }
 
 // ---- format choice

@@ -12,6 +12,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/TitelBand.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
@@ -174,6 +175,17 @@ SeitenTeil text(const char *name, const QString &t, QLabel **ziel = nullptr, boo
         QLabel *label = assiText(seite, name, t, fett);
         if (ziel)
             *ziel = label;
+        l->addWidget(label);
+    };
+}
+
+// A path: shortened in the middle, whole in the tool tip.
+SeitenTeil pfad(const char *name, QLabel **ziel)
+{
+    return [=](QWidget *seite, QVBoxLayout *l) {
+        auto *label = new TqvPfadLabel(seite);
+        label->setObjectName(QString::fromLatin1(name));
+        *ziel = label;
         l->addWidget(label);
     };
 }
@@ -516,14 +528,13 @@ void TLabelAssistentForm::baueLogbuchseite()
                            "Label erstmal nur Gestaltungselemente bekommen, kann dieser Schritt "
                            "auch später durchgeführt werden.")),
                abstand(s(10)), text("lLogbuch", QString(), &lLogbuch, true),
-               text("lDatei", QString(), &lDatei),
+               pfad("lDatei", &lDatei),
                knopf("btnLBZuordnung", "Logbuch zuordnen", btnLBZuordnung),
                text("lunvollstaendig",
                     sprach("Dem Label fehlt noch das Etikettenblatt bzw. die Karte: wählen Sie "
                            "es auf der vorigen Seite aus."),
                     &lunvollstaendig),
                dehnung()});
-    lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette rot = lunvollstaendig->palette();
     rot.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
     lunvollstaendig->setPalette(rot);

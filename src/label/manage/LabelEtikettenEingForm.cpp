@@ -333,10 +333,15 @@ void TLabelEtikettenEingFormVx4::verbindeSignale()
     connect(eSortName, &QRadioButton::clicked, this, [sortiere] { sortiere(1); });
     connect(eSortGroesse, &QRadioButton::clicked, this, [sortiere] { sortiere(2); });
     connect(eSortFormat, &QRadioButton::clicked, this, [sortiere] { sortiere(3); });
-    for (TqvEdit *e : {eObererRand, eLinkerRand, eHoeheADM, eBreite, eAnzSpalte, eAnzZeile, eIDM})
+    // A typed change counts at once, not only when the field is left: "Speichern" is ready and
+    // closing asks.
+    for (TqvEdit *e :
+         {eName, eObererRand, eLinkerRand, eHoeheADM, eBreite, eAnzSpalte, eAnzZeile, eIDM})
         connect(e, &QLineEdit::textChanged, this, [this, e] { AfterExitAll(e); });
-    connect(eFormatBlatt, qOverload<int>(&QComboBox::activated), this,
-            [this] { eFormatBlattChange(); });
+    connect(eFormatBlatt, qOverload<int>(&QComboBox::activated), this, [this] {
+        eFormatBlattChange();
+        AfterExitAll(eFormatBlatt);
+    });
     connect(btnNeuvx4, &QPushButton::clicked, this, [this] { btnNeuClick(); });
     connect(btnAendernVx4, &QPushButton::clicked, this, [this] { btnAendernClick(); });
     connect(btnSpeichernvx4, &QPushButton::clicked, this, [this] { btnSpeichernClick(); });
@@ -412,7 +417,9 @@ void TLabelEtikettenEingFormVx4::DatenInForm(const TLabelEtikettenEingRec &R)
 {
     const bool vorher = stopchange;
     stopchange = true;
-    eName->SetValue(R.eName_text);
+    // The name as typed stays as it is: the cursor keeps its place.
+    if (eName->text().trimmed() != R.eName_text)
+        eName->SetValue(R.eName_text);
     const TLabelEtikettenMasseRec &m = R.Masse;
     eObererRand->SetValue(m.eObererRand_d);
     eLinkerRand->SetValue(m.eLinkerRand_d);

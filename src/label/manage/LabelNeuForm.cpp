@@ -11,6 +11,7 @@
 #include "label/manage/LabelModus.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/TextLabel.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -87,7 +89,7 @@ QPushButton *linkKnopf(QWidget *parent, const char *name)
 // with its text or the link "ändern"; it is made into the member it names.
 struct Feld
 {
-    enum class Art { Text, Name, Format, Wahl, Link };
+    enum class Art { Text, Pfad, Name, Format, Wahl, Link };
     Art art;
     const char *name;
     std::function<void(QWidget *)> setze;
@@ -106,6 +108,13 @@ struct Feld
         case Art::Text:
             w = textLabel(parent, name);
             break;
+        case Art::Pfad: {
+            // Shortened in the middle, whole in the tool tip.
+            auto *l = new TqvPfadLabel(parent);
+            l->setObjectName(QString::fromLatin1(name));
+            w = l;
+            break;
+        }
         case Art::Name: {
             auto *e = new QLineEdit(parent);
             e->setObjectName(QString::fromLatin1(name));
@@ -195,6 +204,7 @@ void TLabelNeuForm::bauen()
     auto *mitte = new QWidget(this);
     mitte->setObjectName(QStringLiteral("pForm"));
     auto *g = new QGridLayout(mitte);
+    m_tabelle = g;
     g->setContentsMargins(s(14), s(12), s(14), s(8));
     g->setHorizontalSpacing(s(10));
     g->setVerticalSpacing(s(4));
@@ -236,7 +246,7 @@ void TLabelNeuForm::bauen()
          {{{Art::Text, "llogbuch", llogbuch},
            {Art::Link, "lbtnLBZuordnung", lbtnLBZuordnung},
            {Art::Wahl, "btnLBZuordnung", btnLBZuordnung, "Logbuch auswählen ..."}},
-          {{Art::Text, "lDatei", lDatei}}},
+          {{Art::Pfad, "lDatei", lDatei}}},
          {"lbemerkunglogbuch", "Für welche Logbuchdatei sollen Label ausgedruckt werden?",
           lbemerkunglogbuch}},
     };
@@ -246,15 +256,28 @@ void TLabelNeuForm::bauen()
             g->setRowMinimumHeight(zeile++, s(8));
         g->addWidget(titel(a.titelName, a.titel), zeile, 0);
         for (const auto &reihe : a.reihen) {
+            TReihe r{zeile, nullptr, {}};
             if (reihe.size() == 1) {
-                g->addWidget(reihe.front().baue(mitte), zeile++, 1);
-                continue;
+                r.teile.push_back(reihe.front().baue(mitte));
+                g->addWidget(r.teile.back(), zeile, 1);
+            } else {
+                // In a box of its own: a row whose controls are all hidden still counts, with
+                // the spacing above it.
+                r.halter = new QWidget(mitte);
+                auto *h = new QHBoxLayout(r.halter);
+                h->setContentsMargins(0, 0, 0, 0);
+                for (const Feld &f : reihe) {
+                    r.teile.push_back(f.baue(mitte));
+                    // A name beside its buttons stays on one line.
+                    if (auto *l = qobject_cast<QLabel *>(r.teile.back()))
+                        l->setWordWrap(false);
+                    h->addWidget(r.teile.back());
+                }
+                h->addStretch(1);
+                g->addWidget(r.halter, zeile, 1);
             }
-            auto *h = new QHBoxLayout;
-            for (const Feld &f : reihe)
-                h->addWidget(f.baue(mitte));
-            h->addStretch(1);
-            g->addLayout(h, zeile++, 1);
+            m_reihen.push_back(std::move(r));
+            ++zeile;
         }
         a.bemerkung.ziel = bemerkung(mitte, a.bemerkung.name, a.bemerkung.text);
         // A note that goes once its step is done keeps its room: the rows below stay where
@@ -264,7 +287,6 @@ void TLabelNeuForm::bauen()
         a.bemerkung.ziel->setSizePolicy(halten);
         g->addWidget(a.bemerkung.ziel, zeile++, 1);
     }
-    lDatei->setTextInteractionFlags(Qt::TextSelectableByMouse);
     g->setRowStretch(zeile++, 1);
     // Why "Fertigstellen" cannot be pressed yet.
     lGrundFertig = textLabel(mitte, "lGrundFertig");
@@ -317,6 +339,25 @@ void TLabelNeuForm::bauen()
     connect(btnspeichern, &QPushButton::clicked, this, [this] { btnspeichernClick(); });
     connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { btnabbruchvx4Click(); });
     connect(btnAssistent, &QPushButton::clicked, this, [this] { btnAssistentClick(); });
+}
+
+void TLabelNeuForm::FormShow()
+{
+    // A row keeps its height whichever of its controls show and whether its text is filled
+    // yet: the rows below stay where the user aims. Measured once the look is settled.
+    if (!m_tabelle)
+        return;
+    for (const TReihe &r : m_reihen) {
+        int hoehe = 0;
+        for (QWidget *w : r.teile) {
+            w->ensurePolished();
+            hoehe = std::max({hoehe, w->sizeHint().height(), w->fontMetrics().height()});
+        }
+        if (r.halter)
+            r.halter->setMinimumHeight(hoehe);
+        else
+            m_tabelle->setRowMinimumHeight(r.zeile, hoehe);
+    }
 }
 
 TqvForm *TLabelNeuForm::GetSkalForm()

@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,8 +65,21 @@ public:
     TqvBitBtn *btnspeichern = nullptr, *btnabbruchvx4 = nullptr, *btnAssistent = nullptr,
               *btnHilfeVX4 = nullptr;
 
+protected:
+    void FormShow() override;
+
 private:
     void bauen();
+    // The rows of the form's table with their controls: each keeps the height of its tallest
+    // control, shown or not, so that no row moves when one of them shows.
+    struct TReihe
+    {
+        int zeile = 0;
+        QWidget *halter = nullptr; // a row of several controls: its own box, always shown
+        std::vector<QWidget *> teile;
+    };
+    QGridLayout *m_tabelle = nullptr;
+    std::vector<TReihe> m_reihen;
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
     void modusEingabe(enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,

@@ -8,6 +8,7 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
+#include "ui/PfadLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

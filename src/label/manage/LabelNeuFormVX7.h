@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TqvPfadLabel;
 
 namespace qdlabel {
 class TLabelListeVorschau;
@@ -104,7 +105,7 @@ public:
     QComboBox *ComboBoxLogbuch = nullptr;
     QPushButton *btnLBZuordnung = nullptr;
     QLabel *llogbuch = nullptr;
-    QLabel *lDatei1 = nullptr;
+    TqvPfadLabel *lDatei1 = nullptr;
     QLabel *lDatei2 = nullptr;
     QPushButton *btnfertigzume = nullptr;
     QPushButton *btnabbruch = nullptr;

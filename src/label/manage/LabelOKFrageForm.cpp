@@ -7,6 +7,7 @@
 #include "label/manage/LabelListeVorschau.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
+#include "ui/PfadLabel.h"
 #include "ui/TextLabel.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
@@ -49,9 +50,11 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     haupt->addWidget(kopf);
 
     auto *angaben = new QGridLayout;
-    const auto zeile = [this, angaben](int r, const QString &caption, const char *name) {
+    const auto zeile = [this, angaben](int r, const QString &caption, const char *name,
+                                       bool pfad = false) {
         auto *c = new QLabel(caption, this);
-        auto *v = new QLabel(this);
+        // A path is shortened in the middle, whole in the tool tip.
+        QLabel *v = pfad ? new TqvPfadLabel(this) : new QLabel(this);
         v->setObjectName(QString::fromLatin1(name));
         angaben->addWidget(c, r, 0, Qt::AlignLeft | Qt::AlignTop);
         angaben->addWidget(v, r, 1);
@@ -62,7 +65,7 @@ TLabelOKFrageForm::TLabelOKFrageForm(QWidget *aowner, TLabelListeCtrl *Ctrl_)
     fb.setBold(true);
     lName->setFont(fb);
     lEtikette_ = zeile(1, QStringLiteral("Format:"), "lEtikette_");
-    lDatei = zeile(2, QStringLiteral("Logbuch:"), "lDatei");
+    lDatei = zeile(2, QStringLiteral("Logbuch:"), "lDatei", true);
     angaben->setColumnStretch(1, 1);
     haupt->addLayout(angaben);
 

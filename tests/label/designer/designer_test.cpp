@@ -9,6 +9,9 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/MaskenEditorFenster.h"
+#include "ui/ScreenSS.h"
+#include "ui/qvBitBtn.h"
 #include "support/modal_runner.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/QvEtik.h"
@@ -371,6 +374,44 @@ TEST_F(Editor, EinstellungenBeimOeffnenUndSchliessen)
     EXPECT_EQ(neu.meSZeile, 0xFF);
     EXPECT_DOUBLE_EQ(neu.meGitterW, 5);
     EXPECT_EQ(neu.meHGFarbe_gc, 0x02D0F0FFu);
+}
+
+// A place kept on a large screen (1600 x 981) opens whole on a 1024 x 768 one, in both
+// layouts: the window with its frame lies on the screen's free area.
+TEST_F(Editor, GespeicherteGroesseEinesGrossenSchirmsPasstAufDenKleinen)
+{
+    const QRect schirm(0, 0, 1024, 768);
+    qdbase::Seam<QRect(QPoint)>::Scoped frei(TScreenSS::FreieFlaeche(),
+                                             [schirm](QPoint) { return schirm; });
+    for (const bool klassisch : {false, true}) {
+        SCOPED_TRACE(klassisch ? "klassisch" : "neuer");
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.meMaximized = 0;
+        lab.meLeft = 300;
+        lab.meTop = 10;
+        lab.meWidth = 1600;
+        lab.meHeight = 981;
+        oSetups->setLabels(lab);
+        qdbase::Seam<bool()>::Scoped layout(NeueresEditorLayout(), [=] { return !klassisch; });
+        QRect geoeffnet;
+        ModalAnswer fenster([&](TqvForm &f) {
+            if (dynamic_cast<TMaskenEditorFenster *>(&f)) {
+                geoeffnet = f.geometry().marginsAdded(TScreenSS::Fensterrahmen(&f));
+                f.close();
+            } else if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"))) {
+                nein->click();
+            } else {
+                f.setModalResult(mrCancel);
+            }
+        });
+        oLabelFkt->AufrufMaskeneditor(nullptr, label.get(), nullptr, false);
+        ASSERT_FALSE(geoeffnet.isEmpty());
+        EXPECT_TRUE(schirm.contains(geoeffnet)) << geoeffnet.x() << "," << geoeffnet.y() << " "
+                                                << geoeffnet.width() << "x" << geoeffnet.height();
+        // As large as the screen allows, less what a frame may take.
+        EXPECT_GE(geoeffnet.width(), 1024 - 16);
+        EXPECT_GE(geoeffnet.height(), 768 - 48);
+    }
 }
 
 TEST_F(Editor, FormatZuordnungBeideRichtungen)
@@ -865,8 +906,10 @@ TEST_F(ImHauptfenster, SpeichernUndZurLabelliste)
     ASSERT_NE(ed, nullptr);
     neuesElement();
     knopf("btnfertigzurlabelliste")->click();
-    ASSERT_EQ(gesendet.size(), 1);
-    EXPECT_EQ(gesendet[0].first, qm::LabelListe);
+    // The designer leaves the window, then the list shows.
+    ASSERT_EQ(gesendet.size(), 2);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
+    EXPECT_EQ(gesendet[1].first, qm::LabelListe);
     EXPECT_EQ(gespeicherteElemente(), 1);
 }
 
@@ -1505,13 +1548,14 @@ protected:
     }
 };
 
-TEST_F(ImHauptfensterVonListe, AbbrechenFuehrtZurListe)
+// Opened on a label chosen from the list, "Abbrechen und zur Startseite" goes where it says.
+TEST_F(ImHauptfensterVonListe, AbbrechenFuehrtZurStartseite)
 {
     ASSERT_NE(ed, nullptr);
     neuesElement();
     knopf("btnabbruch")->click();
     ASSERT_EQ(gesendet.size(), 1);
-    EXPECT_EQ(gesendet[0].first, qm::LabelListe);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
     EXPECT_EQ(gespeicherteElemente(), 0);
 }
 

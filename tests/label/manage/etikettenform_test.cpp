@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace etikettenform_test {
@@ -446,6 +447,51 @@ TEST_F(EtikettenFormTest, EscAsksOnlyWhenThereIsSomethingToSave)
             ASSERT_TRUE(t.Change());
         }
     }
+}
+
+// "Neu", a name typed with the keys, Esc with the cursor still in the field: the name counts at
+// once ("Speichern" ready while typing), Esc asks, and ja saves the new stock.
+TEST_F(EtikettenFormTest, ATypedNameCountsAtOnceAndEscInTheFieldAsks)
+{
+    QStringList fragen;
+    bool speichernBereit = false, offen = true;
+    QString cursorNach;
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *s = qobject_cast<TLabelEtikettenEingFormVx4 *>(&f)) {
+                s->activateWindow();
+                QApplication::processEvents();
+                waehle(*s, "Eigene", "Mein Bogen");
+                s->btnNeuvx4->click();
+                s->eName->setFocus();
+                QTest::keyClicks(s->eName, QStringLiteral("Test7"));
+                // A key typed inside the name stays where it was typed.
+                s->eName->setCursorPosition(4);
+                QTest::keyClicks(s->eName, QStringLiteral(" "));
+                QTest::keyClick(s->eName, Qt::Key_X);
+                cursorNach = s->eName->text();
+                QTest::keyClick(s->eName, Qt::Key_Backspace);
+                QTest::keyClick(s->eName, Qt::Key_Backspace);
+                speichernBereit = s->btnSpeichernvx4->isEnabled();
+                QTest::keyClick(s->eName, Qt::Key_Escape);
+                offen = s->isVisible();
+                return;
+            }
+            for (auto *l : f.findChildren<QLabel *>())
+                if (l->text().contains(QStringLiteral("speichern")))
+                    fragen << l->text();
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                ja->click();
+            else
+                f.close();
+        });
+        oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
+    }
+    EXPECT_EQ(cursorNach, QStringLiteral("Test x7"));
+    EXPECT_TRUE(speichernBereit);
+    EXPECT_FALSE(offen);
+    EXPECT_EQ(fragen, QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(eigene(), (QStringList{"Mein Bogen:4 x 6:2", "Test7:5 x 10:2"}));
 }
 
 // A change that cannot be saved: ja says why and keeps the screen open; nein then closes it.
