@@ -66,6 +66,10 @@ void spezialfelderAus(TMaskenEditorVisuRec &v);
 // The font group hidden, its inputs and the text menus off: for elements without text.
 void ohneSchrift(EditorPanelState &panel);
 
+// A figure drawn by its outline alone: no font, angle, fill, line style or transparency, and
+// no turning from the menu; its two angles shown as special edits 2 and 3.
+void nurUmrissMitWinkeln(EditorPanelState &panel, bool frei);
+
 // A special edit or check box with its caption, enabled and shown unless the element is locked.
 enum class Spezialfeld { Check, Check2, Zahl1, Zahl2, Zahl3 };
 void zeigeSpezial(TMaskenEditorVisuRec &v, Spezialfeld f, const QString &caption, bool frei);

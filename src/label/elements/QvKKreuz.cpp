@@ -58,15 +58,7 @@ void TqvKKreuz::EnableEingabe(EditorPanelState &panel)
     TQvShape::EnableEingabe(panel);
     if (beimladen)
         return;
-    ohneSchrift(panel);
-    TMaskenEditorVisuRec &v = panel.Visu;
-    v.eWinkel_en = v.btnWinkel_en = v.btnFarbeVoll_en = v.eStyle_en = false;
-    v.CheckTransparent_en = false;
-    panel.Menu.mmDrehen_en = false;
-    const bool frei = !gesperrt;
-    const QString dp = QStringLiteral(":");
-    zeigeSpezial(v, Spezialfeld::Zahl2, Sprachtext(QStringLiteral("Horiz.Winkel")) + dp, frei);
-    zeigeSpezial(v, Spezialfeld::Zahl3, Sprachtext(QStringLiteral("Vert.Winkel")) + dp, frei);
+    nurUmrissMitWinkeln(panel, !gesperrt);
 }
 
 void TqvKKreuz::InEigenschaften(EditorPanelState &panel)

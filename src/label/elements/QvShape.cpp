@@ -8,6 +8,7 @@
 #include "projects/dbProjectBase.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/Farben.h"
+#include "base/Sprache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -61,6 +62,18 @@ void zeigeSpezial(TMaskenEditorVisuRec &v, Spezialfeld f, const QString &caption
         v.lSpezial3_caption = caption;
         break;
     }
+}
+
+void nurUmrissMitWinkeln(EditorPanelState &panel, bool frei)
+{
+    ohneSchrift(panel);
+    TMaskenEditorVisuRec &v = panel.Visu;
+    v.eWinkel_en = v.btnWinkel_en = v.btnFarbeVoll_en = v.eStyle_en = false;
+    v.CheckTransparent_en = false;
+    panel.Menu.mmDrehen_en = false;
+    const QString dp = QStringLiteral(":");
+    zeigeSpezial(v, Spezialfeld::Zahl2, Sprachtext(QStringLiteral("Horiz.Winkel")) + dp, frei);
+    zeigeSpezial(v, Spezialfeld::Zahl3, Sprachtext(QStringLiteral("Vert.Winkel")) + dp, frei);
 }
 
 bool PanelZeigt(const TQvShape &e, const EditorPanelState &panel)

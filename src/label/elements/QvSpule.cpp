@@ -115,17 +115,12 @@ void TQvSpule::EnableEingabe(EditorPanelState &panel)
     TQvShape::EnableEingabe(panel);
     if (beimladen)
         return;
-    ohneSchrift(panel);
-    TMaskenEditorVisuRec &v = panel.Visu;
-    v.eWinkel_en = v.btnWinkel_en = v.btnFarbeVoll_en = v.eStyle_en = false;
-    v.CheckTransparent_en = false;
-    panel.Menu.mmDrehen_en = false;
     const bool frei = !gesperrt;
-    const QString dp = QStringLiteral(":");
+    nurUmrissMitWinkeln(panel, frei);
+    TMaskenEditorVisuRec &v = panel.Visu;
     zeigeSpezial(v, Spezialfeld::Check, Sprachtext(QStringLiteral("andere Richtung")), frei);
-    zeigeSpezial(v, Spezialfeld::Zahl1, Sprachtext(QStringLiteral("Windungen")) + dp, frei);
-    zeigeSpezial(v, Spezialfeld::Zahl2, Sprachtext(QStringLiteral("Horiz.Winkel")) + dp, frei);
-    zeigeSpezial(v, Spezialfeld::Zahl3, Sprachtext(QStringLiteral("Vert.Winkel")) + dp, frei);
+    zeigeSpezial(v, Spezialfeld::Zahl1, Sprachtext(QStringLiteral("Windungen")) + QLatin1Char(':'),
+                 frei);
 }
 
 void TQvSpule::InEigenschaften(EditorPanelState &panel)
