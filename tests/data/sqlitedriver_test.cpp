@@ -829,6 +829,37 @@ TEST_F(SqliteTest, CopyAddsTheSourceRowWithTheLayoutShift)
     EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
 
+TEST_F(SqliteTest, CopyIntoTheLongerAwardLayoutLeavesItsThreeNewColumnsEmpty)
+{
+    // Source: hrowID, f1..f44; target: hrowID, f1..f27, e1..e3 (positions 28-30), f28..f44.
+    auto quelle = tabelleT("DIPQ");
+    quelle.Felder.clear();
+    for (int i = 1; i <= 44; ++i)
+        quelle.Felder << QStringLiteral("f%1:string").arg(i);
+    quelle.Keys = {QString()};
+    quelle.Zuordnen = nullptr;
+    auto ziel = quelle;
+    ziel.TabelleName = "DIPZ";
+    ziel.Felder.insert(27, "e3:string");
+    ziel.Felder.insert(27, "e2:string");
+    ziel.Felder.insert(27, "e1:string");
+    TSqLiteDriver &q = oeffne(quelle);
+    TSqLiteDriver &z = oeffne(ziel);
+    q.Clear();
+    for (int i = 1; i <= 44; ++i)
+        q.getFelder().SetWert(QStringLiteral("f%1").arg(i), QStringLiteral("c%1").arg(i));
+    ASSERT_TRUE(q.Add(0, true));
+    ASSERT_TRUE(q.getrecbyrefnr(1));
+    const QString db = dir.file("userdaten.db");
+    const char *sql = "SELECT f27 || ',' || ifnull(e1,'-') || ',' || ifnull(e2,'-') || ',' || "
+                      "ifnull(e3,'-') || ',' || f28 || ',' || f44 FROM DIPZ ORDER BY hrowID";
+    ASSERT_TRUE(z.Copy(&q, "DIP2DIPEBG", QString()));
+    ASSERT_TRUE(z.Copy(&q, "DIP2DIPEBG", "e2:x"));
+    EXPECT_EQ(frage(db, sql), "c27,-,-,-,c28,c44");
+    EXPECT_EQ(frage(db, "SELECT group_concat(ifnull(e2,'-')) FROM DIPZ"), "-,x");
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
 TEST_F(SqliteTest, ReadingsReuseTheirTextAndSlotsKeepTheirOwnReading)
 {
     TSqLiteDriver &d = oeffne(tabelleT());
