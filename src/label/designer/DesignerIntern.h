@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 class TqvEdit;
 enum qveditdatatype : uint8_t;
@@ -163,6 +164,10 @@ bool waehleSwatchFarbe(QWidget *parent, QWidget *swatch, bool voll, QCheckBox *t
 
 // A plain, named panel of the editor's forms.
 QWidget *flaeche(QWidget *parent, const char *name);
+// The strip of the text line and the text field keeps the room of the taller one while both
+// are hidden, so choosing an element never moves the sheet; the text field shows two lines.
+void gibTextzeileRaum(QWidget *textzeile, QWidget *panelText, QWidget *paneltextfeld,
+                      QPlainTextEdit *etextfeld);
 // A named tool button with its caption and, when given, its tip; umschalter makes it a toggle.
 QToolButton *knopf(QWidget *parent, const char *name, const char *text,
                    const char *hint = nullptr, bool umschalter = false);

@@ -135,6 +135,15 @@ QWidget *flaeche(QWidget *parent, const char *name)
     return w;
 }
 
+void gibTextzeileRaum(QWidget *textzeile, QWidget *panelText, QWidget *paneltextfeld,
+                      QPlainTextEdit *etextfeld)
+{
+    const int32_t zeile = panelText->sizeHint().height();
+    etextfeld->setFixedHeight(std::max(zeile, 2 * etextfeld->fontMetrics().lineSpacing() +
+                                                  2 * etextfeld->frameWidth() + 8));
+    textzeile->setFixedHeight(std::max(zeile, paneltextfeld->sizeHint().height()));
+}
+
 QToolButton *knopf(QWidget *parent, const char *name, const char *text, const char *hint,
                    bool umschalter)
 {
@@ -543,12 +552,7 @@ void TMaskenEditorqd4::baueTextpanels(QWidget *textzeile)
     tz->addWidget(PanelText);
     tz->addWidget(paneltextfeld);
     tz->addStretch(1);
-    // Both lines keep their room while hidden: choosing a text or a text field, or nothing,
-    // leaves the sheet where it is. The text field shows two lines in that room.
-    const int32_t zeile = PanelText->sizeHint().height();
-    etextfeld->setFixedHeight(std::max(zeile, 2 * etextfeld->fontMetrics().lineSpacing() +
-                                                  2 * etextfeld->frameWidth() + 8));
-    textzeile->setFixedHeight(std::max(zeile, paneltextfeld->sizeHint().height()));
+    designer::gibTextzeileRaum(textzeile, PanelText, paneltextfeld, etextfeld);
     PanelText->hide();
     paneltextfeld->hide();
 }

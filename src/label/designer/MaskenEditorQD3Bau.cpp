@@ -258,8 +258,7 @@ void TMaskenEditor::baueBlattflaeche(QHBoxLayout *mitte)
     PanelText = textPanel("PanelText", eText, "eText");
     etextfeld = new QPlainTextEdit;
     paneltextfeld = textPanel("paneltextfeld", etextfeld, "etextfeld");
-    // Both panels share a strip that keeps its room while they are hidden: choosing a text, a
-    // text field or anything else leaves the sheet where it is. The text field shows two lines.
+    // Both panels share one strip (see designer::gibTextzeileRaum).
     QWidget *textzeile = flaeche(panelUntergrund, "paneltexte");
     auto *tz = new QVBoxLayout(textzeile);
     tz->setContentsMargins(0, 0, 0, 0);
@@ -267,10 +266,7 @@ void TMaskenEditor::baueBlattflaeche(QHBoxLayout *mitte)
     tz->addWidget(PanelText);
     tz->addWidget(paneltextfeld);
     tz->addStretch(1);
-    const int32_t zeile = PanelText->sizeHint().height();
-    etextfeld->setFixedHeight(std::max(zeile, 2 * etextfeld->fontMetrics().lineSpacing() +
-                                                  2 * etextfeld->frameWidth() + 8));
-    textzeile->setFixedHeight(std::max(zeile, paneltextfeld->sizeHint().height()));
+    designer::gibTextzeileRaum(textzeile, PanelText, paneltextfeld, etextfeld);
     ul->addWidget(textzeile);
     // Only a text or text field shows its panel.
     PanelText->hide();
