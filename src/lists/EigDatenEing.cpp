@@ -131,6 +131,7 @@ void TEigDatenEingCtrl::Drucke(bool Vorschau, int32_t &Spalte, int32_t &Zeile, i
     a.dbLabel = dbLabel;
     a.Vorschau = Vorschau;
     a.MaxKopien = Kopien;
+    a.DruckKopien = server.DruckKopien;
     a.SortIndex = std::max(0, server.SortIndex);
     a.Hintereinander = server.hintereinander;
     a.DruckAlle = true;

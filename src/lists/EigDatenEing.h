@@ -38,6 +38,8 @@ struct TEigDatenServer
 {
     int32_t SortIndex = 0;
     bool hintereinander = false;
+    // Printer copies of each print (the main window's DruckKopien).
+    int32_t DruckKopien = 1;
     // The label's record count after each save (the main window's AnzahlQSO).
     std::function<void(int32_t)> AnzahlQSO;
 };

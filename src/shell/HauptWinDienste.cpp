@@ -619,6 +619,7 @@ void THauptWinDienste::EigDatenServerEingabe(THauptWin &w)
     TDruckSeite *seite = w.panelDruck();
     server.SortIndex = std::max(0, seite->eSortierung->currentIndex());
     server.hintereinander = seite->eHintereinander->isChecked();
+    server.DruckKopien = w.DruckKopien;
     server.AnzahlQSO = [&w](int32_t n) { w.AnzahlQSO = n; };
     TEigDatenEingCtrl c;
     c.Init(&w, 0, nullptr, true, label, &server);

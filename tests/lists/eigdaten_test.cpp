@@ -485,11 +485,11 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
     struct Lauf
     {
         bool vorschau;
-        int spalte, zeile, kopien;
+        int spalte, zeile, kopien, druckerKopien;
     };
     QList<Lauf> laeufe;
     auto lauf = qdprint::LabelDruckLauf().scoped([&](const TLabelDruckAuftrag &a) {
-        laeufe << Lauf{a.Vorschau, a.Startspalte, a.Startzeile, a.MaxKopien};
+        laeufe << Lauf{a.Vorschau, a.Startspalte, a.Startzeile, a.MaxKopien, a.DruckKopien};
         if (!a.Vorschau && a.Naechste)
             *a.Naechste = {3, 4};
         return true;
@@ -524,6 +524,7 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
         return f.ModalResult();
     });
     TEigDatenServer server;
+    server.DruckKopien = 3; // printer copies from the print options
     server.AnzahlQSO = [&](int32_t n) { hauptAnzahl = n; };
     TEigDatenEingCtrl c;
     c.Init(nullptr, 0, nullptr, true, label.get(), &server);
@@ -545,6 +546,8 @@ TEST_F(EigDatenScreenTest, ServerModeCountsSavesAndPrintingClearsTheSelection)
     EXPECT_FALSE(laeufe[1].vorschau);
     EXPECT_EQ(laeufe[1].spalte, 1);
     EXPECT_EQ(laeufe[1].zeile, 1);
+    for (const Lauf &l : laeufe)
+        EXPECT_EQ(l.druckerKopien, 3);
 }
 
 TEST_F(EigDatenScreenTest, ServerModeWithoutABoundFileDoesNotOpen)

@@ -658,10 +658,12 @@ TEST_F(DruckSeite, AServerRequestRunsThePrintOfTheCurrentLabelAndIsThenDeleted)
     // With a label the rewritten request prints and goes.
     label({.name = "E1", .etikette = "Avery L7160"});
     hinweise.clear();
+    w->DruckKopien = 3; // as the print options left them
     schreibe("DL1ABC\nMax\nOE3XYZ\nEva\nHB9Q\nUrs\n");
     w->IconTimerTimer();
     ASSERT_EQ(rek->laeufe.size(), 1);
     EXPECT_FALSE(rek->laeufe[0].Vorschau);
+    EXPECT_EQ(rek->laeufe[0].DruckKopien, 3);
     EXPECT_EQ(rek->laeufe[0].dbLabel, oProjecte->getAktLabel());
     EXPECT_EQ(rek->laeufe[0].AnzahlQSO, 3);
     EXPECT_FALSE(QFileInfo::exists(datei));
