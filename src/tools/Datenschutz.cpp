@@ -343,9 +343,9 @@ void TDatenschutzForm::btnStartenClick()
 
 void TDatenschutzForm::btnAlleStartenClick()
 {
-    // "All" includes the consent: the button is the user's agreement.
+    // Consent is only ever given by ticking its own box.
     for (QCheckBox *c : findChildren<QCheckBox *>())
-        c->setChecked(true);
-    setzeRahmen();
+        if (c != cZustimmung)
+            c->setChecked(true);
     btnStartenClick();
 }

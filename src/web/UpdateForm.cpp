@@ -8,6 +8,7 @@
 #include "platform/windowmessages.h"
 #include "web/UpdateCtrl.h"
 #include "web/UpdateIntern.h"
+#include "web/Webbrowclick.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,6 +44,12 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
     f.setBold(true);
     titel->setFont(f);
     seite->addWidget(titel);
+
+    panelWebbrow = new QWidget(pFormUpdateverwaltung);
+    panelWebbrow->setObjectName(QStringLiteral("panelWebbrow"));
+    auto *brow = new QVBoxLayout(panelWebbrow);
+    brow->setContentsMargins(0, 0, 0, 0);
+    seite->addWidget(panelWebbrow, 1);
 
     auto *knoepfe = new QHBoxLayout;
     btnInfovx4 = new QPushButton(Sprachtext(kInfoLaden), pFormUpdateverwaltung);
@@ -223,8 +230,18 @@ void TUpdateForm::btnInfovx3Click()
 {
     btnInfovx4->setText(Sprachtext(QStringLiteral("Lade Info...")));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Ctrl)
+    if (Ctrl) {
+        if (!qvWebbrow1 && WebbrowFabrik()) {
+            qvWebbrow1 = WebbrowFabrik()(panelWebbrow);
+            if (qvWebbrow1 && qvWebbrow1->Widget()) {
+                qvWebbrow1->Widget()->setObjectName(QStringLiteral("qvWebbrow1"));
+                panelWebbrow->layout()->addWidget(qvWebbrow1->Widget());
+            }
+        }
+        if (qvWebbrow1)
+            qvWebbrow1->NavigateTo(Ctrl->InfoDatei());
         Ctrl->InfoLaden(R, lAnzByte, Progress);
+    }
     btnStartvx4->setEnabled(true);
     btnInfo2vx4->setEnabled(true);
     lDownloaden->setEnabled(true);

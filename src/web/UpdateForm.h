@@ -10,6 +10,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class TUpdateCtrl;
+class TqvWebbrowSchnitt;
 
 class TUpdateForm : public TqvForm
 {
@@ -38,6 +39,9 @@ public:
     bool aktiv = false;
 
     QWidget *pFormUpdateverwaltung = nullptr;
+    // Holds the browser with the update notes; the browser is made at the first page shown.
+    QWidget *panelWebbrow = nullptr;
+    TqvWebbrowSchnitt *qvWebbrow1 = nullptr;
     QPushButton *btnInfovx4 = nullptr;
     QPushButton *btnInfo2vx4 = nullptr;
     QPushButton *btnStartvx4 = nullptr;

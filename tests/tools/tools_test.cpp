@@ -100,22 +100,43 @@ TEST_F(Datenschutz, StartWithoutConsentStaysOpenAndStoresNothing)
     }
 }
 
-TEST_F(Datenschutz, SelectAllTicksConsentAndStarts)
+TEST_F(Datenschutz, SelectAllTicksOptionsButNeverConsent)
 {
+    // Without consent: both options ticked, consent left alone, notice shown, nothing stored.
     setups->Weitere.DatenschutzNr = 0;
     setups->Extern.Web.https_alle = false;
     setups->Weitere.UpdatebereitInfo = false;
-    bool rahmenWeg = false;
+    bool geprueft = false;
     ModalAnswer a([&](TqvForm &f) {
+        auto *d = qobject_cast<TDatenschutzForm *>(&f);
+        if (!d) { // the notice
+            f.close();
+            return;
+        }
+        d->btnAlleStarten->click();
+        EXPECT_TRUE(d->cSSL->isChecked());
+        EXPECT_TRUE(d->cupdatebereitinfo->isChecked());
+        EXPECT_FALSE(d->cZustimmung->isChecked());
+        EXPECT_FALSE(d->pZustimmung->styleSheet().isEmpty()) << "red frame stays";
+        EXPECT_EQ(d->pages->currentWidget(), d->tsErklaerung);
+        geprueft = true;
+    });
+    EXPECT_FALSE(oToolsFkt().Datenschutz(true));
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(a.calls, 2) << "dialog and notice";
+    EXPECT_TRUE(a.leftOpen);
+    EXPECT_EQ(setups->Weitere.DatenschutzNr, 0);
+    EXPECT_FALSE(setups->Extern.Web.https_alle);
+    EXPECT_FALSE(setups->Weitere.UpdatebereitInfo);
+
+    // With the consent ticked by the user the same button starts and stores everything.
+    ModalAnswer b([&](TqvForm &f) {
         auto &d = dynamic_cast<TDatenschutzForm &>(f);
+        d.cZustimmung->click();
         d.btnAlleStarten->click();
-        EXPECT_TRUE(d.cZustimmung->isChecked());
-        rahmenWeg = d.pZustimmung->styleSheet().isEmpty();
     });
     EXPECT_TRUE(oToolsFkt().Datenschutz(true));
-    EXPECT_EQ(a.calls, 1) << "no notice";
-    EXPECT_FALSE(a.leftOpen);
-    EXPECT_TRUE(rahmenWeg);
+    EXPECT_EQ(b.calls, 1) << "no notice";
     EXPECT_EQ(setups->Weitere.DatenschutzNr, kDatenschutzZugestimmt);
     EXPECT_TRUE(setups->Extern.Web.https_alle);
     EXPECT_TRUE(setups->Weitere.UpdatebereitInfo);

@@ -13,6 +13,7 @@
 #include "web/UpdateFkt.h"
 #include "web/UpdateForm.h"
 #include "web/WebSS.h"
+#include "web/Webbrowclick.h"
 #include "tools/ZipMsgForm.h"
 #include "platform/registry.h"
 
@@ -43,6 +44,21 @@ QString schluessel()
 {
     return qdplatform::Registry::QardistoKey + QStringLiteral("\\Update");
 }
+
+// A browser panel that records the pages it is sent to.
+class Browser : public TqvWebbrowSchnitt
+{
+public:
+    Browser(QWidget *owner, QStringList &seiten) : w(new QWidget(owner)), seiten(seiten) {}
+    QWidget *Widget() override { return w; }
+    void NavigateTo(const QString &pfad) override { seiten << pfad; }
+    void SetShowButtons(bool) override {}
+    void SetShowTitel(bool) override {}
+
+private:
+    QWidget *w;
+    QStringList &seiten;
+};
 
 struct Eintrag
 {
@@ -366,6 +382,13 @@ struct ServerFixture : ::testing::Test
         TUpdateFkt::fertig().scoped([this](const QString &t) { fertig << t; });
     qdbase::Seam<void()>::Scoped speicherSeam =
         TUpdateFkt::setupsSpeichern().scoped([this] { ++gespeichert; });
+    QStringList seiten;
+    std::vector<std::unique_ptr<Browser>> browser;
+    qdbase::Seam<TqvWebbrowSchnitt *(QWidget *)>::Scoped browserSeam =
+        WebbrowFabrik().scoped([this](QWidget *owner) -> TqvWebbrowSchnitt * {
+            browser.push_back(std::make_unique<Browser>(owner, seiten));
+            return browser.back().get();
+        });
 };
 
 TEST_F(ServerFixture, InfoFileFillsTheItems)
@@ -1183,6 +1206,33 @@ TEST_F(ServerFixture, WindowLoadsInfoAndCancelMarksTheRest)
     EXPECT_EQ(oSetups->getWeitere()->Upd.UpdLetztHilfe, 0);
     EXPECT_TRUE(EntferneWennVohanden());
     EXPECT_FALSE(EntferneWennVohanden());
+}
+
+TEST_F(ServerFixture, InfoLoadShowsTheNotesAndTheLanguageBoxReloads)
+{
+    info("QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\nQD6PROUPD2-64E;01.01.2026;6000;6.70.0\r\n");
+    ASSERT_TRUE(StartUpdate(nullptr, false));
+    TUpdateForm &f = *aktuellerUpdateCtrl()->Form;
+    f.findChild<QPushButton *>("btnInfovx4")->click();
+    const QString notizen = oUpdateFkt().DownloadOrdner() + "updinfoqd6-.htm";
+    EXPECT_EQ(seiten, QStringList{notizen});
+    ASSERT_EQ(browser.size(), 1u);
+    EXPECT_EQ(browser[0]->Widget()->objectName(), "qvWebbrow1");
+    EXPECT_EQ(f.findChild<QLabel *>("lsizeUpd_")->text(), "5000");
+
+    // Ticking the language box reloads at once with the English names; unticking reloads again.
+    auto *sprache = f.findChild<QCheckBox *>("csprache");
+    sprache->click();
+    EXPECT_TRUE(oUpdateFkt().sprachumschaltung);
+    EXPECT_EQ(seiten.last(), oUpdateFkt().DownloadOrdner() + "updinfoqd6e-.htm");
+    EXPECT_EQ(f.findChild<QLabel *>("lsizeUpd_")->text(), "6000");
+    sprache->click();
+    EXPECT_FALSE(oUpdateFkt().sprachumschaltung);
+    EXPECT_EQ(seiten.size(), 3);
+    EXPECT_EQ(seiten.last(), notizen);
+    EXPECT_EQ(f.findChild<QLabel *>("lsizeUpd_")->text(), "5000");
+    EXPECT_EQ(browser.size(), 1u) << "one browser for the page";
+    EXPECT_TRUE(EntferneWennVohanden());
 }
 
 // ---------------------------------------------------------------- the window
