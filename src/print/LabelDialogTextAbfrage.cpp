@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -35,6 +36,45 @@ public:
 
 private:
     std::function<void()> f_;
+};
+
+// Shows the preview cell on the underlay: the label white at the cell's bounds, its elements
+// on it.
+class ZellenAnsicht : public QWidget
+{
+public:
+    ZellenAnsicht(QWidget *parent, const qdlabel::TQvDEtik &zelle) : QWidget(parent), zelle_(zelle)
+    {
+        setObjectName(QStringLiteral("LabelBlatt"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        parent->installEventFilter(this);
+        setGeometry(parent->rect());
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == parentWidget() && e->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(o, e);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRect r(zelle_.PixLeft(), zelle_.PixTop(), zelle_.PixWidth(), zelle_.PixHeight());
+        if (r.isEmpty())
+            return;
+        QPainter p(this);
+        p.fillRect(r, Qt::white);
+        p.translate(r.topLeft());
+        p.setClipRect(QRect(QPoint(0, 0), r.size()));
+        try {
+            zelle_.Elemente.Paint(p);
+        } catch (...) {
+        }
+    }
+
+private:
+    const qdlabel::TQvDEtik &zelle_;
 };
 
 } // namespace
@@ -124,6 +164,7 @@ TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
     setTabOrder(btnOK, btnAbbrechen);
 
     LabelBlatt = std::make_unique<qdlabel::TQvDEtik>(nullptr, nullptr);
+    new ZellenAnsicht(Labeluntergrund, *LabelBlatt);
     FormCreate();
 }
 

@@ -495,9 +495,12 @@ void TRechtsCtrlInterface::UpdateStdCheckListBoxItemChecked(int32_t ID, const QS
     if (!istCheckList(ID))
         return;
     const int32_t i = findeCheckListItem(ID, caption);
-    if (i > 0)
-        (*static_cast<QString *>(arr[ID].varpointer))[i - 1] =
-            wert ? QLatin1Char('1') : QLatin1Char('0');
+    if (i <= 0)
+        return;
+    (*static_cast<QString *>(arr[ID].varpointer))[i - 1] =
+        wert ? QLatin1Char('1') : QLatin1Char('0');
+    // The list shows the new mark, so that reading the controls back does not undo it.
+    UpdateElement(arr[ID].varpointer);
 }
 
 void TRechtsCtrlInterface::UpdateStdCheckListBoxItemCaption(int32_t ID, const QString &altcaption,
@@ -506,6 +509,7 @@ void TRechtsCtrlInterface::UpdateStdCheckListBoxItemCaption(int32_t ID, const QS
     if (!istCheckList(ID) || altcaption.isEmpty())
         return;
     arr[ID].Caption.replace(altcaption, neucaption, Qt::CaseSensitive);
+    UpdateElement(arr[ID].varpointer);
 }
 
 void TRechtsCtrlInterface::GetStdCheckListBoxItemChecked(int32_t ID, const QString &caption,

@@ -106,6 +106,33 @@ TEST_F(RechtsBindung, HiddenCheckListItemsKeepTheirState)
     EXPECT_EQ(wert, QStringLiteral("100"));
 }
 
+// Marks and captions changed by program show at once, and reading the controls back keeps them.
+TEST_F(RechtsBindung, CheckListItemsChangedByProgramShowInTheBuiltList)
+{
+    QString wert;
+    pane.AddStdCheckListBox(QString(), &wert, {}, 2, eRechtsCtrlEinstellungenMitte);
+    const int32_t id = pane.GetLastID();
+    pane.AddStdCheckListBoxItem(id, QStringLiteral("A"), true, true, true);
+    pane.AddStdCheckListBoxItem(id, QStringLiteral("B"), false, true, true);
+    bauen();
+    pane.DatenInForm();
+    auto *liste = mitTag<TqvCheckListBox>(id + 1);
+    ASSERT_NE(liste, nullptr);
+    ASSERT_EQ(liste->count(), 2);
+
+    pane.UpdateStdCheckListBoxItemChecked(id, QStringLiteral("B"), true);
+    pane.UpdateStdCheckListBoxItemChecked(id, QStringLiteral("A"), false);
+    EXPECT_FALSE(liste->Checked(0));
+    EXPECT_TRUE(liste->Checked(1));
+    pane.DatenAusForm();
+    EXPECT_EQ(wert, QStringLiteral("01"));
+
+    pane.UpdateStdCheckListBoxItemCaption(id, QStringLiteral("B"), QStringLiteral("Beta"));
+    ASSERT_EQ(liste->count(), 2);
+    EXPECT_EQ(liste->item(1)->text(), QStringLiteral("Beta"));
+    EXPECT_TRUE(liste->Checked(1));
+}
+
 TEST_F(RechtsBindung, CheckListGridItemsGrowWithTheirWrappedText)
 {
     QString wert;

@@ -8,6 +8,7 @@
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
+#include "label/druck/PrintSS.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvLabel.h"
@@ -266,7 +267,11 @@ void TMaskenEditorqd4::ToolBClick(int32_t tag)
         Ctrl->BildScan();
         break;
     case 694:
-        st.MaskDruck();
+        // The test print asks for the printer first; cancelling prints nothing.
+        if (qdprint::oPrintSS().DoPrintSetupDialog()) {
+            st.ResetAktElement(false, false, false, false, false, false);
+            st.MaskDruck();
+        }
         break;
     case 726:
         st.MarkiereAlles();

@@ -5,6 +5,7 @@
 #include "label/formats/entwurf_fixture.h"
 
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvHilfsLinie.h"
@@ -14,6 +15,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "support/modal_runner.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -167,6 +169,34 @@ TEST_F(Probedruck, AJobThatCannotBeginIsReportedAndTheFlagRestored)
     EXPECT_TRUE(texte.join('\n').contains(QStringLiteral("Probedruck")))
         << texte.join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The tool button "Testdruck" offers the printer set-up first: cancelled, nothing is printed;
+// confirmed, the design goes to the printer once.
+TEST_F(Probedruck, TheTestPrintButtonAsksForThePrinterFirst)
+{
+    oeffne(false);
+    text(QStringLiteral("PROBE"), 10, 10);
+    auto *knopf =
+        ctrl->QD4Ctrl->GetEditor()->findChild<QAbstractButton *>(QStringLiteral("tbDruck"));
+    ASSERT_NE(knopf, nullptr);
+    for (const bool bestaetigt : {false, true}) {
+        SCOPED_TRACE(bestaetigt ? "confirmed" : "cancelled");
+        const QString pdf =
+            dir.file(bestaetigt ? QStringLiteral("ja.pdf") : QStringLiteral("nein.pdf"));
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+        int gefragt = 0;
+        qdbase::Seam<bool(const QStringList &, const QString &, QString &, bool &)>::Scoped dlg{
+            qdprint::DruckerEinrichtungDialog(),
+            [&](const QStringList &, const QString &, QString &, bool &) {
+                ++gefragt;
+                return bestaetigt;
+            }};
+        knopf->click();
+        EXPECT_EQ(gefragt, 1);
+        EXPECT_EQ(QFile::exists(pdf), bestaetigt);
+        EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    }
 }
 
 } // namespace probedruck_test

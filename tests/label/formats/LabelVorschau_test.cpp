@@ -4,6 +4,7 @@
 #include "label/formats/LabelVorschau.h"
 #include "label/elements/QvDEtik.h"
 #include "print/LabelDialogTextAbfrage.h"
+#include "ui/qvPanel.h"
 
 #include <QImage>
 #include <QPainter>
@@ -268,6 +269,32 @@ TEST_F(TextAbfrageVorschauTest, CellTakesTheLabelFormatAndShowsTheDesign)
     EXPECT_LE(zelle.PixHeight(), 217);
     EXPECT_EQ(zelle.Elemente.Count(), 1);
     zelle.Elemente.Clear();
+}
+
+TEST_F(TextAbfrageVorschauTest, DialogShowsTheDesignOnItsUnderlay)
+{
+    label->set_Karte(QString());
+    label->setEMailTyp(kEMailRueckseite); // 14 x 9 cm
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    auto *r = neu<TqvRect>(panel, 70, 45, 130, 85);
+    r->SetBrushColor(0x0000FF); // red
+    r->SetBrushStyle(bsSolid);
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *label));
+
+    TLabelDialogTextAbfrageCtrl ctrl;
+    ctrl.Init(nullptr, "x", label.get());
+    TLabelDialogTextAbfrageForm form(nullptr, ctrl);
+    form.DatenInForm(TLabelDialogTextAbfrageCtrlRec{"x"});
+    ASSERT_EQ(form.LabelBlatt->Elemente.Count(), 1);
+    const QImage bild = form.Labeluntergrund->grab().toImage();
+    const TQvDEtik &z = *form.LabelBlatt;
+    // The label is white, the rectangle red at its place on the label.
+    const auto px = [&](double xmm, double ymm) {
+        return bild.pixel(z.PixLeft() + int(xmm * z.DPix), z.PixTop() + int(ymm * z.DPix));
+    };
+    EXPECT_EQ(px(100, 65), qRgb(255, 0, 0));
+    EXPECT_EQ(px(20, 20), kWeiss);
+    form.LabelBlatt->Elemente.Clear();
 }
 
 } // namespace
