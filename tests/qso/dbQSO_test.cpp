@@ -623,8 +623,8 @@ TEST_F(QSOTabelleTest, EveryKeyedColumnOfAForeignLogHasItsKeyIncludingTheLast)
     });
     TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
     ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
-    for (const char *zeile : {"20240305;SSB;20m;DL1ABC", "20240306;CW;40m;AA1AA",
-                              "20240307;FM;2m;OE1XYZ"}) {
+    for (const char *zeile :
+         {"20240305;SSB;20m;DL1ABC", "20240306;CW;40m;AA1AA", "20240307;FM;2m;OE1XYZ"}) {
         auto r = std::make_unique<TLogbuchQd>();
         std::memcpy(r->LB, zeile, std::strlen(zeile));
         r->LBLaenge = int32_t(std::strlen(zeile));
@@ -640,7 +640,8 @@ TEST_F(QSOTabelleTest, EveryKeyedColumnOfAForeignLogHasItsKeyIncludingTheLast)
 
     // Walked by call the rows come in call order; found by call the right row comes.
     QStringList calls;
-    for (bool da = q.Erste(eKCall, eDBLimitAll); da && calls.size() < 5; da = q.Naechste(true, true))
+    for (bool da = q.Erste(eKCall, eDBLimitAll); da && calls.size() < 5;
+         da = q.Naechste(true, true))
         calls << q.getADIFPrim(QStringLiteral("CALL"));
     EXPECT_EQ(calls, QStringList({"AA1AA", "DL1ABC", "OE1XYZ"}));
     ASSERT_TRUE(q.Search_(eKCall, QStringLiteral("OE1XYZ"), eDBLimit1, eDBSearchGleich, QString()));
