@@ -279,11 +279,11 @@ QString qdqso::FormatAnwenden(const QString &v, const QString &F)
                 const int n = kleineZahl(rest.left(zweites));
                 if (n > 0)
                     return r.mid(n - 1, 1);
-            } else {
-                const int n = kleineZahl(F.left(minus));
-                if (n > 0)
-                    return r.left(n);
             }
+            // Without a character number between two minus signs, a length before the first.
+            const int n = kleineZahl(F.left(minus));
+            if (n > 0)
+                return r.left(n);
         }
         if (F.contains(QLatin1Char(' '))) {
             QString m;

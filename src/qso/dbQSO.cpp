@@ -734,11 +734,15 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         projekt.setLL(LL);
     }
 
+    // A foreign log's list counts its keyed columns; key 1 is the main key, so the column of
+    // entry j is key j + 1 and the table has one key more than the list has entries.
+    const bool fremdeKeys = LL.DateiTyp != kDateiTypEigene && LL.DateiTyp != kDateiTypStandard;
+    const int keyAnzahl = fremdeKeys ? std::min(anzahl + 1, kFremdIndexeMax) : anzahl;
     TTabelle t;
-    ErstelleQSOKeys(LL, anzahl, t.keys, !logbuch, projekt, art, TreiberTyp);
+    ErstelleQSOKeys(LL, keyAnzahl, t.keys, !logbuch, projekt, art, TreiberTyp);
     ToKeys keysIsam;
     if (logbuch) {
-        ErstelleQSOKeys(LL, anzahl, keysIsam, false, projekt, art, eTreiberIsam);
+        ErstelleQSOKeys(LL, keyAnzahl, keysIsam, false, projekt, art, eTreiberIsam);
         t.keysIsam = &keysIsam;
     }
     t.name = name;

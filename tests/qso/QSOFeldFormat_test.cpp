@@ -87,6 +87,8 @@ TEST(QSOFeldFormat, FormatStringsShapeTheValue)
         {"abcdef", "-3", QStringLiteral("cdef")},
         {"abcdef", "x-2-", QStringLiteral("b")},
         {"abcdef", "3-", QStringLiteral("abc")},
+        {"abcdef", "3-x-", QStringLiteral("abc")},
+        {"abcdef", "4-2-", QStringLiteral("b")},
         {"abcdef", "-0", QStringLiteral("abcdef").left(2)},
         {"12:34", "hhmm", QStringLiteral("1234")},
         {"12:34:56", "hhmmss", QStringLiteral("123456")},
