@@ -507,11 +507,11 @@ void neueSpalte(TLLogbuch &LL, int k, const QByteArray &name, int tl)
         f.Format.setBytes("yyyymmdd");
         LL.DatumNr = k;
     }
-    if (typ != 0 && name.contains("TIME_ON") && LL.UTCNr == 0) {
+    if (typ != 0 && name.contains("TIME_ON") && (LL.UTCNr == 0 || LL.UTCNr == k)) {
         f.Format.setBytes(typ == 't' ? "hhmm" : "hhmmss");
         LL.UTCNr = k;
     }
-    if (typ != 0 && name.contains("TIME_OFF") && LL.UTCEndNr == 0) {
+    if (typ != 0 && name.contains("TIME_OFF") && (LL.UTCEndNr == 0 || LL.UTCEndNr == k)) {
         f.Format.setBytes(typ == 't' ? "hhmm" : "hhmmss");
         LL.UTCEndNr = uint8_t(k);
     }
@@ -630,6 +630,9 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     const TLLogbuch vorher = LL;
     const int belegtVorher = belegt;
     const QSet<QByteArray> vergebenVorher = vergeben;
+    // columns made from a field whose length is no number: the first sound tag of the name
+    // gives them their type and picture
+    QSet<int> ohneTyp;
     // art 0: every tag; 1: the fields with a role; 2: the other fields but the application
     // tags ("APP_"); 3: those
     const auto lauf = [&](int art) {
@@ -649,10 +652,13 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                     }
                     continue;
                 }
+                const QByteArray voll = spaltenSchluessel(tag.name, true);
+                if (!tag.ohneZahl && !ohneTyp.isEmpty())
+                    if (const int k = spalteVonTag_.value(voll, 0); ohneTyp.remove(k))
+                        neueSpalte(LL, k, LL.DBBlock[k - 1].s.bytes(), tag.laenge);
                 // a name met before is settled: a column, skipped, or none left
                 if (gemerkt(tag.name) >= 0)
                     continue;
-                const QByteArray voll = spaltenSchluessel(tag.name, true);
                 const int stufe = hatRolle(voll) ? 1 : voll.startsWith("APP_") ? 3 : 2;
                 if (art != 0 && art != stufe)
                     continue;
@@ -669,6 +675,8 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                         k = ++belegt;
                         neueSpalte(LL, k, name, tag.laenge);
                         spalteVonTag_.insert(voll, k);
+                        if (tag.ohneZahl)
+                            ohneTyp.insert(k);
                     }
                 }
                 namen_.append({tag.name.toByteArray(), k});
@@ -692,6 +700,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     LL = vorher;
     belegt = belegtVorher;
     vergeben = vergebenVorher;
+    ohneTyp.clear();
     spalteVonTag_ = bekannt;
     namen_.clear();
     ungueltig_.clear();
