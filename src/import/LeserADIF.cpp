@@ -56,6 +56,7 @@ struct AdifTag
     int laenge = -1;     // -1: the tag gives no length
     qsizetype wertVon = 0, wertBis = 0;
     bool beschaedigt = false; // the value was cut where it ran past its end
+    bool ohneZahl = false;    // a field whose length is no number: its value is empty
 };
 
 bool nameZeichen(char c)
@@ -217,6 +218,24 @@ int specLaenge(QByteArrayView inhalt)
     return tagLaenge(k2 < 0 ? rest : rest.first(k2));
 }
 
+// Whether the bracket text is a field whose length is no number ("NAME:abc", "CALL:",
+// "QTH:x:S"): a field name, ":" and letters or digits up to ">" or a second ":". Text such as
+// "https://…" or "mailto:a@b.c" is none.
+bool ohneZahlLaenge(QByteArrayView inhalt)
+{
+    const qsizetype k1 = inhalt.indexOf(':');
+    if (k1 <= 0 || !buchstabe(inhalt.at(0)))
+        return false;
+    for (char c : inhalt.first(k1))
+        if (!nameZeichen(c))
+            return false;
+    QByteArrayView rest = inhalt.sliced(k1 + 1);
+    if (const qsizetype k2 = rest.indexOf(':'); k2 >= 0)
+        rest = rest.first(k2);
+    return std::all_of(rest.begin(), rest.end(),
+                       [](char c) { return buchstabe(c) || (c >= '0' && c <= '9'); });
+}
+
 // Whether, past blanks from p on, angle-bracket text or the record's end follows.
 bool klammerFolgt(const char *d, qsizetype p, qsizetype bis)
 {
@@ -246,17 +265,18 @@ bool kettenGlied(const char *d, qsizetype i, qsizetype bis, bool utf8)
 }
 
 // The next tag from pos on inside [.., bis); false when none is left. pos moves past its value.
-// Only a data specifier with a numeric length is a tag; other text in angle brackets between
-// the values is passed over. A value is taken whole in its declared length; it is cut only
-// where that length would lose the rest of the record: where it runs past the record's end,
-// or ends in the middle of text and swallows a tag from which the record goes on. In a UTF-8
-// file a length may count characters instead of bytes.
+// Only a data specifier is a tag; other text in angle brackets between the values is passed
+// over. A field whose length is no number is a tag of length 0 marked ohneZahl. A value is taken
+// whole in its declared length; it is cut only where that length would lose the rest of the record:
+// where it runs past the record's end, or ends in the middle of text and swallows a tag from which
+// the record goes on. In a UTF-8 file a length may count characters instead of bytes.
 bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag,
                   bool utf8 = false)
 {
     const char *d = t.constData();
     qsizetype a = 0, e = 0;
     int laenge = -1;
+    bool ohneZahl = false;
     for (;;) {
         if (pos >= bis)
             return false;
@@ -271,6 +291,11 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
         laenge = specLaenge(QByteArrayView(d + a, e - a));
         if (laenge >= 0)
             break;
+        if (ohneZahlLaenge(QByteArrayView(d + a, e - a))) {
+            laenge = 0;
+            ohneZahl = true;
+            break;
+        }
         // "<https://…>", "<x>": no tag; the search goes on behind its "<"
         pos = a;
     }
@@ -280,6 +305,12 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
     tag.laenge = laenge;
     tag.wertVon = e + 1;
     tag.beschaedigt = false;
+    tag.ohneZahl = ohneZahl;
+    if (ohneZahl) {
+        tag.wertBis = tag.wertVon;
+        pos = tag.wertBis;
+        return true;
+    }
     qsizetype ende = tag.wertVon + tag.laenge;
     if (utf8) {
         // the byte count ends inside a character, or only the character count meets the
@@ -476,11 +507,11 @@ void neueSpalte(TLLogbuch &LL, int k, const QByteArray &name, int tl)
         f.Format.setBytes("yyyymmdd");
         LL.DatumNr = k;
     }
-    if (typ != 0 && name.contains("TIME_ON") && LL.UTCNr == 0) {
+    if (typ != 0 && name.contains("TIME_ON") && (LL.UTCNr == 0 || LL.UTCNr == k)) {
         f.Format.setBytes(typ == 't' ? "hhmm" : "hhmmss");
         LL.UTCNr = k;
     }
-    if (typ != 0 && name.contains("TIME_OFF") && LL.UTCEndNr == 0) {
+    if (typ != 0 && name.contains("TIME_OFF") && (LL.UTCEndNr == 0 || LL.UTCEndNr == k)) {
         f.Format.setBytes(typ == 't' ? "hhmm" : "hhmmss");
         LL.UTCEndNr = uint8_t(k);
     }
@@ -552,6 +583,14 @@ int qdimport::AdifLeser::zeileVon(const Bereich &b, const char *stelle) const
     return b.zeile + (stelle > erster ? int(std::count(erster, stelle, '\n')) : 0);
 }
 
+QStringList qdimport::AdifLeser::OhneLaenge() const
+{
+    QStringList r;
+    for (const auto &u : ohneZahl_)
+        r << QStringLiteral("\"%1\" (Zeile %2)").arg(zeigeName(u.first, utf8_)).arg(u.second);
+    return r;
+}
+
 QStringList qdimport::AdifLeser::Ungueltig() const
 {
     QStringList r;
@@ -591,6 +630,9 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     const TLLogbuch vorher = LL;
     const int belegtVorher = belegt;
     const QSet<QByteArray> vergebenVorher = vergeben;
+    // columns made from a field whose length is no number: the first sound tag of the name
+    // gives them their type and picture
+    QSet<int> ohneTyp;
     // art 0: every tag; 1: the fields with a role; 2: the other fields but the application
     // tags ("APP_"); 3: those
     const auto lauf = [&](int art) {
@@ -610,10 +652,13 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                     }
                     continue;
                 }
+                const QByteArray voll = spaltenSchluessel(tag.name, true);
+                if (!tag.ohneZahl && !ohneTyp.isEmpty())
+                    if (const int k = spalteVonTag_.value(voll, 0); ohneTyp.remove(k))
+                        neueSpalte(LL, k, LL.DBBlock[k - 1].s.bytes(), tag.laenge);
                 // a name met before is settled: a column, skipped, or none left
                 if (gemerkt(tag.name) >= 0)
                     continue;
-                const QByteArray voll = spaltenSchluessel(tag.name, true);
                 const int stufe = hatRolle(voll) ? 1 : voll.startsWith("APP_") ? 3 : 2;
                 if (art != 0 && art != stufe)
                     continue;
@@ -630,6 +675,8 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                         k = ++belegt;
                         neueSpalte(LL, k, name, tag.laenge);
                         spalteVonTag_.insert(voll, k);
+                        if (tag.ohneZahl)
+                            ohneTyp.insert(k);
                     }
                 }
                 namen_.append({tag.name.toByteArray(), k});
@@ -653,6 +700,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
     LL = vorher;
     belegt = belegtVorher;
     vergeben = vergebenVorher;
+    ohneTyp.clear();
     spalteVonTag_ = bekannt;
     namen_.clear();
     ungueltig_.clear();
@@ -676,6 +724,7 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
     AdifTag tag;
     QByteArray zeile;
     beschaedigt_.clear();
+    ohneZahl_.clear();
     gekuerzt_.clear();
     zuLang_.clear();
     verlust_ = 0;
@@ -689,6 +738,9 @@ int qdimport::AdifLeser::Zeilen(const TLLogbuch &LL, uint8_t *breiten,
         qsizetype pos = b.von;
         while (naechsterTag(text_, pos, b.bis, tag, utf8_)) {
             schaden = schaden || tag.beschaedigt;
+            if (tag.ohneZahl)
+                ohneZahl_.append(
+                    {'<' + tag.text.toByteArray() + '>', zeileVon(b, tag.text.data())});
             const int k = gemerkt(tag.name);
             if (k <= 0 || !benannt[k - 1])
                 continue;
@@ -882,6 +934,14 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
             gezeigt << QStringLiteral("… (insgesamt %1)").arg(u.size());
         run.hinweise << QStringLiteral("Nicht eingelesen (kein gültiger ADIF-Feldname, die "
                                        "Datensätze bitte prüfen): %1.")
+                            .arg(gezeigt.join(QStringLiteral(", ")));
+    }
+    if (const QStringList u = adif.OhneLaenge(); !u.isEmpty()) {
+        QStringList gezeigt = u.mid(0, 20);
+        if (u.size() > 20)
+            gezeigt << QStringLiteral("… (insgesamt %1)").arg(u.size());
+        run.hinweise << QStringLiteral("Nicht eingelesen (beschädigtes Feld, seine Länge ist "
+                                       "keine Zahl; die Datensätze bitte prüfen): %1.")
                             .arg(gezeigt.join(QStringLiteral(", ")));
     }
     run.hinweise << kuerzungsHinweise(adif);

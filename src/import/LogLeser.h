@@ -89,6 +89,9 @@ public:
     // Lines (1-based) of the records with a value whose length ran past the record's end or
     // into the next tag; such a value is cut where the rest of the record begins.
     const QList<int> &Beschaedigt() const { return beschaedigt_; }
+    // The fields of pass 2 whose length is no number ("<NAME:abc>"), as written with their
+    // lines, in file order; their values are not read.
+    QStringList OhneLaenge() const;
     // Whether the file is UTF-8 text; its values are stored in the code page.
     bool IstUtf8() const { return utf8_; }
     // Values of pass 2 that lost characters the code page does not have.
@@ -137,6 +140,7 @@ private:
     QStringList verworfen_;
     QList<QPair<QByteArray, int>> ungueltig_;
     mutable QList<int> beschaedigt_;
+    mutable QList<QPair<QByteArray, int>> ohneZahl_;
     mutable QList<Kuerzung> gekuerzt_, zuLang_;
     mutable int verlust_ = 0;
 };

@@ -1372,4 +1372,40 @@ TEST_F(LogLeser, ATagWithoutANameIsNamedAndTheRestOfItsRecordIsRead)
                              "(Zeile 5)."));
 }
 
+// A field whose length is no number is read as a field without a value and named with its
+// line; other text in angle brackets stays passed over or in its value without a word.
+TEST_F(LogLeser, AFieldWhoseLengthIsNoNumberIsNamedAndOtherBracketTextIsNot)
+{
+    const QByteArray datei = "<ADIF_VER:5>3.1.4 <EOH>\n"
+                             "<CALL:4>DL1A <NAME:abc>Udo <QSO_DATE:8>20240301 <TIME_ON:x>1200 "
+                             "<EOR>\n"
+                             "<CALL:4>OK1X <QSO_DATE:8>20240302\n<QTH:>Brno <NAME:3>Eva "
+                             "<TIME_ON:4>1305 <EOR>\n"
+                             "<CALL:4>G4AB <grin> <https://qrz.com/db/G4AB> <QSO_DATE:8>20240303 "
+                             "<COMMENT:14>x <NAME:abc> y <NAME:3>Bob <EOR>\n";
+    QStringList meldungen;
+    importDienste().Meldung = [&](const QString &, const QString &t) { meldungen << t; };
+    ASSERT_TRUE(importiere(QStringLiteral("laenge.adi"), datei, QStringLiteral("ADIF")));
+    const QList<QByteArray> rows = roh();
+    const auto werte = [&](const char *name) { return spalte(rows, int(spalten().indexOf(name))); };
+    EXPECT_EQ(werte("NAME"), QList<QByteArray>({"", "Eva", "Bob"}));
+    EXPECT_EQ(werte("QTH"), QList<QByteArray>({"", "", ""}));
+    EXPECT_EQ(werte("TIME_ON"), QList<QByteArray>({"", "1305", ""}));
+    // the sound time tag gives the column its type and picture
+    const TLLogbuch LL = gespeichert();
+    const int zeit = int(spalten().indexOf("TIME_ON")) + 1;
+    EXPECT_EQ(int32_t(LL.UTCNr), zeit);
+    EXPECT_EQ(LL.DBBlock[zeit - 1].typ, 't');
+    EXPECT_EQ(LL.DBBlock[zeit - 1].Format.str(), QStringLiteral("hhmm"));
+    EXPECT_EQ(werte("COMMENT"), QList<QByteArray>({"", "", "x <NAME:abc> y"}));
+    EXPECT_FALSE(spalten().contains(QStringLiteral("GRIN")));
+    EXPECT_FALSE(spalten().contains(QStringLiteral("HTTPS")));
+    erwarteDatumUndCall({"01.03.2024", "02.03.2024", "03.03.2024"}, {"DL1A", "OK1X", "G4AB"});
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("3 QSOs eingelesen. Nicht eingelesen (beschädigtes Feld, seine Länge "
+                             "ist keine Zahl; die Datensätze bitte prüfen): \"<NAME:abc>\" "
+                             "(Zeile 2), \"<TIME_ON:x>\" (Zeile 2), \"<QTH:>\" (Zeile 4)."));
+}
+
 } // namespace logleser_test
