@@ -204,6 +204,12 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                 ok = q().execute() > 0;
             } else {
                 s.altsqltext.clear();
+                // No current row (after Clear, a reading that found nothing, a delete): the
+                // query may still hold the row read last, which is not the one to overwrite.
+                if (s.aktid == -1) {
+                    ohneId = true;
+                    return;
+                }
                 // A lean row is written from the fields: its reading stays open.
                 const bool lean = schlank(q());
                 if (Felder.BlobVorhanden && zuWenigFelder(q()) && !lean) {

@@ -388,6 +388,26 @@ TEST_F(DbBaseTest, RecordApiOnIsamAndSqlite)
     ts.desc.closeTreiber(eTreiberSQLite, ts.tr, true, ls);
 }
 
+// After Clear the table object names no row: Loesche deletes nothing and answers false.
+TEST_F(DbBaseTest, LoescheAfterClearDeletesNothing)
+{
+    TestTabelle ts;
+    std::unique_ptr<TdbTreiber> ls;
+    ASSERT_EQ(ts.oeffne(eTreiberSQLite, dir.path(), ls, eTreiberKonvertNo, "VXSQL"), 0);
+    TdbTest sql(eTreiberSQLite, ls.get(), true);
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(sql.add(n));
+    ASSERT_TRUE(sql.Erste(0, eDBLimit1));
+    ls->trClear(); // what every table class's Clear runs
+    EXPECT_FALSE(sql.Loesche());
+    EXPECT_EQ(sql.UsedRecs(), 3);
+    ASSERT_TRUE(sql.Erste(0, eDBLimitAll));
+    ASSERT_TRUE(sql.Naechste(false, true));
+    ls->trClear(); // what every table class's Clear runs
+    EXPECT_FALSE(sql.Loesche());
+    EXPECT_EQ(sql.UsedRecs(), 3);
+}
+
 TEST_F(DbBaseTest, EngineStartFailureShowsOneErrorAndKeepsTheStartFile)
 {
     IsamDouble eng;

@@ -99,6 +99,41 @@ TEST_F(SetupTest, EmptyTableGetsAZeroedRecordWithItsNumber)
     EXPECT_EQ(s.getHauptKeyStr(), "1");
 }
 
+// After Clear the object names no row: Change writes nothing and answers false, whatever the
+// write mode; the record read again is changed as before.
+TEST_F(SetupTest, ChangeAfterClearAnswersFalseAndLeavesTheRecord)
+{
+    const TSetupQd r = zufallsSatz<TSetupQd>(7);
+    {
+        TdbSetup s(eSetupQd, eTreiberSQLite);
+        s.setRec(r);
+        ASSERT_TRUE(s.Add());
+    }
+    const auto gespeichert = [] {
+        TdbSetup t(eSetupQd, eTreiberSQLite);
+        EXPECT_TRUE(t.Erste(1, eDBLimit1));
+        EXPECT_EQ(t.UsedRecs(), 1);
+        return bytes(t.getRecQD());
+    };
+    const QByteArray vorher = gespeichert();
+    for (enumDBChangeTyp art : {eDBChangeStd, eDBChangeFast, eDBChangeFastChecked}) {
+        SCOPED_TRACE(int(art));
+        TdbSetup s(eSetupQd, eTreiberSQLite);
+        ASSERT_TRUE(s.Erste(1, eDBLimit1));
+        s.Clear();
+        EXPECT_FALSE(s.Change(art));
+        EXPECT_EQ(gespeichert(), vorher);
+    }
+    TdbSetup s(eSetupQd, eTreiberSQLite);
+    ASSERT_TRUE(s.Erste(1, eDBLimit1));
+    TSetupQd neu = s.getRecQD();
+    neu.daten[0] ^= 0xFF;
+    s.setRec(neu);
+    ASSERT_TRUE(s.Change(eDBChangeStd));
+    EXPECT_EQ(gespeichert(), bytes(neu));
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
+}
+
 TEST_F(SetupTest, KindsAndRecordsOfOtherKinds)
 {
     EXPECT_EQ(ToDatSetup::GetDatName(eSetupVx), "VXSETUP");

@@ -235,6 +235,50 @@ TEST_F(QSOTabelleTest, ChangeAfterClearAnswersFalseAndLeavesTheTable)
     EXPECT_EQ(a.LbGet(2), call + QStringLiteral("/P"));
 }
 
+// After Clear the buffers name no QSO: Loesche deletes none and leaves the project's counter.
+TEST_F(QSOTabelleTest, LoescheAfterClearAnswersFalseAndDeletesNothing)
+{
+    {
+        TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        for (const char *c : {"DL1AAA", "DL2BBB", "DL3CCC"}) {
+            q.Clear();
+            q.LbSet(2, QString::fromLatin1(c));
+            ASSERT_TRUE(q.Add(eDBAddStd, true));
+        }
+    }
+    ASSERT_EQ(projekt->LogbuchAnzahl(), 3);
+    const struct
+    {
+        enumDBLimitTyp limit;
+        bool weiter; // one step on before Clear
+        const char *call; // set after Clear
+    } faelle[] = {{eDBLimit1, false, nullptr},
+                  {eDBLimitAll, true, nullptr},
+                  {eDBLimitAll, false, "DL1AAA"}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << int(f.limit) << ' ' << f.weiter);
+        TdbQSO a(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(a.Erste(1, f.limit));
+        if (f.weiter)
+            ASSERT_TRUE(a.Naechste(false, true));
+        a.Clear();
+        if (f.call)
+            a.LbSet(2, QString::fromLatin1(f.call));
+        EXPECT_FALSE(a.Loesche());
+        EXPECT_EQ(a.getAnzQSO(), 3);
+        EXPECT_EQ(projekt->LogbuchAnzahl(), 3);
+    }
+    TdbQSO a(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    int n = 0;
+    for (bool ok = a.Erste(1, eDBLimitAll); ok; ok = a.Naechste(false, true))
+        ++n;
+    EXPECT_EQ(n, 3);
+    // A QSO read again is deleted as before.
+    ASSERT_TRUE(a.Erste(1, eDBLimit1));
+    EXPECT_TRUE(a.Loesche());
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 2);
+}
+
 TEST_F(QSOTabelleTest, CountersFollowPurposeAndPlainCounts)
 {
     TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
