@@ -21,7 +21,9 @@
 #include "projects/oProjecte.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <exception>
+#include <utility>
 
 TLabelFkt *oLabelFkt = nullptr;
 
@@ -276,12 +278,38 @@ qdbase::Seam<void()> &EingebetteteLabelListenEntfernen()
     return seam;
 }
 
+namespace {
+
+// Caption and heading of the question being asked; the seam carries only the question.
+struct FrageKopf
+{
+    QString caption = QStringLiteral("Label");
+    QString ueberschrift;
+};
+
+FrageKopf &frageKopf()
+{
+    static FrageKopf k;
+    return k;
+}
+
+} // namespace
+
 qdbase::Seam<bool(const QString &, bool)> &LabelFrage()
 {
     static qdbase::Seam<bool(const QString &, bool)> seam([](const QString &frage, bool ja) {
-        return oMessages().qvJaNeinFrage(QStringLiteral("Label"), QString(), frage, ja);
+        return oMessages().qvJaNeinFrage(frageKopf().caption, frageKopf().ueberschrift, frage,
+                                         ja);
     });
     return seam;
+}
+
+bool LabelFrage(const QString &caption, const QString &ueberschrift, const QString &frage,
+                bool standardJa)
+{
+    const FrageKopf alt = std::exchange(frageKopf(), FrageKopf{caption, ueberschrift});
+    const auto zurueck = qScopeGuard([&] { frageKopf() = alt; });
+    return LabelFrage()(frage, standardJa);
 }
 
 QString LabelKey(const QString &gruppe, const QString &name)

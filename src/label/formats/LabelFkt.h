@@ -299,6 +299,10 @@ qdbase::Seam<void(int msg, long long lParam)> &HauptWinMeldung();
 void installiereHauptWinMeldung();
 // A yes/no question of the label module (true: yes); the program's question window.
 qdbase::Seam<bool(const QString &frage, bool standardJa)> &LabelFrage();
+// The same question with its own window caption and heading (the plain one shows the caption
+// "Label" without a heading).
+bool LabelFrage(const QString &caption, const QString &ueberschrift, const QString &frage,
+                bool standardJa);
 // The label row as its key of 30 characters.
 QString LabelKey(const QString &gruppe, const QString &name);
 

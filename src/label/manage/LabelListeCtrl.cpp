@@ -385,8 +385,9 @@ bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
     if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
         return false;
     bool geloescht = false;
-    if (qdlabel::LabelFrage()(QStringLiteral("Ausgewähltes Label unwiederbringlich löschen?"),
-                              false)) {
+    if (qdlabel::LabelFrage(QStringLiteral("Label"), QStringLiteral("Löschen?"),
+                            QStringLiteral("Ausgewähltes Label unwiederbringlich löschen?"),
+                            false)) {
         // The main window lets a deleted current label go when it refreshes (not under an
         // open design editor, which would save into the label made current).
         if (TLabelFkt::LoescheLabel(*dblabel, G, N)) {

@@ -797,7 +797,7 @@ bool TLabelListeFormVx4::aenderungenKlaeren()
 {
     if (!listeGeaendert(AktMode))
         return true;
-    if (!qdlabel::LabelFrage()(QStringLiteral("Änderungen speichern?"), true))
+    if (!qdlabel::LabelFrage(QString(), QString(), QStringLiteral("Änderungen speichern?"), true))
         return true;
     speichernAktion();
     if (!listeGeaendert(AktMode))

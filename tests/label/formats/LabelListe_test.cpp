@@ -3,6 +3,8 @@
 // group-less rows and the exchange file.
 #include "entwurf_fixture.h"
 
+#include "base/DialogDienste.h"
+
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/formats/LabelFkt.h"
@@ -236,6 +238,36 @@ TEST_F(LabelListeTest, RenameCopyAndDeleteCarryTheWholeDesign)
     EXPECT_EQ(G, QStringLiteral("G"));
     EXPECT_EQ(N, QStringLiteral("Neu_1"));
     EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+}
+
+// Without the fixture's stand-in for the label question: the program's question window.
+class LabelLoeschFrage : public qdtest::EntwurfTest
+{
+};
+
+TEST_F(LabelLoeschFrage, DeleteAsksUnderTheHeadingLoeschen)
+{
+    TLabelListeCtrl ctrl(eLabelListeTypBearbeiten, QString(), false, false, false);
+    ASSERT_TRUE(ctrl.dbLabel());
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.setGruppe(QStringLiteral("G"));
+        l.setName(QStringLiteral("Alt"));
+        ASSERT_TRUE(l.Add());
+    }
+    QStringList gefragt;
+    auto frage = qdbase::dialogDienste().jaNeinFrage.scoped(
+        [&](const QString &caption, const QString &ueberschrift, const QString &text, bool ja) {
+            gefragt << caption << ueberschrift << text << (ja ? "ja" : "nein");
+            return false;
+        });
+    QString G = QStringLiteral("G"), N = QStringLiteral("Alt");
+    EXPECT_FALSE(ctrl.LoescheLabel(G, N));
+    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("Label"), QStringLiteral("Löschen?"),
+                                    QStringLiteral("Ausgewähltes Label unwiederbringlich löschen?"),
+                                    QStringLiteral("nein")}));
+    EXPECT_TRUE(ctrl.dbLabel()->FindeGruppeName(QStringLiteral("G"), QStringLiteral("Alt"), 0));
 }
 
 TEST_F(LabelListeTest, RenameOntoAnExistingLabelIsRefused)
