@@ -2,6 +2,7 @@
 // counters and the field writer with its derived fields; key texts and rows as functions.
 #include "qso/dbqso_fixture.h"
 #include "base/Programm.h"
+#include "isam/IsamTypes.h"
 #include "prefix/oPrefix.h"
 
 namespace dbQSO_test {
@@ -690,6 +691,129 @@ TEST_F(QSOTabelleTest, EveryKeyedColumnOfAForeignLogHasItsKeyIncludingTheLast)
     EXPECT_EQ(calls, QStringList({"AA1AA", "DL1ABC", "OE1XYZ"}));
     ASSERT_TRUE(q.Search_(eKCall, QStringLiteral("OE1XYZ"), eDBLimit1, eDBSearchGleich, QString()));
     EXPECT_EQ(q.getADIFPrim(QStringLiteral("CALL")), QStringLiteral("OE1XYZ"));
+}
+
+// A foreign log's table stored while it had one key fewer than its list now asks for: the
+// rows of a line "date;mode;band;call", the call being the last column of the list.
+namespace {
+const char *const kFremdZeilen[] = {"20240305;SSB;20m;DL1ABC", "20240306;CW;40m;AA1AA",
+                                    "20240307;FM;2m;OE1XYZ"};
+
+void setzeFremdeSpalten(TLLogbuch &LL, int anzahl)
+{
+    LL.DateiTyp = kDateiTypTrennLang;
+    LL.Trennz = ';';
+    const char *namen[] = {"QSO_DATE", "MODE", "BAND", "CALL"};
+    for (int i = 0; i < 4; ++i) {
+        LL.DBBlock[i].s.setStr(i < anzahl ? QString::fromLatin1(namen[i]) : QString());
+        LL.DBBlock[i].anz = 10;
+    }
+}
+
+void fuelleFremdesLog(TdbQSO &q)
+{
+    for (const char *zeile : kFremdZeilen) {
+        auto r = std::make_unique<TLogbuchQd>();
+        std::memcpy(r->LB, zeile, std::strlen(zeile));
+        r->LBLaenge = int32_t(std::strlen(zeile));
+        q.Clear();
+        q.setRec(*r);
+        ASSERT_TRUE(q.Add(eDBAddStd, false)) << zeile;
+    }
+}
+
+// Every row comes back whole by the main key, in call order by the call's key, and the call's
+// key finds its row.
+void pruefeFremdesLog(TdbQSO &q)
+{
+    QStringList zeilen;
+    for (bool da = q.Erste(1, eDBLimitAll); da && zeilen.size() < 5; da = q.Naechste(true, true)) {
+        const TLogbuchQd r = q.getRecVx3();
+        zeilen << QString::fromLatin1(reinterpret_cast<const char *>(r.LB), r.LBLaenge);
+    }
+    EXPECT_EQ(zeilen, QStringList({kFremdZeilen[0], kFremdZeilen[1], kFremdZeilen[2]}));
+    ASSERT_EQ(q.Schluessel2key(eKCall), 5);
+    QStringList calls;
+    for (bool da = q.Erste(eKCall, eDBLimitAll); da && calls.size() < 5;
+         da = q.Naechste(true, true))
+        calls << q.getADIFPrim(QStringLiteral("CALL"));
+    EXPECT_EQ(calls, QStringList({"AA1AA", "DL1ABC", "OE1XYZ"}));
+    ASSERT_TRUE(q.Search_(eKCall, QStringLiteral("OE1XYZ"), eDBLimit1, eDBSearchGleich, QString()));
+    EXPECT_EQ(q.getADIFPrim(QStringLiteral("CALL")), QStringLiteral("OE1XYZ"));
+}
+
+// The key count an ISAM data file's header records; -1 without the file.
+int32_t isamKeyAnzahl(const QString &ordner, const QString &name)
+{
+    const QStringList d = QDir(ordner).entryList({name + ".DAT"}, QDir::Files);
+    QFile f(ordner + d.value(0));
+    if (d.size() != 1 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray kopf = f.read(sizeof(qdisam::DataHeaderImage));
+    if (kopf.size() != int(sizeof(qdisam::DataHeaderImage)))
+        return -1;
+    int32_t n = 0;
+    std::memcpy(&n, kopf.constData() + offsetof(qdisam::DataHeaderImage, nrOfKeys), sizeof n);
+    return n;
+}
+} // namespace
+
+TEST_F(QSOTabelleTest, ForeignLogTableWithOneKeyFewerGetsTheMissingIndexOnSQLite)
+{
+    auto p = neuesProjekt(QStringLiteral("FremdAlt"), [](TLLogbuch &LL) {
+        setzeFremdeSpalten(LL, 4);
+    });
+    {
+        TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(fuelleFremdesLog(q));
+    }
+    // The table as it was stored with one key fewer: same columns, no index on the call.
+    const QString db = dir.file("userlogbuch.db");
+    const QString index = "SELECT name FROM sqlite_master WHERE name='VEMPLB_index4'";
+    ASSERT_EQ(sqlListe(db, index).size(), 1);
+    {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, "DROP INDEX VEMPLB_index4", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    ASSERT_TRUE(sqlListe(db, index).isEmpty());
+
+    TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+    EXPECT_EQ(sqlListe(db, index).size(), 1);
+    pruefeFremdesLog(q);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+}
+
+TEST_F(QSOTabelleTest, ForeignLogTableWithOneKeyFewerIsReindexedOnIsam)
+{
+    // With three listed columns the table has the four keys a four-column list had before
+    // every listed column got its key: the main key and the first three columns.
+    auto p = neuesProjekt(QStringLiteral("FremdAlt"), [](TLLogbuch &LL) {
+        setzeFremdeSpalten(LL, 3);
+    });
+    {
+        TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberIsam, true);
+        ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(fuelleFremdesLog(q));
+    }
+    ASSERT_EQ(isamKeyAnzahl(dir.path(), "VEMPLB"), 4);
+
+    // The fourth column brings the fifth key; the stored index has four.
+    TLLogbuch LL;
+    p->getLL_(LL);
+    setzeFremdeSpalten(LL, 4);
+    p->setLL(LL);
+    ASSERT_TRUE(p->Change(eDBChangeStd));
+
+    TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberIsam, true);
+    ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+    EXPECT_EQ(isamKeyAnzahl(dir.path(), "VEMPLB"), 5);
+    pruefeFremdesLog(q);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
 
 TEST_F(QSOTabelleTest, ListKeysTakeTheQslMarkFromTheConfirmedCharacters)
