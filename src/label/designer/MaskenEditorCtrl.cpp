@@ -96,7 +96,8 @@ void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
         return;
     if (mitFrage) {
         if (!EntwurfGeaendert() ||
-            !LabelFrage()(Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
+            !LabelFrage(QString(), QString(),
+                        Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
             return;
         EigenschaftenAnAktElementZuweisen();
     }

@@ -1,5 +1,6 @@
 // The template editor: rulers, label outline, the editor form and its controller, the format
 // choice and the way the main window opens it.
+#include "base/DialogDienste.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/entwurf_fixture.h"
 
@@ -533,9 +534,9 @@ TEST_F(Editor, AusgaengeAlsEigenesFenster)
 TEST_F(Editor, EigenesFensterFragtNurNachAenderung)
 {
     QStringList fragen;
-    qdbase::Seam<bool(const QString &, bool)>::Scoped frage(
-        LabelFrage(), [&](const QString &f, bool) {
-            fragen << f;
+    auto frage = qdbase::dialogDienste().jaNeinFrage.scoped(
+        [&](const QString &caption, const QString &ueberschrift, const QString &f, bool ja) {
+            fragen << caption << ueberschrift << f << (ja ? "ja" : "nein");
             return false;
         });
     for (const bool aendern : {false, true}) {
@@ -550,8 +551,12 @@ TEST_F(Editor, EigenesFensterFragtNurNachAenderung)
             f->MainMenu1->findChild<QAction *>(QStringLiteral("mmHilfslinienVertikal"))->trigger();
         EXPECT_EQ(ctrl->EntwurfGeaendert(), aendern);
         f->close();
-        EXPECT_EQ(fragen, aendern ? QStringList{QStringLiteral("Aktuelles Label speichern?")}
-                                  : QStringList{});
+        // Asked without a caption or heading, yes preset.
+        const QStringList erwartet =
+            aendern ? QStringList{QString(), QString(),
+                                  QStringLiteral("Aktuelles Label speichern?"), QStringLiteral("ja")}
+                    : QStringList{};
+        EXPECT_EQ(fragen, erwartet);
         ctrl.reset();
     }
 }
