@@ -11,9 +11,14 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "label/formats/dbEtikKarte.h"
+#include "browse/qvBrow.h"
+#include "lists/EigDaten.h"
+#include "lists/dbEingabe.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
+#include "shell/EigDatenSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/StartSeite.h"
@@ -654,6 +659,63 @@ TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
     EXPECT_TRUE(liste->ListViewnurEtiketten);
     EXPECT_NE(labelKategorie(*oProjecte->getAktLabel()), enumLabelKategorie::Etikette);
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+}
+
+// ---------------------------------------------------------------- the own-data page
+
+class MitEigenenDaten : public MitLabeln
+{
+protected:
+    void SetUp() override
+    {
+        MitLabeln::SetUp();
+        qdqso::startDatQSO();
+        qdlists::startDatEingabe();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        qdlists::stopDatEingabe();
+        qdqso::stopDatQSO();
+        MitLabeln::TearDown();
+    }
+    // A new own-data file with one heading and the named input fields.
+    static int32_t neueDatei(const QString &name, const QStringList &felder)
+    {
+        QList<qdlists::TEingabeElement> el{{'T', 10, 10, 60, 15, QStringLiteral("Kopf"), 0}};
+        for (const QString &f : felder)
+            el << qdlists::TEingabeElement{'F', 80, 0, 100, 21, f, 0};
+        int32_t nr = 0;
+        QString fehler;
+        EXPECT_TRUE(qdlists::SpeichereEingabe(true, nr, name, el, fehler)) << fehler.toStdString();
+        return nr;
+    }
+    static int16_t gespeicherteBreite(int32_t nr, int spalte)
+    {
+        auto p = qdlists::eigDatei(nr);
+        return p ? qdlists::eigDatenSpaltenbreite(*p, spalte) : int16_t(-1);
+    }
+};
+
+TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
+{
+    const int32_t nr = neueDatei(QStringLiteral("Mitglieder"), {"Name", "Ort"});
+    ASSERT_GT(nr, 0);
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Mitglieder")));
+    w->show();
+    w->BearbeiteEigLog();
+    TEigDatenSeite *s = w->findChild<TEigDatenSeite *>();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(w->isVisibleP(s));
+    ASSERT_GE(s->browEigDaten->GridColCount(), 2);
+    const int breit = s->browEigDaten->GridColWidths(1, false, false) + 37;
+    s->browEigDaten->GridSetColwidths(1, breit, false, false);
+    ASSERT_EQ(s->browEigDaten->GridColWidths(1, false, false), breit);
+
+    s->btnEigDatenEndevx4->click();
+    EXPECT_FALSE(w->isVisibleP(s));
+    // Stored when the page leaves the window, not only when it opens again.
+    EXPECT_EQ(gespeicherteBreite(nr, 1), breit);
 }
 
 } // namespace
