@@ -699,23 +699,42 @@ protected:
 
 TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
 {
+    // Stored entry k is the k-th column of the grid (no fixed columns in the table layout).
     const int32_t nr = neueDatei(QStringLiteral("Mitglieder"), {"Name", "Ort"});
+    const int32_t andere = neueDatei(QStringLiteral("Clubs"), {"Club", "Ort"});
     ASSERT_GT(nr, 0);
+    ASSERT_TRUE(qdlists::speichereEigDatenSpaltenbreiten(andere, {55, 66}));
     ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Mitglieder")));
     w->show();
     w->BearbeiteEigLog();
     TEigDatenSeite *s = w->findChild<TEigDatenSeite *>();
     ASSERT_TRUE(s);
     ASSERT_TRUE(w->isVisibleP(s));
-    ASSERT_GE(s->browEigDaten->GridColCount(), 2);
-    const int breit = s->browEigDaten->GridColWidths(1, false, false) + 37;
-    s->browEigDaten->GridSetColwidths(1, breit, false, false);
-    ASSERT_EQ(s->browEigDaten->GridColWidths(1, false, false), breit);
+    TqvBrow *b = s->browEigDaten;
+    ASSERT_EQ(b->GridFixedCols(), 0);
+    ASSERT_GE(b->GridColCount(), 2);
+    const int name = b->GridColWidths(0, false, false) + 37;
+    const int ort = b->GridColWidths(1, false, false) + 11;
+    b->GridSetColwidths(0, name, false, false);
+    b->GridSetColwidths(1, ort, false, false);
 
+    // Another file opened over the page: the first keeps its widths, the second shows its own
+    // and they stay as they were stored.
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Clubs")));
+    w->BearbeiteEigLog();
+    EXPECT_EQ(gespeicherteBreite(nr, 1), name);
+    EXPECT_EQ(gespeicherteBreite(nr, 2), ort);
+    EXPECT_EQ(b->GridColWidths(0, false, false), 55);
+    EXPECT_EQ(b->GridColWidths(1, false, false), 66);
+    EXPECT_EQ(gespeicherteBreite(andere, 1), 55);
+    EXPECT_EQ(gespeicherteBreite(andere, 2), 66);
+
+    // "Schließen" stores what the grid shows, without waiting for the page to open again.
+    b->GridSetColwidths(1, 90, false, false);
     s->btnEigDatenEndevx4->click();
     EXPECT_FALSE(w->isVisibleP(s));
-    // Stored when the page leaves the window, not only when it opens again.
-    EXPECT_EQ(gespeicherteBreite(nr, 1), breit);
+    EXPECT_EQ(gespeicherteBreite(andere, 1), 55);
+    EXPECT_EQ(gespeicherteBreite(andere, 2), 90);
 }
 
 } // namespace
