@@ -115,7 +115,7 @@ void TDatenBrowCtrl::NachSuche(bool ok, int aref)
 void TDatenBrowCtrl::SchreibeSpalten()
 {
     if (brow)
-        speicher_in_registry(brow->BrowID, brow->RegArr, brow->freeohnespalten, brow->FScale);
+        brow->speicher_in_registry();
 }
 
 void TDatenBrowCtrl::UpdateBrow()

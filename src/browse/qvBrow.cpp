@@ -182,7 +182,7 @@ TqvBrow::~TqvBrow()
     delete TimerResize;
     TimerResize = nullptr;
     InClose = true;
-    speicher_in_registry(BrowID, RegArr, freeohnespalten, FScale);
+    speicher_in_registry();
     Entf_brDats();
     PBrowser.reset();
     PBrowserTreiber.reset();

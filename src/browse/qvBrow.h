@@ -313,6 +313,9 @@ public:
     void GridSetColwidths(int index, int width, bool ausLaden, bool formskaliert);
     int GridFixedCols() const;
     void GridSetFixedCols(int i);
+    // Writes the remembered layout of the list: the current key and layout, the short list's
+    // first column or the table layout's column widths for the current key (nothing for list 0).
+    void speicher_in_registry();
     void GridSetDefaultdrawing(bool b);
     void GridSetFontSettingsX(const QString &fname, int fsize, TFontStyles fstyle);
     void GridSetFontSettingsalt(const QString &fname, int fsize, double fskal, TFontStyles fstyle);

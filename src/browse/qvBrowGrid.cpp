@@ -143,6 +143,27 @@ void TqvBrow::GridSetColwidths(int index, int width, bool, bool)
     }
 }
 
+void TqvBrow::speicher_in_registry()
+{
+    if (BrowID == 0)
+        return;
+    const int key = GetCurrentKeyNr();
+    RegArr.aktKey = uint8_t(key);
+    RegArr.aktAnsicht = uint8_t(brLayout);
+    const int fest = GridFixedCols();
+    const int spalten = GridColCount();
+    if (brLayout == ebrLayoutKurz && spalten > fest)
+        RegArr.KurzBreite = GridColWidths(fest, true, true);
+    if (brLayout == ebrLayoutLang &&
+        (getBrowTyp() == eBrowTypDBGrid || getBrowTyp() == eBrowTypStringgrid)) {
+        QVector<int> breiten;
+        for (int c = 0; c < spalten && c < RegArrSpeicherSpalten; ++c)
+            breiten << GridColWidths(c, false, true);
+        merkeSpaltenbreiten(RegArr, key, breiten, FScale == 0 ? 1.0 : FScale);
+    }
+    ::speicher_in_registry(BrowID, RegArr, freeohnespalten, FScale);
+}
+
 int TqvBrow::GridFixedCols() const
 {
     auto *sg = stringGridVon(BrowStringGridCtrl);

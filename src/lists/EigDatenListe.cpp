@@ -117,10 +117,12 @@ void TEigDatenBrowCtrl::SaveBrowSettings()
 {
     if (!brow || DateiNr <= 0 || !panelTabelle)
         return;
+    // Entry i is the i-th column after the fixed ones, as DoBrowColWidths hands it back.
     QList<int> breiten;
+    const int fest = brow->GridFixedCols();
     const int n = brow->GridColCount();
-    for (int i = 1; i <= n; ++i)
-        breiten << brow->GridColWidths(i, false, false);
+    for (int i = 1; i <= n - fest; ++i)
+        breiten << brow->GridColWidths(fest + i - 1, false, false);
     qdlists::speichereEigDatenSpaltenbreiten(DateiNr, breiten);
 }
 

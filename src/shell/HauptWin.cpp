@@ -12,6 +12,7 @@
 #include "platform/windowmessages.h"
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
+#include "shell/EigDatenSeite.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "base/ProgrammFkt.h"
@@ -734,6 +735,10 @@ bool THauptWin::hideall(bool mitstartseite)
             PruefeNeueVersion();
             UpdateAll(true);
         }
+        // The own-data page keeps the column widths it was given.
+        if (auto *eig = findChild<TEigDatenSeite *>();
+            eig && isVisibleP(eig) && eig->EigDatenBrowCtrl)
+            m_dienste->EigDatenSpaltenSichern(*eig->EigDatenBrowCtrl);
         // Everything embedded leaves the layer.
         for (QWidget *c : pUntergrund->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (c != startseite)

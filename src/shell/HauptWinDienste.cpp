@@ -659,6 +659,12 @@ int THauptWinDienste::EigDatenSpaltenbreite(TDatenBrowCtrl &ctrl, int spalte)
     return c ? c->DoBrowColWidths(spalte) : 1;
 }
 
+void THauptWinDienste::EigDatenSpaltenSichern(TDatenBrowCtrl &ctrl)
+{
+    if (auto *c = dynamic_cast<TEigDatenBrowCtrl *>(&ctrl))
+        c->SaveBrowSettings();
+}
+
 void THauptWinDienste::EigDatenNeu(THauptWin &w, TDatenBrowCtrl *ctrl)
 {
     if (auto *c = dynamic_cast<TEigDatenBrowCtrl *>(ctrl))

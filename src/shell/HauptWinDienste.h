@@ -124,6 +124,8 @@ public:
     // Reopens the current own-data file for the grid.
     virtual void OeffneEigDatenTabelle(THauptWin &w, TqvBrow *brow, TDatenBrowCtrl *ctrl);
     virtual int EigDatenSpaltenbreite(TDatenBrowCtrl &ctrl, int spalte);
+    // Stores the column widths the own-data grid shows now with its file.
+    virtual void EigDatenSpaltenSichern(TDatenBrowCtrl &ctrl);
     virtual void EigDatenNeu(THauptWin &w, TDatenBrowCtrl *ctrl);
     virtual void EigDatenAendern(THauptWin &w, TDatenBrowCtrl *ctrl);
     // Deletes the current or marked records; true when deleted.

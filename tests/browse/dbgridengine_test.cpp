@@ -8,6 +8,7 @@
 #include "browse/qvBrowSelect.h"
 #include "data/dbbase.h"
 #include "dbfenster_tabelle.h"
+#include "platform/registry.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvEdit.h"
 #include "ui/qvKleinControls.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -79,9 +81,10 @@ struct Liste
         form.show();
     }
 
-    bool init()
+    bool init(int browID = 0)
     {
-        return brow->InitBrowser({.Tabelle = &tab,
+        return brow->InitBrowser({.BrowID = browID,
+                                  .Tabelle = &tab,
                                   .StKey = 2,
                                   .MitSuche = true,
                                   .SkalForm = &form,
@@ -390,6 +393,44 @@ TEST(DBGridEngine, AfterScrollHandlerAndScale)
     const int breit = l.grid().columnWidth(0);
     b.ScaleBrow(2.0);
     EXPECT_EQ(l.grid().columnWidth(0), 2 * breit);
+}
+
+// A list with a number remembers, when it closes, its key and the column widths the user gave
+// the table layout under that key; the next opening shows them again.
+TEST(DBGridEngine, ClosingRemembersTheColumnWidthsForTheNextOpening)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qdplatform::Registry::setStoreFiles(dir.filePath("user.ini"), dir.filePath("system.ini"));
+    int call = 0, band = 0;
+    {
+        Liste l;
+        ASSERT_TRUE(l.init(77));
+        call = l.grid().columnWidth(0) + 40;
+        band = l.grid().columnWidth(1) + 25;
+        l.grid().setColumnWidth(0, call);
+        l.grid().setColumnWidth(1, band);
+    }
+    TRegArr r;
+    ASSERT_TRUE(lese_aus_registry(77, r, 1920));
+    EXPECT_EQ(r.aktKey, 2);
+    EXPECT_EQ(r.aktAnsicht, uint8_t(ebrLayoutLang));
+    EXPECT_EQ(r.breite(2, 0), call);
+    EXPECT_EQ(r.breite(2, 1), band);
+    EXPECT_EQ(r.breite(3, 0), 0);
+    {
+        Liste l;
+        ASSERT_TRUE(l.init(77));
+        EXPECT_EQ(l.grid().columnWidth(0), call);
+        EXPECT_EQ(l.grid().columnWidth(1), band);
+    }
+    // A list without a number writes nothing.
+    {
+        Liste l;
+        ASSERT_TRUE(l.init());
+    }
+    EXPECT_FALSE(qdplatform::Registry::read(qdplatform::Registry::QardistoKey, "Liste0"));
+    qdplatform::Registry::setStoreFiles({}, {});
 }
 
 // A list screen's cell drawing handler takes over the DB grid's cells; unset, the engine draws.

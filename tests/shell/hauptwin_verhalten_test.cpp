@@ -11,9 +11,14 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "label/formats/dbEtikKarte.h"
+#include "browse/qvBrow.h"
+#include "lists/EigDaten.h"
+#include "lists/dbEingabe.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
+#include "shell/EigDatenSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/StartSeite.h"
@@ -654,6 +659,82 @@ TEST_F(MitLabeln, CategoryPopupsOfTheToolBarOpenTheirPages)
     EXPECT_TRUE(liste->ListViewnurEtiketten);
     EXPECT_NE(labelKategorie(*oProjecte->getAktLabel()), enumLabelKategorie::Etikette);
     EXPECT_TRUE(hinweise.isEmpty()) << hinweise.join('|').toStdString();
+}
+
+// ---------------------------------------------------------------- the own-data page
+
+class MitEigenenDaten : public MitLabeln
+{
+protected:
+    void SetUp() override
+    {
+        MitLabeln::SetUp();
+        qdqso::startDatQSO();
+        qdlists::startDatEingabe();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        qdlists::stopDatEingabe();
+        qdqso::stopDatQSO();
+        MitLabeln::TearDown();
+    }
+    // A new own-data file with one heading and the named input fields.
+    static int32_t neueDatei(const QString &name, const QStringList &felder)
+    {
+        QList<qdlists::TEingabeElement> el{{'T', 10, 10, 60, 15, QStringLiteral("Kopf"), 0}};
+        for (const QString &f : felder)
+            el << qdlists::TEingabeElement{'F', 80, 0, 100, 21, f, 0};
+        int32_t nr = 0;
+        QString fehler;
+        EXPECT_TRUE(qdlists::SpeichereEingabe(true, nr, name, el, fehler)) << fehler.toStdString();
+        return nr;
+    }
+    static int16_t gespeicherteBreite(int32_t nr, int spalte)
+    {
+        auto p = qdlists::eigDatei(nr);
+        return p ? qdlists::eigDatenSpaltenbreite(*p, spalte) : int16_t(-1);
+    }
+};
+
+TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
+{
+    // Stored entry k is the k-th column of the grid (no fixed columns in the table layout).
+    const int32_t nr = neueDatei(QStringLiteral("Mitglieder"), {"Name", "Ort"});
+    const int32_t andere = neueDatei(QStringLiteral("Clubs"), {"Club", "Ort"});
+    ASSERT_GT(nr, 0);
+    ASSERT_TRUE(qdlists::speichereEigDatenSpaltenbreiten(andere, {55, 66}));
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Mitglieder")));
+    w->show();
+    w->BearbeiteEigLog();
+    TEigDatenSeite *s = w->findChild<TEigDatenSeite *>();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(w->isVisibleP(s));
+    TqvBrow *b = s->browEigDaten;
+    ASSERT_EQ(b->GridFixedCols(), 0);
+    ASSERT_GE(b->GridColCount(), 2);
+    const int name = b->GridColWidths(0, false, false) + 37;
+    const int ort = b->GridColWidths(1, false, false) + 11;
+    b->GridSetColwidths(0, name, false, false);
+    b->GridSetColwidths(1, ort, false, false);
+
+    // Another file opened over the page: the first keeps its widths, the second shows its own
+    // and they stay as they were stored.
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Clubs")));
+    w->BearbeiteEigLog();
+    EXPECT_EQ(gespeicherteBreite(nr, 1), name);
+    EXPECT_EQ(gespeicherteBreite(nr, 2), ort);
+    EXPECT_EQ(b->GridColWidths(0, false, false), 55);
+    EXPECT_EQ(b->GridColWidths(1, false, false), 66);
+    EXPECT_EQ(gespeicherteBreite(andere, 1), 55);
+    EXPECT_EQ(gespeicherteBreite(andere, 2), 66);
+
+    // "Schließen" stores what the grid shows, without waiting for the page to open again.
+    b->GridSetColwidths(1, 90, false, false);
+    s->btnEigDatenEndevx4->click();
+    EXPECT_FALSE(w->isVisibleP(s));
+    EXPECT_EQ(gespeicherteBreite(andere, 1), 55);
+    EXPECT_EQ(gespeicherteBreite(andere, 2), 90);
 }
 
 } // namespace
