@@ -3,6 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
 #include "base/oStrings.h"
+#include "data/oSetups.h"
 #include "label/druck/Length.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvEcke.h"
@@ -11,6 +12,7 @@
 #include "label/elements/QvIntern.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvMark.h"
+#include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvSymbol.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -170,9 +172,18 @@ std::unique_ptr<TQvShape> TQvBlatt::Entferne(TQvShape *el)
         BeendeDrehung();
     }
     auto raus = Elemente.Remove(el);
-    if (raus)
+    if (raus) {
         raus->_LoescheEcken();
+        // The placeholders left behind in its group are numbered again.
+        if (auto *ph = dynamic_cast<TQvPlatzhalter *>(raus.get()))
+            ph->VergebeDSNummern(true);
+    }
     return raus;
+}
+
+bool TQvBlatt::MitAutoDSNummer() const
+{
+    return oSetups && oSetups->getLabels()->MitAutoDSNummer != 0;
 }
 
 void TQvBlatt::SymbolAufloesen(TQvSymbol *sy)

@@ -114,6 +114,8 @@ public:
     void DemarkiereAndere(TQvShape *el) override;
     void MarkierungGeaendert(TQvShape *el, bool markiert) override;
     const TQvElementListe *ElementListe() const override { return &Elemente; }
+    // The label settings' automatic record numbering of placeholders.
+    bool MitAutoDSNummer() const override;
 
     int32_t PixelsPerInchx() const;
     int32_t PixelsPerInchy() const;

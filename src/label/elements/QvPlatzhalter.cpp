@@ -524,6 +524,7 @@ void TQvPlatzhalter::InEigenschaften(EditorPanelState &panel)
     if (beimladen || wirdgezogen || panel.Objekt != this || !Owner() ||
         Owner()->ContainerArt() != TQvContainerArt::Blatt)
         return;
+    VergebeDSNummern(false);
     TMaskenEditorDatenRec &d = panel.Daten;
     d.eDSNummer = phDSNummer;
     d.eFormat = phFormatstring;

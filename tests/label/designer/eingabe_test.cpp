@@ -503,6 +503,58 @@ TEST_F(Eingabe, HilfslinieMarkierenZiehenUndLoeschen)
 
 // ---------------------------------------------------------------- placeholders
 
+TEST_F(Eingabe, PlatzhalterDesselbenFeldesWerdenVonObenNachUntenNummeriert)
+{
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.MitAutoDSNummer = 255;
+    oSetups->setLabels(lab);
+    // Three call-sign placeholders, placed bottom first, and one of another field.
+    auto platz = [&](int32_t feld, double oben) {
+        auto *p = neu<TQvPlatzhalter>(*blatt, 20, oben, 50, oben + 5);
+        p->phFeldIndex = feld;
+        p->Setcaption(QStringLiteral("Call"));
+        p->SetTopHeightLeftWidth();
+        return p;
+    };
+    TQvPlatzhalter *unten = platz(2, 60);
+    TQvPlatzhalter *oben = platz(2, 20);
+    TQvPlatzhalter *mitte = platz(2, 40);
+    TQvPlatzhalter *band = platz(17, 30);
+    band->phDSNummer = 4;
+    // Showing a placeholder's properties numbers its group; the panel shows its number.
+    mitte->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    EXPECT_EQ(oben->phDSNummer, 1);
+    EXPECT_EQ(mitte->phDSNummer, 2);
+    EXPECT_EQ(unten->phDSNummer, 3);
+    EXPECT_EQ(form()->eDSNummer->text(), QStringLiteral("2"));
+    EXPECT_EQ(band->phDSNummer, 4);
+    // Alone in its group a placeholder carries no number.
+    mitte->SetMarkiert(false);
+    band->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    EXPECT_EQ(band->phDSNummer, 0);
+    // Deleting one numbers the rest of its group again.
+    band->SetMarkiert(false);
+    oben->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    EXPECT_TRUE(taste(Qt::Key_Delete));
+    ASSERT_EQ(anzahl<TQvPlatzhalter>(), 3);
+    EXPECT_EQ(mitte->phDSNummer, 1);
+    EXPECT_EQ(unten->phDSNummer, 2);
+
+    // Without the setting the numbers stay as they are.
+    lab.MitAutoDSNummer = 0;
+    oSetups->setLabels(lab);
+    mitte->phDSNummer = 5;
+    mitte->SetMarkiert(true);
+    ctrl->AktElementInEigenschaften();
+    EXPECT_EQ(mitte->phDSNummer, 5);
+    EXPECT_EQ(unten->phDSNummer, 2);
+    EXPECT_EQ(form()->eDSNummer->text(), QStringLiteral("5"));
+}
+
+
 class Platzhalter : public Eingabe
 {
 protected:
