@@ -928,22 +928,21 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         run.hinweise << QStringLiteral("Nicht eingelesen (mehr als %1 Felder): %2.")
                             .arg(kSpaltenMax)
                             .arg(adif.Verworfen().join(QStringLiteral(", ")));
-    if (const QStringList u = adif.Ungueltig(); !u.isEmpty()) {
+    // The first 20 names of a list, then its total.
+    const auto ersteZwanzig = [](const QStringList &u) {
         QStringList gezeigt = u.mid(0, 20);
         if (u.size() > 20)
             gezeigt << QStringLiteral("… (insgesamt %1)").arg(u.size());
+        return gezeigt.join(QStringLiteral(", "));
+    };
+    if (const QStringList u = adif.Ungueltig(); !u.isEmpty())
         run.hinweise << QStringLiteral("Nicht eingelesen (kein gültiger ADIF-Feldname, die "
                                        "Datensätze bitte prüfen): %1.")
-                            .arg(gezeigt.join(QStringLiteral(", ")));
-    }
-    if (const QStringList u = adif.OhneLaenge(); !u.isEmpty()) {
-        QStringList gezeigt = u.mid(0, 20);
-        if (u.size() > 20)
-            gezeigt << QStringLiteral("… (insgesamt %1)").arg(u.size());
+                            .arg(ersteZwanzig(u));
+    if (const QStringList u = adif.OhneLaenge(); !u.isEmpty())
         run.hinweise << QStringLiteral("Nicht eingelesen (beschädigtes Feld, seine Länge ist "
                                        "keine Zahl; die Datensätze bitte prüfen): %1.")
-                            .arg(gezeigt.join(QStringLiteral(", ")));
-    }
+                            .arg(ersteZwanzig(u));
     run.hinweise << kuerzungsHinweise(adif);
     if (adif.Verlust() == 1)
         run.hinweise << QStringLiteral("1 Wert enthielt Zeichen, die der Zeichensatz des Programms "

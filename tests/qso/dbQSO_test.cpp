@@ -654,47 +654,7 @@ TEST_F(QSOTabelleTest, ForeignLogKeysFollowItsSortListAndColumnsAnswerByName)
     EXPECT_EQ(BuildKeyQSO(k, *r, 4), QByteArray("SSB       "));
 }
 
-TEST_F(QSOTabelleTest, EveryKeyedColumnOfAForeignLogHasItsKeyIncludingTheLast)
-{
-    // The call is the last column of the sort list, so its key is the last one.
-    auto p = neuesProjekt(QStringLiteral("Fremd4"), [](TLLogbuch &LL) {
-        LL.DateiTyp = kDateiTypTrennLang;
-        LL.Trennz = ';';
-        const char *namen[] = {"QSO_DATE", "MODE", "BAND", "CALL"};
-        for (int i = 0; i < 4; ++i) {
-            LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
-            LL.DBBlock[i].anz = 10;
-        }
-    });
-    TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
-    ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
-    for (const char *zeile :
-         {"20240305;SSB;20m;DL1ABC", "20240306;CW;40m;AA1AA", "20240307;FM;2m;OE1XYZ"}) {
-        auto r = std::make_unique<TLogbuchQd>();
-        std::memcpy(r->LB, zeile, std::strlen(zeile));
-        r->LBLaenge = int32_t(std::strlen(zeile));
-        q.Clear();
-        q.setRec(*r);
-        ASSERT_TRUE(q.Add(eDBAddStd, false));
-    }
-    TLLogbuch LL;
-    p->getLL_(LL);
-    ASSERT_EQ(int32_t(LL.LBIndexe), 4);
-    ASSERT_EQ(q.Schluessel2key(eKCall), 5);
-    ASSERT_EQ(q.Schluessel2key(eKDatum), 2);
-
-    // Walked by call the rows come in call order; found by call the right row comes.
-    QStringList calls;
-    for (bool da = q.Erste(eKCall, eDBLimitAll); da && calls.size() < 5;
-         da = q.Naechste(true, true))
-        calls << q.getADIFPrim(QStringLiteral("CALL"));
-    EXPECT_EQ(calls, QStringList({"AA1AA", "DL1ABC", "OE1XYZ"}));
-    ASSERT_TRUE(q.Search_(eKCall, QStringLiteral("OE1XYZ"), eDBLimit1, eDBSearchGleich, QString()));
-    EXPECT_EQ(q.getADIFPrim(QStringLiteral("CALL")), QStringLiteral("OE1XYZ"));
-}
-
-// A foreign log's table stored while it had one key fewer than its list now asks for: the
-// rows of a line "date;mode;band;call", the call being the last column of the list.
+// A foreign log of lines "date;mode;band;call", the call being the last column of its list.
 namespace {
 const char *const kFremdZeilen[] = {"20240305;SSB;20m;DL1ABC", "20240306;CW;40m;AA1AA",
                                     "20240307;FM;2m;OE1XYZ"};
@@ -757,6 +717,20 @@ int32_t isamKeyAnzahl(const QString &ordner, const QString &name)
     return n;
 }
 } // namespace
+
+TEST_F(QSOTabelleTest, EveryKeyedColumnOfAForeignLogHasItsKeyIncludingTheLast)
+{
+    // The call is the last column of the sort list, so its key is the last one.
+    auto p = neuesProjekt(QStringLiteral("Fremd4"), [](TLLogbuch &LL) { setzeFremdeSpalten(LL, 4); });
+    TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    ASSERT_TRUE(q.mitOpenDB()) << meldungen.join('\n').toStdString();
+    fuelleFremdesLog(q);
+    TLLogbuch LL;
+    p->getLL_(LL);
+    ASSERT_EQ(int32_t(LL.LBIndexe), 4);
+    ASSERT_EQ(q.Schluessel2key(eKDatum), 2);
+    pruefeFremdesLog(q);
+}
 
 TEST_F(QSOTabelleTest, ForeignLogTableWithOneKeyFewerGetsTheMissingIndexOnSQLite)
 {
