@@ -853,7 +853,11 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     TdbProject *label = run.dbProjectFest;
     TLLogbuch LL;
     label->getLL_(LL);
-    run.Fortschritt(eEinlesenLBFStart, 0, 1000, QStringLiteral("Öffne ADIF-Datei ..."));
+    // The status line of the main window reads "Einlesen Logbuch" through both passes.
+    const bool mitRueckruf = bool(run.OnFortschritt);
+    run.Fortschritt(eEinlesenLBFStart, 0, 1000,
+                    mitRueckruf ? QStringLiteral("Öffne ADIF-Datei ...")
+                                : QStringLiteral("Einlesen Logbuch"));
     QCoreApplication::processEvents();
 
     QFile datei(run.itext->GetFileName());
@@ -907,7 +911,9 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     LL = neu;
     const int gesamt = adif.Datensaetze();
     if (gesamt > 0)
-        run.Fortschritt(eEinlesenLBFStart, 0, gesamt, QStringLiteral("Einlesen Logbuch ..."));
+        run.Fortschritt(eEinlesenLBFStart, 0, gesamt,
+                        mitRueckruf ? QStringLiteral("Einlesen Logbuch ...")
+                                    : QStringLiteral("Einlesen Logbuch"));
 
     LL.Trennz = ';';
     label->setLL(LL);
