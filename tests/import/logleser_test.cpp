@@ -1,5 +1,6 @@
 // The log readers through a whole import run: dBase, delimited text, ADIF, Cabrillo, STF and
 // EDI fill the label's log table, and the QSO codec reads date and call back from every row.
+#include "base/BaseHooks.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
@@ -486,8 +487,19 @@ TEST_F(LogLeser, AdifProgressGoesToTheCallbackOrToTheStatusLine)
 {
     const QByteArray adif = "<CALL:4>DL1A<QSO_DATE:8>20240302<EOR>\n"
                             "<CALL:4>DL2B<QSO_DATE:8>20240303<EOR>\n";
-    ASSERT_TRUE(importiere(QStringLiteral("mit.adi"), adif, QStringLiteral("ADIF")));
+    QStringList spur;
+    qdbase::setSQLMonitorSink([&](const QString &z) {
+        if (z.startsWith(QLatin1String("TLogEinlesenFkt.Einlesen_Logbuch_ADIF")))
+            spur << z;
+    });
+    const bool mit = importiere(QStringLiteral("mit.adi"), adif, QStringLiteral("ADIF"));
+    qdbase::setSQLMonitorSink({});
+    ASSERT_TRUE(mit);
     EXPECT_EQ(starts, QStringList({"Öffne ADIF-Datei ...", "Einlesen Logbuch ..."}));
+    const QString t = QStringLiteral("TLogEinlesenFkt.Einlesen_Logbuch_ADIF");
+    EXPECT_EQ(spur, QStringList({t + " in", t + ": Felder feststellen in",
+                                 t + ": Felder feststellen out", t + ": QSO-Tabelle aufbauen in",
+                                 t + ": QSO-Tabelle aufbauen out", t + " out"}));
 
     QStringList status;
     QList<int32_t> maxima;
