@@ -1,3 +1,4 @@
+#include "base/BaseHooks.h"
 #include "base/FileSS.h"
 #include "platform/codepage.h"
 #include "import/ImportIntern.h"
@@ -848,12 +849,18 @@ QStringList kuerzungsHinweise(const qdimport::AdifLeser &adif)
 
 bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
 {
+    const QString spur = QStringLiteral("TLogEinlesenFkt.Einlesen_Logbuch_ADIF");
+    qdbase::SQLMonitor(spur + QStringLiteral(" in"));
     if (!run.itext)
         return false;
     TdbProject *label = run.dbProjectFest;
     TLLogbuch LL;
     label->getLL_(LL);
-    run.Fortschritt(eEinlesenLBFStart, 0, 1000, QStringLiteral("Öffne ADIF-Datei ..."));
+    // The status line of the main window reads "Einlesen Logbuch" through both passes.
+    const bool mitRueckruf = bool(run.OnFortschritt);
+    run.Fortschritt(eEinlesenLBFStart, 0, 1000,
+                    mitRueckruf ? QStringLiteral("Öffne ADIF-Datei ...")
+                                : QStringLiteral("Einlesen Logbuch"));
     QCoreApplication::processEvents();
 
     QFile datei(run.itext->GetFileName());
@@ -893,7 +900,9 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         QD_IMPORT_ROLLEN(QD_X)
 #undef QD_X
     }
+    qdbase::SQLMonitor(spur + QStringLiteral(": Felder feststellen in"));
     adif.Spalten(neu, bekannt);
+    qdbase::SQLMonitor(spur + QStringLiteral(": Felder feststellen out"));
     const QStringList namenDerDatei = adif.VolleNamen();
     volleNamen.resize(kSpaltenMax);
     for (int k = 0; k < kSpaltenMax; ++k) {
@@ -907,7 +916,9 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     LL = neu;
     const int gesamt = adif.Datensaetze();
     if (gesamt > 0)
-        run.Fortschritt(eEinlesenLBFStart, 0, gesamt, QStringLiteral("Einlesen Logbuch ..."));
+        run.Fortschritt(eEinlesenLBFStart, 0, gesamt,
+                        mitRueckruf ? QStringLiteral("Einlesen Logbuch ...")
+                                    : QStringLiteral("Einlesen Logbuch"));
 
     LL.Trennz = ';';
     label->setLL(LL);
@@ -915,9 +926,19 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     label->setLL(LL);
 
     int32_t gespeichert = 0;
-    const bool ok =
-        qdimport::SpeichereZeilen(run, label, kAdifSchritt, 0, gespeichert,
-                                  [&](const auto &zeile) { adif.Zeilen(LL, breiten, zeile); });
+    qdbase::SQLMonitor(spur + QStringLiteral(": QSO-Tabelle aufbauen in"));
+    bool ok = false;
+    {
+        // The monitor shows no line per stored row; its display comes back also on an error.
+        struct Anzeige
+        {
+            bool vorher = qdbase::SQLMonitorAnzeige()(false);
+            ~Anzeige() { qdbase::SQLMonitorAnzeige()(vorher); }
+        } anzeige;
+        ok = qdimport::SpeichereZeilen(run, label, kAdifSchritt, 0, gespeichert,
+                                       [&](const auto &zeile) { adif.Zeilen(LL, breiten, zeile); });
+    }
+    qdbase::SQLMonitor(spur + QStringLiteral(": QSO-Tabelle aufbauen out"));
     if (ok) {
         TLLogbuch jetzt;
         label->getLL_(jetzt);
@@ -964,5 +985,6 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         NormiereSpalten(LL, false);
     label->setLL(LL);
     run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
+    qdbase::SQLMonitor(spur + QStringLiteral(" out"));
     return ok;
 }

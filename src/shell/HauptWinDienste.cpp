@@ -52,9 +52,13 @@
 #include "web/UpdateCtrl.h"
 #include "web/WebSS.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QSplitter>
@@ -734,6 +738,39 @@ void installiereDatenauswahl()
         } catch (const std::exception &e) {
             qdprogramm::trace(QStringLiteral("Datenauswahl: ") + QString::fromUtf8(e.what()));
         }
+    };
+}
+
+void installiereImportStatuszeile()
+{
+    importDienste().StatusZeile = [](enumEinlesenLBFortschritt mode, int32_t aktuell,
+                                     int32_t gesamt, const QString &s, bool &) {
+        THauptWin *w = HauptWin;
+        if (!w || !w->eFortschrittlabel || !w->eFortschritt ||
+            QThread::currentThread() != w->thread())
+            return;
+        switch (mode) {
+        case eEinlesenLBFStart:
+            // A start within the run keeps the text and resets the bar to the new maximum.
+            if (!s.isEmpty() || w->eFortschrittlabel->isHidden())
+                w->eFortschrittlabel->setText(Sprachtext(s));
+            w->eFortschrittlabel->show();
+            w->eFortschritt->setRange(0, std::max(gesamt, 1));
+            w->eFortschritt->setValue(0);
+            w->eFortschritt->show();
+            if (w->lhersteller)
+                w->lhersteller->hide();
+            break;
+        case eEinlesenLBFProgress:
+            w->eFortschritt->setValue(std::clamp(aktuell, 0, w->eFortschritt->maximum()));
+            break;
+        case eEinlesenLBFEnd:
+            w->eFortschrittlabel->clear();
+            w->eFortschrittlabel->hide();
+            w->eFortschritt->hide();
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 }
 

@@ -156,3 +156,7 @@ private:
 // "auszudruckende Datensätze auswählen" of "Logbuch öffnen": the modal QSO selection of the
 // label (the import reaches it through its services); installed at start.
 void installiereDatenauswahl();
+
+// The import's progress without a callback of its own: the main window's status line shows
+// the text and the bar; installed at start.
+void installiereImportStatuszeile();

@@ -205,6 +205,7 @@ void starteDienstobjekte()
     qdprint::installiereDruckDialoge();
     qdimport::startImportFkt();
     installiereDatenauswahl();
+    installiereImportStatuszeile();
 }
 
 void stoppeDienstobjekte()

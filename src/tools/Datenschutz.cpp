@@ -217,54 +217,99 @@ QStringList TDatenschutzForm::Erklaerung()
 {
     return {
         QStringLiteral("Datenschutzerklärung für QARDISTO"),
+        QStringLiteral("(Stand 17. Mai 2018)"),
         QString(),
-        QStringLiteral("Diese Erklärung beschreibt, welche Daten QARDISTO auf Ihrem Rechner "
-                       "speichert und welche Daten das Programm über das Internet sendet."),
+        QStringLiteral(
+            "Mit dieser Datenschutzerklärung informieren wir Sie nach Art. 12, 13 und 14 der "
+            "Datenschutz-Grundverordnung (DSGVO) über die Verarbeitung personenbezogener Daten "
+            "durch QARDISTO und über Ihre Rechte. Auf Ihr Widerspruchsrecht nach Art. 21 DSGVO "
+            "weisen wir am Ende dieser Erklärung besonders hin. Das Programm ist nach Art. 25 "
+            "DSGVO so gestaltet, dass es nur die Daten verarbeitet, die für die jeweilige "
+            "Funktion nötig sind."),
         QString(),
-        QStringLiteral("1. Verantwortlicher"),
-        QStringLiteral("Verantwortlich ist der Herausgeber des Programms. Seine Anschrift und "
-                       "seine Kontaktdaten finden Sie unter <Hilfe - Info>."),
+        QStringLiteral("Inhalt"),
+        QStringLiteral("1. Verantwortlicher und Aufsichtsbehörde"),
+        QStringLiteral("2. Zwecke und Rechtsgrundlagen der Verarbeitung"),
+        QStringLiteral("3. Kategorien von Empfängern"),
+        QStringLiteral("4. Dauer der Speicherung"),
+        QStringLiteral("5. Rechte der betroffenen Person"),
+        QStringLiteral("6. Pflicht zur Bereitstellung der Daten"),
+        QStringLiteral("7. Automatisierte Entscheidungen und Profiling"),
         QString(),
-        QStringLiteral("2. Welche Daten das Programm speichert"),
-        QStringLiteral("QARDISTO speichert alle Daten, die Sie eingeben oder importieren "
-                       "(eigene Stationsdaten, Logbücher, QSL-Manager, Label und Einstellungen), "
-                       "ausschließlich in Dateien auf Ihrem Rechner, im Datenordner des "
-                       "Programms. Datensicherungen legt das Programm in dem Ordner an, den Sie "
-                       "dafür wählen."),
+        QStringLiteral("1. Verantwortlicher und Aufsichtsbehörde"),
+        QStringLiteral(
+            "Verantwortlich für die Verarbeitung ist der Herausgeber des Programms. Seine "
+            "Anschrift, Telefon- und Faxnummer und E-Mail-Adresse finden Sie im Programm unter "
+            "<Hilfe - Info>."),
+        QStringLiteral(
+            "Zuständige Aufsichtsbehörde ist die Datenschutz-Aufsichtsbehörde am Sitz des "
+            "Herausgebers. Ihre Anschrift, Telefon- und Faxnummer und E-Mail-Adresse nennt sie "
+            "auf ihrer Internetseite."),
         QString(),
-        QStringLiteral("3. Welche Daten das Programm sendet"),
-        QStringLiteral("- Update-Prüfung: Das Programm lädt die Update-Information und Updates "
-                       "von der Download-Seite des Herausgebers. Dabei wird Ihre IP-Adresse an "
-                       "den Server übermittelt, wie bei jedem Seitenaufruf."),
-        QStringLiteral("- Rufzeichen-Abfragen: Fragen Sie ein Rufzeichen bei einem Online-Dienst "
-                       "ab, wird dieses Rufzeichen an den gewählten Dienst gesendet."),
-        QStringLiteral("- E-Mail: Beim Versand von Dateien oder QSL-Karten per E-Mail übergibt "
-                       "das Programm die Nachricht Ihrem E-Mail-Programm; gesendet wird erst, "
-                       "wenn Sie dort den Versand auslösen."),
+        QStringLiteral("2. Zwecke und Rechtsgrundlagen der Verarbeitung"),
+        QStringLiteral(
+            "QARDISTO speichert alle Daten, die Sie eingeben oder importieren (eigene "
+            "Stationsdaten, Logbücher, QSL-Manager, Label und Einstellungen), ausschließlich in "
+            "Dateien auf Ihrem Rechner, im Datenordner des Programms. Datensicherungen legt das "
+            "Programm in dem Ordner an, den Sie dafür wählen. Diese Daten verlassen Ihren "
+            "Rechner nicht."),
+        QStringLiteral(
+            "Über das Internet sendet das Programm nur bei den folgenden Funktionen Daten:"),
+        QStringLiteral(
+            "- Update-Prüfung: Das Programm lädt die Update-Information und Updates von der "
+            "Download-Seite des Herausgebers. Dabei wird Ihre IP-Adresse an den Server "
+            "übermittelt, wie bei jedem Seitenaufruf."),
+        QStringLiteral(
+            "- Rufzeichen-Abfragen: Fragen Sie ein Rufzeichen bei einem Online-Dienst ab, wird "
+            "dieses Rufzeichen an den gewählten Dienst gesendet."),
+        QStringLiteral(
+            "- E-Mail: Beim Versand von Dateien oder QSL-Karten per E-Mail übergibt das "
+            "Programm die Nachricht Ihrem E-Mail-Programm; gesendet wird erst, wenn Sie dort "
+            "den Versand auslösen."),
         QStringLiteral("Andere Daten, insbesondere Ihre Logbücher, sendet das Programm nicht."),
+        QStringLiteral(
+            "Zweck dieser Verarbeitung ist allein die Funktion, die Sie aufrufen. "
+            "Rechtsgrundlage ist Ihre Einwilligung (Art. 6 Abs. 1 lit. a DSGVO), die Sie mit "
+            "dieser Erklärung und mit den Einstellungen unter <Extras - Datenschutz> geben, und "
+            "die Bereitstellung der Funktion, die Sie nutzen möchten (Art. 6 Abs. 1 lit. b "
+            "DSGVO)."),
         QString(),
-        QStringLiteral("4. Empfänger"),
-        QStringLiteral("Empfänger sind nur die Server, die Sie mit den genannten Funktionen "
-                       "ansprechen. Eine Weitergabe an Dritte zu Werbezwecken findet nicht "
-                       "statt."),
+        QStringLiteral("3. Kategorien von Empfängern"),
+        QStringLiteral(
+            "Empfänger sind nur die Server, die Sie mit den genannten Funktionen ansprechen: "
+            "der Download-Server des Herausgebers und der Online-Dienst, den Sie für "
+            "Rufzeichen-Abfragen wählen. Eine Weitergabe an Dritte zu Werbezwecken findet nicht "
+            "statt. Für die gewählten Online-Dienste gelten deren eigene "
+            "Datenschutzerklärungen."),
         QString(),
-        QStringLiteral("5. Dauer der Speicherung"),
-        QStringLiteral("Die Daten auf Ihrem Rechner bleiben gespeichert, bis Sie sie löschen "
-                       "oder das Programm mit seinem Datenordner entfernen."),
+        QStringLiteral("4. Dauer der Speicherung"),
+        QStringLiteral(
+            "Die Daten auf Ihrem Rechner bleiben gespeichert, bis Sie sie löschen oder das "
+            "Programm mit seinem Datenordner entfernen. Der Herausgeber speichert keine Daten "
+            "aus dem Programm."),
         QString(),
-        QStringLiteral("6. Ihre Rechte"),
-        QStringLiteral("Sie haben das Recht auf Auskunft, Berichtigung, Löschung und "
-                       "Einschränkung der Verarbeitung Ihrer Daten sowie das Recht, sich bei "
-                       "einer Datenschutz-Aufsichtsbehörde zu beschweren."),
+        QStringLiteral("5. Rechte der betroffenen Person"),
+        QStringLiteral(
+            "Sie haben das Recht auf Auskunft (Art. 15 DSGVO), Berichtigung (Art. 16 DSGVO), "
+            "Löschung (Art. 17 DSGVO), Einschränkung der Verarbeitung (Art. 18 DSGVO) und "
+            "Datenübertragbarkeit (Art. 20 DSGVO). Eine Einwilligung können Sie jederzeit mit "
+            "Wirkung für die Zukunft widerrufen. Sie haben außerdem das Recht, sich bei einer "
+            "Datenschutz-Aufsichtsbehörde zu beschweren (Art. 77 DSGVO)."),
         QString(),
-        QStringLiteral("7. Automatisierte Entscheidungen"),
-        QStringLiteral("Das Programm trifft keine automatisierten Entscheidungen und erstellt "
-                       "keine Profile."),
+        QStringLiteral("6. Pflicht zur Bereitstellung der Daten"),
+        QStringLiteral("Sie sind nicht verpflichtet, Daten bereitzustellen. Ohne die genannten "
+                       "Web-Funktionen bleiben alle übrigen Funktionen des Programms nutzbar."),
         QString(),
-        QStringLiteral("Widerspruchsrecht"),
-        QStringLiteral("Sie können der Nutzung der Web-Funktionen jederzeit widersprechen, "
-                       "indem Sie sie nicht verwenden; die Einstellungen dazu finden Sie unter "
-                       "<Extras - Datenschutz>."),
+        QStringLiteral("7. Automatisierte Entscheidungen und Profiling"),
+        QStringLiteral(
+            "Das Programm trifft keine automatisierten Entscheidungen und erstellt keine "
+            "Profile."),
+        QString(),
+        QStringLiteral("Hinweis auf Ihr Widerspruchsrecht (Art. 21 DSGVO)"),
+        QStringLiteral(
+            "Sie können der Verarbeitung Ihrer Daten durch die Web-Funktionen jederzeit "
+            "widersprechen, indem Sie sie nicht verwenden; die Einstellungen dazu finden Sie "
+            "unter <Extras - Datenschutz>."),
     };
 }
 

@@ -1,5 +1,6 @@
 // The log readers through a whole import run: dBase, delimited text, ADIF, Cabrillo, STF and
 // EDI fill the label's log table, and the QSO codec reads date and call back from every row.
+#include "base/BaseHooks.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
@@ -478,6 +479,50 @@ TEST_F(LogLeser, AdifTimesSetTheirPictureAndMoreTagsThanColumnsAreDropped)
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].count(';'), 51);
     EXPECT_TRUE(r[0].endsWith(";9;0")) << r[0].toStdString();
+}
+
+// A caller's callback gets the reader's own texts; without one the status line reads
+// "Einlesen Logbuch" through both passes and is cleared at the end.
+TEST_F(LogLeser, AdifProgressGoesToTheCallbackOrToTheStatusLine)
+{
+    const QByteArray adif = "<CALL:4>DL1A<QSO_DATE:8>20240302<EOR>\n"
+                            "<CALL:4>DL2B<QSO_DATE:8>20240303<EOR>\n";
+    QStringList spur;
+    qdbase::setSQLMonitorSink([&](const QString &z) {
+        if (z.startsWith(QLatin1String("TLogEinlesenFkt.Einlesen_Logbuch_ADIF")))
+            spur << z;
+    });
+    const bool mit = importiere(QStringLiteral("mit.adi"), adif, QStringLiteral("ADIF"));
+    qdbase::setSQLMonitorSink({});
+    ASSERT_TRUE(mit);
+    EXPECT_EQ(starts, QStringList({"Öffne ADIF-Datei ...", "Einlesen Logbuch ..."}));
+    const QString t = QStringLiteral("TLogEinlesenFkt.Einlesen_Logbuch_ADIF");
+    EXPECT_EQ(spur, QStringList({t + " in", t + ": Felder feststellen in",
+                                 t + ": Felder feststellen out", t + ": QSO-Tabelle aufbauen in",
+                                 t + ": QSO-Tabelle aufbauen out", t + " out"}));
+
+    QStringList status;
+    QList<int32_t> maxima;
+    int enden = 0;
+    importDienste().StatusZeile = [&](enumEinlesenLBFortschritt m, int32_t, int32_t g,
+                                      const QString &s, bool &) {
+        if (m == eEinlesenLBFStart) {
+            status << s;
+            maxima << g;
+        } else if (m == eEinlesenLBFEnd)
+            ++enden;
+    };
+    const QString datei = schreibe(QStringLiteral("ohne.adi"), adif);
+    importDienste().HoleDatei = [datei] { return datei; };
+    const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false);
+    importDienste().StatusZeile = nullptr;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(status, QStringList({"Einlesen Logbuch", "Einlesen Logbuch"}));
+    ASSERT_EQ(maxima.size(), 2);
+    EXPECT_EQ(maxima[0], 1000);
+    EXPECT_GE(maxima[1], 2) << "the records of the first pass";
+    EXPECT_GE(enden, 1);
+    EXPECT_EQ(roh(), QList<QByteArray>({"DL1A;20240302;;", "DL2B;20240303;;"}));
 }
 
 // Exports in the forms other logging programs write: header fields, APP_ fields, lower-case

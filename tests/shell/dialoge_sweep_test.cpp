@@ -99,6 +99,7 @@
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QButtonGroup>
 #include <QMenu>
@@ -2078,5 +2079,31 @@ TEST_F(DirekteingabeSweep, EveryCaptionOfTheDirectEditTableStandsOverItsOwnValue
 }
 
 } // namespace
+
+// An import run without a callback of its own shows its text and bar in the status bar of the
+// main window, and clears both at its end.
+TEST_F(DialogeSweep, ImportProgressWithoutACallbackShowsInTheStatusBar)
+{
+    HauptWin = w.get();
+    const auto &zeile = importDienste().StatusZeile;
+    ASSERT_TRUE(bool(zeile)) << "installed with the program's services";
+    bool abbruch = false;
+    zeile(eEinlesenLBFStart, 0, 1000, QStringLiteral("Einlesen Logbuch"), abbruch);
+    EXPECT_EQ(w->eFortschrittlabel->text(), QStringLiteral("Einlesen Logbuch"));
+    EXPECT_FALSE(w->eFortschrittlabel->isHidden());
+    EXPECT_FALSE(w->eFortschritt->isHidden());
+    EXPECT_EQ(w->eFortschritt->maximum(), 1000);
+    zeile(eEinlesenLBFProgress, 300, 0, QString(), abbruch);
+    EXPECT_EQ(w->eFortschritt->value(), 300);
+    // The second pass resets the bar to its record count and keeps the text.
+    zeile(eEinlesenLBFStart, 0, 2, QString(), abbruch);
+    EXPECT_EQ(w->eFortschritt->maximum(), 2);
+    EXPECT_EQ(w->eFortschritt->value(), 0);
+    EXPECT_EQ(w->eFortschrittlabel->text(), QStringLiteral("Einlesen Logbuch"));
+    zeile(eEinlesenLBFEnd, 0, 0, QString(), abbruch);
+    EXPECT_TRUE(w->eFortschrittlabel->isHidden());
+    EXPECT_TRUE(w->eFortschritt->isHidden());
+    EXPECT_FALSE(abbruch);
+}
 
 } // namespace dialoge_sweep_test

@@ -100,6 +100,42 @@ TEST_F(Datenschutz, StartWithoutConsentStaysOpenAndStoresNothing)
     }
 }
 
+TEST_F(Datenschutz, StatementShowsItsDateContentsAndTheRightToObject)
+{
+    setups->Weitere.DatenschutzNr = 0;
+    QString text;
+    ModalAnswer a([&](TqvForm &f) {
+        if (auto *d = qobject_cast<TDatenschutzForm *>(&f))
+            text = d->lErklaerung->text();
+    });
+    oToolsFkt().Datenschutz(true);
+    const QStringList zeilen = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(zeilen.size(), 2);
+    EXPECT_EQ(zeilen[1], QStringLiteral("(Stand 17. Mai 2018)"));
+    for (const char *art : {"Art. 12, 13 und 14", "Art. 21", "Art. 25"})
+        EXPECT_TRUE(text.contains(QLatin1String(art))) << art;
+    // The contents name the seven sections, which then follow in that order.
+    const QStringList abschnitte = {
+        QStringLiteral("1. Verantwortlicher und Aufsichtsbehörde"),
+        QStringLiteral("2. Zwecke und Rechtsgrundlagen der Verarbeitung"),
+        QStringLiteral("3. Kategorien von Empfängern"),
+        QStringLiteral("4. Dauer der Speicherung"),
+        QStringLiteral("5. Rechte der betroffenen Person"),
+        QStringLiteral("6. Pflicht zur Bereitstellung der Daten"),
+        QStringLiteral("7. Automatisierte Entscheidungen und Profiling")};
+    const qsizetype inhalt = zeilen.indexOf(QStringLiteral("Inhalt"));
+    ASSERT_GT(inhalt, 0);
+    EXPECT_EQ(zeilen.mid(inhalt + 1, 7), abschnitte);
+    qsizetype ab = inhalt + 8;
+    for (const QString &t : abschnitte) {
+        const qsizetype i = zeilen.indexOf(t, ab);
+        EXPECT_GT(i, ab - 1) << qPrintable(t);
+        ab = std::max(ab, i + 1);
+    }
+    EXPECT_TRUE(zeilen.indexOf(QStringLiteral("Hinweis auf Ihr Widerspruchsrecht (Art. 21 DSGVO)"),
+                               ab) > 0);
+}
+
 TEST_F(Datenschutz, SelectAllTicksOptionsButNeverConsent)
 {
     // Without consent: both options ticked, consent left alone, notice shown, nothing stored.
