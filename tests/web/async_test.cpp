@@ -105,6 +105,36 @@ TEST_F(AsyncFixture, FailuresCompleteOnceWithTheErrorFlag)
     }
 }
 
+// The look-up job with the direct fall-back: Get starts at once even without the asynchronous
+// setting, and its completion runs on the UI thread after the read, also when the read failed.
+TEST_F(AsyncFixture, DirectFallbackGetReturnsAtOnceAndAlwaysCompletes)
+{
+    struct Fall
+    {
+        const char *pfad;
+        bool ok;
+    } faelle[] = {{"/antwort", true}, {"/fehlt", false}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.pfad);
+        TAsync job(nullptr, &nam, true, true);
+        job.asynchron = false;
+        enden = 0;
+        ASSERT_TRUE(job.Get(srv.url(QString::fromLatin1(f.pfad)), {}, zaehler(), 5000));
+        EXPECT_EQ(enden, 0);
+        EXPECT_FALSE(job.async_frei);
+        ASSERT_TRUE(warteEnde());
+        EXPECT_EQ(enden, 1);
+        EXPECT_TRUE(aufUiThread);
+        EXPECT_TRUE(job.async_frei);
+        if (f.ok) {
+            ASSERT_TRUE(job.ResponseStreamMem);
+            EXPECT_EQ(*job.ResponseStreamMem, QByteArray("hallo"));
+        } else {
+            EXPECT_TRUE(!job.ResponseStreamMem || job.ResponseStreamMem->isEmpty());
+        }
+    }
+}
+
 TEST_F(AsyncFixture, RefusedStartAnswersFalseAndSignalsNothing)
 {
     TAsync ohne(nullptr, nullptr, false, false);
