@@ -958,6 +958,47 @@ TEST_F(EigDatenScreenTest, EditorPlacesTypesMovesAndSavesElements)
     EXPECT_EQ(ed2.blatt->elemente().size(), 1);
 }
 
+// A click on an element while a placement waits neither marks it nor places; Enter unmarks,
+// Escape drops an element left with blanks only; a modified arrow key moves nothing.
+TEST_F(EigDatenScreenTest, EditorClickWhilePlacingAndKeysThatUnmark)
+{
+    TEingabeEditor ed(nullptr);
+    ed.NeuModus = true;
+    ed.Ladeeingabe(0);
+    ed.resize(542, 325);
+    ed.show();
+    auto taste = [&](int key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mod);
+        QApplication::sendEvent(&ed, &e);
+        return e.isAccepted();
+    };
+    ed.btnText->click();
+    klick(ed.blatt, QPoint(20, 30));
+    ASSERT_EQ(ed.blatt->elemente().size(), 1);
+    QWidget *text = ed.blatt->elemente().first();
+    EXPECT_EQ(ed.blatt->Aktelement(), text) << "a placed element is marked";
+    taste(Qt::Key_Return);
+    EXPECT_EQ(ed.blatt->Aktelement(), nullptr) << "Enter unmarks";
+    // click on an element while a placement is pending: neither marks nor places
+    ed.btnFeld->click();
+    klick(text, QPoint(1, 1));
+    EXPECT_EQ(ed.blatt->Aktelement(), nullptr);
+    EXPECT_EQ(ed.blatt->elemente().size(), 1);
+    EXPECT_EQ(ed.EingabeModus, 2);
+    klick(ed.blatt, QPoint(100, 100));
+    ASSERT_EQ(ed.blatt->elemente().size(), 2);
+    EXPECT_EQ(ed.EingabeModus, 0);
+    QWidget *feld = ed.blatt->elemente().last();
+    EXPECT_EQ(feld->pos(), QPoint(100, 100));
+    EXPECT_TRUE(taste(Qt::Key_Left, Qt::ControlModifier));
+    EXPECT_EQ(feld->pos(), QPoint(100, 100));
+    // Escape on a field whose text is only blanks removes it
+    static_cast<TQvEingFeld *>(feld)->setText(QStringLiteral("   "));
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(ed.blatt->elemente().size(), 1);
+    EXPECT_TRUE(ed.isVisible());
+}
+
 } // namespace
 
 } // namespace eigdaten_test

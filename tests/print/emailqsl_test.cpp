@@ -101,6 +101,23 @@ TEST(EMailText, TableBlockRepeatsItsRowPerRecordOfTheCard)
               QStringLiteral("AB"));
 }
 
+TEST(EMailText, TableBlockStopsAtTenRecords)
+{
+    qdprint::TKartenWerte w;
+    for (int i = 1; i <= 12; ++i) {
+        QStringList satz;
+        for (int f = 1; f <= 100; ++f)
+            satz << QStringLiteral("%1/%2").arg(i).arg(f);
+        w.Saetze.push_back(satz);
+    }
+    QString erwartet = QStringLiteral("X");
+    for (int i = 1; i <= 10; ++i)
+        erwartet += QStringLiteral("%1/2\r\n").arg(i);
+    EXPECT_EQ(qdprint::ErweitereEMailText(
+                  QStringLiteral("X<TABELLE_START><\"c(2)\"><TABELLE_ENDE>"), felder, w),
+              erwartet);
+}
+
 TEST(EMailKopie, NameFollowsPictureCallDateTimeBandAndMode)
 {
     EXPECT_EQ(qdprint::EMailKopieName(QStringLiteral("/d/EMailQSL/"),

@@ -134,6 +134,19 @@ TEST_F(QrzFixture, SingleLineAndScriptPages)
     EXPECT_EQ(q.LastResult[32], QStringLiteral("28"));
 }
 
+TEST_F(QrzFixture, NameBlockEndsAtALinkAndSkipsCDataFields)
+{
+    MitFakes<TdbwebQRZcom> q;
+    const QString seite = QStringLiteral("<html>\n<td>csign</td>\nJOHN SMITH\nROAD 1 > 2\n"
+                                         "DL1ABC, MAINTOWN\n<a href=x>more</a>\nOTHER\n"
+                                         "<![CDATA[\n<tr><td>IOTA</td><td>af-001</td>\n]]>\n"
+                                         "<tr><td>US State</td><td>tx</td>\n");
+    EXPECT_EQ(q.Parse(QString(), QStringLiteral("dl1abc"), false, seite), 1);
+    EXPECT_EQ(q.LastResult[1], QStringLiteral("John Smith, Road 1 To 2, Maintown"));
+    EXPECT_EQ(q.LastResult[7], QString());
+    EXPECT_EQ(q.LastResult[5], QStringLiteral("TX"));
+}
+
 TEST(QrzText, WortAnfaengeGross)
 {
     const struct

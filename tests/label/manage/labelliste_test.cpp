@@ -321,6 +321,27 @@ TEST_F(LabelListeForm, PickerTakesTheSelectedLabel)
     EXPECT_EQ(ueb, LabelKey(QStringLiteral("Test"), QStringLiteral("Mail")));
 }
 
+TEST_F(LabelListeForm, PickerAsksToSaveEditsAndTakesTheSavedLabel)
+{
+    antwortJa = true;
+    QString ueb;
+    const bool ok = laufe(
+        eLabelListeTypHolen, "Test", "Karte",
+        [&](TLabelListeFormVx4 &f) {
+            f.btnAendernModal->click();
+            EXPECT_FALSE(f.btnImportierenModal->isEnabled());
+            f.eName->setText(QStringLiteral("Neu2"));
+            EXPECT_EQ(f.AktMode, eLabelListeChangedAendern);
+            f.btnUebernehmenVx4->click();
+        },
+        &ueb);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(fragen, QStringList{"Änderungen speichern?"});
+    EXPECT_EQ(ueb, LabelKey(QStringLiteral("Test"), QStringLiteral("Neu2")));
+    EXPECT_TRUE(gibt(QStringLiteral("Test"), QStringLiteral("Neu2")));
+    EXPECT_FALSE(gibt(QStringLiteral("Test"), QStringLiteral("Karte")));
+}
+
 TEST_F(LabelListeForm, DeleteAsksAndSelectsTheFirstLabel)
 {
     antwortJa = true;
