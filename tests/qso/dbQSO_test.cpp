@@ -919,4 +919,50 @@ TEST(QSORow, ColumnsAreFoundByNameWhateverTheLayoutOfTheColumnList)
     pruefe(f, "with the band added");
 }
 
+// A delete never takes the counter below 0.
+TEST_F(QSOTabelleTest, DeleteWithTheCounterAtZeroKeepsItThere)
+{
+    TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    for (const char *c : {"DL1A", "DL1B"}) {
+        log.Clear();
+        log.LbSet(2, c);
+        ASSERT_TRUE(log.Add(eDBAddStd, true));
+    }
+    projekt->setLogbuchAnzahl(0);
+    ASSERT_TRUE(log.Erste(1, eDBLimitAll));
+    EXPECT_TRUE(log.Loesche());
+    EXPECT_EQ(projekt->LogbuchAnzahl(), 0);
+    EXPECT_EQ(log.Zaehle(QStringLiteral("hrowID > 0"), QStringLiteral("*")), 1);
+}
+
+// The prefix locator gives a distance only while the other station's locator is empty and
+// the station is not in DL.
+TEST_F(QSOTabelleTest, PrefixLocatorDistanceRules)
+{
+    const auto entf =
+        qsoDienste().LocLoc2Entf.scoped([](const QString &a, const QString &b, double &km) {
+            if (a.trimmed().size() < 4 || b.trimmed().size() < 4)
+                return false;
+            km = b == QLatin1String("IO91WM") ? 200.0 : 100.5;
+            return true;
+        });
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    q.Clear();
+    q.LbSet(42, QStringLiteral("JO62QM"));
+    q.LbSet(49, QStringLiteral("IO91"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68).trimmed(), QStringLiteral("100")) << "a half to the even";
+    q.LbSet(49, QStringLiteral("JO51"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString());
+    q.LbSet(6, QStringLiteral("IO91WM"));
+    q.LbSet(49, QStringLiteral("IO91"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68).trimmed(), QStringLiteral("200")) << "field 6 is set";
+    q.LbSet(6, QString());
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString());
+    q.LbSet(3, QStringLiteral("DL"));
+    q.LbSet(49, QStringLiteral("JN58"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString()) << "DL";
+    q.LbSet(42, QStringLiteral("JO62QM"));
+    EXPECT_EQ(q.Logbuch_GetQSOStr(68), QString()) << "DL";
+}
+
 } // namespace dbQSO_test

@@ -1188,7 +1188,8 @@ void TMaskenEditorqd4::btnendeClick()
 bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
 {
     TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    if (e.button() == Qt::RightButton && st.NeuEingabe == eNeuEingabeNichts) {
+    // The right button opens the context menus under every tool.
+    if (e.button() == Qt::RightButton) {
         const QPoint p = e.position().toPoint();
         ZeigePopup(p.x(), p.y());
         return true;

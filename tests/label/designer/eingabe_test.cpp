@@ -1439,4 +1439,56 @@ TEST_F(Platzhalter, Bildschirmfoto)
     EXPECT_TRUE(f->PanelUnten->grab().save(ordner + "/maskeneditor_erweitert_leer.png"));
 }
 
+// The right button opens the menu of the element under it, or the sheet's, whatever tool is chosen.
+TEST_F(Eingabe, RechtsklickOeffnetDasKontextmenueUnterJedemWerkzeug)
+{
+    const double x0 = blatt->ikonvPix2mm(0, true, true, false).mm();
+    const double y0 = blatt->ikonvPix2mm(0, false, true, false).mm();
+    auto *a = element<TqvRect>(x0 + 20, y0 + 20, x0 + 40, y0 + 40);
+    auto *b = element<TqvRect>(x0 + 60, y0 + 20, x0 + 80, y0 + 40);
+    a->Brush.Style = b->Brush.Style = bsSolid;
+    const auto mitte = [](TQvShape *e) {
+        return QPoint(e->Left() + e->Width() / 2, e->Top() + e->Height() / 2);
+    };
+    const auto rechts = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(form()->BlattAnsicht, &e);
+    };
+    const auto offen = [&] {
+        QMenu *r = nullptr;
+        for (QMenu *m : {form()->Objektpopup, form()->PlatzhPopup, form()->BlattPopup})
+            if (m->isVisible()) {
+                r = m;
+                m->hide();
+            }
+        return r;
+    };
+    const auto markierung = [&] {
+        ziehe(mitte(a).x(), mitte(a).y(), mitte(a).x(), mitte(a).y());
+        ziehe(mitte(b).x(), mitte(b).y(), mitte(b).x(), mitte(b).y(), Qt::ShiftModifier);
+        ASSERT_EQ(ctrl->NeuEingabe, eNeuEingabeMarkierung);
+    };
+    struct
+    {
+        const char *was;
+        std::function<void()> werkzeugWahl;
+        TQvShape *ziel;
+        QMenu *menue;
+    } faelle[] = {
+        {"select, rectangle", [&] { werkzeug(605)->click(); }, b, form()->Objektpopup},
+        {"multi-selection", markierung, a, form()->Objektpopup},
+        {"rectangle tool", [&] { werkzeug(622)->click(); }, a, form()->Objektpopup},
+        {"rectangle tool, sheet", [&] { werkzeug(622)->click(); }, nullptr, form()->BlattPopup},
+    };
+    for (const auto &f : faelle) {
+        f.werkzeugWahl();
+        rechts(f.ziel ? mitte(f.ziel) : QPoint(900, 600));
+        EXPECT_EQ(offen(), f.menue) << f.was;
+        if (f.ziel)
+            EXPECT_TRUE(f.ziel->Markiert()) << f.was;
+    }
+    EXPECT_EQ(anzahl<TqvRect>(), 2) << "no right click draws";
+}
+
 } // namespace eingabe_test
