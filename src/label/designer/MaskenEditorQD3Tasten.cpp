@@ -86,6 +86,8 @@ bool TMaskenEditor::FormKeyDown(int key, Qt::KeyboardModifiers m)
         return true;
     case Qt::Key_Escape:
         s->LoescheMarkierung();
+        blatt_->BeendeDrehung();
+        BlattAnsicht->update();
         return false;
     case Qt::Key_Delete:
         s->Loeschen();
@@ -188,6 +190,11 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
     if (o->parent() == MaskenTools && e->type() == QEvent::Enter) {
         const int32_t t = o->property("Tag").toInt();
         ShowPanel(t == 610 || t == 620 || t == 670 ? t : 0);
+        return false;
+    }
+    if (e->type() == QEvent::FocusIn && o != BlattAnsicht && qobject_cast<QWidget *>(o) &&
+        Eigenschaftsleiste->isAncestorOf(static_cast<QWidget *>(o))) {
+        eLinksEnter();
         return false;
     }
     if (o != BlattAnsicht || !s)

@@ -234,6 +234,21 @@ TEST_F(Klassisch, PfeiltastenVerschiebenUmZweiPunkte)
     EXPECT_EQ(r->Left(), x0 + 2);
 }
 
+TEST_F(Klassisch, EscBeendetDasDrehen)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    ASSERT_TRUE(markiereRechteck(*c));
+    ed->btnWinkelClick();
+    ASSERT_TRUE(ed->Blatt().Drehung());
+    ed->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(ed->Blatt().Drehung());
+}
+
 TEST_F(Klassisch, TextAufDemBlattTippen)
 {
     auto c = klassisch();
@@ -357,6 +372,33 @@ TEST_F(Klassisch, OeffnenLaedtDasGewaehlteLabelInsFenster)
     EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
     EXPECT_EQ(b->Elemente.Count(), 1);
     EXPECT_TRUE(ed->windowTitle().contains(QStringLiteral("Karte")));
+}
+
+TEST_F(Klassisch, LeisteBetretenBeendetDrehenUndWerkzeug)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    ed->activateWindow();
+    for (int i = 0; i < 500 && !ed->isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(ed->isActiveWindow());
+    ASSERT_TRUE(markiereRechteck(*c));
+    ed->DeaktiviereActiveControl();
+    ASSERT_FALSE(ed->eLinks->hasFocus());
+    ed->btnWinkelClick();
+    ASSERT_TRUE(ed->Blatt().Drehung());
+    c->NeuEingabeStart(eNeuEingabeFormRechteck);
+    // "Anordnen > Position..." puts the focus into the bar.
+    auto *position = ed->findChild<QAction *>(QStringLiteral("mmPosition"));
+    ASSERT_TRUE(position);
+    position->trigger();
+    ASSERT_TRUE(ed->eLinks->hasFocus());
+    EXPECT_FALSE(ed->Blatt().Drehung());
+    EXPECT_EQ(c->NeuEingabe, eNeuEingabeNichts);
 }
 
 TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
