@@ -244,6 +244,14 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         const bool auswahl = istAuswahl(s->NeuEingabe);
         if (m->button() == Qt::RightButton) {
             TQvShape *el = blatt_->Elemente.FindeElement(p.x(), p.y(), false);
+            if (el && !el->EinzelnWaehlbar())
+                el = nullptr;
+            // The menu's commands act on the element clicked, so it becomes the current one.
+            if (el && !el->Markiert()) {
+                s->LoescheMarkierung();
+                el->SetMarkiert(true);
+                s->AktElementInEigenschaften();
+            }
             QMenu *menu = !el                                  ? BlattPopup
                           : dynamic_cast<TQvPlatzhalter *>(el) ? PlatzhPopup
                                                                : Objektpopup;

@@ -401,6 +401,27 @@ TEST_F(Klassisch, LeisteBetretenBeendetDrehenUndWerkzeug)
     EXPECT_EQ(c->NeuEingabe, eNeuEingabeNichts);
 }
 
+TEST_F(Klassisch, RechtsklickMachtDasElementZumAktuellen)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    TqvRect *a = neu<TqvRect>(*b, 10, 10, 30, 20);
+    TqvRect *z = neu<TqvRect>(*b, 60, 40, 80, 60);
+    a->Brush.Style = z->Brush.Style = bsSolid;
+    AnpassungBlattElementeNachZoom(*b);
+    a->SetMarkiert(true);
+    c->AktElementInEigenschaften();
+    // The pop-up's commands act on the element clicked, not on the one marked before.
+    const QPoint mitte(z->Left() + z->Width() / 2, z->Top() + z->Height() / 2);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(b->Aktelement(), z);
+    EXPECT_TRUE(z->Markiert());
+    EXPECT_FALSE(a->Markiert());
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+}
+
 TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
 {
     auto c = klassisch();
