@@ -365,6 +365,8 @@ void TMaskenEditor::baueLeiste(QWidget *leiste)
              checkTransparent, eSchriftbox, eSchrifttyp, btnZuweisen, btnWeitere, btnOptionen})
         zeile2->addWidget(w);
     zeile2->addStretch();
+    for (QWidget *w : Eigenschaftsleiste->findChildren<QWidget *>())
+        w->installEventFilter(this);
 
     connect(btnZuweisen, &QPushButton::clicked, this, [this] { btnZuweisenClick(); });
     connect(btnFarbeUmriss, &QPushButton::clicked, this, [this] { btnFarbeClick(false); });

@@ -100,6 +100,19 @@ void TMaskenEditor::btnWinkelClick()
     BlattAnsicht->update();
 }
 
+void TMaskenEditor::eLinksEnter()
+{
+    TLabelMaskenEditorCtrl *s = st();
+    if (!s)
+        return;
+    beendePolylinie();
+    s->NeuEingabe = eNeuEingabeNichts;
+    blatt_->BeendeDrehung();
+    ShowPanel(0);
+    blatt_->CursorHilfslinien(true);
+    BlattAnsicht->update();
+}
+
 bool TMaskenEditor::FormCreate(QString &fehler)
 {
     qdprogramm::trace(QStringLiteral("TMaskenEditor.FormCreate in"));

@@ -72,6 +72,8 @@ public:
     void mmZuruecksetzenClick();
     // Starts turning the current element with the rotation grip.
     void btnWinkelClick();
+    // A bar control takes the focus: drawing and turning end, the select tool is back.
+    void eLinksEnter();
     // The bar's right end by the window width (font controls from 700, checkSpezial from 800).
     void FormResize();
     // A key going down while no control has the focus; true when it was consumed.

@@ -86,6 +86,8 @@ bool TMaskenEditor::FormKeyDown(int key, Qt::KeyboardModifiers m)
         return true;
     case Qt::Key_Escape:
         s->LoescheMarkierung();
+        blatt_->BeendeDrehung();
+        BlattAnsicht->update();
         return false;
     case Qt::Key_Delete:
         s->Loeschen();
@@ -190,6 +192,11 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         ShowPanel(t == 610 || t == 620 || t == 670 ? t : 0);
         return false;
     }
+    if (e->type() == QEvent::FocusIn && o != BlattAnsicht && qobject_cast<QWidget *>(o) &&
+        Eigenschaftsleiste->isAncestorOf(static_cast<QWidget *>(o))) {
+        eLinksEnter();
+        return false;
+    }
     if (o != BlattAnsicht || !s)
         return TqvForm::eventFilter(o, e);
     switch (e->type()) {
@@ -237,6 +244,14 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         const bool auswahl = istAuswahl(s->NeuEingabe);
         if (m->button() == Qt::RightButton) {
             TQvShape *el = blatt_->Elemente.FindeElement(p.x(), p.y(), false);
+            if (el && !el->EinzelnWaehlbar())
+                el = nullptr;
+            // The menu's commands act on the element clicked, so it becomes the current one.
+            if (el && !el->Markiert()) {
+                s->LoescheMarkierung();
+                el->SetMarkiert(true);
+                s->AktElementInEigenschaften();
+            }
             QMenu *menu = !el                                  ? BlattPopup
                           : dynamic_cast<TQvPlatzhalter *>(el) ? PlatzhPopup
                                                                : Objektpopup;

@@ -234,6 +234,21 @@ TEST_F(Klassisch, PfeiltastenVerschiebenUmZweiPunkte)
     EXPECT_EQ(r->Left(), x0 + 2);
 }
 
+TEST_F(Klassisch, EscBeendetDasDrehen)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+    ASSERT_TRUE(markiereRechteck(*c));
+    ed->btnWinkelClick();
+    ASSERT_TRUE(ed->Blatt().Drehung());
+    ed->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(ed->Blatt().Drehung());
+}
+
 TEST_F(Klassisch, TextAufDemBlattTippen)
 {
     auto c = klassisch();
@@ -357,6 +372,54 @@ TEST_F(Klassisch, OeffnenLaedtDasGewaehlteLabelInsFenster)
     EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
     EXPECT_EQ(b->Elemente.Count(), 1);
     EXPECT_TRUE(ed->windowTitle().contains(QStringLiteral("Karte")));
+}
+
+TEST_F(Klassisch, LeisteBetretenBeendetDrehenUndWerkzeug)
+{
+    {
+        qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+        speichereRechteck();
+    }
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    ed->activateWindow();
+    for (int i = 0; i < 500 && !ed->isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(ed->isActiveWindow());
+    ASSERT_TRUE(markiereRechteck(*c));
+    ed->DeaktiviereActiveControl();
+    ASSERT_FALSE(ed->eLinks->hasFocus());
+    ed->btnWinkelClick();
+    ASSERT_TRUE(ed->Blatt().Drehung());
+    c->NeuEingabeStart(eNeuEingabeFormRechteck);
+    // "Anordnen > Position..." puts the focus into the bar.
+    auto *position = ed->findChild<QAction *>(QStringLiteral("mmPosition"));
+    ASSERT_TRUE(position);
+    position->trigger();
+    ASSERT_TRUE(ed->eLinks->hasFocus());
+    EXPECT_FALSE(ed->Blatt().Drehung());
+    EXPECT_EQ(c->NeuEingabe, eNeuEingabeNichts);
+}
+
+TEST_F(Klassisch, RechtsklickMachtDasElementZumAktuellen)
+{
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    TQvBlatt *b = c->Blattcontainer();
+    TqvRect *a = neu<TqvRect>(*b, 10, 10, 30, 20);
+    TqvRect *z = neu<TqvRect>(*b, 60, 40, 80, 60);
+    a->Brush.Style = z->Brush.Style = bsSolid;
+    AnpassungBlattElementeNachZoom(*b);
+    a->SetMarkiert(true);
+    c->AktElementInEigenschaften();
+    // The pop-up's commands act on the element clicked, not on the one marked before.
+    const QPoint mitte(z->Left() + z->Width() / 2, z->Top() + z->Height() / 2);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(b->Aktelement(), z);
+    EXPECT_TRUE(z->Markiert());
+    EXPECT_FALSE(a->Markiert());
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
 }
 
 TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
