@@ -329,7 +329,8 @@ TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndFromAnother
 TEST_F(AuswahlQSOTest, TheListsOpenOnTheirLastEntry)
 {
     neuesQSO(projekt.get(), QStringLiteral("DL1AAA"), QStringLiteral("01.03.2024"));
-    const GenQSO b = neuesQSO(projekt.get(), QStringLiteral("DL2BBB"), QStringLiteral("02.03.2024"));
+    const GenQSO b =
+        neuesQSO(projekt.get(), QStringLiteral("DL2BBB"), QStringLiteral("02.03.2024"));
     Tauswahlqso &s = oeffne();
     int ref = 0;
     const auto aufLetztem = [&] { return s.BrowLinks->GetRef(ref) && ref == b.nr; };
