@@ -938,6 +938,12 @@ void Tauswahlqso::showEvent(QShowEvent *e)
 {
     TqvForm::showEvent(e);
     pFormResize();
+    // Once placed and shown (in its own window or on the main window's page), both lists
+    // open on their last entry.
+    if (ersteAnzeige && BrowInitOK) {
+        ersteAnzeige = false;
+        DoOnFormshow();
+    }
 }
 
 void Tauswahlqso::pFormResize()

@@ -157,4 +157,5 @@ private:
     bool logbuchVerfuegbar();
     // The next layout gives both lists half the room.
     bool teilerHalbieren = true;
+    bool ersteAnzeige = true; // both lists go to their last entry once the screen shows
 };

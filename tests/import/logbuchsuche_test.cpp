@@ -111,6 +111,32 @@ TEST_F(LogbuchSuche, AFolderListsEveryLogAndKeepsTheLastOne)
     EXPECT_EQ(b.ImpFilterErstellen, 3);
 }
 
+// In a folder only the family's ISAM logbook is a log: its SQLite file has no accepted extension.
+TEST_F(LogbuchSuche, AFolderFindsTheFamilysIsamLogbookButNotItsSqliteOne)
+{
+    QDir().mkpath(dir.file(QStringLiteral("db")));
+    schreibe(QStringLiteral("db/vemplb01.db"), "x");
+    QStringList ohne;
+    TAssiRec_ a;
+    a.ImpSuchePfad = dir.file(QStringLiteral("db"));
+    a.ImportFilterListe = &ohne;
+    SucheLogbuch(a, false);
+    EXPECT_TRUE(ohne.isEmpty());
+    EXPECT_TRUE(a.ImportDatei.isEmpty());
+    EXPECT_EQ(a.ImpFilterErstellen, 3);
+
+    QDir().mkpath(dir.file(QStringLiteral("dat")));
+    const QString isam = schreibe(QStringLiteral("dat/vemplb01.dat"), "x");
+    QStringList liste;
+    TAssiRec_ b;
+    b.ImpSuchePfad = dir.file(QStringLiteral("dat"));
+    b.ImportFilterListe = &liste;
+    SucheLogbuch(b, false);
+    EXPECT_EQ(liste, QStringList({"OVADEX3:" + isam}));
+    EXPECT_EQ(b.ImportDatei, isam);
+    EXPECT_EQ(b.ImpFilterErstellen, 1);
+}
+
 TEST_F(LogbuchSuche, TheImportRunNamesAChosenFileThroughTheSearch)
 {
     neuesLabel();

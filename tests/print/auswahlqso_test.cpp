@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,6 +323,25 @@ TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndFromAnother
     EXPECT_EQ(f.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Doppelt);
     EXPECT_EQ(f.anzahlDruckliste(), 1);
     screen.reset(); // before its project
+}
+
+// Shown, both lists stand on their last entry, so the move button takes the newest QSO.
+TEST_F(AuswahlQSOTest, TheListsOpenOnTheirLastEntry)
+{
+    neuesQSO(projekt.get(), QStringLiteral("DL1AAA"), QStringLiteral("01.03.2024"));
+    const GenQSO b =
+        neuesQSO(projekt.get(), QStringLiteral("DL2BBB"), QStringLiteral("02.03.2024"));
+    Tauswahlqso &s = oeffne();
+    int ref = 0;
+    const auto aufLetztem = [&] { return s.BrowLinks->GetRef(ref) && ref == b.nr; };
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!aufLetztem() && uhr.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(aufLetztem()) << ref;
+    ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
+    s.btnLinksRechts->click();
+    EXPECT_EQ(druckliste(), QList<int32_t>{b.nr});
 }
 
 TEST_F(AuswahlQSOTest, MarkedMoveAsksOnceAndNoKeepsTheMarks)

@@ -439,6 +439,38 @@ TEST_F(QSOSucheTest, RowTexts)
     EXPECT_TRUE(lang.contains("DL1ABC;"));
 }
 
+// A label's print list with the blank separator gives the call eight characters, cut or padded;
+// the family's frequency is written with the set decimals.
+TEST_F(QSOSucheTest, LabelListsGiveTheCallEightCharacters)
+{
+    auto label = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+    label->Clear();
+    label->setName(QStringLiteral("Lab1"));
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = kDateiTypStandard;
+    LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+    LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Log1"));
+    label->setLL(LL);
+    ASSERT_TRUE(label->Add());
+    oSetups->getWeitere()->AnzNachkomma = 2;
+    TdbQSO q(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+    const auto zeile = [&](const char *call, bool semikolon) {
+        q.Clear();
+        q.LbSet(2, QString::fromLatin1(call));
+        q.LbSet(18, QStringLiteral("14.074"));
+        EXPECT_TRUE(q.Add(eDBAddStd, false));
+        return QSOSpalten2Str(label.get(), q, eLbQSO, semikolon, QString(), nullptr, nullptr,
+                              ebrLayoutLang);
+    };
+    const QString lang = zeile("DL1ABCDEFG", false);
+    EXPECT_TRUE(lang.startsWith(QStringLiteral("DL1ABCDE "))) << lang.toStdString();
+    EXPECT_TRUE(lang.contains(QStringLiteral(" 14,07 "))) << lang.toStdString();
+    EXPECT_TRUE(zeile("DL1A", false).startsWith(QStringLiteral("DL1A     ")));
+    // With semicolons the call stays as it is.
+    EXPECT_TRUE(zeile("DL1ABCDEFG", true).startsWith(QStringLiteral("DL1ABCDEFG;")));
+}
+
 TEST_F(QSOSucheTest, QslSentMarkFollowsTheSettings)
 {
     ToSetupQSL &s = *oSetups->getQSL();

@@ -104,6 +104,13 @@ TEST(ToLayoutBasis, AlternateRowColour)
               ToGrafik::GetColorProzent_gc(clNavy, -30));
     EXPECT_EQ(ToLayoutBasis::GridWechselfarbe(0xC0C0C0, true),
               ToGrafik::GetColorProzent_gc(0xC0C0C0, 70));
+    // With a background picture white and black only shade.
+    EXPECT_EQ(ToLayoutBasis::GridWechselfarbe(clWhite, true),
+              ToGrafik::GetSchattenHSL(clWhite, 0.95));
+    EXPECT_EQ(ToLayoutBasis::GridWechselfarbe(clBlack, true),
+              ToGrafik::GetSchattenHSL(clBlack, 1.05));
+    EXPECT_EQ(ToLayoutBasis::GridWechselfarbe(clNavy, true),
+              ToGrafik::GetColorProzent_gc(clNavy, -30));
     EXPECT_EQ(ToLayoutBasis::GridWechselfarbe(0xC0C0C0, false),
               ToGrafik::GetColorProzent_gc(0xC0C0C0, 80));
 }

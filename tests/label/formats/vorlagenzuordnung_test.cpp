@@ -97,6 +97,24 @@ TEST_F(Vorlagen, NummernJeLogbuchartOhneDoppelteAnwendung)
     }
 }
 
+// Every row of both renumbering columns: the standard numbers 1 to 22 in one design.
+TEST_F(Vorlagen, JedeStandardnummerNachIhrerZeile)
+{
+    const std::vector<int32_t> standard9 = {2,  1,  28, 37, 30, 31, 19, 20, 18, 41, 16,
+                                            13, 12, 36, 35, 42, 33, 32, 29, 34, 21, 17};
+    // Another program's file has no row for 20, 21 and 22: they are removed.
+    const std::vector<int32_t> fremd5 = {1, 2,  3,  11, 6,  7,  8,  21, 4, 12,
+                                         5, 23, 22, 9,  13, 20, 16, 14, 10};
+    for (uint8_t typ : {qdqso::kDateiTypStandard, qdqso::kDateiTypOvadexAlt}) {
+        panel.Elemente.Clear();
+        for (int32_t n = 1; n <= 22; ++n)
+            platzhalter(panel, n);
+        NummeriereNachTabelle(panel.Elemente, typ);
+        EXPECT_EQ(nummern(panel.Elemente), typ == qdqso::kDateiTypStandard ? standard9 : fremd5)
+            << int(typ);
+    }
+}
+
 TEST_F(Vorlagen, ListeUndErgebnisDerZuordnung)
 {
     platzhalter(panel, 1);
