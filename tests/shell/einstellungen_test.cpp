@@ -51,6 +51,68 @@ protected:
     int geschrieben = 0;
 };
 
+TEST_F(Einstellungen, EveryCaptionAndHeadingReadsAsDesigned)
+{
+    // Labels, buttons and headings of all three pages.
+    auto f = neu();
+    QStringList t;
+    for (auto *l : f->findChildren<QLabel *>())
+        t << l->text();
+    for (auto *b : f->findChildren<QAbstractButton *>())
+        t << b->text();
+    const QString alle = t.join(QLatin1Char('|'));
+    for (const char *x : {"Rufzeichen*",
+                          "Name*",
+                          "Straße",
+                          "Ort",
+                          "Land",
+                          "DOK",
+                          "Locator",
+                          "WAZ Zone",
+                          "ITU Zone",
+                          "E-Mail",
+                          "Internet",
+                          "QSL-Manager",
+                          "ExCall 1",
+                          "ExCall 4",
+                          "Mitglied 1",
+                          "Mitglied 5",
+                          "Station 1",
+                          "Station 3",
+                          "Versatz waagerecht (mm) [negativ=nach links]",
+                          "Versatz senkrecht (mm) [negativ=nach oben]",
+                          "linksbündig",
+                          "horizontal zentriert",
+                          "rechtsbündig",
+                          "oben",
+                          "vertikal zentriert",
+                          "unten",
+                          "Druck um 90 Grad drehen",
+                          "Undofunktion im Maskeneditor aktivieren",
+                          "Pfad der Ovadex-Anwendung",
+                          "Durchsuchen ...",
+                          "Protokoll für Hotline bei nächstem Programmstart",
+                          "Hintergrundfarbe in Listen",
+                          "Schrift in Listen",
+                          "Hintergrund Maskeneditor",
+                          "auf Standard zurücksetzen",
+                          "allgemeine Einstellungen",
+                          "Farbeinstellungen",
+                          "Druckeinstellungen",
+                          "Kalibrierung",
+                          "Blattausrichtung beim Kartendruck",
+                          "persönliche Daten",
+                          "Vorgabewerte für Platzhalter",
+                          "* Rufzeichen und Name sollten mindestens eingetragen sein.",
+                          "Tragen Sie hier den Wert der Verschiebung ein."})
+    {
+        // Short captions stand alone; the two sentences may share their label with more text.
+        const QString s = QString::fromUtf8(x);
+        EXPECT_TRUE(t.contains(s) || (s.size() > 40 && alle.contains(s))) << x;
+    }
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Optionen"));
+}
+
 TEST_F(Einstellungen, AlignmentShowsTheStoredNibblesAndSavesThemBack)
 {
     struct Fall

@@ -9,6 +9,7 @@
 #include "ui/qvPanel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace untenpanel_test {
@@ -155,6 +156,25 @@ TEST(AusInForm, PanelTouchesButtonsOneLevelDeepAndInFormRestoresThem)
     EXPECT_FALSE(b0->qvDeaktiviert());
     EXPECT_FALSE(b1->qvDeaktiviert());
     EXPECT_TRUE(b2->qvDeaktiviert());
+}
+
+TEST(AusInForm, InFormGivesTheFocusToTheNamedControl)
+{
+    TqvForm f;
+    f.resize(300, 200);
+    auto *p = panel(&f, QStringLiteral("panelbuttonsvx4"), QRect(0, 150, 300, 50));
+    auto *b = new TqvBitBtn(p);
+    auto *e1 = new QLineEdit(&f);
+    auto *e2 = new QLineEdit(&f);
+    e2->move(0, 40);
+    f.show();
+    e1->setFocus();
+    // The dialog over the button panel closes: the named control becomes the active one.
+    oLayout().AusForm(p);
+    EXPECT_TRUE(b->qvDeaktiviert());
+    oLayout().InForm(p, e2);
+    EXPECT_FALSE(b->qvDeaktiviert());
+    EXPECT_EQ(f.focusWidget(), e2);
 }
 
 TEST(AusInForm, FormGreysItsBandAndInFormTurnsItBack)

@@ -110,6 +110,24 @@ protected:
     QStringList meldungenGezeigt;
 };
 
+TEST_F(EtikettenFormTest, PickerOnANameLongerThanItsFieldShowsTheStockWithoutANode)
+{
+    // The stored name keeps 20 characters: the stock is found by them, but no node carries the
+    // full name.
+    stock(eLabelEtiketten, "Avery", "Avery Sonderformat XL 2026", 5.5, 2.5, 2, 7, 5.5, 2.5,
+          kBlattA4, 0.5, 1);
+    QString key = EtikKarteSchluessel("Avery", "Avery Sonderformat XL 2026");
+    bool gesehen = false;
+    hole(key, [&](TLabelEtikettenEingFormVx4 &f) {
+        gesehen = true;
+        EXPECT_EQ(f.eMarken->currentItem(), nullptr);
+        EXPECT_DOUBLE_EQ(zahl(f.eBreite), 5.5);
+        EXPECT_TRUE(sichtbar(f.panelwerte));
+        f.btnabbruchvx4->click();
+    });
+    EXPECT_TRUE(gesehen);
+}
+
 TEST_F(EtikettenFormTest, PickerOnACatalogueKeySelectsItAndShowsItReadOnly)
 {
     QString key = EtikKarteSchluessel("Avery", "Avery L7163");
