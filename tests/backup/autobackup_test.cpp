@@ -219,4 +219,17 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
     EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
 }
 
+TEST_F(Autobackup, RestoreOfTheNameInCapitalsReplacesTheLabelFile)
+{
+    // Names may come in capitals; the label file keeps its own spelling.
+    label(4000, 'L');
+    kopie(5000, 'K');
+    oBackupAutoFkt().Restore(A, QStringLiteral("USERLABEL.DB"), nullptr, nullptr, nullptr,
+                             nullptr, {});
+    EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
+    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(5000, 'K'));
+    EXPECT_FALSE(QFileInfo::exists(daten.file("USERLABEL.DB")));
+    EXPECT_EQ(fertig, QStringList({"Autorestore erfolgreich!"}));
+}
+
 } // namespace backup_auto_test

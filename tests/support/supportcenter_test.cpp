@@ -559,6 +559,7 @@ TEST_F(Fenster, ManualStartOffersTheSwapOnlyWhenANewProgramWaits)
         EXPECT_EQ(w.pages->currentWidget(), w.tabstart);
         EXPECT_FALSE(w.pages->tabBar()->isVisibleTo(&w));
         EXPECT_EQ(w.lgefunden2->text(), "Keine Updatedatei gefunden.");
+        EXPECT_EQ(w.lgefunden->text(), "Das Update wird automatisch durchgeführt.");
         EXPECT_FALSE(w.btnupdatestart->isVisibleTo(w.tabupdate));
         EXPECT_TRUE(w.btnupdate2->isVisibleTo(w.tabupdate));
         EXPECT_FALSE(w.btnupdate2->isEnabled());
@@ -574,6 +575,8 @@ TEST_F(Fenster, ManualStartOffersTheSwapOnlyWhenANewProgramWaits)
     EXPECT_TRUE(w.btnupdatestart->isVisibleTo(w.tabupdate));
     EXPECT_TRUE(w.btnupdatestart->isEnabled());
     EXPECT_FALSE(w.Label32->isVisibleTo(w.tabupdate));
+    EXPECT_EQ(w.lgefunden->text(), "Starten Sie das Update durch Betätigung des Schalters");
+    EXPECT_TRUE(w.lgefunden2->text().isEmpty());
     w.pages->setCurrentWidget(w.tabupdate);
     if (qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
         w.grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") + "/supportcenter.png");
