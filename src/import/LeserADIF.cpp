@@ -58,6 +58,7 @@ struct AdifTag
     qsizetype wertVon = 0, wertBis = 0;
     bool beschaedigt = false; // the value was cut where it ran past its end
     bool ohneZahl = false;    // a field whose length is no number: its value is empty
+    bool ohneLaenge = false;  // a bare field name: its value runs up to the next '<'
 };
 
 bool nameZeichen(char c)
@@ -237,6 +238,14 @@ bool ohneZahlLaenge(QByteArrayView inhalt)
                        [](char c) { return buchstabe(c) || (c >= '0' && c <= '9'); });
 }
 
+// Whether the bracket text is a bare field name ("NAME"): a tag without a length.
+bool bloesserName(QByteArrayView inhalt)
+{
+    if (inhalt.isEmpty() || !buchstabe(inhalt.at(0)))
+        return false;
+    return std::all_of(inhalt.begin(), inhalt.end(), nameZeichen);
+}
+
 // Whether, past blanks from p on, angle-bracket text or the record's end follows.
 bool klammerFolgt(const char *d, qsizetype p, qsizetype bis)
 {
@@ -297,16 +306,25 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
             ohneZahl = true;
             break;
         }
-        // "<https://…>", "<x>": no tag; the search goes on behind its "<"
+        if (bloesserName(QByteArrayView(d + a, e - a)))
+            break;
+        // "<https://…>", "<a@b.c>": no tag; the search goes on behind its "<"
         pos = a;
     }
     const QByteArrayView inhalt(d + a, e - a);
     tag.text = inhalt;
-    tag.name = inhalt.first(inhalt.indexOf(':'));
+    tag.name = inhalt.indexOf(':') < 0 ? inhalt : inhalt.first(inhalt.indexOf(':'));
     tag.laenge = laenge;
     tag.wertVon = e + 1;
     tag.beschaedigt = false;
     tag.ohneZahl = ohneZahl;
+    tag.ohneLaenge = laenge < 0;
+    if (tag.ohneLaenge) {
+        const void *lt = std::memchr(d + tag.wertVon, '<', size_t(bis - tag.wertVon));
+        tag.wertBis = lt ? static_cast<const char *>(lt) - d : bis;
+        pos = tag.wertBis;
+        return true;
+    }
     if (ohneZahl) {
         tag.wertBis = tag.wertVon;
         pos = tag.wertBis;
@@ -654,7 +672,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                     continue;
                 }
                 const QByteArray voll = spaltenSchluessel(tag.name, true);
-                if (!tag.ohneZahl && !ohneTyp.isEmpty())
+                if (!tag.ohneZahl && !tag.ohneLaenge && !ohneTyp.isEmpty())
                     if (const int k = spalteVonTag_.value(voll, 0); ohneTyp.remove(k))
                         neueSpalte(LL, k, LL.DBBlock[k - 1].s.bytes(), tag.laenge);
                 // a name met before is settled: a column, skipped, or none left
@@ -676,7 +694,7 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                         k = ++belegt;
                         neueSpalte(LL, k, name, tag.laenge);
                         spalteVonTag_.insert(voll, k);
-                        if (tag.ohneZahl)
+                        if (tag.ohneZahl || tag.ohneLaenge)
                             ohneTyp.insert(k);
                     }
                 }

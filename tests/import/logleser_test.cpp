@@ -430,6 +430,10 @@ TEST_F(LogLeser, AdifFilesGiveTheExpectedColumnsAndRows)
          "<CALL:4>DL1A<           X:1>1<QSO_DATE:8>20240302<EOR>",
          {"CALL", "QSO_DATE", "DXCC", "GRIDSQUARE"},
          {"DL1A;20240302;;"}},
+        {"a tag without a length takes its value up to the next tag",
+         "<CALL:4>DL1A<NAME>Udo <QSO_DATE:8>20240302<EOR>",
+         {"CALL", "NAME", "QSO_DATE", "DXCC", "GRIDSQUARE"},
+         {"DL1A;Udo;20240302;;"}},
         {"renamed columns keep their values",
          "<CALLSIGN:6>DL1ABC<QSO_DATE:8>20240302<LOCATOR:6>JO62QM<EOR>\n",
          {"CALL", "QSO_DATE", "GRIDSQUARE", "DXCC"},
@@ -1443,7 +1447,8 @@ TEST_F(LogLeser, AFieldWhoseLengthIsNoNumberIsNamedAndOtherBracketTextIsNot)
     EXPECT_EQ(LL.DBBlock[zeit - 1].typ, 't');
     EXPECT_EQ(LL.DBBlock[zeit - 1].Format.str(), QStringLiteral("hhmm"));
     EXPECT_EQ(werte("COMMENT"), QList<QByteArray>({"", "", "x <NAME:abc> y"}));
-    EXPECT_FALSE(spalten().contains(QStringLiteral("GRIN")));
+    // a bare name is a field without a length: here one without a value
+    EXPECT_EQ(werte("GRIN"), QList<QByteArray>({"", "", ""}));
     EXPECT_FALSE(spalten().contains(QStringLiteral("HTTPS")));
     erwarteDatumUndCall({"01.03.2024", "02.03.2024", "03.03.2024"}, {"DL1A", "OK1X", "G4AB"});
     ASSERT_EQ(meldungen.size(), 1);
