@@ -1,5 +1,6 @@
 #include "support/scratch.h"
 #include "testserver.h"
+#include "base/BaseHooks.h"
 #include "web/Async.h"
 #include "web/WebIntern.h"
 
@@ -77,6 +78,36 @@ TEST_F(AsyncFixture, SynchronousRequestClientHasCompletedOnReturn)
     EXPECT_EQ(enden, 1);
     EXPECT_TRUE(job.async_frei);
     EXPECT_EQ(*job.ResponseStreamMem, QByteArray("hallo"));
+}
+
+// The trace names the road's completion: the plain client's event, the request component's
+// completion or its failure.
+TEST_F(AsyncFixture, TheTraceNamesTheCompletionOfEachRoad)
+{
+    struct Fall
+    {
+        bool plain;
+        const char *pfad;
+        const char *zeile;
+    } faelle[] = {{true, "/antwort", "TWebss.TAsync.EndDownloadEvent"},
+                  {false, "/antwort", "TWebss.TAsync.EndDownloadNet"},
+                  {false, "/fehlt", "TWebss.TAsync.NetHTTPRequest1RequestError"}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        QStringList spur;
+        qdbase::setSQLMonitorSink([&](const QString &z) { spur << z; });
+        TAsync job(f.plain ? &nam : nullptr, f.plain ? nullptr : &nam, !f.plain, false);
+        job.asynchron = true;
+        enden = 0;
+        ASSERT_TRUE(job.Get(srv.url(QString::fromLatin1(f.pfad)), {}, zaehler(), 5000));
+        ASSERT_TRUE(warteEnde());
+        qdbase::setSQLMonitorSink({});
+        EXPECT_TRUE(spur.contains(QString::fromLatin1(f.zeile))) << qPrintable(spur.join('|'));
+        for (const char *andere : {"TWebss.TAsync.EndDownloadEvent", "TWebss.TAsync.EndDownloadNet",
+                                   "TWebss.TAsync.NetHTTPRequest1RequestError"})
+            if (qstrcmp(andere, f.zeile) != 0)
+                EXPECT_FALSE(spur.contains(QString::fromLatin1(andere))) << andere;
+    }
 }
 
 TEST_F(AsyncFixture, FailuresCompleteOnceWithTheErrorFlag)
