@@ -1126,4 +1126,35 @@ TEST_F(SqliteTest, TableThatCannotBeSetUpIsNotOpened)
     EXPECT_EQ(meldungen[0], "F no such column: Fehlt");
 }
 
+TEST_F(SqliteTest, InactiveColumnsFollowTheNamedListAndAResetNeedsAnOpenConnection)
+{
+    // A column stays active when its name occurs anywhere in the list text (Ban in
+    // "Call,Band"); a later list leaves the marks of the columns it names as they were.
+    TSqliteFelder f;
+    for (const char *n : {"Call", "Band", "Ban", "Mode"})
+        f.add(QString::fromLatin1(n), QStringLiteral("TEXT"), QString());
+    auto inaktiv = [&] {
+        QString s;
+        for (const TSqLiteFeld &x : f.arr)
+            s += x.inaktiv ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    };
+    f.SetInaktiv(QStringLiteral("Call,Band"));
+    EXPECT_EQ(inaktiv(), QStringLiteral("0001"));
+    f.SetInaktiv(QStringLiteral("Mode"));
+    EXPECT_EQ(inaktiv(), QStringLiteral("1111"));
+    f.SetInaktiv(QString());
+    EXPECT_EQ(inaktiv(), QStringLiteral("0000"));
+
+    TSqLiteDriver &d = oeffne(tabelleT());
+    fuelle(d, {11});
+    d.ResetDatenbank();
+    EXPECT_TRUE(d.getConnection()->isOpen());
+    EXPECT_TRUE(d.Erste(2, false, true, QString(), QString()));
+    EXPECT_EQ(refVon(d.getPRec(false)), 11);
+    d.getConnection()->close();
+    d.ResetDatenbank();
+    EXPECT_FALSE(d.getConnection()->isOpen());
+}
+
 } // namespace sqlitedriver_test

@@ -850,4 +850,30 @@ TEST_F(DruckListenEdit, ADirectEditTypedIntoAPrintListCellChangesTheLogbookQso)
     EXPECT_TRUE(dialoge[0].contains(QStringLiteral("Direkteingabe")));
 }
 
+// A typed year shows that year and lands on its newest QSO, on the ascending and on the
+// descending date key.
+TEST_F(QSOListeTest, ATypedYearLandsOnItsNewestQso)
+{
+    oDates().setClock([] { return QDateTime(QDate(2024, 5, 20), QTime(10, 0), Qt::UTC); });
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1AA"), QStringLiteral("01.03.2020"));
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1AB"), QStringLiteral("01.03.2021"));
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1AC"), QStringLiteral("05.10.2021"));
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1AD"), QStringLiteral("01.03.2022"));
+    for (int key : {6, 36}) {
+        SCOPED_TRACE(key);
+        Liste l(projekt.get(), eLbLog);
+        l.b->SetKeyNr(key);
+        ASSERT_TRUE(l.c->DoOnSuchfeldchange(key == 6 ? QStringLiteral("2021")
+                                                     : QStringLiteral("2021-")));
+        ASSERT_TRUE(l.b->PBrowser);
+        if (key == 6) {
+            EXPECT_EQ(l.b->PBrowser->LowKey_, QStringLiteral("20210101"));
+            EXPECT_EQ(l.b->PBrowser->HighKey_, QStringLiteral("20211231"));
+        }
+        const int ref = l.b->GetCurrentDatRef();
+        ASSERT_GT(ref, 0);
+        EXPECT_EQ(nachLesen(ref).LbGet(2), QStringLiteral("DL1AC"));
+    }
+}
+
 } // namespace datenqsobrowctrl_test

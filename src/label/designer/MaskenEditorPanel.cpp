@@ -676,9 +676,12 @@ void TMaskenEditorqd4::verbindePanel()
     // Linked fields follow each other; applying is left to leaving the field or Enter.
     for (TqvEdit *e : {eLinks, eOben, ebreite, eHoehe, eMPx, eMPy})
         connect(e, &QLineEdit::textChanged, this, [this, e] { feldGeaendert(e); });
-    // The percentages follow only once they are left or confirmed.
-    for (TqvEdit *e : {eBreiteProz, eHoeheProz})
+    // The percentages follow as they are typed (with the lock closed the other percentage
+    // takes the typed text) and again when they are left or confirmed.
+    for (TqvEdit *e : {eBreiteProz, eHoeheProz}) {
+        connect(e, &QLineEdit::textEdited, this, [this, e] { feldGeaendert(e); });
         connect(e, &QLineEdit::editingFinished, this, [this, e] { feldGeaendert(e); });
+    }
     for (TqvEdit *e :
          {eOben, eLinks, eHoehe, ebreite, eBreiteProz, eHoeheProz, eLinie, eSGroesse, eMPx, eMPy,
           ewinkel, eFormat, eDSNummer, eSpezial1, eSpezial2, eSpezial3, eText})

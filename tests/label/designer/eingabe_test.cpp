@@ -1491,4 +1491,63 @@ TEST_F(Eingabe, RechtsklickOeffnetDasKontextmenueUnterJedemWerkzeug)
     EXPECT_EQ(anzahl<TqvRect>(), 2) << "no right click draws";
 }
 
+// Types text into a field key by key, as a keyboard does.
+static void tippeInsFeld(QWidget *w, const QString &t)
+{
+    for (QChar c : t) {
+        QKeyEvent p(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &p);
+        QKeyEvent r(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &r);
+    }
+}
+
+TEST_F(Eingabe, ProzenteFolgenSchonBeimTippen)
+{
+    TQvShape *r = element<TqvRect>(10, 10, 50, 30);
+    ctrl->set_OrigBreite_(40);
+    ctrl->set_OrigHoehe_(20);
+    TMaskenEditorqd4 &f = *form();
+    f.btnschlossauf->click();
+    ASSERT_TRUE(f.SchlossZu());
+    f.eBreiteProz->selectAll();
+    tippeInsFeld(f.eBreiteProz, QStringLiteral("50"));
+    double w = 0, h = 0, pb = 0, ph = 0;
+    f.ebreite->GetValueX(w);
+    f.eHoehe->GetValueX(h);
+    f.eBreiteProz->GetValueX(pb);
+    f.eHoeheProz->GetValueX(ph);
+    // While typing, with the lock closed: both percentages and both sizes follow.
+    EXPECT_DOUBLE_EQ(pb, 50);
+    EXPECT_DOUBLE_EQ(ph, 50);
+    EXPECT_DOUBLE_EQ(w, 20);
+    EXPECT_DOUBLE_EQ(h, 10);
+    double mx = 0, my = 0;
+    f.eMPx->GetValueX(mx);
+    f.eMPy->GetValueX(my);
+    EXPECT_DOUBLE_EQ(mx, 20);
+    EXPECT_DOUBLE_EQ(my, 15);
+    // The element is changed only by Enter.
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 40, 1e-9);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.eBreiteProz, &enter);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 20, 1e-9);
+    EXPECT_NEAR(r->Unten().mm() - r->Oben().mm(), 10, 1e-9);
+
+    // Open lock: typing the height percentage changes only the height.
+    f.btnschlosszu->click();
+    ASSERT_FALSE(f.SchlossZu());
+    ctrl->AktElementInEigenschaften();
+    ctrl->set_OrigBreite_(20);
+    ctrl->set_OrigHoehe_(10);
+    const QString breiteProz = f.eBreiteProz->text();
+    f.eHoeheProz->selectAll();
+    tippeInsFeld(f.eHoeheProz, QStringLiteral("200"));
+    f.ebreite->GetValueX(w);
+    f.eHoehe->GetValueX(h);
+    EXPECT_DOUBLE_EQ(h, 20);
+    EXPECT_DOUBLE_EQ(w, 20);
+    EXPECT_EQ(f.eBreiteProz->text(), breiteProz);
+}
+
 } // namespace eingabe_test
