@@ -1,6 +1,7 @@
 #include "ui/FortschrittWin.h"
 
 #include "base/BaseHooks.h"
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "platform/codepage.h"
 #include "ui/TitelBand.h"
@@ -56,6 +57,8 @@ TFortschrittWinForm::TFortschrittWinForm(QWidget *aowner)
 {
     setObjectName(QStringLiteral("FortschrittWinForm"));
     setWindowTitle(QStringLiteral("Fortschritt"));
+    // The user cannot close the window: it ends with the operation that shows it.
+    setProperty(qdbase::kEscapeBleibt, true);
     Scaled = oWinskal().Skal10(this, false);
     auto u = [this](int32_t v) { return Wert2ScreenX(v, false, eFontFaktorUndef); };
     setAutoFillBackground(true);

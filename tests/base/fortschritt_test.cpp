@@ -3,6 +3,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -121,6 +122,25 @@ TEST(Fortschritt, AQueuedClickIsHandledInsideAReportAndSeenAtTheNext)
     EXPECT_TRUE(c->FortschrittWinForm->Abbruchverlangt);
     c->UpdateAnzeige(QStringLiteral("2"), 2, abbruch, 0);
     EXPECT_TRUE(abbruch);
+}
+
+TEST(Fortschritt, EscapeLeavesTheWindowOpenAndAsksNoCancel)
+{
+    for (const bool abbruchKnopf : {false, true}) {
+        SCOPED_TRACE(abbruchKnopf);
+        auto c = zeige(1000, abbruchKnopf, false);
+        QCoreApplication::postEvent(c->FortschrittWinForm, new QKeyEvent(QEvent::KeyPress,
+                                                                         Qt::Key_Escape,
+                                                                         Qt::NoModifier));
+        bool abbruch = false;
+        c->UpdateAnzeige(QStringLiteral("1"), 1, abbruch, 0);
+        QCoreApplication::sendPostedEvents();
+        c->UpdateAnzeige(QStringLiteral("2"), 2, abbruch, 0);
+        ASSERT_NE(c->FortschrittWinForm, nullptr);
+        EXPECT_TRUE(c->FortschrittWinForm->isVisible());
+        EXPECT_FALSE(abbruch);
+        EXPECT_EQ(c->FortschrittWinForm->fortschritt->value(), 2);
+    }
 }
 
 TEST(Fortschritt, AWindowClosedByOtherMeansIsNotFreedTwice)

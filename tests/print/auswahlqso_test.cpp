@@ -806,6 +806,41 @@ TEST_F(AuswahlQSOTest, CriteriaDialogRowsAndEnabling)
     EXPECT_EQ(w->AuswahlQSOEintraegeNicht[3].opNr, qdprint::kKeinOp);
 }
 
+TEST_F(AuswahlQSOTest, ResetClearsTheRowsOnlyInTheDialogUntilOk)
+{
+    Tauswahlqso &s = oeffne();
+    ToSetupWeitere *w = oSetups->getWeitere();
+    w->AuswahlQSOEintraegeNur[0] = zeile(feldIndex(2), 8, QStringLiteral("DL1"));
+    w->AuswahlQSOEintraegeNicht[1] = zeile(feldIndex(2), 8, QStringLiteral("OK"));
+    const auto resetUnd = [](const char *knopf) {
+        return [knopf](TqvForm &f) {
+            f.findChild<QAbstractButton *>(QStringLiteral("btnReset"))->click();
+            EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("cbFeldNur1"))->currentIndex(), -1);
+            EXPECT_EQ(f.findChild<QComboBox *>(QStringLiteral("cbOpNicht2"))->currentIndex(), -1);
+            EXPECT_TRUE(f.findChild<QLineEdit *>(QStringLiteral("eWertNicht2"))->text().isEmpty());
+            f.findChild<QAbstractButton *>(QLatin1String(knopf))->click();
+        };
+    };
+    {
+        ModalAnswer abbruch(resetUnd("btnAbbrechen"));
+        s.DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(qdqso::bedingungText(w->AuswahlQSOEintraegeNur[0]), QStringLiteral("DL1"));
+    EXPECT_EQ(qdqso::bedingungText(w->AuswahlQSOEintraegeNicht[1]), QStringLiteral("OK"));
+    {
+        ModalAnswer ok(resetUnd("btnOK"));
+        s.DatenauswahlAusfuehren();
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (const PHListE &e : {w->AuswahlQSOEintraegeNur[i], w->AuswahlQSOEintraegeNicht[i]}) {
+            EXPECT_EQ(e.FeldNr, qdprint::kKeinFeld) << i;
+            EXPECT_EQ(e.opNr, qdprint::kKeinOp) << i;
+            EXPECT_TRUE(qdqso::bedingungText(e).isEmpty()) << i;
+        }
+    }
+    EXPECT_EQ(s.btnAuswahl->text(), QStringLiteral("QSO-|Auswahl"));
+}
+
 // The search dialog over the screen's two lists.
 class SuchTest : public AuswahlQSOTest
 {
