@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -400,6 +401,38 @@ TEST(TqvBrowTasten, SearchFieldKeepsTypingKeysAndHandsTheRestToTheList)
     QApplication::sendEvent(b.eSuchFeld, &buchstabe);
     EXPECT_EQ(befehle, std::vector<uint16_t>{40});
     EXPECT_EQ(b.eSuchFeld->text(), QStringLiteral("d"));
+}
+
+TEST(TqvBrowMaus, EachPagingButtonRunsItsCommandAfterTheScrollHook)
+{
+    Aufbau a;
+    TqvBrow &b = *a.brow;
+    TestTabelle tab(eTreiberSQLite);
+    ASSERT_TRUE(initBrowser(b, &tab, &a.form, 1));
+    struct Befehle : TestDBEngine
+    {
+        using TestDBEngine::TestDBEngine;
+        QStringList log;
+        void Linedown() override { log << "runter"; }
+        void LineUp() override { log << "hoch"; }
+        void FirstPage() override { log << "erste"; }
+        void LastPage() override { log << "letzte"; }
+        void PageUp() override { log << "seitehoch"; }
+        void PageDown() override { log << "seiterunter"; }
+    };
+    auto e = std::make_unique<Befehle>(b);
+    Befehle *z = e.get();
+    b.BrowDBGridCtrl = std::move(e);
+    int scrolls = 0;
+    b.OnBrowScroll = [&] {
+        ++scrolls;
+        z->log << "hook";
+    };
+    for (QAction *act : b.ToolbarHR->actions())
+        act->trigger();
+    EXPECT_EQ(z->log, (QStringList{"hook", "erste", "hook", "seitehoch", "hook", "hoch", "hook",
+                                   "runter", "hook", "seiterunter", "hook", "letzte"}));
+    EXPECT_EQ(scrolls, 6);
 }
 
 TEST(TqvBrowMaus, WheelMovesOneLineAndDoubleClickNeedsARecord)

@@ -686,6 +686,22 @@ TEST_F(LogLeser, StfColumnsAreFoundByName)
     erwarteDatumUndCall({"02.03.2024", "03.03.2024"}, {"OK1XYZ", "G4ABC"});
 }
 
+TEST_F(LogLeser, WithoutASentExchangeTheReceivedColumnsFollowTheMode)
+{
+    const QByteArray datei = "STF1\n"
+                             "QSOORDER DATE TIME CALL BAND MODE RRST RCVD\n"
+                             "QSOLIST\n"
+                             "20240302 1205 OK1XYZ 20M CW 579 017\n"
+                             "ENDQSOLIST\n";
+    ASSERT_TRUE(importiere(QStringLiteral("log.stf"), datei, QStringLiteral("STF")));
+    EXPECT_EQ(spalten(), QStringList({"CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE",
+                                      "RST_RCVD", "RCVD2", "RCVDall"}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].split(';')[0], "OK1XYZ");
+    EXPECT_EQ(r[0].split(';').mid(6), QList<QByteArray>({"579", "017", "579 017"}));
+}
+
 TEST_F(LogLeser, EdiRecordsTakeTheBandOfTheHead)
 {
     const QByteArray datei = "[REG1TEST;1]\n"

@@ -316,6 +316,28 @@ TEST(PrintSS, TextWrapsAfterBreakCharactersAndCutsLongWords)
     p.Enddoc();
 }
 
+TEST(PrintSS, TextBreaksAfterHyphensSemicolonsAndFullStopsBeforeABlank)
+{
+    Dienst d(300);
+    TPrinterSS &p = d.ps.drucker;
+    struct Fall
+    {
+        QString text, passt;
+        QString ersteZeile;
+    } faelle[] = {
+        {QStringLiteral("ab-cd"), QStringLiteral("ab-c"), QStringLiteral("ab-")},
+        {QStringLiteral("ab;cd"), QStringLiteral("ab;c"), QStringLiteral("ab;")},
+        {QStringLiteral("ab,cd"), QStringLiteral("ab,c"), QStringLiteral("ab,")},
+        // A full stop breaks only before a blank, a hyphen only inside the text.
+        {QStringLiteral("Dr. Mu"), QStringLiteral("Dr."), QStringLiteral("Dr.")},
+        {QStringLiteral("x.yz"), QStringLiteral("x.y"), QStringLiteral("x.y")},
+        {QStringLiteral("abc-"), QStringLiteral("abc"), QStringLiteral("abc")},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(p.zeilen(f.text, p.textwidth(f.passt)).value(0), f.ersteZeile)
+            << qPrintable(f.text);
+}
+
 TEST(PrintSS, TwoPageJobPutsThePageNumberInsideTheBottomRightMargin)
 {
     Dienst d(300);

@@ -10,6 +10,7 @@
 #include "ui/qvPaintPanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -68,6 +69,29 @@ TEST_F(RechtsBindung, ThreeStateByteRoundTripsAndOtherValuesLeaveTheBox)
     wert = 7; // outside the three states: the box keeps what it shows
     pane.DatenInForm();
     EXPECT_EQ(box->checkState(), Qt::Unchecked);
+}
+
+TEST_F(RechtsBindung, ComboItemsComeFromZusatzAndTheIndexRoundTrips)
+{
+    int32_t wahl = 2;
+    const int32_t id = element(&wahl, eRechtsCtrlInteger, eRechtsCtrlComboauswahl,
+                               QStringLiteral("Wahl"), QStringLiteral("rot,gruen,blau"));
+    bauen();
+    pane.DatenInForm();
+    auto *cb = mitTag<QComboBox>(id + 1);
+    ASSERT_NE(cb, nullptr);
+    ASSERT_EQ(cb->count(), 3);
+    EXPECT_EQ(cb->itemText(2), QStringLiteral("blau"));
+    EXPECT_EQ(cb->currentIndex(), 2);
+    cb->setCurrentIndex(0);
+    pane.DatenAusForm();
+    EXPECT_EQ(wahl, 0);
+    // The element behind a control, and none behind a control of no element.
+    EXPECT_EQ(pane.GetVarPointer(cb), &wahl);
+    EXPECT_EQ(pane.GetArrRec(cb).Caption, QStringLiteral("Wahl"));
+    QComboBox fremd;
+    EXPECT_EQ(pane.GetVarPointer(&fremd), nullptr);
+    EXPECT_EQ(pane.GetArrRec(&fremd).varpointer, nullptr);
 }
 
 TEST_F(RechtsBindung, HiddenCheckListItemsKeepTheirState)

@@ -22,6 +22,7 @@
 #include "qso/LogbuchQd.h"
 #include "label/elements/QvSpule.h"
 #include "label/elements/QvSymbol.h"
+#include "label/elements/MaskenEditorRec.h"
 #include "ui/qvEdit.h"
 #include "support/modal_runner.h"
 #include "data/oSetups.h"
@@ -407,6 +408,19 @@ TEST_F(EditorCtrl, SperreUpdateVisuLiefertVorigenWert)
     EXPECT_EQ(ctrl->VisuRec().lSpezial2_caption, QStringLiteral("Winkel"));
     EXPECT_TRUE(form()->LinealOben->isHidden());
     EXPECT_FALSE(ctrl->Lineal_getVisible());
+}
+
+TEST_F(EditorCtrl, LinienartNummernUndStifte)
+{
+    const std::pair<int32_t, TPenStyle> faelle[] = {
+        {0, psSolid}, {1, psDash}, {2, psDot}, {3, psDashDot}, {4, psClear}};
+    for (const auto &[nr, stil] : faelle) {
+        EXPECT_EQ(Nr2Penstyle_(nr), stil) << nr;
+        EXPECT_EQ(Penstyle2Nr_(stil), nr) << nr;
+    }
+    EXPECT_EQ(Nr2Penstyle_(7), psSolid);
+    EXPECT_EQ(Nr2Penstyle_(-1), psSolid);
+    EXPECT_EQ(Penstyle2Nr_(psInsideFrame), 0);
 }
 
 TEST_F(EditorCtrl, SpuleDrehtHalbeRunde)
@@ -874,6 +888,46 @@ TEST_F(EditorCtrl, PlatzhalterlisteDesStandardformats)
     ctrl->PlatzhalterEingabe(liste);
     EXPECT_FALSE(ctrl->Platzhalter_getVisible());
     EXPECT_EQ(liste, vorher);
+}
+
+TEST_F(EditorCtrl, PlatzhalterEinesTextlogsNachSpaltenposition)
+{
+    // A text log names its columns itself; a field number is its column's position.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdqso::kDateiTypTrenn;
+    LL.IstNichtLogbuch = 1;
+    for (DBFeld &f : LL.DBBlock)
+        f = DBFeld{};
+    const char *namen[] = {"Datum", "Rufz", "Zeit", "Name", "Abc"};
+    for (int i = 0; i < 5; ++i)
+        LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
+    label->setLL(LL);
+    QStringList liste;
+    if (ctrl->Platzhalter_getVisible())
+        ctrl->Platzhalter_setVisible(false);
+    ctrl->PlatzhalterEingabe(liste);
+    // Columns 1, 2 and 3 are important ones; no own-station keys for a file that is no logbook.
+    QStringList captions;
+    for (const QString &e : liste)
+        captions << e.left(100).trimmed() + QLatin1Char('|') + e.mid(100);
+    EXPECT_EQ(captions, (QStringList{"wichtig|", "Datum|0", "Rufz|1", "Zeit|2", "__Bureau__|",
+                                     "weitere|", "Datum (nur Tag)|0", "Datum (nur Monat)|0",
+                                     "Datum (nur Jahr)|0", "Abc|4", "Name|3"}));
+    auto *p = dynamic_cast<TQvPlatzhalter *>(ctrl->CreatePlatzhalter(50, 50, liste, 10));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFeldIndex, 4);
+    EXPECT_EQ(p->Tag, 1004);
+    EXPECT_EQ(p->Caption, QStringLiteral("Name"));
+    p = dynamic_cast<TQvPlatzhalter *>(ctrl->CreatePlatzhalter(50, 80, liste, 7));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFeldIndex, 1);
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("mm"));
+    // An entry without position takes its place in the list.
+    p = dynamic_cast<TQvPlatzhalter *>(ctrl->CreatePlatzhalter(50, 110, liste, 4));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->phFeldIndex, 5);
+    EXPECT_EQ(p->phFormatstring, QStringLiteral("__Bureau__"));
 }
 
 TEST_F(EditorCtrl, GitterdialogUebernimmtWerte)

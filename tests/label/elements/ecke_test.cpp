@@ -108,6 +108,93 @@ TEST_F(EckeTest, EdgeHandlesMoveOneEdgeButACircleStaysRound)
     EXPECT_NEAR(k->Unten().mm(), 30, 1e-9);
 }
 
+TEST_F(EckeTest, EachSideOfACircleKeepsItRound)
+{
+    auto *k = neu<TqvCircle>(10, 10, 30, 30);
+    k->istkreis = true;
+    k->SetMarkiert(true);
+    // Right side 5 mm out: the top follows, the bottom-left corner stays.
+    ziehe(*griff(*k, 6), 50, 0);
+    EXPECT_NEAR(k->Links().mm(), 10, 1e-9);
+    EXPECT_NEAR(k->Oben().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Rechts().mm(), 35, 1e-9);
+    EXPECT_NEAR(k->Unten().mm(), 30, 1e-9);
+    // Left side 5 mm out: the bottom follows, the top-right corner stays.
+    ziehe(*griff(*k, 8), -50, 0);
+    EXPECT_NEAR(k->Links().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Oben().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Rechts().mm(), 35, 1e-9);
+    EXPECT_NEAR(k->Unten().mm(), 35, 1e-9);
+    // Bottom 5 mm down: the right side follows, the top-left corner stays.
+    ziehe(*griff(*k, 7), 0, 50);
+    EXPECT_NEAR(k->Links().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Oben().mm(), 5, 1e-9);
+    EXPECT_NEAR(k->Rechts().mm(), 40, 1e-9);
+    EXPECT_NEAR(k->Unten().mm(), 40, 1e-9);
+}
+
+TEST_F(EckeTest, TheEndPointDraggedLeftOfTheStartBecomesTheStart)
+{
+    auto *l = neu<TQvLinie>(10, 10, 30, 20);
+    l->SetMarkiert(true);
+    TQvEcke *e = griff(*l, 10);
+    TQvEcke *s = griff(*l, 9);
+    blatt.MausDruck(e->Left() + 2, e->Top() + 2, true);
+    blatt.MausBewegung(px(5, true), px(25, false), true);
+    blatt.MausLos(px(5, true), px(25, false), true);
+    EXPECT_EQ(e->Tag, 9);
+    EXPECT_EQ(s->Tag, 10);
+    EXPECT_EQ(l->startp, 1);
+    EXPECT_NEAR(l->Links().mm(), 5, 1e-9);
+    EXPECT_NEAR(l->Rechts().mm(), 10, 1e-9);
+    EXPECT_NEAR(l->Oben().mm(), 10, 1e-9);
+    EXPECT_NEAR(l->Unten().mm(), 25, 1e-9);
+    // The handle stands on the pointer: the start at the bottom-left corner.
+    EXPECT_EQ(e->Left(), px(5, true) - 3);
+    EXPECT_EQ(e->Top(), px(25, false) - 3);
+}
+
+TEST_F(EckeTest, EdgesOfATurnedPlaceholderMoveTheNeighbouringEdgeAlong)
+{
+    for (int32_t tag = 5; tag <= 8; ++tag) {
+        SCOPED_TRACE(tag);
+        blatt.Elemente.Clear();
+        auto *ph = neu<TQvPlatzhalter>(20, 20, 60, 40);
+        ph->Caption = QStringLiteral("DL1ABC");
+        ph->phAutosize = false;
+        ph->SetWinkel(std::numbers::pi / 6);
+        ASSERT_TRUE(ph->Schraeg());
+        ph->SetMarkiert(true);
+        TQvEcke *e = griff(*ph, tag);
+        ASSERT_NE(e, nullptr);
+        const double L0 = ph->Links().mm(), T0 = ph->Oben().mm(), R0 = ph->Rechts().mm(),
+                     B0 = ph->Unten().mm();
+        const double W0 = R0 - L0, H0 = B0 - T0;
+        // 3 mm outwards; the edge lands on the pointer's pixel.
+        const int32_t dx = tag == 6 ? 30 : tag == 8 ? -30 : 0;
+        const int32_t dy = tag == 5 ? -30 : tag == 7 ? 30 : 0;
+        ziehe(*e, dx, dy);
+        switch (tag) {
+        case 5:
+            EXPECT_NEAR(ph->Oben().mm(), T0 - 3, 0.1);
+            EXPECT_NEAR(ph->Links().mm(), L0 + W0 * (ph->Oben().mm() - T0) / H0, 1e-9);
+            break;
+        case 6:
+            EXPECT_NEAR(ph->Rechts().mm(), R0 + 3, 0.1);
+            EXPECT_NEAR(ph->Oben().mm(), T0 + H0 * (R0 - ph->Rechts().mm()) / W0, 1e-9);
+            break;
+        case 7:
+            EXPECT_NEAR(ph->Unten().mm(), B0 + 3, 0.1);
+            EXPECT_NEAR(ph->Links().mm(), L0 - W0 * (ph->Unten().mm() - B0) / H0, 1e-9);
+            break;
+        default:
+            EXPECT_NEAR(ph->Links().mm(), L0 - 3, 0.1);
+            EXPECT_NEAR(ph->Oben().mm(), T0 + H0 * (ph->Links().mm() - L0) / W0, 1e-9);
+            break;
+        }
+    }
+}
+
 TEST_F(EckeTest, WithTheGridEveryEdgeEndsOnTheStep)
 {
     blatt.Gitterausrichtung = true;

@@ -68,6 +68,36 @@ TEST(Symbol, StretchingMovesEveryMemberInProportion)
     EXPECT_NEAR(s->Rechts().mm() - s->Links().mm(), 0.1, 1e-9);
 }
 
+TEST(Symbol, EveryEdgeStretchesTheMembersFromTheOppositeEdge)
+{
+    TestContainer c;
+    TqvRect a(&c, -1000, -1000), b(&c, -1000, -1000);
+    setzeKasten(a, 10, 10, 30, 20);
+    setzeKasten(b, 30, 10, 50, 20);
+    auto s = ausBibliothek(c, {&a, &b});
+    // The left edge 10 mm out: the right edge stays.
+    s->SetLinks(Length::fromMm(0));
+    EXPECT_NEAR(s->Glied(0)->Links().mm(), 0, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Rechts().mm(), 25, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Links().mm(), 25, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Rechts().mm(), 50, 1e-9);
+    // Past the right edge: 0.1 mm remain.
+    s->SetLinks(Length::fromMm(55));
+    EXPECT_NEAR(s->Links().mm(), 49.9, 1e-9);
+    EXPECT_NEAR(s->Rechts().mm(), 50, 1e-9);
+    // The bottom 5 mm up: the top stays.
+    s->SetUnten(Length::fromMm(15));
+    EXPECT_NEAR(s->Glied(0)->Oben().mm(), 10, 1e-9);
+    EXPECT_NEAR(s->Glied(0)->Unten().mm(), 15, 1e-9);
+    // The top 10 mm up: the bottom stays; past the bottom 0.1 mm remain.
+    s->SetOben(Length::fromMm(0));
+    EXPECT_NEAR(s->Glied(1)->Oben().mm(), 0, 1e-9);
+    EXPECT_NEAR(s->Glied(1)->Unten().mm(), 15, 1e-9);
+    s->SetOben(Length::fromMm(40));
+    EXPECT_NEAR(s->Unten().mm() - s->Oben().mm(), 0.1, 1e-9);
+    EXPECT_NEAR(s->Unten().mm(), 15, 1e-9);
+}
+
 TEST(Symbol, SavedSymbolReloadsItsLockedMembersInOrder)
 {
     TestContainer c;
