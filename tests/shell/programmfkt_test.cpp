@@ -368,4 +368,38 @@ TEST(ScreenSS, ScreenFacts)
 
 } // namespace
 
+// Asked to close while its end timer runs, the screen stays and waits; once the timer has
+// switched itself off, closing tells all forms.
+TEST(StartWin, ClosingWaitsForTheEndTimerThenTellsAllForms)
+{
+    qddata::startSetups();
+    {
+        THauptWin w;
+        TStartWinCtrl ctrl;
+        ctrl.Init(nullptr, &w);
+        ASSERT_TRUE(ctrl.Execute());
+        TStartWinForm *f = ctrl.StartWinForm;
+        Empfaenger e;
+        int zu = 0;
+        qdplatform::MessageHandler h(&e, [&](int msg, qintptr, qintptr) {
+            zu += msg == qm::StartfensterZu;
+            return 0;
+        });
+        ASSERT_TRUE(f->TimerEnde->isActive());
+        ctrl.Schliessen();
+        EXPECT_TRUE(f->TimerTestEnde->isActive());
+        EXPECT_EQ(f->TimerEnde->property("Tag").toInt(), 1);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(zu, 0);
+        QMetaObject::invokeMethod(f->TimerEnde, "timeout");
+        EXPECT_FALSE(f->TimerEnde->isActive());
+        EXPECT_TRUE(f->isVisible());
+        ctrl.Schliessen();
+        EXPECT_FALSE(f->TimerTestEnde->isActive());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(zu, 1);
+    }
+    qddata::stopSetups();
+}
+
 } // namespace programmfkt_test

@@ -35,6 +35,7 @@
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -1924,6 +1925,26 @@ TEST_F(ImHauptfenster1024, WerkzeugleisteGanzSichtbar)
     EXPECT_EQ(gespeicherteElemente(), 2);
     ASSERT_EQ(gesendet.size(), 1);
     EXPECT_EQ(gesendet[0].first, qm::Startseite);
+}
+
+// Embedded in the main window the tool strip reads, top to bottom, from "Startseite" to
+// "Speichern"; the close button is not among them.
+TEST_F(ImHauptfenster1024, WerkzeugeInDerReihenfolgeDerLeiste)
+{
+    ASSERT_NE(ed, nullptr);
+    QWidget *leiste = w->findChild<QWidget *>(QStringLiteral("MaskenTools"));
+    ASSERT_NE(leiste, nullptr);
+    std::vector<std::pair<int, QString>> sichtbar;
+    for (QToolButton *b : leiste->findChildren<QToolButton *>())
+        if (b->isVisible())
+            sichtbar.push_back({b->mapTo(w.get(), QPoint(0, 0)).y(), b->text()});
+    std::sort(sichtbar.begin(), sichtbar.end());
+    QStringList texte;
+    for (const auto &s : sichtbar)
+        texte << s.second;
+    EXPECT_EQ(texte.join(QLatin1Char(',')),
+              QStringLiteral("Startseite,Wählen,Text,Formen,Symbole,Bilder,Platzhalter,Zoom,"
+                             "Testdruck,Speichern"));
 }
 
 // Opened as a window of its own in the place of a window of 1024 x 728, the tool strip shows

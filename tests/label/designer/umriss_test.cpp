@@ -4,6 +4,9 @@
 #include "label/druck/Length.h"
 #include "label/elements/QvBlatt.h"
 
+#include <QImage>
+#include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace umriss_test {
@@ -112,6 +115,50 @@ TEST(Umriss, DruckrandBaenderAmBlattUndOhneZoom)
     l.zoom = 0;
     b = DruckrandBaender(o, l);
     EXPECT_EQ(b.links.x2, 96 + 10);
+}
+
+// The painted grid of a 10 mm step at 96 pixels per inch: grey grid lines of width 2 with light
+// lines at fifths at 100 %, width 3 with tenths at 200 %, blue dots at the crossings; a step of
+// a pixel or less paints no grid at all.
+TEST(Umriss, GitterImBild)
+{
+    auto ppi = BlattBildschirmAufloesung().scoped([] { return 96; });
+    auto male = [](double zoom) {
+        TQvBlatt b;
+        b.aktzoomprozent = zoom;
+        b.Blattuntergrund.Width = b.Blattuntergrund.Height = 500;
+        b.LabelBlatt.Width = 400;
+        b.LabelBlatt.Height = 300;
+        b.LabelBlatt.FGitter = true;
+        b.LabelBlatt.Gitterabstand = 10;
+        QImage bild(500, 500, QImage::Format_RGB32);
+        QPainter p(&bild);
+        ZeichneLabelBlatt(p, b, nullptr, Qt::gray, Qt::white, 1);
+        return bild;
+    };
+    const struct
+    {
+        double zoom;
+        int teile, breite;
+    } faelle[] = {{100, 5, 2}, {200, 10, 3}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.zoom);
+        const QImage bild = male(f.zoom);
+        auto farbe = [&](int x, int y) { return QColor(bild.pixel(x, y)).name(); };
+        const double g = GitterSchritt(10, 96, f.zoom);
+        const int x = int(std::lround(g));
+        const int y = int(g * 0.55); // on no horizontal line
+        int breite = 0;
+        for (int i = x - 3; i <= x + 3; ++i)
+            breite += farbe(i, y) == QStringLiteral("#c0c0c0");
+        EXPECT_EQ(breite, f.breite);
+        EXPECT_EQ(farbe(int(std::lround(g / f.teile)), y), QStringLiteral("#e5e5e5"));
+        EXPECT_EQ(farbe(x, x), QStringLiteral("#0000ff"));
+    }
+    // 10 mm at 2 % is 0.76 px.
+    const QImage leer = male(2);
+    for (int x = 1; x < 399; ++x)
+        ASSERT_EQ(QColor(leer.pixel(x, 150)), QColor(Qt::white)) << x;
 }
 
 } // namespace umriss_test
