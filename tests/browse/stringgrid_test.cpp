@@ -570,6 +570,40 @@ TEST(TqvBrowStringGridCtrl, DeleteKeyGoesToTheDeleteCommandOnlyFromTheGrid)
     EXPECT_EQ(b.eSuchFeld->text(), QStringLiteral("K1"));
 }
 
+TEST(TqvBrowStringGridCtrl, EnterKeepsTheSearchTextOnlyInTheSearchField)
+{
+    GridAufbau a;
+    ASSERT_TRUE(a.init());
+    TqvBrow &b = *a.brow;
+    int enter = 0, suchEnter = 0;
+    b.OnBrowEnter = [&] { ++enter; };
+    b.OnBrowSuchfeldEnter = [&] { ++suchEnter; };
+    const auto suchtext = [&b](const QString &t) {
+        b.Suchfelddontchange = true;
+        b.eSuchFeld->setText(t);
+        b.Suchfelddontchange = false;
+    };
+    QApplication::setActiveWindow(&a.form);
+    b.eSuchFeld->setFocus();
+    QApplication::processEvents();
+    if (!b.eSuchFeld->hasFocus())
+        GTEST_SKIP() << "no focus on this platform";
+    suchtext(QStringLiteral("K1"));
+    EXPECT_TRUE(b.iProcessPostCommand(Qt::NoModifier, 13, false));
+    EXPECT_EQ(b.GetLastCommand(), 3);
+    EXPECT_EQ(suchEnter, 1);
+    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(b.eSuchFeld->text(), QStringLiteral("K1"));
+    // From the grid the panel's Enter event runs and the search field is emptied.
+    a.sg->grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(a.sg->grid->hasFocus());
+    EXPECT_TRUE(b.iProcessPostCommand(Qt::NoModifier, 13, false));
+    EXPECT_EQ(enter, 1);
+    EXPECT_EQ(suchEnter, 1);
+    EXPECT_TRUE(b.eSuchFeld->text().isEmpty());
+}
+
 TEST(TqvBrowStringGridCtrl, InPlaceEditingStopsPagingAndReportsOnlyTheCurrentRow)
 {
     GridAufbau a;

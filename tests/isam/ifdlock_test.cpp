@@ -65,6 +65,33 @@ TEST_F(LockTest, RecordLockTriesTheLastEighthThenAsks)
     EXPECT_FALSE(v->biRecIsLocked(2, true));
 }
 
+TEST_F(LockTest, RecordReadRetriesAFullSeriesAndAYesStartsAnother)
+{
+    DriverVar &v = sharedTable("LOG", "log");
+    Station other;
+    ASSERT_EQ(other("open " + path("log")), "ok");
+    ASSERT_EQ(other("lockrec 2"), "ok");
+    isamEnvironment().random = [](int) { return 0; };
+    int fragen = 0;
+    v->FuncYesNoRequest = [&](const QByteArray &, IFDUserMsgType q) {
+        asked.push_back(q);
+        return ++fragen == 1; // yes once, then no
+    };
+    std::vector<int> seen;
+    isamEnvironment().sleepMs = [&](int ms) {
+        if (ms != 64) // the file layer's own tries
+            seen.push_back(ms);
+    };
+    EXPECT_NE(v->biGetRec(2), 0);
+    EXPECT_EQ(asked, (std::vector<IFDUserMsgType>{IULockViolation, IULockViolation}));
+    // Two series of 32: the first half of each waits up to 3 x the delay, the rest up to it.
+    std::vector<int> serie(16, 90);
+    serie.insert(serie.end(), 16, 30);
+    std::vector<int> zwei = serie;
+    zwei.insert(zwei.end(), serie.begin(), serie.end());
+    EXPECT_EQ(seen, zwei);
+}
+
 TEST_F(LockTest, NoRetriesAsksAtOnceWithoutWaiting)
 {
     DriverVar &v = sharedTable("LOG", "log");

@@ -319,4 +319,27 @@ TEST(Muster, RebuildRequestOfAPaintedPanelIsHonouredAndCleared)
 
 } // namespace
 
+TEST(Muster, PagesAreFlatColoursWhenTheBackgroundIsNotWhite)
+{
+    MitSetups s;
+    s.setups->SetHintergrundColor_gc(0x406080);
+    Hauptfenster h;
+    h.form.resize(200, 100);
+    QWidget a(&h.form);
+    a.setGeometry(10, 10, 60, 30);
+    const struct
+    {
+        enumPaintPanelMuster m;
+        uint32_t farbe;
+    } faelle[] = {{ePaintPSeiten, 0x406080},
+                  {ePaintPSeitenGrau, 0x406080},
+                  {ePaintPSeitenHell, ToGrafik::GetColorProzent_gc(0x406080, 20)},
+                  {ePaintPSeitenHellHell, ToGrafik::GetColorProzent_gc(0x406080, 30)}};
+    for (const auto &f : faelle) {
+        const QImage b = male(&a, f.m);
+        EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(2, 2)), f.farbe) << f.m;
+        EXPECT_EQ(ToGrafik::VonQColor(b.pixelColor(57, 27)), f.farbe) << f.m;
+    }
+}
+
 } // namespace muster_test

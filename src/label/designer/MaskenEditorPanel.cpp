@@ -362,6 +362,7 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
     vr->addWidget(PanelFarbeVoll);
     checkTransparent = new QCheckBox(Sprachtext(QStringLiteral("Transparent")), farben);
     checkTransparent->setObjectName(QStringLiteral("checkTransparent"));
+    checkTransparent->setToolTip(Sprachtext(QStringLiteral("Objekt transparent auf Hintergrund")));
     checkTransparent->setChecked(true);
     eLinie = zahlFeld(farben, "eLinie", dtExtended, "###.#", 6);
     eStyle = new QComboBox(farben);
@@ -520,11 +521,16 @@ void TMaskenEditorqd4::baueOptionsseite(QWidget *seite3)
     };
     static const char *const kOptionTexte[] = {"nur drucken, wenn ...", "nicht drucken, wenn ...",
                                                "optionaler Text"};
+    // Two sets of buttons over one handler; the second set is the one shown.
     for (int i = 0; i < 3; ++i) {
         QToolButton *b1 = knopf(seite3, kOptionen[i][1], kOptionTexte[i]);
-        auto *b2 = new QToolButton(seite3);
-        b2->setObjectName(QString::fromLatin1(kOptionen[i][2]));
-        b2->setText(QStringLiteral("..."));
+        QToolButton *b2 = knopf(seite3, kOptionen[i][2], kOptionTexte[i]);
+        b1->hide();
+        for (QToolButton *b : {b1, b2})
+            connect(b, &QToolButton::clicked, this, [this, i] {
+                if (TLabelMaskenEditorCtrl *st = Ctrl ? Ctrl->Ctrl : nullptr)
+                    st->ZeigeOptionen(*blatt_, uint8_t(i + 1));
+            });
         s3->addWidget(b1, i, 0);
         s3->addWidget(b2, i, 1);
         s3->addWidget(panelLabel(seite3, kOptionen[i][0], ""), i, 2);

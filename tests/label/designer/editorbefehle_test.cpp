@@ -9,6 +9,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/MaskenOptionen.h"
 #include "label/designer/Scanner.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
@@ -806,6 +807,40 @@ TEST_F(Befehle, ScanVomTestgeraet)
     auto abbruch = ScanQuelleWahl().scoped([](QWidget *, const QStringList &) { return -1; });
     EXPECT_TRUE(ScanneBild(nullptr, fehler).isNull());
     EXPECT_TRUE(fehler.isEmpty());
+}
+
+// ---------------------------------------------------------------- print-condition buttons
+
+TEST_F(Befehle, OptionButtonsOpenThePrintConditionsOfTheCurrentElement)
+{
+    // A text offers all three, optional texts included.
+    auto *l = neu<TQvLabel>(*blatt, 10, 40, 30, 45);
+    l->SetMarkiert(true);
+    ctrl->SetAktElement();
+    ctrl->AktElementInEigenschaften();
+    const struct
+    {
+        const char *shown, *hidden, *caption;
+        int page;
+    } faelle[] = {{"btnoptionennur2", "btnoptionennur1", "nur drucken, wenn ...", 0},
+                  {"btnoptionennicht2", "btnoptionennicht1", "nicht drucken, wenn ...", 1},
+                  {"btnoptionenoptional2", "btnoptionenoptional1", "optionaler Text", 2}};
+    for (const auto &fall : faelle) {
+        auto *knopf = form()->findChild<QToolButton *>(QLatin1String(fall.shown));
+        ASSERT_NE(knopf, nullptr) << fall.shown;
+        EXPECT_EQ(knopf->text(), QString::fromUtf8(fall.caption));
+        EXPECT_FALSE(knopf->isHidden());
+        EXPECT_TRUE(form()->findChild<QToolButton *>(QLatin1String(fall.hidden))->isHidden());
+        int seite = -1;
+        ModalAnswer antwort([&](TqvForm &f) {
+            auto &d = static_cast<TLabelMaskenOptionenFormVX4 &>(f);
+            seite = d.pages->currentIndex();
+            d.btnendevx4->click();
+        });
+        knopf->click();
+        EXPECT_EQ(antwort.calls, 1) << fall.shown;
+        EXPECT_EQ(seite, fall.page) << fall.shown;
+    }
 }
 
 // ---------------------------------------------------------------- gradient dialog
