@@ -299,7 +299,7 @@ QString THauptWin::SupportcenterPfad()
 void THauptWin::menueExtrasSupportcenterClick()
 {
     if (!oMessages().qvJaNeinFrage(
-            Sprachtext("Supportcenter"), QString(),
+            QString(), Sprachtext("Supportcenter"),
             Sprachtext("Qardisto wird jetzt beendet und das Supportcenter gestartet. Fortfahren?"),
             true))
         return;

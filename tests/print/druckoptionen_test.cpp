@@ -7,13 +7,16 @@
 #include "label/formats/entwurf_fixture.h"
 #include "platform/shell.h"
 #include "label/druck/PrintSS.h"
+#include "label/formats/LabelFkt.h"
 #include "support/modal_runner.h"
 #include "support/pdftext.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -335,6 +338,41 @@ TEST_F(DruckoptionenTest, ExecuteStoresOnOkAndRefusesAnOffsetOutOfRange)
         EXPECT_EQ(c.druckDSBis, 8);
         EXPECT_FALSE(c.druckalle);
     }
+}
+
+// Esc asks "Setup speichern?" once an input changed: yes stores as OK, no cancels; without a
+// change it cancels without asking.
+TEST_F(DruckoptionenTest, EscapeAsksToSaveOnlyAfterAChange)
+{
+    QStringList fragen;
+    bool ja = false;
+    auto frage = qdlabel::LabelFrage().scoped([&](const QString &f, bool) {
+        fragen << f;
+        return ja;
+    });
+    const auto esc = [](QWidget &w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    for (const bool antwort : {false, true}) {
+        SCOPED_TRACE(antwort);
+        ja = antwort;
+        ModalAnswer dialog([&](TqvForm &f) {
+            static_cast<TLabelDruckoptionenQD4Form &>(f).eVersatzh->setText(QStringLiteral("-5"));
+            esc(f);
+        });
+        TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+        EXPECT_EQ(c.Execute(), antwort);
+        EXPECT_EQ(neuGelesen().VersatzH(), antwort ? -5 : 0);
+    }
+    EXPECT_EQ(fragen, QStringList({QStringLiteral("Setup speichern?"),
+                                   QStringLiteral("Setup speichern?")}));
+    fragen.clear();
+    ModalAnswer ohneAenderung([&](TqvForm &f) { esc(f); });
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    EXPECT_FALSE(c.Execute());
+    EXPECT_TRUE(fragen.isEmpty());
+    EXPECT_EQ(ohneAenderung.calls, 1);
 }
 
 // ---- test prints

@@ -10,6 +10,7 @@
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "ui/LayoutBasis.h"
+#include "ui/MeldungsFormen.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -628,10 +629,18 @@ TEST_F(HauptWinBefehle, SupportCentreStartsByItsPathBesideTheProgram)
     EXPECT_EQ(QFileInfo(pfad).absolutePath(), QCoreApplication::applicationDirPath());
 
     {
-        // "No" leaves everything as it was.
-        qdtest::ModalAnswer nein(qdtest::press(QStringLiteral("BitBtnNein")));
+        // The question has the heading "Supportcenter"; "No" leaves everything as it was.
+        QStringList frage;
+        qdtest::ModalAnswer nein([&](TqvForm &f) {
+            auto &d = dynamic_cast<TJaNeinFrageFormBase &>(f);
+            frage << d.windowTitle() << d.Label1->text() << d.Label2->text();
+            qdtest::press(QStringLiteral("BitBtnNein"))(f);
+        });
         menuePunkt("Supportcenter")->trigger();
         EXPECT_EQ(nein.calls, 1);
+        EXPECT_EQ(frage, (QStringList{QStringLiteral("Abfrage"), QStringLiteral("Supportcenter"),
+                                      QStringLiteral("Qardisto wird jetzt beendet und das "
+                                                     "Supportcenter gestartet. Fortfahren?")}));
         EXPECT_TRUE(rek->gestartet.isEmpty());
         EXPECT_FALSE(w->keineCloseFrage);
         EXPECT_FALSE(w->closeverlangt);

@@ -323,14 +323,22 @@ bool TMaskenEditorqd4::ShapeMouseDownMitUmschalt(int32_t x, int32_t y)
 
 // ---- keys
 
+bool TMaskenEditorqd4::tippfeldHatFokus() const
+{
+    QWidget *f = Ctrl ? Ctrl->MEGetAktiveControl() : nullptr;
+    return qobject_cast<TqvEdit *>(f) || (f && f == eLabelzoom);
+}
+
 bool TMaskenEditorqd4::FormKeyDown(int key, Qt::KeyboardModifiers m)
 {
     if (!Ctrl || !Ctrl->Ctrl)
         return false;
     TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    // Panel fields keep their keys.
-    if (qobject_cast<TqvEdit *>(Ctrl->MEGetAktiveControl()))
-        return false;
+    // Panel fields and the zoom field keep their keys; Enter, which the zoom field has
+    // applied, goes no further.
+    if (tippfeldHatFokus())
+        return Ctrl->MEGetAktiveControl() == eLabelzoom &&
+               (key == Qt::Key_Return || key == Qt::Key_Enter);
     TQvShape *akt = blatt_->Aktelement();
     TqvMark *mark = blatt_->Markierung();
     if (!akt && !(mark && mark->IstGruppe()))
@@ -376,7 +384,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
     if (!Ctrl || !Ctrl->Ctrl || c.isNull())
         return false;
     TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
-    if (qobject_cast<TqvEdit *>(Ctrl->MEGetAktiveControl()))
+    if (tippfeldHatFokus())
         return false;
     TQvShape *akt = blatt_->Aktelement();
     const ushort code = c.unicode();

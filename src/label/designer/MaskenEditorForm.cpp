@@ -1234,7 +1234,7 @@ bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
 
 void TMaskenEditorqd4::keyReleaseEvent(QKeyEvent *e)
 {
-    if (Ctrl && Ctrl->Ctrl)
+    if (Ctrl && Ctrl->Ctrl && !tippfeldHatFokus())
         Ctrl->Ctrl->FormKeyUp(e);
     if (!e->isAccepted())
         TqvForm::keyReleaseEvent(e);

@@ -221,6 +221,8 @@ protected:
 
 private:
     TMaskenEditorqd4(QWidget *owner, bool OeffneLeer, TLabelMaskenEditorQD4Ctrl *ctrl);
+    // A typed field has the focus (a panel field or the zoom field): the keys are its own.
+    bool tippfeldHatFokus() const;
     void baue();
     void baueObenleiste(QVBoxLayout *haupt);
     void baueWerkzeugleiste(QHBoxLayout *mitte);

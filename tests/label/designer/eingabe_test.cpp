@@ -1015,6 +1015,28 @@ TEST_F(Eingabe, TastenGehoerenDemPanelfeldMitFokus)
     EXPECT_EQ(t->Getcaption(), QStringLiteral("A"));
 }
 
+TEST_F(Eingabe, ZoomfeldBehaeltSeineTasten)
+{
+    form()->show();
+    QApplication::setActiveWindow(form());
+    TQvShape *r = element<TqvRect>(30, 30, 50, 45);
+    form()->eLabelzoom->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form()->eLabelzoom);
+    const int32_t t = r->Top();
+    // Up and down, which the field itself leaves alone, do not move the current element.
+    for (const int key : {Qt::Key_Up, Qt::Key_Down}) {
+        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(form()->eLabelzoom, &k);
+        EXPECT_EQ(r->Top(), t) << key;
+    }
+    // Enter applies the zoom and stays with the field.
+    form()->eLabelzoom->setText(QStringLiteral("300"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(form()->eLabelzoom, &enter);
+    EXPECT_DOUBLE_EQ(blatt->aktzoomprozent, 300);
+    EXPECT_EQ(QApplication::focusWidget(), form()->eLabelzoom);
+}
+
 TEST_F(Eingabe, TextfeldWaechstMitDemTextSchrumpftAberNicht)
 {
     auto *t = element<TqvTextfeld>(20, 20, 40, 30);
