@@ -127,6 +127,7 @@ TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
 {
     setObjectName(QStringLiteral("LabelDialogTextAbfrageForm"));
     setWindowTitle(QStringLiteral("DialogText"));
+    setProperty("HelpContext", TLabelDialogTextAbfrageCtrl::kHilfeKontext);
     resize(358, 274);
     setFont(arial12());
 

@@ -474,3 +474,18 @@ TEST_F(DbBaseTest, WithoutRegisteredEngineTheStartRegistersTheProgramsEngine)
 } // namespace
 
 } // namespace dbbase_test
+namespace dbbase_test {
+TEST_F(DbBaseTest, OldIotaDataFileIsConvertedUnderItsNewName)
+{
+    IsamDouble eng;
+    eng.initialisiert = true;
+    altTabelle("VX5IOTA", 4, kSize);
+    TestTabelle t;
+    std::unique_ptr<TdbTreiber> local;
+    ASSERT_EQ(t.oeffne(eTreiberSQLite, dir.path(), local, eTreiberKonvertStd, "VX6IOTA"), 0);
+    EXPECT_EQ(local->wurdekonvertiert, 1);
+    EXPECT_EQ(zeilen(dir.file("userdaten.db"), "VX6IOTA").size(), 4u);
+    EXPECT_TRUE(inOrdner("VXOLD/VX6IOTA.DAT"));
+    EXPECT_TRUE(inOrdner("VX5IOTA.IX"));
+}
+}

@@ -4,6 +4,7 @@
 #include "projects/oProjecte.h"
 #include "support/modal_runner.h"
 
+#include <QLabel>
 #include <QListWidget>
 
 namespace logbuchauswahl_test {
@@ -139,3 +140,24 @@ TEST_F(LogbuchAuswahl, NoLogbookAnswersZeroWithANotice)
 }
 
 } // namespace logbuchauswahl_test
+namespace logbuchauswahl_test {
+TEST_F(LogbuchAuswahl, ADoubleClickChoosesTheCaptionShowsAndCancelGivesMinusOne)
+{
+    weitere({"Log2", "Log3"});
+    const QString ziel = zeile(*logs[1]);
+    QString texte;
+    ModalAnswer m([&](TqvForm &f) {
+        for (QLabel *l : f.findChildren<QLabel *>())
+            texte += l->text() + "|";
+        auto *l = f.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        QListWidgetItem *it = l->item(int(zeilen(f).indexOf(ziel)));
+        l->setCurrentItem(it);
+        emit l->itemDoubleClicked(it);
+    });
+    EXPECT_EQ(qdimport::AuswahlLogbuch(false, QStringLiteral("Bitte wählen:")), logs[1]->autore());
+    EXPECT_TRUE(texte.contains("Bitte wählen:")) << qPrintable(texte);
+    EXPECT_TRUE(texte.contains("Logbuchliste")) << qPrintable(texte);
+    ModalAnswer n(press(QStringLiteral("btnAbbrechen")));
+    EXPECT_EQ(qdimport::AuswahlLogbuch(true, QString()), -1);
+}
+}

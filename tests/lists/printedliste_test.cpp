@@ -433,3 +433,28 @@ TEST_F(PrintedListeTest, ClosingWhileAnExtraFunctionRunsOnlyAsksItToStop)
 } // namespace
 
 } // namespace printedliste_test
+namespace printedliste_test {
+TEST_F(PrintedListeTest, ARefusedDateGetsTheFocusAndCancelStoresNothing)
+{
+    ListenDialoge d;
+    QStringList fokus;
+    d.aktionen[QStringLiteral("TPrintedEingForm")] = [&](TqvForm &f) {
+        auto &p = static_cast<TPrintedEingForm &>(f);
+        p.eCall->setText(QStringLiteral("DL1NEU"));
+        p.eQSODatum->setText(QStringLiteral("3.4"));
+        p.eGDatum->setText(QStringLiteral("28.02.2022"));
+        p.eCall->setFocus();
+        p.btnOK->click();
+        fokus << (p.focusWidget() ? p.focusWidget()->objectName() : QString("-"));
+        p.eQSODatum->setText(QStringLiteral("03.04.2022"));
+        p.eGDatum->setText(QStringLiteral("00.00.0000"));
+        p.btnOK->click();
+        fokus << (p.focusWidget() ? p.focusWidget()->objectName() : QString("-"));
+        p.btnAbbrechen->click();
+    };
+    int32_t ref = 0;
+    EXPECT_FALSE(oPrintedListeFkt().Neu(ref, nullptr));
+    EXPECT_EQ(fokus, QStringList({"eQSODatum", "eGDatum"}));
+    EXPECT_EQ(anzahl(), 0);
+}
+}

@@ -495,4 +495,33 @@ TEST_F(QSLMListeTest, ImportFromTheListWindowDrivesItsProgressBar)
 
 } // namespace
 
+
+TEST_F(QSLMListeTest, AllRecordsDeletedEmptiesTheListAndStillReportsSuccess)
+{
+    neu(eQSLMListe1, QStringLiteral("ALT"), QStringLiteral("ALTMGR"));
+    QByteArray d(193, 'h');
+    for (int i = 0; i < 2; ++i) {
+        QByteArray r(47, ' ');
+        r[0] = '*';
+        r.replace(2, 6, "DL1ABC");
+        d += r;
+    }
+    d += char(0x1A);
+    QFile f(dir.file("MGR.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(d);
+    f.close();
+    FileShellOperations::setFileChooser([&](FileChoice &c) {
+        c.fileName = dir.file("MGR.DBF");
+        return true;
+    });
+    ListenDialoge dl;
+    dl.antwortJa = true;
+    EXPECT_TRUE(oDatenQSLMFkt().Import());
+    EXPECT_TRUE(inhalt(eQSLMListe1).isEmpty());
+    ASSERT_FALSE(dl.meldungen.isEmpty());
+    EXPECT_TRUE(dl.meldungen.last().contains(QStringLiteral("Daten erfolgreich eingelesen")));
+    FileShellOperations::setFileChooser({});
+}
+
 } // namespace qslmliste_test

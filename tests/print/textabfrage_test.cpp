@@ -79,6 +79,20 @@ TEST(TextAbfrage, FormLayoutAndTypingMakesOKTheDefault)
     EXPECT_TRUE(ctrl.Execute());
 }
 
+TEST(TextAbfrage, HelpButtonOpensTheDialogsTopic)
+{
+    TLabelDialogTextAbfrageCtrl ctrl;
+    ctrl.Init(nullptr, "x", nullptr);
+    QList<int32_t> themen;
+    auto hilfe = TqvBitBtn::HilfeOeffnen.scoped([&](int32_t k) { themen << k; });
+    ModalAnswer a([&](TqvForm &f) {
+        f.findChild<QAbstractButton *>(QStringLiteral("btnHilfe"))->click();
+        f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+    });
+    EXPECT_FALSE(ctrl.Execute());
+    EXPECT_EQ(themen, QList<int32_t>{300010028});
+}
+
 TEST(TextAbfrage, TwoAskTextsGiveTwoDialogsInOrder)
 {
     InstalliereTextAbfrageDialog();

@@ -2037,3 +2037,29 @@ TEST_F(Editor, Bildschirmfoto)
 }
 
 } // namespace designer_test
+namespace designer_test {
+TEST_F(LinealBild, SenkrechtStrichlaengenBisHinterDieHoehe)
+{
+    blatt.LabelBlatt.Top = 10;
+    blatt.LabelBlatt.Heightmm = Length::fromMm(30);
+    TQvLineal l(nullptr, true);
+    l.Blatt = &blatt;
+    QImage b(20, 300, QImage::Format_RGB32);
+    b.fill(Qt::white);
+    {
+        QPainter p(&b);
+        l.Zeichne(p, 20, 300, 1);
+    }
+    EXPECT_TRUE(schwarz(b, 2, 10)); // base tick: 18 px
+    EXPECT_FALSE(schwarz(b, 1, 10));
+    const int y5 = 10 + 19; // 5 mm: 7 px
+    EXPECT_TRUE(schwarz(b, 13, y5));
+    EXPECT_FALSE(schwarz(b, 12, y5));
+    const int y1 = 10 + 4; // 1 mm: 5 px
+    EXPECT_TRUE(schwarz(b, 15, y1));
+    EXPECT_FALSE(schwarz(b, 14, y1));
+    // The last tick is the first one beyond the 30 mm height.
+    EXPECT_TRUE(schwarz(b, 19, 127));
+    EXPECT_FALSE(schwarz(b, 19, 131));
+}
+}

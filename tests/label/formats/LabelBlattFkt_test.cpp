@@ -567,3 +567,46 @@ TEST_F(LabelBlattFktTest, FactoryVariantsAndTemporaryCopies)
 } // namespace
 
 } // namespace labelblattfkt_test
+#include "print/LabelDialogTextAbfrage.h"
+#include "ui/qvEdit.h"
+#include <QKeyEvent>
+#include <QApplication>
+namespace labelblattfkt_test {
+TEST_F(LabelBlattFktTest, LoadingForPrintAsksEachMarkedTextEnterTakesItEscPrintsNothing)
+{
+    qdlabel::InstalliereTextAbfrageDialog();
+    auto *a = neu<TQvLabel>(panel, 1, 1, 30, 6);
+    a->Setcaption(QStringLiteral("Name|"));
+    a->DialogText = true;
+    auto *b = neu<TQvLabel>(panel, 1, 10, 30, 16);
+    b->Setcaption(QStringLiteral("Gruss"));
+    b->DialogText = true;
+    ASSERT_TRUE(fkt.SaveLabel(panel, *label));
+    QStringList gezeigt;
+    int n = 0;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *e = f.findChild<TqvEdit *>(QStringLiteral("eText"));
+        gezeigt << e->text();
+        e->setFocus();
+        if (n++ == 0) {
+            QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+            QApplication::sendEvent(e, &x);
+            QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(e, &ret);
+        } else {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(e, &esc);
+        }
+    });
+    TqvDruckVorschau box;
+    auto qso = std::make_unique<TdbQSO>(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    TQvDEtik *c = box.NeueSeite(std::make_unique<TQvDEtik>(&box, label.get()));
+    fkt.LoadLabel(*c, qso.get(), *label, true);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(gezeigt, (QStringList{"Name", "Gruss"}));
+    ASSERT_EQ(c->Elemente.Count(), 2);
+    EXPECT_EQ(static_cast<TQvLabel *>(c->Elemente.At(0))->Getcaption(), "NameX");
+    EXPECT_EQ(static_cast<TQvLabel *>(c->Elemente.At(1))->Getcaption(), "|");
+    box.Clear();
+}
+}

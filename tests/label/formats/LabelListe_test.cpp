@@ -576,3 +576,27 @@ TEST_F(LabelListeTest, ExportOfALongDesignAsksFirstAndImportGoesThroughTheChoose
 
 } // namespace
 } // namespace labelliste_test
+namespace labelliste_test {
+TEST_F(LabelListeTest, EveryFormatChoiceAndTheNameCounterEndingAt99)
+{
+    struct F { const char *t; bool karte; bool etik; int mail; };
+    const F f[] = {{"QSL-Karte 9 x 14 cm", true, false, 0}, {"andere Kartenformate", true, false, 0},
+                   {"Etiketten", false, true, 0}, {"Email (nur Text)", false, false, 1},
+                   {"Email (nur Rückseite)", false, false, 2},
+                   {"Email (zwei Bilder [Vorder-/Rückseite])", false, false, 3}, {"sonst", false, false, 0}};
+    for (const F &x : f) {
+        TLabelListeRec R;
+        R.emailtyp_b = 2;
+        R.lKarte_text_ = "x";
+        ctrl->Post_EtikKarteFormat(QString::fromUtf8(x.t), R);
+        EXPECT_EQ(!R.lKarte_text_.isEmpty(), x.karte) << x.t;
+        EXPECT_EQ(!R.letikette_text_.isEmpty(), x.etik) << x.t;
+        EXPECT_EQ(R.emailtyp_b, x.mail) << x.t;
+    }
+    const QString g = QStringLiteral("DL1ABC");
+    neuesLabel(g, QStringLiteral("K"));
+    for (int i = 1; i <= 98; ++i)
+        neuesLabel(g, QStringLiteral("K_%1").arg(i));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("K_3"), true), QStringLiteral("K_99"));
+}
+}
