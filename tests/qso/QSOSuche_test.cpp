@@ -637,8 +637,8 @@ TEST_F(QSOSucheTest, IsamLogFindersUseTheSortKeys)
     neuesQSO(isam, "DL1AAA", "01.03.2024", "12:00", "20m", "CW");
     neuesQSO(isam, "DL1BBB", "10.03.2024", "12:00", "20m", "CW");
     const auto tag = [](const char *d) { return oDates().DateStringToDate(d, "dd.mm.yyyy"); };
-    ASSERT_TRUE(isam.SearchDatum(tag("05.03.2024"), tag("06.03.2024"), eDBLimitAll,
-                                 eDBSearchCheckedAlle));
+    ASSERT_TRUE(
+        isam.SearchDatum(tag("05.03.2024"), tag("06.03.2024"), eDBLimitAll, eDBSearchCheckedAlle));
     EXPECT_EQ(isam.LbGet(2), QStringLiteral("DL1BBB"));
     ASSERT_TRUE(isam.FindeCallDatumUTC("DL1AAA", "01.03.2024", "12:00"));
     EXPECT_EQ(isam.LbGet(2), QStringLiteral("DL1AAA"));
