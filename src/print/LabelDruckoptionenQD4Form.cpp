@@ -459,9 +459,11 @@ void TLabelDruckoptionenQD4Form::baueLegende()
         QLabel *nummer = a.Ziffer == '5' ? new QLabel(tx(a.Nummer), s)
                                          : new qdprint::intern::KlickLabel(tx(a.Nummer), s, waehle);
         nummer->setObjectName(QStringLiteral("lNummer%1").arg(i));
-        QPalette pal = nummer->palette();
-        pal.setColor(QPalette::WindowText, a.Farbe);
-        nummer->setPalette(pal);
+        // In the colour of its digit on the test print.
+        nummer->setStyleSheet(
+            QStringLiteral("color: %1;%2")
+                .arg(a.Farbe.name(),
+                     a.Ziffer == '5' ? QString() : QStringLiteral(" text-decoration: underline;")));
         auto *text = new qdprint::intern::KlickLabel(tx(a.Ausrichtung), s, waehle);
         text->setObjectName(QStringLiteral("lAusrichtung%1").arg(i));
         lay->addWidget(nummer, z, 0);

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
+#include <QStackedWidget>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -545,6 +547,72 @@ TEST_F(DruckoptionenTest, FirstTestPrintDrawsNineLinesAndOrientationTurns)
     c.WechselOrientierung(hoch);
     EXPECT_EQ(hoch, vorher);
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
+}
+
+} // namespace druckoptionen_test
+
+namespace druckoptionen_test {
+
+// "Testen" leads to the test page, "Ausrichtung feststellen" to the legend; a click on a legend
+// text ticks its alignment and goes back to "Allgemein"; "5 lila" itself selects nothing.
+TEST_F(DruckoptionenTest, LegendClickTicksTheAlignmentAndReturnsToTheGeneralPage)
+{
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    TLabelDruckoptionenQD4Form form(nullptr, &c);
+    TLabelDruckoptionenCtrlRec R;
+    c.InitDatenRec(R);
+    form.DatenInForm(R);
+    form.show();
+    auto *seiten = form.findChild<QStackedWidget *>();
+    ASSERT_NE(seiten, nullptr);
+    const int allgemein = seiten->currentIndex();
+    auto klick = [&](const char *name) {
+        auto *w = form.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(w, nullptr) << name;
+        ASSERT_TRUE(w->isVisible()) << name;
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    };
+    const struct
+    {
+        const char *label;
+        size_t h, v;
+        bool waehlt;
+    } faelle[] = {
+        {"lNummer3", 2, 0, true},      {"lAusrichtung7", 0, 2, true}, {"lNummer5", 1, 1, false},
+        {"lAusrichtung5", 1, 1, true}, {"lNummer9", 2, 2, true},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.label);
+        form.rHoriz[0]->setChecked(true);
+        form.rVert[0]->setChecked(true);
+        seiten->setCurrentIndex(allgemein);
+        klick("btnTesten");
+        klick("btnAusrichtung");
+        ASSERT_NE(seiten->currentIndex(), allgemein);
+        klick(f.label);
+        EXPECT_EQ(seiten->currentIndex() == allgemein, f.waehlt);
+        EXPECT_EQ(form.rHoriz[f.h]->isChecked(), f.waehlt || f.h == 0);
+        EXPECT_EQ(form.rVert[f.v]->isChecked(), f.waehlt || f.v == 0);
+    }
+    // Each number text is written in its colour.
+    seiten->setCurrentIndex(4);
+    auto *rot = form.findChild<QWidget *>(QStringLiteral("lNummer3"));
+    ASSERT_NE(rot, nullptr);
+    const QImage bild = rot->grab().toImage();
+    int rotePunkte = 0, blauePunkte = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor p = bild.pixelColor(x, y);
+            rotePunkte += p.red() > 200 && p.green() < 60 && p.blue() < 60;
+            blauePunkte += p.blue() > 200 && p.red() < 60 && p.green() < 60;
+        }
+    EXPECT_GT(rotePunkte, 0);
+    EXPECT_EQ(blauePunkte, 0);
 }
 
 } // namespace druckoptionen_test

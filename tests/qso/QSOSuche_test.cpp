@@ -627,3 +627,28 @@ TEST_F(QSOSucheTest, ForeignLogKeysFollowItsColumnsAndAreNotAddedTwice)
 }
 
 } // namespace QSOSuche_test
+namespace QSOSuche_test {
+
+// On an ISAM log the date search ignores the upper date and the minute search walks key 5.
+TEST_F(QSOSucheTest, IsamLogFindersUseTheSortKeys)
+{
+    TdbQSO isam(projekt.get(), eLbLog, eDBFlushJa, eTreiberIsam, true);
+    ASSERT_TRUE(isam.mitOpenDB()) << meldungen.join('\n').toStdString();
+    neuesQSO(isam, "DL1AAA", "01.03.2024", "12:00", "20m", "CW");
+    neuesQSO(isam, "DL1BBB", "10.03.2024", "12:00", "20m", "CW");
+    const auto tag = [](const char *d) { return oDates().DateStringToDate(d, "dd.mm.yyyy"); };
+    ASSERT_TRUE(
+        isam.SearchDatum(tag("05.03.2024"), tag("06.03.2024"), eDBLimitAll, eDBSearchCheckedAlle));
+    EXPECT_EQ(isam.LbGet(2), QStringLiteral("DL1BBB"));
+    ASSERT_TRUE(isam.FindeCallDatumUTC("DL1AAA", "01.03.2024", "12:00"));
+    EXPECT_EQ(isam.LbGet(2), QStringLiteral("DL1AAA"));
+    EXPECT_FALSE(isam.FindeCallDatumUTC("DL1AAA", "01.03.2024", "12:01"));
+    const QString band = isam.LbGet(17);
+    EXPECT_TRUE(isam.SearchCallDatumUTCminuteModeBand("DL1BBB", "10.03.2024", "12:00", "cw", band,
+                                                      eDBLimit1, 5));
+    // The window is not applied on ISAM.
+    EXPECT_FALSE(isam.SearchCallDatumUTCminuteModeBand("DL1BBB", "10.03.2024", "12:02", "CW", band,
+                                                       eDBLimit1, 5));
+}
+
+} // namespace QSOSuche_test

@@ -91,6 +91,21 @@ std::vector<QRect> Etikettenpositionen(const TEtikKarteInfo &i, int32_t w)
     return v;
 }
 
+bool BlattImUntergrund(const TEtikKarteInfo &info, QSize untergrund, bool mitRand,
+                       TBlattImUntergrund &r)
+{
+    if (info.BlattBreite <= 0 || info.BlattHoehe <= 0 || untergrund.isEmpty())
+        return false;
+    const double g = std::min(untergrund.height() * 90.0 / (info.BlattHoehe * 100),
+                              untergrund.width() * 90.0 / (info.BlattBreite * 100));
+    const int32_t bw = rnd(g * info.BlattBreite), bh = rnd(g * info.BlattHoehe);
+    const int32_t rand = mitRand ? 1 : 0;
+    const int32_t pw = bw + 2 * rand, ph = bh + 2 * rand;
+    r.panel = QRect(untergrund.width() / 2 - pw / 2, rnd(0.05 * untergrund.height()), pw, ph);
+    r.box = QRect(rand, rand, bw, bh);
+    return true;
+}
+
 bool ZeichneEtikettenblattOderEMailAufPaintbox(QPainter &p, QSize box, const QString &aktetikette,
                                                uint8_t EMailTyp, const TBlattZeichnung &z)
 {

@@ -40,6 +40,17 @@ bool ResizeUndZeichne_LabelvorschaupanelUndUntergrund(
     double _Hoehe, double _Breite, int32_t maxbreite, int32_t maxhoehe, int32_t ppi,
     QSize untergrund, TVorschauGroesse &g);
 
+// A sheet (or e-mail picture) or a card fitted into an underlay of the given size: at most
+// 90 % of it either way, centred across and 5 % of its height from the top. box is the
+// paint box inside the panel (sheet only: the panel is the box plus one pixel each side).
+struct TBlattImUntergrund
+{
+    QRect panel;
+    QRect box;
+};
+bool BlattImUntergrund(const TEtikKarteInfo &info, QSize untergrund, bool mitRand,
+                       TBlattImUntergrund &r);
+
 // What the sheet drawing needs besides the medium.
 struct TBlattZeichnung
 {

@@ -5,6 +5,9 @@
 #include "label/formats/LabelPanel.h"
 #include "label/formats/LabelVorschau.h"
 #include "projects/dbProjectTabelle.h"
+#include "data/oSetups.h"
+#include "ui/Grafik.h"
+#include "ui/LayoutBasis.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -157,17 +160,32 @@ void TLabelListeSkizze::paintEvent(QPaintEvent *)
                    : oLabelFkt->GetEtikKarteInfo(nullptr, info, QString(), m_karte, 0);
     if (r != kEtikKarteGefunden || info.BlattBreite <= 0 || info.BlattHoehe <= 0)
         return;
-    const double s = std::min((width() - 2) / info.BlattBreite, (height() - 2) / info.BlattHoehe);
-    const int w = std::max(1, int(s * info.BlattBreite));
-    const int h = std::max(1, int(s * info.BlattHoehe));
-    QPainter p(this);
-    p.translate((width() - w) / 2, (height() - h) / 2);
-    if (m_blattArt && ZeichneEtikettenblattOderEMailAufPaintbox(p, QSize(w, h), m_etikette, m_email,
-                                                                TBlattZeichnung()))
+    TBlattImUntergrund lage;
+    if (!BlattImUntergrund(info, size(), m_blattArt, lage))
         return;
-    p.fillRect(QRect(0, 0, w, h), Qt::white);
-    p.setPen(QColor(128, 128, 128));
-    p.drawRect(QRect(0, 0, w - 1, h - 1));
+    const bool nacht = oLayoutBasis().Farbschema() == eFarbschemaNachtVX7;
+    const QColor grund = ToGrafik::ZuQColor(oSetups ? oSetups->clHintergrundQD5_gc : 0xAAAAAA);
+    const QColor flaeche = nacht ? QColor(221, 221, 221) : QColor(Qt::white);
+    QPainter p(this);
+    p.translate(lage.panel.topLeft());
+    if (m_blattArt) {
+        // The sheet panel in the settings' colour, the sheet one pixel inside it.
+        p.fillRect(QRect(QPoint(0, 0), lage.panel.size()), grund);
+        p.translate(lage.box.topLeft());
+        TBlattZeichnung z;
+        z.nacht = nacht;
+        z.untergrund = grund;
+        ZeichneEtikettenblattOderEMailAufPaintbox(p, lage.box.size(), m_etikette, m_email, z);
+        return;
+    }
+    // The card: white panel, a shadow at (5, 5) and the framed face at (1, 1).
+    const int w = lage.panel.width(), h = lage.panel.height();
+    p.fillRect(QRect(0, 0, w, h), flaeche);
+    p.fillRect(QRect(5, 5, w - 5, h - 5), grund);
+    p.fillRect(QRect(1, 1, w - 5, h - 5), flaeche);
+    p.setPen(QColor(Qt::black));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(1, 1, w - 6, h - 6));
 }
 
 } // namespace qdlabel

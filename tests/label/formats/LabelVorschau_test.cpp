@@ -300,3 +300,36 @@ TEST_F(TextAbfrageVorschauTest, DialogShowsTheDesignOnItsUnderlay)
 } // namespace
 
 } // namespace labelvorschau_test
+
+namespace labelvorschau_test {
+
+// A sheet or card takes at most 90 % of its underlay, centred across, 5 % from the top.
+TEST(BlattImUntergrundTest, NinetyPercentCentredAcrossFivePercentFromTheTop)
+{
+    const struct
+    {
+        double bb, bh;
+        QSize untergrund;
+        bool rand;
+        QRect panel, box;
+    } faelle[] = {
+        // A4 in 300 x 400: g = 12.12 px/cm, the sheet 255 x 360 inside a panel one pixel wider.
+        {21, 29.7, {300, 400}, true, {22, 20, 257, 362}, {1, 1, 255, 360}},
+        // A card of 14 x 9 cm in 300 x 200: the width limits, g = 19.29 px/cm.
+        {14, 9, {300, 200}, false, {15, 10, 270, 174}, {0, 0, 270, 174}},
+    };
+    for (const auto &f : faelle) {
+        TEtikKarteInfo info{};
+        info.BlattBreite = f.bb;
+        info.BlattHoehe = f.bh;
+        TBlattImUntergrund r;
+        ASSERT_TRUE(BlattImUntergrund(info, f.untergrund, f.rand, r)) << f.bb;
+        EXPECT_EQ(r.panel, f.panel) << f.bb;
+        EXPECT_EQ(r.box, f.box) << f.bb;
+    }
+    TEtikKarteInfo ohne{};
+    TBlattImUntergrund r;
+    EXPECT_FALSE(BlattImUntergrund(ohne, QSize(300, 400), true, r));
+}
+
+} // namespace labelvorschau_test

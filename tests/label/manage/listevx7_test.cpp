@@ -272,3 +272,25 @@ TEST_F(ListeVx7, AfterTheEmbeddedNewFormTheLabelTakesTheChosenTemplatesDesign)
 }
 
 } // namespace listevx7_test
+
+namespace listevx7_test {
+
+// The card sketch stands at 90 % of its ground, 5 % from the top, with its shadow and face.
+TEST_F(ListeVx7, CardSketchTakesNinetyPercentFromTheTop)
+{
+    qdlabel::TLabelListeSkizze skizze(nullptr, false);
+    skizze.setFormat(QString(), LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 1")), 0);
+    skizze.resize(300, 200);
+    QImage bild(skizze.size(), QImage::Format_RGB32);
+    bild.fill(qRgb(0, 0, 200));
+    skizze.render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+    // 14 x 9 cm: 270 x 174 pixels at (15, 10).
+    EXPECT_EQ(bild.pixel(150, 8), qRgb(0, 0, 200));
+    EXPECT_EQ(bild.pixel(150, 100), qRgb(255, 255, 255));
+    EXPECT_EQ(bild.pixel(16, 100), qRgb(0, 0, 0)) << "the face's frame";
+    EXPECT_EQ(bild.pixel(15 + 270 - 2, 100), qRgb(0xAA, 0xAA, 0xAA)) << "the shadow";
+    EXPECT_EQ(bild.pixel(15 + 270 + 1, 100), qRgb(0, 0, 200));
+    EXPECT_EQ(bild.pixel(150, 10 + 174 + 1), qRgb(0, 0, 200));
+}
+
+} // namespace listevx7_test
