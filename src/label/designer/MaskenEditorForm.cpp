@@ -898,6 +898,11 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
 
 bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == pFormMaskeneditor && e->type() == QEvent::Resize &&
+        static_cast<QResizeEvent *>(e)->oldSize().width() != pFormMaskeneditor->width()) {
+        ClientResize();
+        return false;
+    }
     if (e->type() == QEvent::Resize && Pages && o == Pages->currentWidget()) {
         // Another width may need other rows.
         passeSeitenhoeheAn();

@@ -898,6 +898,28 @@ void TMaskenEditorqd4::ZeigeDaten()
     zeigeNurUngeaenderte_ = false;
 }
 
+bool TMaskenEditorqd4::breitGenug(const QWidget *w) const
+{
+    if (!pFormMaskeneditor)
+        return true;
+    const double f = std::max(1, logicalDpiX()) / 96.0;
+    const int breite = pFormMaskeneditor->width();
+    if (w == checkSpezial)
+        return breite >= 800 * f;
+    if (w == eSchrifttyp || w == eSGroesse || w->objectName() == QLatin1String("lSGroesse"))
+        return breite >= 700 * f;
+    return true;
+}
+
+void TMaskenEditorqd4::ClientResize()
+{
+    if (!Ctrl || !Ctrl->Ctrl || abbau_)
+        return;
+    UpdateVisu(Ctrl->Ctrl->Panel.Visu);
+    if (pFormMaskeneditor && pFormMaskeneditor->isVisible())
+        Ctrl->Autovorschau();
+}
+
 void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
 {
     // A control is touched only when its state differs.
@@ -908,10 +930,12 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
                 if (w->isEnabled() != rec.*b.flag)
                     w->setEnabled(rec.*b.flag);
                 break;
-            case 1:
-                if (w->isHidden() == rec.*b.flag)
-                    w->setVisible(rec.*b.flag);
+            case 1: {
+                const bool zeigen = rec.*b.flag && breitGenug(w);
+                if (w->isHidden() == zeigen)
+                    w->setVisible(zeigen);
                 break;
+            }
             case 2:
                 if (auto *l = qobject_cast<QLabel *>(w); l && l->text() != rec.*b.text)
                     l->setText(rec.*b.text);
@@ -925,6 +949,9 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
                 break;
             }
         }
+    // The font style has no switch of its own: only the form's width hides it.
+    if (const bool stil = breitGenug(eSchrifttyp); eSchrifttyp->isHidden() == stil)
+        eSchrifttyp->setVisible(stil);
     ZeigeAnsicht(rec.Lineal_vis, rec.StatusZeile_vis);
     for (QWidget *g : inhaltsGruppen_) {
         bool inhalt = false;

@@ -599,16 +599,7 @@ protected:
         w->InitHauptMenue();
         if (vorherGezeigt) {
             // As on a screen of 1024 x 768: the window shows before the editor opens in it.
-            w->show();
-            w->StartTimer->stop(); // no consent question 3 s after the start
-            const QSize vorher = w->size();
-            w->setWindowState(Qt::WindowNoState);
-            // Leaving the maximized state fits the frame to the (smaller) test screen 150 ms
-            // later: the size is set once that has happened (at most 10 s on a slow build).
-            QElapsedTimer uhr;
-            uhr.start();
-            while (w->size() == vorher && uhr.elapsed() < 10000)
-                ruhe(20);
+            zeigeNormal();
             w->resize(1024, 768 - 40);
             QApplication::setActiveWindow(w.get());
             ruhe();
@@ -628,11 +619,26 @@ protected:
         qdprojects::stopProjecte();
         Editor::TearDown();
     }
-    // The window active at 1024 x 768 (less a panel); the editor's form.
-    TMaskenEditorqd4 *zeigeBei1024()
+    // The window shown and out of its maximized state.
+    void zeigeNormal()
     {
         w->show();
         w->StartTimer->stop(); // no consent question 3 s after the start
+        if (!w->isMaximized())
+            return;
+        const QSize vorher = w->size();
+        w->setWindowState(Qt::WindowNoState);
+        // Leaving the maximized state fits the frame to the (smaller) test screen 150 ms
+        // later: the size is set once that has happened (at most 10 s on a slow build).
+        QElapsedTimer uhr;
+        uhr.start();
+        while (w->size() == vorher && uhr.elapsed() < 10000)
+            ruhe(20);
+    }
+    // The window active at 1024 x 768 (less a panel); the editor's form.
+    TMaskenEditorqd4 *zeigeBei1024()
+    {
+        zeigeNormal();
         QApplication::setActiveWindow(w.get());
         QCoreApplication::processEvents();
         w->resize(1024, 768 - 40);
@@ -1168,6 +1174,48 @@ TEST_F(ImHauptfenster, SchriftImPanelGiltFuerDenGewaehltenPlatzhalter)
     ASSERT_NE(gt, nullptr);
     EXPECT_DOUBLE_EQ(gt->Fontheight, groesseT);
     EXPECT_EQ(gt->FontColor, farbeT);
+}
+
+// A narrow form hides the font style and size, and below 800 px the upright check box.
+TEST_F(ImHauptfenster, SchmalesFensterVerbirgtSchriftstilUndSonderfeld)
+{
+    ASSERT_NE(ed, nullptr);
+    TMaskenEditorqd4 *f = zeigeBei1024();
+    TQvBlatt &blatt = *ed->QD4Ctrl->Blattcontainer();
+    auto *r = neu<TQvRotLab>(blatt, 20, 10, 90, 60);
+    r->SetTopHeightLeftWidth();
+    QCoreApplication::processEvents();
+    werkzeug(605)->click();
+    klick(f->BlattAnsicht, trefferPunkt(*r));
+    ASSERT_EQ(blatt.Aktelement(), r);
+    for (int i = 0; i < f->Pages->count(); ++i)
+        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+            f->Pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    auto *lGroesse = w->findChild<QLabel *>(QStringLiteral("lSGroesse"));
+    ASSERT_NE(lGroesse, nullptr);
+    const double skala = std::max(1, f->logicalDpiX()) / 96.0;
+    QWidget *flaeche = f->pFormMaskeneditor;
+    // Main window widths that leave the editor below 700, between 700 and 800, and wider.
+    for (const int breite : {600, 760, 900, 1024}) {
+        w->resize(breite, w->height());
+        QCoreApplication::processEvents();
+        const int b = flaeche->width();
+        SCOPED_TRACE(testing::Message() << breite << " -> " << b);
+        const bool schrift = b >= 700 * skala;
+        const bool spezial = b >= 800 * skala;
+        // each band is reached
+        if (breite == 600)
+            ASSERT_FALSE(schrift);
+        if (breite == 760)
+            ASSERT_TRUE(schrift && !spezial);
+        if (breite == 900)
+            ASSERT_TRUE(spezial);
+        EXPECT_EQ(!f->eSchrifttyp->isHidden(), schrift);
+        EXPECT_EQ(!f->eSGroesse->isHidden(), schrift);
+        EXPECT_EQ(!lGroesse->isHidden(), schrift);
+        EXPECT_EQ(!f->checkSpezial->isHidden(), spezial);
+    }
 }
 
 // A text on a circle takes its words, size, face, bold, colour, letter angle and upright
