@@ -350,6 +350,7 @@ void TLabelFkt::KorrekturLabel()
     spur(QStringLiteral("TLabelFkt.KorrekturLabel in"));
     korrigiert = true;
     ToSetupLabels *lb = oSetups ? oSetups->getLabels() : nullptr;
+    // Only 0 and 0 is nothing to move: a negative old offset (to the left or up) moves too.
     if (!lb || (lb->VersatzH_alt == 0 && lb->VersatzV_alt == 0)) {
         spur(QStringLiteral("TLabelFkt.KorrekturLabel out"));
         return;
