@@ -4,6 +4,7 @@
 #include "base/Sprache.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -71,4 +72,13 @@ TToolsFrageEinfuegenForm::TToolsFrageEinfuegenForm(QWidget *owner)
 void TToolsFrageEinfuegenForm::DatenInForm(const TToolsFrageEinfuegenCtrlRec &r)
 {
     l1->setText(r.l1_s);
+}
+
+void TToolsFrageEinfuegenForm::closeEvent(QCloseEvent *e)
+{
+    if (ModalResult() == 0) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }

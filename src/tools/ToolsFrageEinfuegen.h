@@ -34,4 +34,8 @@ public:
     QLabel *lUeberschrift = nullptr;
     QLabel *l1 = nullptr;
     TqvBitBtn *BitBtn[7] = {};
+
+protected:
+    // Closing the window is no answer: only the seven buttons end the question.
+    void closeEvent(QCloseEvent *e) override;
 };

@@ -394,6 +394,41 @@ TEST_F(QSOListeTest, PeriodComboListsTheLogbooksYearsNewestFirst)
                                       "letzte 100 QSO"}));
 }
 
+// Switching from the ascending to the descending date key refills the period combo with the
+// "-" forms of its entries.
+TEST_F(QSOListeTest, PeriodComboOfTheDescendingDateKeyCarriesTheDash)
+{
+    oDates().setClock([] { return QDateTime(QDate(2024, 5, 20), QTime(10, 0), Qt::UTC); });
+    neuesQSO(projekt.get(), eLbLog, QStringLiteral("DL1AB"), QStringLiteral("01.03.2021"));
+    Liste l(projekt.get(), eLbLog);
+    ASSERT_TRUE(l.b->comboboxSuchfeldJahr);
+    int auf = -1, ab = -1;
+    l.b->SortList2KeyOhneAction = true;
+    for (int i = 0; i < l.b->SortListItemsCount(); ++i) {
+        TBrowKeyStr lo, hi;
+        const int k = l.c->DoBrowSortList2Key(i, lo, hi);
+        if (k == 6)
+            auf = i;
+        else if (k == 36)
+            ab = i;
+    }
+    l.b->SortList2KeyOhneAction = false;
+    ASSERT_GE(auf, 0);
+    ASSERT_GE(ab, 0);
+    const auto eintraege = [&] {
+        QStringList e;
+        for (int i = 0; i < l.b->comboboxSuchfeldJahr->count(); ++i)
+            e << l.b->comboboxSuchfeldJahr->itemText(i);
+        return e;
+    };
+    TBrowKeyStr lo, hi;
+    l.c->DoBrowSortList2Key(auf, lo, hi);
+    EXPECT_EQ(eintraege(), (QStringList{"Vierteljahr", "2024", "2021", "alle", "letzte 100 QSO"}));
+    l.c->DoBrowSortList2Key(ab, lo, hi);
+    EXPECT_EQ(eintraege(),
+              (QStringList{"Vierteljahr-", "2024-", "2021-", "alle-", "letzte 100 QSO-"}));
+}
+
 // A call with a prefix typed on the call key lands on the QSO of exactly that call, not on
 // the first QSO of its base call.
 TEST_F(QSOListeTest, ACompositeCallTypedOnTheCallKeyLandsOnThatCall)

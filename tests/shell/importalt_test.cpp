@@ -336,6 +336,24 @@ TEST_F(ImportOvadexTest, WithoutTheFamilyLabelsKeepsTheCurrentOnes)
     EXPECT_TRUE(meldungen[1].startsWith("Die Labeldaten konnten nicht importiert werden.|"));
 }
 
+// Without a file chosen the family folder stored before is used.
+TEST_F(ImportOvadexTest, ACancelledFileDialogTakesTheStoredFolder)
+{
+    legeOvadexAn(true);
+    oSetups->getExtern()->Programme.OvadexPfadProg = alt.path();
+    gewaehlt.clear();
+    auto d = dialoge();
+    TUmgebung u(p, daten.path());
+
+    ImportOvadex(u);
+
+    EXPECT_EQ(dateiDialoge, 1);
+    EXPECT_EQ(dateienIn(daten.path()), (QStringList{"QDLABELS.DAT", "QDLABELS.IX"}));
+    EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadProg, alt.path());
+    ASSERT_EQ(meldungen.size(), 2);
+    EXPECT_TRUE(meldungen[1].startsWith("Übernahme aus Ovadex|")) << meldungen[1].toStdString();
+}
+
 TEST_F(ImportOvadexTest, AnotherProgramFileEndsBeforeAnyTable)
 {
     legeOvadexAn(true);

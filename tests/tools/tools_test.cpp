@@ -486,6 +486,16 @@ TEST(FrageEinfuegen, EachButtonItsCodeAndEscapeIsIgnored)
     EXPECT_TRUE(a.leftOpen);
 }
 
+// Closing the window (Alt+F4) is no answer: before, it came back as 2, "alle überschreiben".
+TEST(FrageEinfuegen, ClosingTheWindowAnswersNothing)
+{
+    bool geschlossen = true;
+    ModalAnswer a([&](TqvForm &f) { geschlossen = f.close(); });
+    EXPECT_EQ(oToolsFkt().FrageEinfuegen(QStringLiteral("DL1ABC")), 0);
+    EXPECT_FALSE(geschlossen);
+    EXPECT_TRUE(a.leftOpen);
+}
+
 // --- Locator calculator
 
 TEST(Kalkloc, CancelGivesNothingAndHoldsNoController)
