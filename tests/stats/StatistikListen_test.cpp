@@ -578,6 +578,46 @@ TEST_F(Listen, TestQSOStatEinstellungen)
     EXPECT_EQ(q->Zaehle(sql2, "*"), 0);
 }
 
+TEST_F(Listen, PeriodCountryAndCallSuffixNarrowTheQSOs)
+{
+    logge({{3, "DL"}, {1, "01.02.2024"}}, false);
+    logge({{3, "DL"}, {1, "05.03.2024"}}, false);
+    logge({{3, "F"}, {1, "10.03.2024"}}, false);
+    auto q = qso();
+    TRecPendrovaValues14 pv{};
+    // Both ends of the period belong to it, in the condition and in the memory test.
+    const auto bed = [&](int32_t von, int32_t bis) {
+        return oStatistiken->ErstelleSQLZusatzQSO({}, {}, true, pv, projekt.get(), q.get(), von,
+                                                  bis, {}, statBit(stLog1), {}, 3, false, {},
+                                                  false, false);
+    };
+    EXPECT_EQ(q->Zaehle(bed(tag(2, 2, 2024), tag(5, 3, 2024)), "*"), 1);
+    EXPECT_EQ(q->Zaehle(bed(tag(1, 2, 2024), 0), "*"), 3);
+    EXPECT_EQ(q->Zaehle(bed(0, tag(5, 3, 2024)), "*"), 2);
+
+    QString qsl, wert;
+    const auto test = [&](enumsetStatTyp was, int32_t von, int32_t bis, const QString &dxcc) {
+        return oStatistiken->TestQSOStatEinstellungen(true, pv, projekt.get(), q.get(), nullptr,
+                                                      nullptr, von, bis, dxcc, was, nullptr, qsl,
+                                                      "J", 3, wert);
+    };
+    fuelle(*q, {{3, "DL"}, {1, "05.03.2024"}});
+    EXPECT_TRUE(test(statBit(stDXCC), tag(5, 3, 2024), tag(5, 3, 2024), {}));
+    EXPECT_FALSE(test(statBit(stDXCC), tag(6, 3, 2024), 0, {}));
+    EXPECT_FALSE(test(statBit(stDXCC), 0, tag(4, 3, 2024), {}));
+    // A DOK list of one country takes only that country's QSOs.
+    EXPECT_TRUE(test(statBit(stDOK), 0, 0, "DL"));
+    EXPECT_FALSE(test(statBit(stDOK), 0, 0, "DLDM"));
+    // A maritime mobile call does not count for DXCC.
+    fuelle(*q, {{3, "F"}, {2, "F1AB/MM"}});
+    EXPECT_FALSE(test(statBit(stDXCC), 0, 0, {}));
+    fuelle(*q, {{3, "F"}, {2, "F1AB"}});
+    EXPECT_TRUE(test(statBit(stDXCC), 0, 0, {}));
+    // Without a date a QSO lies in no period.
+    fuelle(*q, {{3, "F"}, {1, ""}});
+    EXPECT_FALSE(test(statBit(stDXCC), 1, 0, {}));
+}
+
 // ---------------------------------------------------------------- choices and periods
 
 TEST_F(Listen, ModeCodesInTabellenReihenfolgeUndHaken)

@@ -1,5 +1,7 @@
 #include "label/elements/QvBildContainer.h"
+#include "label/elements/QvEcke.h"
 #include "label/elements/QvLabel.h"
+#include "label/elements/QvTextfeld.h"
 #include "label/elements/TestContainer.h"
 
 #include "support/scratch.h"
@@ -236,6 +238,30 @@ TEST(Text, TurningMovesTheCornersAndTheEscapement)
         EXPECT_NEAR((t.Links().mm() + t.Rechts().mm()) / 2, 20, 1e-9) << f.winkel;
         EXPECT_NEAR((t.Oben().mm() + t.Unten().mm()) / 2, 15, 1e-9) << f.winkel;
     }
+}
+
+// Tags of the grips a selected element of that kind gets after the turn.
+template <class T>
+std::set<int32_t> griffeNachDrehung(TestContainer &blatt, double winkel)
+{
+    T t(&blatt, -1000, -1000);
+    t.Caption = QStringLiteral("ABC");
+    setzeKasten(t, 10, 10, 30, 20);
+    t.SetWinkel(winkel);
+    t.SetMarkiert(true);
+    std::set<int32_t> tags;
+    for (const auto &e : t.Ecken)
+        tags.insert(e->Tag);
+    return tags;
+}
+
+TEST(Text, ATurnedTextLosesItsSizeGripsButATextFieldKeepsThem)
+{
+    TestContainer blatt;
+    const std::set<int32_t> alle = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14};
+    EXPECT_EQ(griffeNachDrehung<TQvLabel>(blatt, 0), alle);
+    EXPECT_EQ(griffeNachDrehung<TQvLabel>(blatt, kPi / 2), (std::set<int32_t>{11, 12, 13, 14}));
+    EXPECT_EQ(griffeNachDrehung<TqvTextfeld>(blatt, kPi / 2), alle);
 }
 
 TEST(Text, FittingFollowsTheTextAndItsTurn)
