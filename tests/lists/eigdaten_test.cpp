@@ -1001,4 +1001,41 @@ TEST_F(EigDatenScreenTest, EditorClickWhilePlacingAndKeysThatUnmark)
 
 } // namespace
 
+TEST_F(EigDatenScreenTest, NewAndChangeOpenTheEditorAndRefillTheList)
+{
+    const int32_t a = neueDatei("Alpha", {"Eins"});
+    QList<QPair<bool, int32_t>> rufe;
+    int32_t neuNr = 0;
+    Modal m([&](TqvForm &f) -> int32_t {
+        auto *form = dynamic_cast<TEigDatenLogsForm *>(&f);
+        if (!form)
+            return 2;
+        EXPECT_EQ(form->DatList->count(), 1);
+        form->btnAendern->click(); // nothing selected
+        EXPECT_TRUE(rufe.isEmpty());
+        form->btnNeu->click();
+        EXPECT_EQ(form->DatList->count(), 2) << "a file saved in the editor shows at once";
+        for (int i = 0; i < form->DatList->count(); ++i)
+            if (form->DatList->item(i)->data(Qt::UserRole).toInt() == a)
+                form->DatList->setCurrentRow(i);
+        form->btnAendern->click();
+        form->btnAbbruchVx4->click();
+        return f.ModalResult();
+    });
+    TEigDatenLogsCtrl c;
+    c.Init(nullptr, false);
+    c.Editor = [&](bool neu, int32_t nr) {
+        rufe << qMakePair(neu, nr);
+        if (neu)
+            neuNr = neueDatei("Beta", {"Zwei"});
+        return true;
+    };
+    EXPECT_FALSE(c.Execute());
+    ASSERT_EQ(rufe.size(), 2);
+    EXPECT_EQ(rufe[0], qMakePair(true, 0));
+    EXPECT_EQ(rufe[1], qMakePair(false, a));
+    EXPECT_GT(neuNr, 0);
+    ASSERT_TRUE(eigDatei(neuNr));
+}
+
 } // namespace eigdaten_test

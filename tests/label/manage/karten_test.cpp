@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <map>
@@ -617,6 +618,30 @@ TEST_F(KartenTest, Screenshot)
     EXPECT_TRUE(gesehen);
     EXPECT_EQ(antwort.classes.first(), QStringLiteral("TLabelKartenEingFormVX4"));
     EXPECT_FALSE(antwort.leftOpen);
+}
+
+TEST_F(KartenTest, ClickOnTheSelectedCardDiscardsUnsavedInputWithoutAsking)
+{
+    QString key = kMeine;
+    lauf(true, key, [&](Form &f) {
+        waehle(f, "Eigene", "Meine");
+        f.btnAendernVx4->click();
+        EXPECT_EQ(f.AktMode, eLabelKartenResetAendern);
+        tippe(f, f.eHoehe, QStringLiteral("12"));
+        EXPECT_EQ(f.AktMode, eLabelKartenChangedAendern);
+        EXPECT_TRUE(f.btnSpeichernvx4->isEnabled());
+        // A real click on the node that is already selected: no change event, only the click.
+        QTreeWidgetItem *n = knoten(f, "Eigene", "Meine");
+        ASSERT_TRUE(n);
+        const QRect r = f.eMarken->visualItemRect(n);
+        QTest::mouseClick(f.eMarken->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(f.AktMode, eLabelKartenAnzeigen);
+        EXPECT_EQ(f.eHoehe->text(), QStringLiteral("10,00"));
+        EXPECT_FALSE(f.btnSpeichernvx4->isEnabled());
+        f.btnabbruchvx4->click();
+    });
+    EXPECT_TRUE(fragen.isEmpty()) << qPrintable(fragen.join('\n'));
+    EXPECT_EQ(eigene()[QStringLiteral("Meine")].first, 10);
 }
 
 } // namespace karten_test
