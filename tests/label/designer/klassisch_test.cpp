@@ -482,6 +482,29 @@ TEST_F(Klassisch, LinealeUndFadenkreuzFolgenDemAnsichtsmenue)
     EXPECT_TRUE(ed->LinealLinks->isHidden());
 }
 
+TEST_F(Klassisch, FadenkreuzMarkenFolgenDerMaus)
+{
+    ToSetupLabels lab = *oSetups->getLabels();
+    lab.meLineal = 0xFF;
+    lab.meFadenkreuz = 0xFF;
+    oSetups->setLabels(lab);
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    QWidget *v = ed->BlattAnsicht;
+    ASSERT_TRUE(v);
+    QMouseEvent ev(QEvent::MouseMove, QPointF(150, 120), v->mapToGlobal(QPointF(150, 120)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &ev);
+    // Each ruler's red mark stands where the pointer is, as seen from the ruler.
+    ASSERT_TRUE(ed->LinealOben->Faden && ed->LinealLinks->Faden);
+    const QPoint oben = ed->LinealOben->mapFromGlobal(v->mapToGlobal(QPoint(150, 0)));
+    const QPoint links = ed->LinealLinks->mapFromGlobal(v->mapToGlobal(QPoint(0, 120)));
+    EXPECT_EQ(ed->LinealOben->Faden->geometry(),
+              QRect(oben.x(), 5, 2, ed->LinealOben->height() - 5));
+    EXPECT_EQ(ed->LinealLinks->Faden->geometry(),
+              QRect(5, links.y(), ed->LinealLinks->width() - 5, 2));
+}
+
 TEST_F(Klassisch, ZoomHaeltDenPunktUnterDerMaus)
 {
     auto c = klassisch();
