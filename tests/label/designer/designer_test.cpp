@@ -635,6 +635,17 @@ protected:
         while (w->size() == vorher && uhr.elapsed() < 10000)
             ruhe(20);
     }
+    // The element chosen with the selection tool, the panel on its "erweitert" page.
+    void waehleMitErweitert(TMaskenEditorqd4 *f, TQvShape &e)
+    {
+        werkzeug(605)->click();
+        klick(f->BlattAnsicht, trefferPunkt(e));
+        ASSERT_EQ(ed->QD4Ctrl->Blattcontainer()->Aktelement(), &e);
+        for (int i = 0; i < f->Pages->count(); ++i)
+            if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
+                f->Pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
     // The window active at 1024 x 768 (less a panel); the editor's form.
     TMaskenEditorqd4 *zeigeBei1024()
     {
@@ -1185,13 +1196,7 @@ TEST_F(ImHauptfenster, SchmalesFensterVerbirgtSchriftstilUndSonderfeld)
     auto *r = neu<TQvRotLab>(blatt, 20, 10, 90, 60);
     r->SetTopHeightLeftWidth();
     QCoreApplication::processEvents();
-    werkzeug(605)->click();
-    klick(f->BlattAnsicht, trefferPunkt(*r));
-    ASSERT_EQ(blatt.Aktelement(), r);
-    for (int i = 0; i < f->Pages->count(); ++i)
-        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
-            f->Pages->setCurrentIndex(i);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(waehleMitErweitert(f, *r));
     auto *lGroesse = w->findChild<QLabel *>(QStringLiteral("lSGroesse"));
     ASSERT_NE(lGroesse, nullptr);
     const double skala = std::max(1, f->logicalDpiX()) / 96.0;
@@ -1301,13 +1306,7 @@ TEST_F(ImHauptfenster, TextfeldNimmtAusrichtungUndZeilenabstand)
     t->AnpassungCaption();
     t->SetTopHeightLeftWidth();
     QCoreApplication::processEvents();
-    werkzeug(605)->click();
-    klick(f->BlattAnsicht, trefferPunkt(*t));
-    ASSERT_EQ(blatt.Aktelement(), t);
-    for (int i = 0; i < f->Pages->count(); ++i)
-        if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
-            f->Pages->setCurrentIndex(i);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(waehleMitErweitert(f, *t));
     auto *lAbstand = w->findChild<QLabel *>(QStringLiteral("lSpezial2"));
     ASSERT_NE(lAbstand, nullptr);
     ASSERT_TRUE(f->eSpezial2->isVisible());
@@ -1397,13 +1396,7 @@ TEST_F(ImHauptfenster, FormenNehmenIhreEigenenWerteAusDemPanel)
     };
     for (const Fall &c : faelle) {
         SCOPED_TRACE(std::string(1, c.e->Typkennung()));
-        werkzeug(605)->click();
-        klick(f->BlattAnsicht, trefferPunkt(*c.e));
-        ASSERT_EQ(blatt.Aktelement(), c.e);
-        for (int i = 0; i < f->Pages->count(); ++i)
-            if (f->Pages->tabText(i).contains(QStringLiteral("erweitert")))
-                f->Pages->setCurrentIndex(i);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(waehleMitErweitert(f, *c.e));
         const auto pruefe = [](QWidget *feld, const QString &text, const char *soll) {
             EXPECT_EQ(feld->isVisible(), soll != nullptr) << feld->objectName().toStdString();
             if (soll)
