@@ -167,7 +167,6 @@ bool TAsync::starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const qdnetz
                      [this, t, inDatei](bool ok) { EndDownloadEvent(ok, t->fehler(), inDatei); });
     EnddownloadNetAufgerufen = false;
     ohneEndeBeiFehler_ = ohneEndeBeiFehler;
-    weg_ = weg;
     letzterOk_ = false;
     if (!t->start(req, ziel)) {
         transfer_.reset();
@@ -188,9 +187,9 @@ bool TAsync::starte(Weg weg, bool synchron, bool ohneEndeBeiFehler, const qdnetz
 void TAsync::EndDownloadEvent(bool ok, const QString &fehler, bool inDatei)
 {
     // the request component names its completion and its failure apart
-    asyncSpur(weg_ == Weg::Plain ? QStringLiteral("EndDownloadEvent")
-              : ok              ? QStringLiteral("EndDownloadNet")
-                                : QStringLiteral("NetHTTPRequest1RequestError"));
+    asyncSpur(waehleWeg() == Weg::Plain ? QStringLiteral("EndDownloadEvent")
+              : ok                      ? QStringLiteral("EndDownloadNet")
+                                        : QStringLiteral("NetHTTPRequest1RequestError"));
     puffer_.reset();
     if (!ok) {
         async_Fehler = true;

@@ -104,6 +104,5 @@ private:
     qdweb::TransferPtr transfer_;
     bool EnddownloadNetAufgerufen = false;
     bool ohneEndeBeiFehler_ = false;
-    Weg weg_ = Weg::Keiner; // the road of the running request
     bool letzterOk_ = false;
 };

@@ -104,9 +104,11 @@ TEST_F(AsyncFixture, TheTraceNamesTheCompletionOfEachRoad)
         qdbase::setSQLMonitorSink({});
         EXPECT_TRUE(spur.contains(QString::fromLatin1(f.zeile))) << qPrintable(spur.join('|'));
         for (const char *andere : {"TWebss.TAsync.EndDownloadEvent", "TWebss.TAsync.EndDownloadNet",
-                                   "TWebss.TAsync.NetHTTPRequest1RequestError"})
-            if (qstrcmp(andere, f.zeile) != 0)
+                                   "TWebss.TAsync.NetHTTPRequest1RequestError"}) {
+            if (qstrcmp(andere, f.zeile) != 0) {
                 EXPECT_FALSE(spur.contains(QString::fromLatin1(andere))) << andere;
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,19 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
 
 // A number field's value.
 double zahlWert(TqvEdit *e);
+
+// The room an editor of this width (scaled to the form's dpi) has for its font controls: the
+// font style and size from 700 px, the special check box from 800 px.
+struct SchriftPlatz
+{
+    bool schrift = true;
+    bool spezial = true;
+};
+inline SchriftPlatz schriftPlatz(const QWidget &form, int breite)
+{
+    const double f = std::max(1, form.logicalDpiX()) / 96.0;
+    return {breite >= 700 * f, breite >= 800 * f};
+}
 
 // A changed left, top or centre field moves its partner (centre = edge + size / 2); false for
 // any other field.
@@ -169,8 +183,8 @@ QWidget *flaeche(QWidget *parent, const char *name);
 void gibTextzeileRaum(QWidget *textzeile, QWidget *panelText, QWidget *paneltextfeld,
                       QPlainTextEdit *etextfeld);
 // A named tool button with its caption and, when given, its tip; umschalter makes it a toggle.
-QToolButton *knopf(QWidget *parent, const char *name, const char *text,
-                   const char *hint = nullptr, bool umschalter = false);
+QToolButton *knopf(QWidget *parent, const char *name, const char *text, const char *hint = nullptr,
+                   bool umschalter = false);
 
 // A caption of the editor's panels and dialogs (named when a name is given).
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text);

@@ -223,8 +223,7 @@ private:
     TMaskenEditorqd4(QWidget *owner, bool OeffneLeer, TLabelMaskenEditorQD4Ctrl *ctrl);
     // A typed field has the focus (a panel field or the zoom field): the keys are its own.
     bool tippfeldHatFokus() const;
-    // Whether the form is wide enough for the control: the font style and size need 700 px,
-    // the special check box 800 px (scaled).
+    // Whether the editor's panel is wide enough for the control (the font controls need room).
     bool breitGenug(const QWidget *w) const;
     // The client panel's new width: the controls that need room, then the auto preview.
     void ClientResize();

@@ -49,9 +49,8 @@ TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const c
         e->setPictureMask(QString::fromLatin1(maske));
     e->setMaxLength(laenge);
     // Room for the digits it takes, also where the panel is narrow.
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
-                           std::clamp(laenge, 3, 7) +
-                       12);
+    e->setMinimumWidth(
+        e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * std::clamp(laenge, 3, 7) + 12);
     return e;
 }
 
@@ -902,12 +901,11 @@ bool TMaskenEditorqd4::breitGenug(const QWidget *w) const
 {
     if (!pFormMaskeneditor)
         return true;
-    const double f = std::max(1, logicalDpiX()) / 96.0;
-    const int breite = pFormMaskeneditor->width();
+    const designer::SchriftPlatz platz = designer::schriftPlatz(*this, pFormMaskeneditor->width());
     if (w == checkSpezial)
-        return breite >= 800 * f;
+        return platz.spezial;
     if (w == eSchrifttyp || w == eSGroesse || w->objectName() == QLatin1String("lSGroesse"))
-        return breite >= 700 * f;
+        return platz.schrift;
     return true;
 }
 

@@ -59,8 +59,8 @@ namespace qdlabel {
 
 using designer::farbe;
 using designer::farbeVon;
-using designer::setzeFarbe;
 using designer::flaeche;
+using designer::setzeFarbe;
 using designer::zahlWert;
 
 namespace klassisch {
@@ -603,11 +603,11 @@ void TMaskenEditor::resizeEvent(QResizeEvent *e)
 void TMaskenEditor::FormResize()
 {
     const double f = std::max(1, logicalDpiX()) / 96.0;
-    const bool breit = width() >= 700 * f;
+    const designer::SchriftPlatz platz = designer::schriftPlatz(*this, width());
     for (QWidget *w : std::initializer_list<QWidget *>{eSchrifttyp, eSGroesse, lSGroesse})
-        w->setVisible(breit);
-    eSchriftbox->setFixedWidth(int(std::lround((breit ? 105 : 90) * f)));
-    checkSpezial->setVisible(width() >= 800 * f);
+        w->setVisible(platz.schrift);
+    eSchriftbox->setFixedWidth(int(std::lround((platz.schrift ? 105 : 90) * f)));
+    checkSpezial->setVisible(platz.spezial);
 }
 
 void TMaskenEditor::bauePopups()

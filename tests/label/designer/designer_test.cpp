@@ -1210,12 +1210,15 @@ TEST_F(ImHauptfenster, SchmalesFensterVerbirgtSchriftstilUndSonderfeld)
         const bool schrift = b >= 700 * skala;
         const bool spezial = b >= 800 * skala;
         // each band is reached
-        if (breite == 600)
+        if (breite == 600) {
             ASSERT_FALSE(schrift);
-        if (breite == 760)
+        }
+        if (breite == 760) {
             ASSERT_TRUE(schrift && !spezial);
-        if (breite == 900)
+        }
+        if (breite == 900) {
             ASSERT_TRUE(spezial);
+        }
         EXPECT_EQ(!f->eSchrifttyp->isHidden(), schrift);
         EXPECT_EQ(!f->eSGroesse->isHidden(), schrift);
         EXPECT_EQ(!lGroesse->isHidden(), schrift);

@@ -59,6 +59,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(aufQslKarte());
     }
 
+    // Two filled rectangles on the sheet, hit anywhere inside.
+    std::pair<TqvRect *, TqvRect *> zweiRechtecke(TQvBlatt &b)
+    {
+        TqvRect *a = neu<TqvRect>(b, 10, 10, 30, 20);
+        TqvRect *z = neu<TqvRect>(b, 60, 40, 80, 60);
+        a->Brush.Style = z->Brush.Style = bsSolid;
+        AnpassungBlattElementeNachZoom(b);
+        return {a, z};
+    }
+    static QPoint mitte(const TqvRect *r)
+    {
+        return QPoint(r->Left() + r->Width() / 2, r->Top() + r->Height() / 2);
+    }
+
     // The stored design: block size and element bytes of the label's main row.
     QByteArray entwurf()
     {
@@ -406,15 +420,11 @@ TEST_F(Klassisch, RechtsklickMachtDasElementZumAktuellen)
     auto c = klassisch();
     TMaskenEditor *ed = gezeigt(*c);
     TQvBlatt *b = c->Blattcontainer();
-    TqvRect *a = neu<TqvRect>(*b, 10, 10, 30, 20);
-    TqvRect *z = neu<TqvRect>(*b, 60, 40, 80, 60);
-    a->Brush.Style = z->Brush.Style = bsSolid;
-    AnpassungBlattElementeNachZoom(*b);
+    const auto [a, z] = zweiRechtecke(*b);
     a->SetMarkiert(true);
     c->AktElementInEigenschaften();
     // The pop-up's commands act on the element clicked, not on the one marked before.
-    const QPoint mitte(z->Left() + z->Width() / 2, z->Top() + z->Height() / 2);
-    maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte, Qt::RightButton, Qt::RightButton);
+    maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte(z), Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(b->Aktelement(), z);
     EXPECT_TRUE(z->Markiert());
     EXPECT_FALSE(a->Markiert());
@@ -427,13 +437,7 @@ TEST_F(Klassisch, UmschaltklickSammeltElementeInDerMehrfachauswahl)
     auto c = klassisch();
     TMaskenEditor *ed = gezeigt(*c);
     TQvBlatt *b = c->Blattcontainer();
-    TqvRect *a = neu<TqvRect>(*b, 10, 10, 30, 20);
-    TqvRect *z = neu<TqvRect>(*b, 60, 40, 80, 60);
-    a->Brush.Style = z->Brush.Style = bsSolid;
-    AnpassungBlattElementeNachZoom(*b);
-    const auto mitte = [&](TqvRect *r) {
-        return QPoint(r->Left() + r->Width() / 2, r->Top() + r->Height() / 2);
-    };
+    const auto [a, z] = zweiRechtecke(*b);
     for (TqvRect *r : {a, z}) {
         maus(ed->BlattAnsicht, QEvent::MouseButtonPress, mitte(r), Qt::LeftButton, Qt::LeftButton,
              Qt::ShiftModifier);
