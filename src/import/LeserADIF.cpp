@@ -56,7 +56,7 @@ struct AdifTag
     QByteArrayView text; // the whole text between '<' and '>'
     int laenge = -1;     // -1: the tag gives no length
     qsizetype wertVon = 0, wertBis = 0;
-    bool beschaedigt = false; // the value was cut where it ran past its end
+    bool beschaedigt = false; // the length was wrong: the value ran past its end or swallowed a tag
     bool ohneZahl = false;    // a field whose length is no number: its value is empty
     bool ohneLaenge = false;  // a bare field name: its value runs up to the next '<'
 };
@@ -279,7 +279,8 @@ bool kettenGlied(const char *d, qsizetype i, qsizetype bis, bool utf8)
 // over. A field whose length is no number is a tag of length 0 marked ohneZahl. A value is taken
 // whole in its declared length; it is cut only where that length would lose the rest of the record:
 // where it runs past the record's end, or ends in the middle of text and swallows a tag from which
-// the record goes on. In a UTF-8 file a length may count characters instead of bytes.
+// the record goes on. A value that ends in the middle of text and holds a tag marks the tag
+// beschaedigt, cut or not. In a UTF-8 file a length may count characters instead of bytes.
 bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &tag,
                   bool utf8 = false)
 {
@@ -341,12 +342,15 @@ bool naechsterTag(const QByteArray &t, qsizetype &pos, qsizetype bis, AdifTag &t
     }
     tag.wertBis = std::min<qsizetype>(ende, bis);
     if (ende > bis || !klammerFolgt(d, ende, bis)) {
-        // the length is wrong: cut where the rest of the record begins, if it does inside
+        // the length is wrong: cut where the rest of the record begins, if it does inside; a
+        // tag swallowed whole or in part names the record damaged even where nothing is cut
         for (qsizetype i = tag.wertVon; i < tag.wertBis; ++i)
-            if (d[i] == '<' && tagBeginnt(d, i, bis) && kettenGlied(d, i, bis, utf8)) {
-                tag.wertBis = i;
+            if (d[i] == '<' && tagBeginnt(d, i, bis)) {
                 tag.beschaedigt = true;
-                break;
+                if (kettenGlied(d, i, bis, utf8)) {
+                    tag.wertBis = i;
+                    break;
+                }
             }
         tag.beschaedigt = tag.beschaedigt || ende > bis;
     }

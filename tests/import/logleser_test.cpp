@@ -1360,7 +1360,8 @@ TEST_F(LogLeser, AngleBracketTextInAValueStaysInTheValueAndMakesNoColumn)
 
 // Text shaped like a tag inside a value of its declared length stays in the value; bracket
 // text without a numeric length is no tag. A value is cut only where its length would swallow
-// the rest of the record.
+// the rest of the record; a value that ends in the middle of text and holds a tag names its
+// record damaged, cut or not.
 TEST_F(LogLeser, TagShapedTextInAValueOfItsDeclaredLengthStaysInTheValue)
 {
     struct Fall
@@ -1384,6 +1385,13 @@ TEST_F(LogLeser, TagShapedTextInAValueOfItsDeclaredLengthStaysInTheValue)
          "see <x:5> and more", "Tom", false},
         {"a length that swallows the next tag", "<COMMENT:25>see <x:5> and more <NAME:3>Tom",
          "see <x:5> and more", "Tom", true},
+        // the swallowed tag's own length is wrong: nothing is cut, the record is named
+        {"a length that swallows a tag of a wrong length",
+         "<COMMENT:9>abc<d:2>xyz<QTH:6>Berlin <NAME:3>Tom", "abc<d:2>x", "Tom", true},
+        {"a length that ends inside a tag", "<NAME:3>Tom <COMMENT:7>abcde<lala:2>asd<lili:2>ab",
+         "abcde<l", "Tom", true},
+        {"text without a tag after a value", "<COMMENT:2>NY // New York <NAME:3>Tom", "NY", "Tom",
+         false},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.was);
