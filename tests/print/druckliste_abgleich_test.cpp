@@ -16,6 +16,7 @@
 #include "qso/dbQSO.h"
 
 #include "label/formats/LabelBlattFkt.h"
+#include "support/volldisk.h"
 
 #include <QApplication>
 #include <QtEndian>
@@ -117,6 +118,29 @@ protected:
         screen = std::make_unique<Tauswahlqso>(nullptr, label.get(), false, nullptr);
         screen->Bereitsabfrage = false;
         return *screen;
+    }
+
+    // Moves the chosen QSOs into the print list.
+    void waehle()
+    {
+        Tauswahlqso &s = oeffne();
+        int n = 0;
+        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok;
+             ok = s.dbQSOL->Naechste(false, true), ++n) {
+            if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt)) {
+                ASSERT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+            }
+        }
+        screen.reset();
+    }
+
+    // Reads the log again from the file, now with this content.
+    void liesNeu(const QByteArray &inhalt)
+    {
+        ASSERT_TRUE(QFile::remove(datei));
+        ASSERT_EQ(schreibe(QStringLiteral("log.adi"), inhalt), datei);
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
     }
 
     QString datei;
@@ -374,21 +398,8 @@ TEST_F(DrucklisteAbgleich, QsosWithoutCallKeepTheirRowAtEveryOpening)
 // told once; without it the whole match is one commit of the list's database.
 TEST_F(DrucklisteAbgleich, TheMatchIsOneTransactionAllOrNothing)
 {
-    {
-        Tauswahlqso &s = oeffne();
-        int n = 0;
-        for (bool ok = s.dbQSOL->Erste(1, eDBLimitAll); ok;
-             ok = s.dbQSOL->Naechste(false, true), ++n) {
-            if (std::find(std::begin(kGewaehlt), std::end(kGewaehlt), n) != std::end(kGewaehlt)) {
-                ASSERT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
-            }
-        }
-    }
-    screen.reset();
-    ASSERT_TRUE(QFile::remove(datei));
-    ASSERT_EQ(schreibe(QStringLiteral("log.adi"), gewachsen()), datei);
-    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
-    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    ASSERT_NO_FATAL_FAILURE(waehle());
+    ASSERT_NO_FATAL_FAILURE(liesNeu(gewachsen()));
 
     QString db, tabelle;
     int letzte = 0; // the row the match writes last
@@ -440,9 +451,10 @@ TEST_F(DrucklisteAbgleich, TheMatchIsOneTransactionAllOrNothing)
             [&](const QString &u, const QString &t) { fehler << u + QStringLiteral(": ") + t; });
         const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
         EXPECT_EQ(e.Aktualisiert, 0);
-        EXPECT_TRUE(e.Fehler.contains(QStringLiteral("disk full"))) << e.Fehler.toStdString();
-        EXPECT_TRUE(e.Fehler.contains(QStringLiteral("bleibt, wie sie war")))
-            << e.Fehler.toStdString();
+        // the engine's own words stay out of the message
+        EXPECT_EQ(e.Fehler, QStringLiteral("Die Druckliste konnte nicht mit dem Logbuch "
+                                           "abgeglichen werden (Die Datenbank hat einen Fehler "
+                                           "gemeldet); sie bleibt, wie sie war."));
     }
     EXPECT_EQ(stand(), vorher);
     EXPECT_EQ(fehler.size(), 1) << fehler.join('\n').toStdString();
@@ -542,6 +554,100 @@ TEST_F(DrucklisteAbgleich, RemovedCopiesAreOneCommitPerDatabaseAndAFailureChange
     for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
         ++zeilen;
     EXPECT_EQ(zeilen, 2);
+}
+
+// The list's database on a disk that fails at a chosen write of the match: one German sentence
+// that names the cause, without the engine's words, and the list as it was.
+class DrucklisteAbgleichPlatte : public DrucklisteAbgleich
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        DrucklisteAbgleich::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        platte->vollAb = -1;
+        DrucklisteAbgleich::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
+};
+
+TEST_F(DrucklisteAbgleichPlatte, AFailingDiskIsToldInOneGermanSentenceWithoutTheEngineText)
+{
+    ASSERT_NO_FATAL_FAILURE(waehle());
+    ASSERT_NO_FATAL_FAILURE(liesNeu(gewachsen()));
+    const auto liste = [&] {
+        QList<QByteArray> r;
+        TdbQSO t(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << felder(t.getRecVx3());
+        return r;
+    };
+    const QList<QByteArray> vorher = liste();
+    {
+        // how many writes a match that succeeds makes: the last of them is its commit's
+        platte->schreibzugriffe = 0;
+        platte->vollAb = 1000000;
+        const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+        ASSERT_TRUE(e.Fehler.isEmpty()) << e.Fehler.toStdString();
+    }
+    const long schreiben = platte->schreibzugriffe;
+    platte->vollAb = -1;
+    ASSERT_GE(schreiben, 2);
+    // back to the list before the match: the first log matched, then the grown one read
+    ASSERT_NO_FATAL_FAILURE(liesNeu(ersterStand()));
+    ASSERT_TRUE(qdprint::DrucklisteAbgleichen(*label).Fehler.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(liesNeu(gewachsen()));
+    ASSERT_EQ(liste(), vorher);
+    struct Fall
+    {
+        const char *was;
+        int fehler;
+        long ab; // the failing write; 0 and below: counted back from the match's last
+        const char *grund;
+    };
+    const Fall faelle[] = {
+        {"a full disk at the first write", SQLITE_FULL, 1, "Der Datenträger ist voll"},
+        {"a full disk at the commit's last write", SQLITE_FULL, 0, "Der Datenträger ist voll"},
+        {"a full disk before the commit's last write", SQLITE_FULL, -1, "Der Datenträger ist voll"},
+        {"a failing disk at the first write", SQLITE_IOERR_WRITE, 1,
+         "Lese- oder Schreibfehler des Datenträgers"},
+        {"a failing disk at the commit's last write", SQLITE_IOERR_WRITE, 0,
+         "Lese- oder Schreibfehler des Datenträgers"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.was);
+        TableLayerTest::meldungen.clear();
+        dialoge.clear();
+        QStringList fehler;
+        {
+            auto melde = qdlabel::LabelFehler().scoped([&](const QString &u, const QString &t) {
+                fehler << u + QStringLiteral(": ") + t;
+            });
+            platte->fehler = f.fehler;
+            platte->schreibzugriffe = 0;
+            platte->vollAb = f.ab > 0 ? f.ab : schreiben + f.ab;
+            const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+            platte->vollAb = -1;
+            platte->voll = false;
+            EXPECT_EQ(e.Aktualisiert, 0);
+            EXPECT_EQ(e.Fehler, QStringLiteral("Die Druckliste konnte nicht mit dem Logbuch "
+                                               "abgeglichen werden (%1); sie bleibt, wie sie war.")
+                                    .arg(QString::fromUtf8(f.grund)));
+        }
+        const QStringList alle = fehler + TableLayerTest::meldungen + dialoge;
+        EXPECT_EQ(alle.size(), 1) << alle.join('\n').toStdString();
+        EXPECT_EQ(liste(), vorher);
+    }
+    platte->fehler = SQLITE_FULL;
+    const qdprint::TAbgleichErgebnis e = qdprint::DrucklisteAbgleichen(*label);
+    EXPECT_TRUE(e.Fehler.isEmpty()) << e.Fehler.toStdString();
+    EXPECT_EQ(e.Aktualisiert, int(std::size(kGewaehlt)));
+    EXPECT_NE(liste(), vorher);
 }
 
 TEST(DruckSchluessel, KeyNumberIsThePlaceOfTheSortColumnInTheKeyList)

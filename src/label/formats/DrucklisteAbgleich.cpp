@@ -4,6 +4,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
+#include "base/ProtSS.h"
 #include "base/Sprache.h"
 #include "data/dbMeldung.h"
 #include "data/dbbase.h"
@@ -72,14 +73,24 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
         LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch ||
         LL.DateiTyp == qdprojects::kDateiTypEigeneDaten || label.ImportDatei().isEmpty())
         return e;
-    // The table layer's messages are held back: a failed match is told in one message.
+    // The table layer's messages are held back: a failed match is told in one German sentence,
+    // the engine's own words (roh, the messages held back) go to the protocol.
     qddata::DbMeldungenHalten sammler;
-    const auto scheitern = [&](const QString &was) {
+    const auto scheitern = [&](const QString &was, const QString &roh = QString()) {
         e = TAbgleichErgebnis{};
-        const QString ursache = sammler.ursache();
+        const QString gehalten = sammler.erste();
+        for (const QString &t : {roh, gehalten})
+            if (!t.isEmpty())
+                Protokoll(QStringLiteral("Druckliste abgleichen: ") + t);
+        QString grund = qdsql::erklaerungIn(roh);
+        grund = grund.isEmpty() ? sammler.grund() : Sprachtext(grund);
+        if (grund.isEmpty())
+            grund = roh.isEmpty() && gehalten.isEmpty()
+                        ? was
+                        : Sprachtext(QStringLiteral("Die Datenbank hat einen Fehler gemeldet"));
         e.Fehler = Sprachtext(QStringLiteral("Die Druckliste konnte nicht mit dem Logbuch "
                                              "abgeglichen werden (%1); sie bleibt, wie sie war."))
-                       .arg(ursache.isEmpty() ? was : ursache);
+                       .arg(grund);
         sammler.verwerfen();
         qdlabel::LabelFehler()(Sprachtext(QStringLiteral("Druckliste")), e.Fehler);
         return e;
@@ -160,7 +171,7 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
     qdsql::Connection *con = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
     if (!con || !con->isOpen())
         return scheitern(Sprachtext(QStringLiteral("Druckliste nicht geöffnet")));
-    QString fehlt;
+    QString fehlt, roh;
     try {
         qdsql::Transaction tx(*con);
         const auto schreibe = [&]() -> QString {
@@ -203,11 +214,11 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
         else
             tx.rollback();
     } catch (const qdsql::DbError &f) {
-        fehlt = f.text();
+        fehlt = roh = f.text();
     }
     if (!fehlt.isEmpty()) {
         label.setQSOAnzahl(alteAnzahl);
-        return scheitern(fehlt);
+        return scheitern(fehlt, roh);
     }
     sammler.weitergeben();
     if (e.Entfernt > 0)

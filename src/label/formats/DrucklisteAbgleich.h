@@ -27,9 +27,9 @@ struct TAbgleichErgebnis
 // the row with the QSO's present number, and removes a second row of the same QSO. Rows whose
 // QSO the log no longer holds keep their values and name none. All of it is written in one
 // transaction; the label row's count of the list is stored once, after that commit. A failure
-// leaves the list and the label row as they were and is shown in one message. Nothing happens
-// for logs not read from a file (the family's and the older program's logbooks, own data):
-// their QSOs keep their numbers.
+// leaves the list and the label row as they were and is shown in one German sentence (the
+// database's own words go to the protocol). Nothing happens for logs not read from a file (the
+// family's and the older program's logbooks, own data): their QSOs keep their numbers.
 TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label);
 
 } // namespace qdprint
