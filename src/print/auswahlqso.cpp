@@ -494,11 +494,26 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
         if (!BrowLinks || !BrowLinks->GetRef(ref) || !dbQSOL->reloadRef(ref))
             return UebernahmeErgebnis::Nichts;
     }
-    if (Bereitsabfrage && oPrintedFkt && oPrintedFkt->Bereitsgedruckt(dbLabel, dbQSOL.get())) {
+    // A QSO stands in the print list once.
+    if (ImDruckliste())
+        return UebernahmeErgebnis::Doppelt;
+    const QString callDatum =
+        QStringLiteral(" (") + dbQSOL->LbGet(2) + QLatin1Char('/') + dbQSOL->LbGet(1) +
+        QStringLiteral("). ");
+    if (ZwillingInDruckliste()) {
+        // the log holds the QSO twice: one question, No keeps the one copy
+        if (!oMessages().qvJaNeinFrage(
+                QString(), QString(),
+                QStringLiteral("Ein QSO mit gleichem Rufzeichen, Datum, Uhrzeit, Band und Mode "
+                               "steht bereits in der Druckliste") +
+                    callDatum + QStringLiteral("Trotzdem übernehmen?"),
+                false))
+            return UebernahmeErgebnis::Uebersprungen;
+    } else if (Bereitsabfrage && oPrintedFkt &&
+               oPrintedFkt->Bereitsgedruckt(dbLabel, dbQSOL.get())) {
         const QString frage =
             QStringLiteral("Für dieses Rufzeichen/Mode/Band wurde bereits ein Label gedruckt") +
-            QStringLiteral(" (") + dbQSOL->LbGet(2) + QLatin1Char('/') + dbQSOL->LbGet(1) +
-            QStringLiteral("). ") + QStringLiteral("Trotzdem drucken?");
+            callDatum + QStringLiteral("Trotzdem drucken?");
         if (!oMessages().qvJaNeinFrage(QString(), QString(), frage, true))
             return UebernahmeErgebnis::Uebersprungen;
         if (oMessages().qvJaNeinFrage(QString(), QString(),
@@ -506,9 +521,6 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
                                       true))
             Bereitsabfrage = false;
     }
-    // A QSO stands in the print list once.
-    if (ImDruckliste())
-        return UebernahmeErgebnis::Doppelt;
     const bool gezaehlt = drucklisteStand == dbQSOR->UsedRecs();
     if (!qdprint::auswahlQSODienste().Kopiere(*dbQSOR, *dbQSOL)) {
         ++FehlgeschlageneKopien;
@@ -533,18 +545,33 @@ bool Tauswahlqso::ImDruckliste()
     // copy names its logbook QSO, or is known by the QSO's call, date, time, band and mode.
     if (logEinstellungen(dbLabel).DateiTyp == qdqso::kDateiTypStandard)
         return dbQSOR->FindeNr(dbQSOL->getAutore());
-    const int stand = dbQSOR->UsedRecs();
-    if (stand != drucklisteStand) {
-        drucklisteNr.clear();
-        drucklisteId.clear();
-        if (stand > 0)
-            for (bool ok = dbQSOR->Erste(1, eDBLimitAll); ok; ok = dbQSOR->Naechste(false, true))
-                merkeDruckliste(dbQSOR->getRecVx3().LogNr, qdprint::QSOIdentitaet(*dbQSOR));
-        drucklisteStand = stand;
-    }
+    leseDruckliste();
     const int32_t nr = dbQSOL->getAutore();
     const QString id = qdprint::QSOIdentitaet(*dbQSOL);
     return (nr != 0 && drucklisteNr.contains(nr)) || (!id.isEmpty() && drucklisteId.contains(id));
+}
+
+bool Tauswahlqso::ZwillingInDruckliste()
+{
+    if (logEinstellungen(dbLabel).DateiTyp == qdqso::kDateiTypStandard)
+        return false;
+    leseDruckliste();
+    const QString id = qdprint::QSOIdentitaet(*dbQSOL);
+    return !id.isEmpty() && drucklisteIdAlle.contains(id);
+}
+
+void Tauswahlqso::leseDruckliste()
+{
+    const int stand = dbQSOR->UsedRecs();
+    if (stand == drucklisteStand)
+        return;
+    drucklisteNr.clear();
+    drucklisteId.clear();
+    drucklisteIdAlle.clear();
+    if (stand > 0)
+        for (bool ok = dbQSOR->Erste(1, eDBLimitAll); ok; ok = dbQSOR->Naechste(false, true))
+            merkeDruckliste(dbQSOR->getRecVx3().LogNr, qdprint::QSOIdentitaet(*dbQSOR));
+    drucklisteStand = stand;
 }
 
 void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
@@ -555,6 +582,8 @@ void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
         drucklisteNr.insert(logNr);
     else if (!id.isEmpty())
         drucklisteId.insert(id);
+    if (!id.isEmpty())
+        drucklisteIdAlle.insert(id);
 }
 
 void Tauswahlqso::MeldeFehlgeschlagene()

@@ -54,6 +54,9 @@ public:
     qdprint::UebernahmeErgebnis UebernehmeQSO(QObject *sender);
     // The current logbook QSO has a copy in the print list already.
     bool ImDruckliste();
+    // The print list holds a copy of another QSO of the current QSO's identity (the log
+    // holds it twice); only for logs other than the standard logbook.
+    bool ZwillingInDruckliste();
     void RechtsEntfernen();
     void RechtsLeeren();
     void MarkiereAlle();
@@ -100,6 +103,7 @@ public:
     // again whenever the list's count is not the one they were taken at.
     QSet<int32_t> drucklisteNr;
     QSet<QString> drucklisteId;
+    QSet<QString> drucklisteIdAlle; // the identities of every copy
     int drucklisteStand = -1;
 
     // --- Controls.
@@ -152,6 +156,8 @@ private:
     void MeldeFehlgeschlagene();
     void setzeWalkKnoepfe(bool laeuft);
     void merkeDruckliste(int32_t logNr, const QString &id);
+    // Builds the numbers and identities of the print list again when its count changed.
+    void leseDruckliste();
     void passeKnopfAn(TqvBitBtn *b);
     void setzeKnopfZustand();
     bool logbuchVerfuegbar();

@@ -284,13 +284,19 @@ TEST_F(AuswahlQSOTest, AlreadyPrintedAsksNoSkipsAndTheStopAnswerEndsAllLaterQues
     EXPECT_EQ(druckliste(), (QList<int32_t>{a.nr, b.nr, c.nr}));
     EXPECT_EQ(s.lAnzahlRechts->text(), QStringLiteral("3"));
 
-    // A new screen tests again.
-    antworten = {QStringLiteral("BitBtnNein")};
+    // A new screen tests again, only QSOs not yet in the print list.
     Tauswahlqso &neu = oeffne();
     EXPECT_TRUE(neu.Bereitsabfrage);
     lade(a.nr);
     neu.btnLinksRechtsClick(nullptr);
-    EXPECT_EQ(fragen.size(), 6);
+    EXPECT_EQ(fragen.size(), 5);
+    antworten = {QStringLiteral("BitBtnJa"), QStringLiteral("BitBtnNein")};
+    neu.btnRechtsLeeren->click();
+    lade(a.nr);
+    neu.btnLinksRechtsClick(nullptr);
+    ASSERT_EQ(fragen.size(), 7);
+    EXPECT_EQ(fragen[6], fragen[0]);
+    EXPECT_TRUE(druckliste().isEmpty());
 }
 
 TEST_F(AuswahlQSOTest, MovingTwiceGivesOneCopyFromAStandardLogbookAndFromAnother)
