@@ -497,9 +497,8 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
     // A QSO stands in the print list once.
     if (ImDruckliste())
         return UebernahmeErgebnis::Doppelt;
-    const QString callDatum =
-        QStringLiteral(" (") + dbQSOL->LbGet(2) + QLatin1Char('/') + dbQSOL->LbGet(1) +
-        QStringLiteral("). ");
+    const QString callDatum = QStringLiteral(" (") + dbQSOL->LbGet(2) + QLatin1Char('/') +
+                              dbQSOL->LbGet(1) + QStringLiteral("). ");
     if (ZwillingInDruckliste()) {
         // the log holds the QSO twice: one question, No keeps the one copy
         if (!oMessages().qvJaNeinFrage(
