@@ -1161,11 +1161,13 @@ QString qdimport::BeschaedigtText(const QList<int> &zeilen)
     if (zeilen.size() == 1)
         return QStringLiteral("1 Datensatz ist beschädigt (Zeile %1): ein Feld reicht über das "
                               "Ende des Datensatzes oder in das nächste Feld hinein. Es wurde "
-                              "dort abgeschnitten; bitte den Datensatz prüfen.")
+                              "dort abgeschnitten oder enthält Teile des nächsten Felds; bitte "
+                              "den Datensatz prüfen.")
             .arg(z.first());
     return QStringLiteral("%1 Datensätze sind beschädigt (Zeilen %2): ein Feld reicht über das "
                           "Ende des Datensatzes oder in das nächste Feld hinein. Es wurde dort "
-                          "abgeschnitten; bitte die Datensätze prüfen.")
+                          "abgeschnitten oder enthält Teile des nächsten Felds; bitte die "
+                          "Datensätze prüfen.")
         .arg(zeilen.size())
         .arg(z.join(QStringLiteral(", ")));
 }
