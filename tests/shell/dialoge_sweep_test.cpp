@@ -2276,4 +2276,52 @@ TEST_F(DialogeSweep, TypedInputIsNotDroppedWithoutAQuestion)
     EXPECT_EQ(getippt, QStringList({"3B8AA", "G3ABC"}));
 }
 
+// While "Optionen" of the print page are open the page is shown dimmed, and bright again after.
+TEST_F(DialogeSweep, ThePrintPageIsDrawnDimmedWhileItsOptionsAreOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    HauptWin = w.get();
+    w->show();
+    w->resize(1024, 768);
+    w->timertoolbar->stop();
+    QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
+    ASSERT_TRUE(drucken);
+    drucken->trigger();
+    QCoreApplication::processEvents();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    // The page's body beside its buttons, as the screen shows it.
+    const auto bild = [&] { return w->grab(QRect(seite->mapTo(w.get(), QPoint()), seite->size())).toImage(); };
+    const QImage vorher = bild();
+    QImage waehrend;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+            gesehen = true;
+            QCoreApplication::processEvents();
+            waehrend = bild();
+        }
+        f.setModalResult(mrCancel);
+    });
+    seite->btnEinrichtungvx4->click();
+    ASSERT_TRUE(gesehen);
+    QCoreApplication::processEvents();
+    const QImage nachher = bild();
+    ASSERT_EQ(vorher.size(), waehrend.size());
+    ASSERT_EQ(vorher.size(), nachher.size());
+    // The page's background darker while the options are open, and bright again afterwards.
+    qint64 dunkler = 0, nochDunkel = 0, alle = 0;
+    for (int y = 0; y < vorher.height(); ++y)
+        for (int x = 0; x < vorher.width(); ++x) {
+            const int hell = vorher.pixelColor(x, y).lightness();
+            ++alle;
+            if (waehrend.pixelColor(x, y).lightness() + 8 < hell)
+                ++dunkler;
+            if (nachher.pixelColor(x, y).lightness() + 8 < hell)
+                ++nochDunkel;
+        }
+    EXPECT_GT(dunkler, alle / 10) << dunkler << " of " << alle;
+    EXPECT_LT(nochDunkel, alle / 100) << nochDunkel << " of " << alle;
+}
+
 } // namespace dialoge_sweep_test
