@@ -375,26 +375,8 @@ bool TDatenQSLMEingCtrl::Execute()
     bool ok = false;
     try {
         Form->DatenInForm(R);
+        // OK stores the entry; one that cannot be stored keeps the form open (Speichere).
         ok = Form->ShowTransparentModal() == mrOk;
-        if (ok) {
-            Form->DatenAusForm(R);
-            // A call with blanks around it could never be found again.
-            dbQSLM->SetRufz(qdplatform::ansiToUnicode(R.eCall_text).trimmed());
-            dbQSLM->SetManager(qdplatform::ansiToUnicode(R.eName_text));
-            const unsigned long gemeldet = qddata::dbMeldungZaehler();
-            const bool gespeichert =
-                NeuAendern ? dbQSLM->Add(eDBAddStd) : dbQSLM->Change(eDBChangeStd);
-            if (!gespeichert)
-                ok = false;
-            // A clash with another entry is said here; a write error the table layer told.
-            if (!gespeichert && qddata::dbMeldungZaehler() == gemeldet) {
-                const QString grund = dbQSLM->letzterFehler.isEmpty()
-                                          ? QStringLiteral("Der Eintrag konnte nicht "
-                                                           "gespeichert werden.")
-                                          : dbQSLM->letzterFehler;
-                oMessages().qvAchtung(QStringLiteral("Eintrag nicht gespeichert"), grund);
-            }
-        }
     } catch (...) {
         if (eigeneForm)
             Form.reset();
@@ -403,6 +385,28 @@ bool TDatenQSLMEingCtrl::Execute()
     if (eigeneForm)
         Form.reset();
     return ok;
+}
+
+bool TDatenQSLMEingCtrl::Speichere()
+{
+    if (!dbQSLM || !Form)
+        return false;
+    TDatenQSLMEingRec R;
+    Form->DatenAusForm(R);
+    // A call with blanks around it could never be found again.
+    dbQSLM->SetRufz(qdplatform::ansiToUnicode(R.eCall_text).trimmed());
+    dbQSLM->SetManager(qdplatform::ansiToUnicode(R.eName_text));
+    const unsigned long gemeldet = qddata::dbMeldungZaehler();
+    if (NeuAendern ? dbQSLM->Add(eDBAddStd) : dbQSLM->Change(eDBChangeStd))
+        return true;
+    // A clash with another entry is said here; a write error the table layer told.
+    if (qddata::dbMeldungZaehler() == gemeldet) {
+        const QString grund = dbQSLM->letzterFehler.isEmpty()
+                                  ? QStringLiteral("Der Eintrag konnte nicht gespeichert werden.")
+                                  : dbQSLM->letzterFehler;
+        oMessages().qvAchtung(QStringLiteral("Eintrag nicht gespeichert"), grund);
+    }
+    return false;
 }
 
 TDatenQSLMEingForm::TDatenQSLMEingForm(QWidget *owner, TDatenQSLMEingCtrl *ctrl_)
@@ -466,6 +470,11 @@ void TDatenQSLMEingForm::btnOKClick()
     if (eName->text().trimmed().isEmpty()) {
         warnung(QStringLiteral("Eingabedaten unvollständig!"),
                 QStringLiteral("kein Manager angegeben"), eName);
+        return;
+    }
+    // What was typed stays for a correction when the entry cannot be stored.
+    if (ctrl && ctrl->Form.get() == this && !ctrl->Speichere()) {
+        eCall->setFocus();
         return;
     }
     setModalResult(mrOk);

@@ -176,6 +176,8 @@ public:
 
     // True when the form ended with OK; the entry is then stored.
     bool Execute();
+    // Stores what the form holds; false after saying why not.
+    bool Speichere();
 
     TdbQSLM *dbQSLM = nullptr; // not owned
     QWidget *aowner = nullptr;

@@ -1,6 +1,7 @@
 #include "lists/EingabeEditor.h"
 #include "ui/qvBitBtn.h"
 
+#include "base/EingabenMerker.h"
 #include "base/oMessages.h"
 #include "lists/EigDatenEing.h"
 #include "lists/dbEingabe.h"
@@ -8,6 +9,7 @@
 #include "ui/qvEdit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -270,7 +272,10 @@ TEingabeEditor::TEingabeEditor(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     connect(btnText, &QPushButton::clicked, this, [this] { EingabeModus = 1; });
     connect(btnFeld, &QPushButton::clicked, this, [this] { EingabeModus = 2; });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAbbruch, &QPushButton::clicked, this, [this] { setModalResult(2); });
+    connect(btnAbbruch, &QPushButton::clicked, this, [this] {
+        if (verlassenOhneOK())
+            setModalResult(2);
+    });
     eName->setFocus();
 }
 
@@ -306,6 +311,8 @@ void TEingabeEditor::Ladeeingabe(int32_t nr)
     DateiNr = nr;
     if (NeuModus) {
         eName->clear();
+        geladenerName.clear();
+        geladen.clear();
         return;
     }
     auto p = qdlists::eigDatei(nr);
@@ -329,6 +336,50 @@ void TEingabeEditor::Ladeeingabe(int32_t nr)
         w->installEventFilter(blatt);
         w->show();
     }
+    geladenerName = eName->text();
+    geladen = elemente();
+}
+
+bool TEingabeEditor::geaendert() const
+{
+    if (eName->text() != geladenerName)
+        return true;
+    const QList<qdlists::TEingabeElement> jetzt = elemente();
+    if (jetzt.size() != geladen.size())
+        return true;
+    for (qsizetype i = 0; i < jetzt.size(); ++i) {
+        const qdlists::TEingabeElement &a = jetzt[i], &b = geladen[i];
+        if (a.Typ != b.Typ || a.Left != b.Left || a.Top != b.Top || a.Width != b.Width ||
+            a.Height != b.Height || a.Text != b.Text || a.altPos != b.altPos)
+            return true;
+    }
+    return false;
+}
+
+bool TEingabeEditor::verlassenOhneOK()
+{
+    if (!geaendert())
+        return true;
+    switch (qvSpeichernFrage(windowTitle(), QStringLiteral("Änderungen speichern?"))) {
+    case SpeichernAntwort::Verwerfen:
+        return true;
+    case SpeichernAntwort::Speichern:
+        // OK's checks close the editor, or say what is missing and keep it open.
+        btnOKClick();
+        return false;
+    case SpeichernAntwort::Zurueck:
+        break;
+    }
+    return false;
+}
+
+void TEingabeEditor::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }
 
 QList<qdlists::TEingabeElement> TEingabeEditor::elemente() const

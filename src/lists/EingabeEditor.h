@@ -87,6 +87,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    // Name and elements as loaded; leaving with others asks first.
+    QString geladenerName;
+    QList<qdlists::TEingabeElement> geladen;
+    bool geaendert() const;
+    // True when the editor may close without saving; asks when something changed.
+    bool verlassenOhneOK();
 };
 
 namespace qdlists {

@@ -499,7 +499,9 @@ bool TqvPaintFkt::Paint(enumPaintPanelMuster Muster, enumThemaMusterID ThemaMust
         if (QImage *b = ZeichneExternSeitenbild(Muster, F))
             p.drawImage(ziel, *b, quelle);
     } else {
-        const bool fehlt = (nutztSeiten(m) && !F->tbuntergrundseiten) ||
+        // A page picture built for another pattern (the dimmed one) is built anew.
+        const bool fehlt = (nutztSeiten(m) && (!F->tbuntergrundseiten ||
+                                              F->altHWintbuntergrundseitenMuster != Muster)) ||
                            (nutztHell(m) && !F->tbuntergrundseitenhell) ||
                            (nutztHellHell(m) && !F->tbuntergrundseitenhellhell);
         if (elternIstForm || fehlt)

@@ -132,8 +132,9 @@ TEST_F(QSLMListeTest, EntryRefusesShortCallsAndBlankManagersAndStoresTheCallTrim
 }
 
 // An entry that clashes with another one (same call and manager) is not stored, and the
-// dialog says so instead of answering as if it were.
-TEST_F(QSLMListeTest, AnEntryThatClashesIsRefusedWithItsCause)
+// dialog says so instead of answering as if it were; the form stays open with what was typed,
+// and a corrected manager is then stored.
+TEST_F(QSLMListeTest, AnEntryThatClashesIsRefusedWithItsCauseAndKeepsWhatWasTyped)
 {
     neu(eQSLMListe1, QStringLiteral("3B8AA"), QStringLiteral("G3ABC"));
     const int zweite = neu(eQSLMListe1, QStringLiteral("3B8AB"), QStringLiteral("G4XYZ"));
@@ -141,19 +142,51 @@ TEST_F(QSLMListeTest, AnEntryThatClashesIsRefusedWithItsCause)
     struct Fall
     {
         int ref; // 0: new entry
-        const char *call, *manager;
-    } faelle[] = {{0, "3B8AA", "G3ABC"}, {zweite, "3B8AA", "G3ABC"}};
+        bool korrigieren; // after the warning: another manager and OK, else "Abbrechen"
+    } faelle[] = {{0, false}, {zweite, false}, {0, true}};
     for (const Fall &f : faelle) {
         ListenDialoge d;
-        eingabeAktion(d, {QString::fromLatin1(f.call), QString::fromLatin1(f.manager)});
+        d.antwortJa = false;
+        bool offen = false;
+        QStringList getippt;
+        d.aktionen[QStringLiteral("TDatenQSLMEingForm")] = [&](TqvForm &form) {
+            auto &p = static_cast<TDatenQSLMEingForm &>(form);
+            QApplication::setActiveWindow(&p);
+            p.eCall->clear();
+            p.eCall->setFocus();
+            QTest::keyClicks(p.eCall, QStringLiteral("3b8aa"));
+            p.eName->clear();
+            QTest::keyClicks(p.eName, QStringLiteral("G3ABC"));
+            p.btnOK->click();
+            offen = p.isVisible() && p.ModalResult() == 0;
+            getippt = {p.eCall->text(), p.eName->text()};
+            if (f.korrigieren) {
+                p.eName->clear();
+                QTest::keyClicks(p.eName, QStringLiteral("G5NEW"));
+                p.btnOK->click();
+            } else if (offen) {
+                p.btnAbbrechen->click();
+            }
+        };
         int32_t ref = 0;
         const bool ok = f.ref ? oDatenQSLMFkt().Aendern(f.ref, nullptr)
                               : oDatenQSLMFkt().Neu(ref, nullptr);
-        EXPECT_FALSE(ok) << f.ref;
-        ASSERT_EQ(d.meldungen.size(), 1) << f.ref;
+        EXPECT_TRUE(offen) << f.ref;
+        EXPECT_EQ(getippt, QStringList({"3B8AA", "G3ABC"})) << f.ref;
+        ASSERT_GE(d.meldungen.size(), 1) << f.ref;
         EXPECT_TRUE(d.meldungen[0].contains(QStringLiteral("gibt es schon")))
             << d.meldungen[0].toStdString();
-        EXPECT_EQ(inhalt(eQSLMListe1), vorher);
+        if (f.korrigieren) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(d.meldungen.size(), 1);
+            EXPECT_TRUE(inhalt(eQSLMListe1).contains(QStringLiteral("3B8AA=G5NEW=")));
+        } else {
+            // "Abbrechen" after typing asks; "Nein" leaves the list as it was.
+            EXPECT_FALSE(ok) << f.ref;
+            ASSERT_EQ(d.meldungen.size(), 2) << f.ref;
+            EXPECT_TRUE(d.meldungen[1].contains(QStringLiteral("Änderungen speichern?")));
+            EXPECT_EQ(inhalt(eQSLMListe1), vorher);
+        }
     }
 }
 

@@ -61,6 +61,9 @@
 #include "label/manage/LabelListeFormVX4.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuForm.h"
+#include "label/manage/LabelAssistentForm.h"
+#include "lists/EigDatenLogs.h"
+#include "lists/EingabeEditor.h"
 #include "label/manage/LabelNeuFormVX7.h"
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
@@ -2104,6 +2107,221 @@ TEST_F(DialogeSweep, ImportProgressWithoutACallbackShowsInTheStatusBar)
     EXPECT_TRUE(w->eFortschrittlabel->isHidden());
     EXPECT_TRUE(w->eFortschritt->isHidden());
     EXPECT_FALSE(abbruch);
+}
+
+// What was typed is not dropped without a question: Esc in the input-form editor (Daten, Eigene
+// Datendateien, Neu) and in the label wizard asks first, "Abbrechen" or "Nein" keeps the form
+// with what was typed; a QSL-manager entry that clashes with one stored keeps its form open with
+// the call and manager typed.
+TEST_F(DialogeSweep, TypedInputIsNotDroppedWithoutAQuestion)
+{
+    HauptWin = w.get();
+    QStringList meldungen;
+    QString antwortKnopf = QStringLiteral("BitBtnAbbrechen");
+    std::function<void(TqvForm &)> aktion;
+    // Messages and questions by their texts, answered with antwortKnopf; every other form to
+    // the action of the step.
+    qdtest::ModalAnswer modal([&](TqvForm &f) {
+        if (!f.inherits("MessageDialogForm")) {
+            aktion(f);
+            return;
+        }
+        QString text;
+        for (QLabel *l : f.findChildren<QLabel *>())
+            if (l->isVisibleTo(&f) && !l->text().isEmpty())
+                text += l->text() + QLatin1Char('|');
+        meldungen << text;
+        auto *b = f.findChild<QAbstractButton *>(antwortKnopf);
+        if (b && b->isVisibleTo(&f))
+            b->click();
+        else
+            f.setModalResult(mrOk);
+    });
+    // Esc on the form, as often as it takes to reach a question (an element is unmarked first).
+    const auto escBisZurFrage = [&](TqvForm &f) {
+        const int vorher = meldungen.size();
+        for (int i = 0; i < 3 && meldungen.size() == vorher && f.isVisible(); ++i)
+            qdtest::sendKey(f, Qt::Key_Escape);
+        return meldungen.size() > vorher;
+    };
+    const auto menue = [&](const char *caption) {
+        w->timertoolbar->stop();
+        QAction *a = hauptmenuePunkt(*w, QString::fromUtf8(caption));
+        ASSERT_TRUE(a) << caption;
+        a->trigger();
+        QCoreApplication::processEvents();
+    };
+
+    // The input-form editor: a name typed and a text placed.
+    struct EditorBefund
+    {
+        bool gefragt = false, offenNachAbbrechen = false, zuNachNein = false;
+        QString name;
+        int elemente = -1, dateienVorher = -1, dateienNachher = -1;
+    } ed;
+    aktion = [&](TqvForm &f) {
+        if (auto *liste = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+            ed.dateienVorher = liste->DatList->count();
+            liste->btnNeu->click();
+            ed.dateienNachher = liste->DatList->count();
+            f.setModalResult(mrCancel);
+            return;
+        }
+        auto *e = dynamic_cast<TEingabeEditor *>(&f);
+        if (!e) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        QApplication::setActiveWindow(e);
+        e->eName->setFocus();
+        QTest::keyClicks(e->eName, QStringLiteral("Clubstationen"));
+        e->btnText->click();
+        QTest::mouseClick(e->blatt, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+        antwortKnopf = QStringLiteral("BitBtnAbbrechen");
+        ed.gefragt = escBisZurFrage(*e);
+        ed.offenNachAbbrechen = e->isVisible() && e->ModalResult() == 0;
+        ed.name = e->eName->text();
+        ed.elemente = int(e->elemente().size());
+        antwortKnopf = QStringLiteral("BitBtnNein");
+        escBisZurFrage(*e);
+        ed.zuNachNein = !e->isVisible();
+        if (e->isVisible())
+            e->setModalResult(mrCancel);
+    };
+    menue("Eigene Datendateien");
+    EXPECT_TRUE(ed.gefragt);
+    EXPECT_TRUE(!meldungen.isEmpty() && meldungen[0].contains(QStringLiteral("Änderungen speichern?")))
+        << qPrintable(meldungen.join(QLatin1Char('/')));
+    EXPECT_TRUE(ed.offenNachAbbrechen);
+    EXPECT_EQ(ed.name, QStringLiteral("Clubstationen"));
+    EXPECT_EQ(ed.elemente, 1);
+    EXPECT_TRUE(ed.zuNachNein);
+    EXPECT_EQ(ed.dateienNachher, ed.dateienVorher) << "Nein saves nothing";
+
+    // The label wizard: a group name typed on its name page.
+    meldungen.clear();
+    struct AssiBefund
+    {
+        bool gefragt = false, offenNachNein = false, zuNachJa = false;
+        QString gruppe;
+    } as;
+    aktion = [&](TqvForm &f) {
+        if (auto *neu = dynamic_cast<TLabelNeuForm *>(&f)) {
+            neu->btnAssistent->click();
+            return;
+        }
+        auto *a = dynamic_cast<TLabelAssistentForm *>(&f);
+        if (!a) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        QApplication::setActiveWindow(a);
+        a->btnweiter->click();
+        a->eGruppe->setFocus();
+        QTest::keyClicks(a->eGruppe, QStringLiteral("Contest"));
+        antwortKnopf = QStringLiteral("BitBtnNein");
+        as.gefragt = escBisZurFrage(*a);
+        as.offenNachNein = a->isVisible() && a->ModalResult() == 0;
+        as.gruppe = a->eGruppe->text();
+        antwortKnopf = QStringLiteral("BitBtnJa");
+        escBisZurFrage(*a);
+        as.zuNachJa = !a->isVisible();
+        if (a->isVisible())
+            a->setModalResult(mrCancel);
+    };
+    menue("Neu (Assistent)");
+    EXPECT_TRUE(as.gefragt);
+    EXPECT_TRUE(as.offenNachNein);
+    EXPECT_EQ(as.gruppe, QStringLiteral("Contest"));
+    EXPECT_TRUE(as.zuNachJa);
+
+    // The QSL-manager entry: a call and manager that are stored already.
+    {
+        TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+        t.Clear();
+        t.SetRufz(QStringLiteral("3B8AA"));
+        t.SetManager(QStringLiteral("G3ABC"));
+        ASSERT_TRUE(t.Add(eDBAddStd));
+    }
+    meldungen.clear();
+    antwortKnopf = QStringLiteral("BitBtnNein");
+    bool offen = false;
+    QStringList getippt;
+    aktion = [&](TqvForm &f) {
+        if (auto *liste = dynamic_cast<TDatenListeForm *>(&f)) {
+            liste->MenuItemNeu->trigger();
+            f.setModalResult(mrCancel);
+            return;
+        }
+        auto *e = dynamic_cast<TDatenQSLMEingForm *>(&f);
+        if (!e) {
+            f.setModalResult(mrCancel);
+            return;
+        }
+        QApplication::setActiveWindow(e);
+        e->eCall->setFocus();
+        QTest::keyClicks(e->eCall, QStringLiteral("3b8aa"));
+        QTest::keyClick(e->eCall, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G3ABC"));
+        e->btnOK->click();
+        offen = e->isVisible() && e->ModalResult() == 0;
+        getippt = {e->eCall->text(), e->eName->text()};
+        if (e->isVisible())
+            e->btnAbbrechen->click();
+    };
+    menue("QSL-Manager (Liste 1)");
+    ASSERT_FALSE(meldungen.isEmpty());
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("gibt es schon"))) << qPrintable(meldungen[0]);
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(getippt, QStringList({"3B8AA", "G3ABC"}));
+}
+
+// While "Optionen" of the print page are open the page is shown dimmed, and bright again after.
+TEST_F(DialogeSweep, ThePrintPageIsDrawnDimmedWhileItsOptionsAreOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    HauptWin = w.get();
+    w->show();
+    w->resize(1024, 768);
+    w->timertoolbar->stop();
+    QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
+    ASSERT_TRUE(drucken);
+    drucken->trigger();
+    QCoreApplication::processEvents();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    // The page's body beside its buttons, as the screen shows it.
+    const auto bild = [&] { return w->grab(QRect(seite->mapTo(w.get(), QPoint()), seite->size())).toImage(); };
+    const QImage vorher = bild();
+    QImage waehrend;
+    bool gesehen = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        if (dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+            gesehen = true;
+            QCoreApplication::processEvents();
+            waehrend = bild();
+        }
+        f.setModalResult(mrCancel);
+    });
+    seite->btnEinrichtungvx4->click();
+    ASSERT_TRUE(gesehen);
+    QCoreApplication::processEvents();
+    const QImage nachher = bild();
+    ASSERT_EQ(vorher.size(), waehrend.size());
+    ASSERT_EQ(vorher.size(), nachher.size());
+    // The page's background darker while the options are open, and bright again afterwards.
+    qint64 dunkler = 0, nochDunkel = 0, alle = 0;
+    for (int y = 0; y < vorher.height(); ++y)
+        for (int x = 0; x < vorher.width(); ++x) {
+            const int hell = vorher.pixelColor(x, y).lightness();
+            ++alle;
+            if (waehrend.pixelColor(x, y).lightness() + 8 < hell)
+                ++dunkler;
+            if (nachher.pixelColor(x, y).lightness() + 8 < hell)
+                ++nochDunkel;
+        }
+    EXPECT_GT(dunkler, alle / 10) << dunkler << " of " << alle;
+    EXPECT_LT(nochDunkel, alle / 100) << nochDunkel << " of " << alle;
 }
 
 } // namespace dialoge_sweep_test

@@ -1,6 +1,7 @@
 #include "label/manage/LabelAssistentForm.h"
 
 #include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
@@ -19,6 +20,7 @@
 #include "ui/TextLabel.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFrame>
@@ -705,9 +707,28 @@ void TLabelAssistentForm::btnzurueckClick()
     fokusAufSeite(pages->currentWidget(), this, btnweiter);
 }
 
+bool TLabelAssistentForm::verlassenErlaubt()
+{
+    if (!qdlabel::istGeaendertModus(AktMode))
+        return true;
+    return oMessages().qvJaNeinFrage(windowTitle(), sprach("Assistent abbrechen?"),
+                                     sprach("Die Eingaben des Assistenten gehen dabei verloren."),
+                                     false);
+}
+
 void TLabelAssistentForm::btnabbruchClick()
 {
-    setModalResult(mrCancel);
+    if (verlassenErlaubt())
+        setModalResult(mrCancel);
+}
+
+void TLabelAssistentForm::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 && !verlassenErlaubt()) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }
 
 void TLabelAssistentForm::UpdateLabels()

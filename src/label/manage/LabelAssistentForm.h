@@ -82,6 +82,9 @@ private:
     void baueLogbuchseite();
     void baueEditorseite();
     void FaerbePanels();
+    // True when the wizard may end without storing what was typed; asks when something was.
+    bool verlassenErlaubt();
+    void closeEvent(QCloseEvent *e) override;
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
     void SpeichereNachMode() { ModusSpeichern(); }
     void modusEingabe(enumLabelListeMode Mode) override;

@@ -34,6 +34,13 @@ protected:
                     a->setModalResult(mrCancel);
                 return;
             }
+            // A question answered "Ja" where a test lets the wizard go.
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"));
+                ja && jaAufFragen) {
+                ++fragen;
+                ja->click();
+                return;
+            }
             f.setModalResult(mrCancel);
         });
         const bool ok = ctrl->Execute();
@@ -41,6 +48,8 @@ protected:
         return ok;
     }
     static QString seite(TLabelAssistentForm &f) { return f.pages->currentWidget()->objectName(); }
+    bool jaAufFragen = false;
+    int fragen = 0;
     static int anzahlLabel()
     {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
@@ -148,6 +157,7 @@ TEST_F(Assistent, FullModeWalksEveryPageAndStoresTheLabelOnce)
 
 TEST_F(Assistent, BackGoesOnePageBackAndCancelEndsAnywhere)
 {
+    jaAufFragen = true;
     const bool ok = lauf(eLabelListeTypAssi, [](TLabelAssistentForm &f) {
         f.eName->setText(QStringLiteral("Zurueck"));
         f.btnRadioKarte->click();
@@ -164,10 +174,12 @@ TEST_F(Assistent, BackGoesOnePageBackAndCancelEndsAnywhere)
             EXPECT_EQ(seite(f), QLatin1String(s));
         }
         EXPECT_FALSE(f.btnzurueck->isEnabled());
+        // What was typed is let go after "Ja" to the question.
         f.btnabbruch->click();
         EXPECT_EQ(f.ModalResult(), mrCancel);
     });
     EXPECT_FALSE(ok);
+    EXPECT_EQ(fragen, 1);
     EXPECT_EQ(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Zurueck")), nullptr);
 }
 
