@@ -10,6 +10,9 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "import/ImportFkt.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvShape.h"
 #include "isam/IsamTabellen.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
@@ -20,17 +23,21 @@
 #include "platform/appsetup.h"
 #include "prefix/oPrefix.h"
 #include "print/DruckDialoge.h"
+#include "print/LabelDialogTextAbfrage.h"
 #include "print/EMailQSL.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
+#include "projects/dbProjectDienste.h"
 #include "projects/oProjecte.h"
 #include "qso/Callbuch.h"
+#include "qso/QSOListen.h"
 #include "qso/USStates.h"
 #include "qso/dbQSO.h"
 #include "shell/HauptWin.h"
 #include "shell/ShellIntern.h"
 #include "shell/UntereDienste.h"
+#include "ui/Winskal.h"
 #include "shell/StartWin.h"
 #include "stats/Statistiken.h"
 #include "stats/dbStatistik.h"
@@ -45,7 +52,9 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -173,6 +182,92 @@ bool ladeMauszeiger()
     return qdbase::CursorTabelle::instance().ladeAlle();
 }
 
+namespace {
+
+// The print conditions of a design element as the QSO layer evaluates them: the records of
+// both lists share the 307-byte image of a selection row (operator, value, field number); the
+// bytes after the field number mean nothing on an element and are not taken over. Elements
+// name their fields by position, not by the match list. Without a QSO no record can hold.
+bool elementBedingungErfuellt(TdbProjectBase *dbLabel, TdbQSO *dbQSO,
+                              const qdlabel::TMaskenOptionListe &liste)
+{
+    std::vector<PHListE> zeilen(liste.size());
+    TPHListe zeiger;
+    bool aktiv = false;
+    for (size_t i = 0; i < liste.size(); ++i) {
+        std::memcpy(static_cast<void *>(&zeilen[i]), liste[i].bytes.data(),
+                    offsetof(PHListE, FeldNr) + 1);
+        zeiger.push_back(&zeilen[i]);
+        aktiv = aktiv || !liste[i].istLeer();
+    }
+    if (!dbQSO)
+        return !aktiv && !liste.empty();
+    return NurNichtWennErfuellt(dynamic_cast<TdbProject *>(dbLabel), *dbQSO, nullptr, nullptr,
+                                zeiger, false);
+}
+
+// The sheet's resolution: that of the form the owner names for scaling; 96 without a form.
+int32_t blattAufloesung(const QObject *besitzer)
+{
+    auto *form = qobject_cast<TqvForm *>(const_cast<QObject *>(besitzer));
+    return form ? oWinskal().getBildschirmAufloesung(form->GetSkalForm()) : 96;
+}
+
+} // namespace
+
+// The program's wiring: every hook a lower folder leaves for a higher one is installed from
+// here (or by the installer named here), once the service objects stand.
+//
+// Installed here:
+//   label/elements  TextAbfrageDialog           the text asked at print time (print)
+//   label/elements  NurNichtWennErfuellt        print conditions, optional texts (qso)
+//   label/elements  BlattBildschirmAufloesung   the sheet's resolution (ui)
+//   projects        aktEingabe                  the current own-data input file (projects)
+//   projects        qsoTabelleSchliessen/Oeffnen  the QSO table around a new key (qso)
+// By the installers called here:
+//   installiereUntereDienste (in bereiteAnwendungVor): message and dialog services,
+//       prefix choice, printer choice, printer start step
+//   installiereEMailQSL: the e-mail step of print runs
+//   installiereToolsFkt: the e-mail address question
+//   installiereLabelDialoge: label list, catalogue, symbol, template choice, placeholder
+//       assignment, picture file choice
+//   installiereDruckDialoge: printer set-up, print dialog, printer choice, repeat question,
+//       preview, result list
+//   installiereDatenauswahl, installiereImportStatuszeile: the import's selection and
+//       status line
+// By the start of the service objects (starteDienstobjekte): the QSO services of the prefix
+// tables (startPrefix), the QSL managers (startDatQSLM), the county names (startDatQSO), the
+// input-form captions (startDatEingabe), the label module's option texts, label sizes, main
+// window messages and successor layout (startLabelFkt), the current label (startProjecte),
+// the settings folder (startSetups).
+// By the main window when it is made (THauptWin::installiereProgrammDienste, FormCreate): the
+// main window's services, the statistics' close question, the backup's tables and log
+// projects, the toolbar width and start page state.
+void installiereDienste()
+{
+    qdprint::installiereEMailQSL();
+    qdtools::installiereToolsFkt();
+    qdlabel::installiereLabelDialoge();
+    qdprint::installiereDruckDialoge();
+    installiereDatenauswahl();
+    installiereImportStatuszeile();
+
+    qdlabel::InstalliereTextAbfrageDialog();
+    qdlabel::NurNichtWennErfuellt().set(elementBedingungErfuellt);
+    qdlabel::BlattBildschirmAufloesung().set(blattAufloesung);
+    qdprojects::aktEingabe().set(
+        []() -> TdbProject * { return oProjecte ? oProjecte->getAktEingabe() : nullptr; });
+    qdprojects::qsoTabelleSchliessen().set([](TdbProject *p, enumLbWas was) {
+        if (p && oDatQSO && oDBFkt)
+            oDatQSO->Close(p, qsoBit(ToDatQSO::getEnumQSO(*p, was)), true, oDBFkt->DummyTreiber,
+                           eTreiberSQLite, true);
+    });
+    qdprojects::qsoTabelleOeffnen().set([](TdbProject *p, enumLbWas was) {
+        return p && oDatQSO && oDBFkt &&
+               oDatQSO->Open(p, was, oDBFkt->DummyTreiber, eTreiberSQLite, true);
+    });
+}
+
 // Program-wide service objects, freed in reverse order at the end.
 void starteDienstobjekte()
 {
@@ -199,13 +294,8 @@ void starteDienstobjekte()
     qdlabel::startDatEtikKarte();
     qdlabel::startDatSymbol();
     qdlabel::startLabelFkt();
-    qdprint::installiereEMailQSL();
-    qdtools::installiereToolsFkt();
-    qdlabel::installiereLabelDialoge();
-    qdprint::installiereDruckDialoge();
     qdimport::startImportFkt();
-    installiereDatenauswahl();
-    installiereImportStatuszeile();
+    installiereDienste();
 }
 
 void stoppeDienstobjekte()

@@ -10,7 +10,10 @@ bool anzeigeVorhanden(QString *hinweis = nullptr);
 
 // The program-wide service objects in their order (data, projects, QSOs, prefixes, statistics,
 // print, lists, labels, import), and their end in reverse order.
+// starteDienstobjekte ends with installiereDienste: every hook the lower folders leave for
+// the higher ones, installed in one place.
 void starteDienstobjekte();
+void installiereDienste();
 void stoppeDienstobjekte();
 
 // Steps of the body that need the application object: title, style, Qt's German texts and

@@ -1,5 +1,6 @@
 // The QSO selection screen: moving QSOs against the printed log, duplicates, the criteria run
 // over a generated logbook, stop and attach/detach, the column setup and the QSO search.
+#include "shell/QardistoMain.h"
 #include "print/AuswahlQSOListensetupFkt.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/AuswahlQSOOptionenFkt.h"
@@ -177,7 +178,7 @@ TEST_F(AuswahlQSOTest, TheRecordChoiceOfLogbuchOeffnenOpensTheLabelsSelection)
 {
     neuesQSO(projekt.get(), QStringLiteral("DL1ABC"), QStringLiteral("03.05.2024"));
     const auto vorher = importDienste().Datenauswahl;
-    installiereDatenauswahl();
+    installiereDienste();
     ASSERT_TRUE(importDienste().Datenauswahl);
     int auswahlZeilen = -1;
     ModalAnswer m([&](TqvForm &f) {

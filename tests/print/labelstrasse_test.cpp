@@ -20,6 +20,11 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/MaskenOptionen.h"
+#include "label/elements/QvLabel.h"
+#include "print/LabelDialogTextAbfrage.h"
+#include "shell/QardistoMain.h"
+#include "ui/qvEdit.h"
 #include "label/designer/PlatzhalterListe.h"
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
@@ -759,6 +764,116 @@ TEST_F(LabelStrasse, EveryLabelKeepsItsOwnPrintListThroughBindingOpeningAndPrint
     EXPECT_TRUE(restA[1].startsWith(QStringLiteral("G4XYZ "))) << restA[1].toStdString();
     EXPECT_TRUE(sollA.contains(restA[0]) && sollA.contains(restA[1]));
     EXPECT_EQ(sortiert(tabelle(b.get(), eLbQSO)), sollB);
+}
+
+// The conditions of one element entered in its "erweiterte Optionen" dialog: on tab tab
+// (0 only-if, 2 the first optional text) the field named feld, operator op and value wert;
+// on an optional-text tab text is the text printed instead.
+void bedingung(TdbProject *l, qdlabel::TQvShape *e, int tab, const QString &feld, int op,
+               const QString &wert, const QString &text = QString())
+{
+    bool eingegeben = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *form = dynamic_cast<qdlabel::TLabelMaskenOptionenFormVX4 *>(&f);
+        if (!form) {
+            f.close();
+            return;
+        }
+        auto &s = form->seiten[size_t(tab)];
+        form->pages->setCurrentIndex(tab);
+        s.btnNeu->click();
+        const int i = s.Feld->findText(feld, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << feld.toStdString();
+        s.Feld->setCurrentIndex(i);
+        s.Op->setCurrentIndex(op);
+        s.Wert->setText(wert);
+        if (s.Text)
+            s.Text->setText(text);
+        s.btnUebernahme->click();
+        form->btnendevx4->click();
+        eingegeben = true;
+    });
+    qdlabel::TLabelMaskenOptionenCtrl ctrl(nullptr, l, e, uint8_t(tab == 0 ? 1 : 3));
+    EXPECT_TRUE(ctrl.Execute());
+    EXPECT_TRUE(eingegeben);
+}
+
+// With the program's own wiring a run into a PDF file asks the text marked "Eingabe beim
+// Druck" and prints the answer on every card; an element with "nur drucken, wenn" stands on
+// exactly the cards whose QSO meets it, and an optional text replaces its text on those cards
+// whose QSO meets its condition.
+TEST_F(LabelStrasse, ARunAsksTheTextAndHonoursEachCardsConditionsAndOptionalTexts)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    installiereDienste();
+    const QList<LogQSO> log = logQSOs(kCalls, 2020);
+    auto l = eigenesLabel(QStringLiteral("Bedingt"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("log.adi"), adifDatei(log, false)));
+    entwirf(l.get());
+    auto *nurDL = neu<qdlabel::TQvLabel>(panel, 5, 30, 40, 35);
+    nurDL->Caption = QStringLiteral("NURDL");
+    auto *frage = neu<qdlabel::TQvLabel>(panel, 45, 30, 60, 35);
+    frage->Caption = QStringLiteral("Abfrage");
+    frage->DialogText = true;
+    auto *optional = neu<qdlabel::TQvLabel>(panel, 5, 40, 40, 45);
+    optional->Caption = QStringLiteral("VORGABE");
+    bedingung(l.get(), nurDL, 0, QStringLiteral("CALL"), 6, QStringLiteral("DL"));
+    bedingung(l.get(), optional, 2, QStringLiteral("CALL"), 0, QStringLiteral("G4XYZ"),
+              QStringLiteral("OPTG"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
+
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+    QStringList calls = tabelle(l.get(), eLbQSO);
+    ASSERT_GE(calls.size(), 10);
+    int dl = 0, g4 = 0;
+    for (const QString &c : calls) {
+        dl += c.startsWith(QLatin1String("DL"));
+        g4 += c.startsWith(QLatin1String("G4XYZ "));
+    }
+    ASSERT_GT(dl, 0);
+    ASSERT_GT(g4, 0);
+
+    // Each card's load for printing asks; each answer goes onto its own card.
+    QStringList gefragt, andere;
+    ModalAnswer antwort([&](TqvForm &f) {
+        if (qobject_cast<TLabelDialogTextAbfrageForm *>(&f)) {
+            auto *e = f.findChild<TqvEdit *>(QStringLiteral("eText"));
+            ASSERT_TRUE(e);
+            gefragt << e->text();
+            e->setText(QStringLiteral("ANTWORT%1X").arg(gefragt.size()));
+            f.findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+            return;
+        }
+        if (auto *form = qobject_cast<TLabelListeGedrucktForm *>(&f)) {
+            form->btnEndeVx4->click();
+            return;
+        }
+        andere << QString::fromLatin1(f.metaObject()->className());
+        f.close();
+    });
+    TLabelDruckAuftrag a;
+    a.dbLabel = l.get();
+    a.Vorschau = false;
+    a.DruckAlle = true;
+    a.Startspalte = 1;
+    a.Startzeile = 1;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a)) << meldungen.join('\n').toStdString();
+    EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+    EXPECT_EQ(gefragt, QStringList(calls.size(), QStringLiteral("Abfrage")));
+
+    // The PDF's text with its letters closed up: an element's word may be spread out.
+    QString text = pdfText(pdf);
+    text.remove(QRegularExpression(QStringLiteral("\\s+")));
+    const auto anzahl = [&text](const QString &wort) { return int(text.count(wort)); };
+    for (int i = 1; i <= calls.size(); ++i)
+        EXPECT_EQ(anzahl(QStringLiteral("ANTWORT%1X").arg(i)), 1) << i;
+    EXPECT_EQ(anzahl(QStringLiteral("Abfrage")), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("NURDL")), dl);
+    EXPECT_EQ(anzahl(QStringLiteral("OPTG")), g4);
+    EXPECT_EQ(anzahl(QStringLiteral("VORGABE")), calls.size() - g4);
 }
 
 } // namespace labelstrasse_test

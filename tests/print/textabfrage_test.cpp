@@ -1,4 +1,5 @@
 #include "print/LabelDialogTextAbfrage.h"
+#include "shell/QardistoMain.h"
 #include "label/elements/QvDEtik.h"
 #include "label/elements/QvLabel.h"
 
@@ -95,7 +96,8 @@ TEST(TextAbfrage, HelpButtonOpensTheDialogsTopic)
 
 TEST(TextAbfrage, TwoAskTextsGiveTwoDialogsInOrder)
 {
-    InstalliereTextAbfrageDialog();
+    // The program's wiring installs the dialog.
+    installiereDienste();
     TQvDEtik zelle(nullptr, nullptr);
     zelle.DPix = 4;
     auto *erster =
@@ -119,7 +121,6 @@ TEST(TextAbfrage, TwoAskTextsGiveTwoDialogsInOrder)
     for (int i = 0; i < zelle.Elemente.Count(); ++i)
         if (auto *t = dynamic_cast<TQvLabel *>(zelle.Elemente.At(i)); t && t->DialogText)
             t->AbfrageDialogText(nullptr);
-    TextAbfrageDialog().set({});
     EXPECT_EQ(a.calls, 2);
     EXPECT_EQ(gezeigt, (QStringList{QStringLiteral("Name"), QStringLiteral("Gruß")}));
     // Confirmed unchanged: the text without its final "|"; closed: prints nothing.

@@ -4,6 +4,9 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectDienste.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "lists/dbEingabe.h"
+#include "shell/QardistoMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -200,29 +203,39 @@ TEST_F(ProjectListenTest, SortChoicesOfOlderLayouts)
 
 TEST_F(ProjectListenTest, SortChoiceOfAnOwnDataFileReadsTheCurrentInputFile)
 {
-    TdbProject e(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
-    for (const auto &[nr, name] : {std::pair{3, "Andere"}, {8, "Contest"}}) {
-        e.Clear();
-        e.neuRecEingabe.autore = nr;
-        e.setName(name);
-        ASSERT_TRUE(e.Add(QString()));
+    // The program's wiring with the services it starts: the projects' current input file and
+    // the captions of the own-data input forms.
+    installiereDienste();
+    qdprojects::startProjecte();
+    qdlists::startDatEingabe();
+    {
+        TdbProject e(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+        for (const auto &[nr, name] : {std::pair{3, "Andere"}, {8, "Contest"}}) {
+            e.Clear();
+            e.neuRecEingabe.autore = nr;
+            e.setName(name);
+            ASSERT_TRUE(e.Add(QString()));
+        }
+        TdbEingabe f(eEingabeFeld, eTreiberSQLite);
+        f.Clear();
+        TEingabeFeld g{};
+        g.Ref = 8;
+        g.Pos = 2;
+        g.Caption.setStr(QStringLiteral("Punkte"));
+        f.setRec(g);
+        ASSERT_TRUE(f.Add(eDBAddStd));
     }
-    ASSERT_TRUE(e.FindeNr(3));
-    Seam<TdbProject *()>::Scoped akt(aktEingabe(), [&] { return &e; });
-    Seam<std::optional<QString>(int32_t, int32_t)>::Scoped cap(
-        eingabeFeldCaption(), [](int32_t nr, int32_t pos) -> std::optional<QString> {
-            if (nr == 8 && pos == 2)
-                return QString("Punkte");
-            return std::nullopt;
-        });
+    oProjecte->setAktEingabe(QStringLiteral("Andere"));
 
     TdbProject p(eProjectProject, 0, eDBFlushNein, eTreiberSQLite);
     neuesProject(p, 6, "Contest");
     EXPECT_EQ(p.getSortStringmin(2), "Punkte");
-    EXPECT_EQ(e.Name(), "Contest");
+    EXPECT_EQ(oProjecte->getAktEingabe()->Name(), "Contest");
     EXPECT_EQ(p.getSortStringmin(3), "");
     neuesProject(p, 6, "Fehlt");
     EXPECT_EQ(p.getSortStringmin(2), "");
+    qdlists::stopDatEingabe();
+    qdprojects::stopProjecte();
 }
 
 TEST_F(ProjectListenTest, AMissingKeyIsAddedToAnImportedLog)

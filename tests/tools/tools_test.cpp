@@ -1,4 +1,5 @@
 // The tool dialogs: privacy consent, one-line input, notes, insert question.
+#include "shell/QardistoMain.h"
 #include "tools/Datenschutz.h"
 #include "tools/ToolsFkt.h"
 #include "tools/ToolsMemo.h"
@@ -305,7 +306,7 @@ TEST_F(EingabeZeile, ChoiceListFileIsCreatedAndReadAgain)
 TEST_F(EingabeZeile, InstalledToolsAnswerTheEMailAddressQuestionOfPrint)
 {
     auto schutz = qdprint::EMailAdresseAbfrage().scoped({});
-    qdtools::installiereToolsFkt();
+    installiereDienste();
     const QString datei = ordner.file(QStringLiteral("EMailQSLAdressen.txt"));
     const std::pair<QString, bool> faelle[] = {{QStringLiteral("btnOK"), true},
                                                {QStringLiteral("btnAbbrechen"), false}};

@@ -27,6 +27,7 @@ TMaskenEditorFenster::TMaskenEditorFenster(QWidget *owner, TLabelMaskenEditorLay
     : TqvForm(owner), layout_(layout), blatt_(std::make_unique<TQvBlatt>())
 {
     setObjectName(QString::fromLatin1(name));
+    blatt_->Besitzer = this;
     // In the editor Escape clears the selection; it never closes the design.
     setProperty(qdbase::kEscapeBleibt, true);
 }

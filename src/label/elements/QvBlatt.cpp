@@ -23,9 +23,9 @@
 
 namespace qdlabel {
 
-qdbase::Seam<int32_t()> &BlattBildschirmAufloesung()
+qdbase::Seam<int32_t(const QObject *)> &BlattBildschirmAufloesung()
 {
-    static qdbase::Seam<int32_t()> seam;
+    static qdbase::Seam<int32_t(const QObject *)> seam;
     return seam;
 }
 
@@ -44,7 +44,7 @@ TQvBlatt::~TQvBlatt()
 int32_t TQvBlatt::PixelsPerInchx() const
 {
     auto &quelle = BlattBildschirmAufloesung();
-    return quelle ? quelle() : 96;
+    return quelle ? quelle(Besitzer) : 96;
 }
 
 int32_t TQvBlatt::PixelsPerInchy() const

@@ -17,6 +17,8 @@
 class QPainter;
 class TdbProject;
 
+class QObject;
+
 namespace qdlabel {
 
 class TqvMark;
@@ -86,14 +88,18 @@ enum class TScrollCode : uint8_t {
     scEndScroll,
 };
 
-// Screen resolution of the editor form (pixels per inch); 96 when none is installed.
-qdbase::Seam<int32_t()> &BlattBildschirmAufloesung();
+// Screen resolution (pixels per inch) of the form that owns a sheet (besitzer, none for a
+// sheet without one); 96 when none is installed.
+qdbase::Seam<int32_t(const QObject *besitzer)> &BlattBildschirmAufloesung();
 
 class TQvBlatt : public TQvContainer
 {
 public:
     TQvBlatt();
     ~TQvBlatt() override;
+
+    // The form the sheet stands on; its screen gives the sheet's resolution.
+    const QObject *Besitzer = nullptr;
     TQvBlatt(const TQvBlatt &) = delete;
     TQvBlatt &operator=(const TQvBlatt &) = delete;
 

@@ -53,7 +53,7 @@ TEST(ZoomLaenge, MetadateiEinheitenInHundertstelMillimeter)
 
 TEST(Umriss, MillimeterUndPixelAmBlatt)
 {
-    auto ppi = BlattBildschirmAufloesung().scoped([] { return 96; });
+    auto ppi = BlattBildschirmAufloesung().scoped([](const QObject *) { return 96; });
     TQvBlatt b;
     b.Blattuntergrund.Left = 30;
     b.Blattuntergrund.Top = 20;
@@ -122,7 +122,7 @@ TEST(Umriss, DruckrandBaenderAmBlattUndOhneZoom)
 // a pixel or less paints no grid at all.
 TEST(Umriss, GitterImBild)
 {
-    auto ppi = BlattBildschirmAufloesung().scoped([] { return 96; });
+    auto ppi = BlattBildschirmAufloesung().scoped([](const QObject *) { return 96; });
     auto male = [](double zoom) {
         TQvBlatt b;
         b.aktzoomprozent = zoom;

@@ -64,8 +64,8 @@ protected:
         blatt.MausLos(x + dx, y + dy, innen);
     }
 
-    qdbase::Seam<int32_t()>::Scoped ppi_ =
-        qdlabel::BlattBildschirmAufloesung().scoped([] { return 254; });
+    qdbase::Seam<int32_t(const QObject *)>::Scoped ppi_ =
+        qdlabel::BlattBildschirmAufloesung().scoped([](const QObject *) { return 254; });
     qdlabel::TQvBlatt blatt;
     int geaendert = 0;
     int undo = 0;

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(BlattTest, ScreenConvertersFollowZoomResolutionAndOrigin)
 {
-    auto ppi96 = BlattBildschirmAufloesung().scoped([] { return 96; });
+    auto ppi96 = BlattBildschirmAufloesung().scoped([](const QObject *) { return 96; });
     struct Fall
     {
         double zoom, mm;
@@ -82,7 +82,7 @@ TEST_F(BlattTest, PrinterConvertersApplyMarginsAlignmentAndNeverDivideByZero)
 
     d.LogpixelsX = 0;
     EXPECT_EQ(blatt.ikonvPix2mm(600, true, false, false).mm(), 0);
-    auto null = BlattBildschirmAufloesung().scoped([] { return 0; });
+    auto null = BlattBildschirmAufloesung().scoped([](const QObject *) { return 0; });
     EXPECT_EQ(blatt.ikonvPix2mm(600, true, true, true).mm(), 0);
 }
 
@@ -93,7 +93,7 @@ TEST_F(BlattTest, ConvertersMatchTheFormerFormulas)
     d.LogpixelsX = 600;
     d.LogpixelsY = 300;
     auto drucker = DruckerDaten().scoped([&d] { return d; });
-    auto ppi = BlattBildschirmAufloesung().scoped([] { return 96; });
+    auto ppi = BlattBildschirmAufloesung().scoped([](const QObject *) { return 96; });
     TQvEtik &o = blatt.LabelBlatt;
     o.LeftMargin = Length::fromMm(4.23);
     o.TopMargin = Length::fromMm(3.1);

@@ -567,14 +567,14 @@ TEST_F(LabelBlattFktTest, FactoryVariantsAndTemporaryCopies)
 } // namespace
 
 } // namespace labelblattfkt_test
-#include "print/LabelDialogTextAbfrage.h"
+#include "shell/QardistoMain.h"
 #include "ui/qvEdit.h"
 #include <QKeyEvent>
 #include <QApplication>
 namespace labelblattfkt_test {
 TEST_F(LabelBlattFktTest, LoadingForPrintAsksEachMarkedTextEnterTakesItEscPrintsNothing)
 {
-    qdlabel::InstalliereTextAbfrageDialog();
+    installiereDienste();
     auto *a = neu<TQvLabel>(panel, 1, 1, 30, 6);
     a->Setcaption(QStringLiteral("Name|"));
     a->DialogText = true;

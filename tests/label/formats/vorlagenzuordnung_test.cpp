@@ -1,5 +1,6 @@
 // Templates made fit for a label (re-numbered placeholders, scaled elements, temporary
 // copies), the re-mapping of placeholders after a change of logbook and its dialog.
+#include "shell/QardistoMain.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "import/ImportFkt.h"
@@ -640,7 +641,7 @@ TEST_F(Dialog, TheFacadeShowsTheDialogOnceTheDesignerInstallsIt)
 
     DialogSeam::Scoped mit{PlatzhalterzuordnungDialog(), nullptr};
     qdbase::Seam<QString()>::Scoped bild{BildDateiWahl(), nullptr};
-    installiereDesignerDialoge();
+    installiereDienste();
     EXPECT_TRUE(BildDateiWahl());
     ASSERT_TRUE(fkt.Platzhalterzuordnung(l, neuListe));
     EXPECT_EQ(gezeigt, 1);

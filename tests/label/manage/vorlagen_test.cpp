@@ -1,3 +1,4 @@
+#include "shell/QardistoMain.h"
 #include "label/formats/entwurf_fixture.h"
 
 #include "label/elements/QvBlatt.h"
@@ -345,7 +346,7 @@ TEST_F(VorlagenTest, DesignerGetsAnAdaptedCopyWithoutSampleValues)
     ASSERT_EQ(ErstelleStartvorlagen(*vorlagen), 3);
     auto qso = std::make_unique<TdbQSO>(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
 
-    installiereLabelDialoge();
+    installiereDienste();
     TQvBlatt blatt;
     blatt.dbLabel = label.get();
     neu<TqvRect>(blatt, 0, 0, 5, 5);
