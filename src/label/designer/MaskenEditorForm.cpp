@@ -911,6 +911,9 @@ void TMaskenEditorqd4::fuelleFormatGruppe()
 
 void TMaskenEditorqd4::zeigeArbeitsansicht()
 {
+    // Noted before the tool strip shows: showing it under the resting pointer sends the
+    // button there its enter event at once.
+    zeigerBeimZeigen_ = QCursor::pos();
     passiv_ = false;
     setzeBlattFarbe(blattFarbe_);
     PanelUnten->show();
@@ -921,7 +924,6 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
     for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})
         b->setEnabled(true);
     setzeHaken();
-    zeigerBeimZeigen_ = QCursor::pos();
 }
 
 bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
