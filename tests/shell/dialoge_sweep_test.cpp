@@ -47,10 +47,14 @@
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvRect.h"
+#include "ui/MeldungsFormen.h"
+#include "label/designer/MaskenOptionen.h"
+#include "label/elements/QvLabel.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelPanel.h"
 #include "import/LogEinlesenAssi.h"
@@ -2322,6 +2326,438 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnDimmedWhileItsOptionsAreOpen)
         }
     EXPECT_GT(dunkler, alle / 10) << dunkler << " of " << alle;
     EXPECT_LT(nochDunkel, alle / 100) << nochDunkel << " of " << alle;
+// The click on a tile of the label list that opens the designer ends there: the tool button that
+// shows up under the resting pointer opens no drop-down of tools.
+TEST_F(DialogeSweep, TheTileClickThatOpensTheDesignerOpensNoDropDown)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    HauptWin = w.get();
+    w->show();
+    w->StartTimer->stop();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1024, 728);
+    QCoreApplication::processEvents();
+    const auto editor = [&] {
+        return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    };
+    qdtest::ModalAnswer modal([](TqvForm &f) {
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4")))
+            b->click();
+        else
+            f.close();
+    });
+    TLabelListeSeite *liste = labelListeSeite(*w);
+    QWindow *fenster = w->windowHandle();
+    ASSERT_TRUE(fenster);
+    // Label > Bearbeiten, "Anderes Label aus dem linksseitigen Katalog auswählen", and a click
+    // on the label's tile at a point of it (its middle when none is given), the pointer resting
+    // there as the window system reports it.
+    const auto kachelKlick = [&](QPoint punkt) {
+        w->hideall(true);
+        w->timertoolbar->stop();
+        QAction *bearbeiten = hauptmenuePunkt(*w, QStringLiteral("Bearbeiten (Maskeneditor)"));
+        ASSERT_TRUE(bearbeiten);
+        bearbeiten->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(liste->WahlFuerMaskeneditor());
+        ASSERT_FALSE(editor());
+        QListWidget *kacheln = liste->ListViewLabel;
+        ASSERT_EQ(kacheln->count(), 1);
+        QRect kachel = kacheln->visualItemRect(kacheln->item(0));
+        kachel.moveTopLeft(kacheln->viewport()->mapTo(w.get(), kachel.topLeft()));
+        if (punkt.isNull())
+            punkt = kachel.center();
+        ASSERT_TRUE(kachel.contains(punkt));
+        QCursor::setPos(w->mapToGlobal(punkt));
+        if (QCursor::pos() != w->mapToGlobal(punkt))
+            GTEST_SKIP() << "the platform does not move the pointer";
+        w->timertoolbar->stop();
+        QTest::mouseMove(fenster, punkt);
+        QTest::mouseClick(fenster, Qt::LeftButton, {}, punkt);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editor());
+    };
+    // Where the designer puts its "Formen" button, and the part of the tile under it.
+    ASSERT_NO_FATAL_FAILURE(kachelKlick({}));
+    if (IsSkipped())
+        return;
+    QToolButton *formen = nullptr;
+    for (QToolButton *b : w->findChildren<QToolButton *>())
+        if (b->property("Tag").toInt() == 620 && b->isVisible())
+            formen = b;
+    ASSERT_TRUE(formen);
+    const QRect knopf(formen->mapTo(w.get(), QPoint(0, 0)), formen->size());
+    w->timertoolbar->stop();
+    editor()->Hauptpanel()->findChild<QPushButton *>(QStringLiteral("btnabbruch"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(editor());
+
+    ASSERT_NO_FATAL_FAILURE(kachelKlick(knopf.center()));
+    formen = qobject_cast<QToolButton *>(QApplication::widgetAt(QCursor::pos()));
+    ASSERT_TRUE(formen);
+    ASSERT_EQ(formen->property("Tag").toInt(), 620);
+    qdlabel::TMaskenEditorqd4 *f = editor()->QD4Ctrl->GetEditor();
+    for (QWidget *p : f->Werkzeugpanels)
+        EXPECT_TRUE(p->isHidden()) << qPrintable(p->objectName());
+    // The pointer moved onto the button opens its drop-down.
+    const QPoint weiter = knopf.center() + QPoint(1, 0);
+    QCursor::setPos(w->mapToGlobal(weiter));
+    QTest::mouseMove(fenster, weiter);
+    QEnterEvent hinein(QPointF(2, 2), formen->mapTo(w.get(), QPointF(2, 2)),
+                       formen->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(formen, &hinein);
+    bool offen = false;
+    for (QWidget *p : f->Werkzeugpanels)
+        offen = offen || (!p->isHidden() && p->property("Tag").toInt() % 1000 == 620);
+    EXPECT_TRUE(offen);
+}
+
+// The designer on the main window, opened through Label > Bearbeiten and "Dieses Label
+// bearbeiten."; every modal form shown afterwards goes to antwort.
+class EntwurfImHauptfenster : public DialogeSweep
+{
+protected:
+    void SetUp() override
+    {
+        DialogeSweep::SetUp();
+        HauptWin = w.get();
+        w->show();
+        w->StartTimer->stop();
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1024, 728);
+        QCoreApplication::processEvents();
+    }
+    void oeffne(const QString &name)
+    {
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), name));
+        w->hideall(true);
+        w->timertoolbar->stop();
+        antwort = [](TqvForm &f) {
+            if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern")))
+                b->click();
+        };
+        QAction *a = hauptmenuePunkt(*w, QStringLiteral("Bearbeiten (Maskeneditor)"));
+        ASSERT_TRUE(a);
+        a->trigger();
+        QCoreApplication::processEvents();
+        antwort = nullptr;
+        gezeigt.clear();
+        ASSERT_TRUE(editor());
+    }
+    qdlabel::TLabelMaskenEditorCtrl *editor() const
+    {
+        return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    }
+    qdlabel::TMaskenEditorqd4 *form() const { return editor()->QD4Ctrl->GetEditor(); }
+    qdlabel::TQvBlatt &blatt() const { return *editor()->QD4Ctrl->Blattcontainer(); }
+    // An entry of the main window's menu by its name.
+    QAction *menue(const char *name) const
+    {
+        for (QAction *oben : w->hauptmenue_->actions())
+            if (oben->menu())
+                for (QAction *u : oben->menu()->actions())
+                    if (u->objectName() == QLatin1String(name))
+                        return u;
+        return nullptr;
+    }
+    // The label's design: one text "Hallo", stored.
+    static void mitText(const QString &name)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), name, 0));
+        qdlabel::TQvLabelPanel p;
+        auto t = std::make_unique<qdlabel::TQvLabel>(&p, qdlabel::kLadePos, qdlabel::kLadePos);
+        t->SetLinks(qdlabel::Length::fromMm(20));
+        t->SetOben(qdlabel::Length::fromMm(20));
+        t->SetRechts(qdlabel::Length::fromMm(80));
+        t->SetUnten(qdlabel::Length::fromMm(40));
+        t->Setcaption(QStringLiteral("Hallo"));
+        t->beimladen = false;
+        const_cast<qdlabel::TQvElementListe *>(p.ElementListe())->Add(std::move(t));
+        ASSERT_TRUE(qdlabel::LabelBlattFkt().SaveLabel(p, l, nullptr));
+    }
+    // The text of the sheet, chosen with the selection tool by a click where it paints.
+    qdlabel::TQvLabel *waehleText()
+    {
+        qdlabel::TQvLabel *t = nullptr;
+        const qdlabel::TQvElementListe &liste = *blatt().ElementListe();
+        for (int32_t i = 0; i < liste.Count(); ++i)
+            if (auto *e = dynamic_cast<qdlabel::TQvLabel *>(liste.At(i)))
+                t = e;
+        if (!t)
+            return nullptr;
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == 605)
+                b->click();
+        QPoint p(t->Left(), t->Top());
+        for (int32_t y = 0; y < t->Height() && p == QPoint(t->Left(), t->Top()); ++y)
+            for (int32_t x = 0; x < t->Width(); ++x)
+                if (t->PointInShape(x, y)) {
+                    p = QPoint(t->Left() + x, t->Top() + y);
+                    break;
+                }
+        QWidget *ansicht = form()->BlattAnsicht;
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(typ, p, ansicht->mapToGlobal(p), Qt::LeftButton,
+                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            QApplication::sendEvent(ansicht, &e);
+        }
+        return blatt().Aktelement() == t ? t : nullptr;
+    }
+    // The panel's page whose tab reads so, as its tab is clicked.
+    void seite(const QString &titel)
+    {
+        QTabWidget *pages = form()->Pages;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i).trimmed() == titel)
+                pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
+    static bool istFrage(TqvForm &f) { return qobject_cast<TJaNeinFrageFormBase *>(&f); }
+
+    std::function<void(TqvForm &)> antwort;
+    QStringList gezeigt;
+    qdtest::ModalAnswer modal{[this](TqvForm &f) {
+        gezeigt << formName(f);
+        if (antwort)
+            antwort(f);
+        else
+            f.close();
+    }};
+};
+
+// Extras > Optionen: Escape after a change asks "Änderungen speichern?"; yes keeps the change
+// on the sheet, no drops it, and Escape without a change closes without a question.
+TEST_F(EntwurfImHauptfenster, GridOptionsAskOnEscapeAfterAChange)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_NO_FATAL_FAILURE(oeffne(QStringLiteral("Contest")));
+    QAction *optionen = menue("mmExOptionen");
+    ASSERT_TRUE(optionen);
+    const double abstand = blatt().LabelBlatt.Gitterabstand;
+    ASSERT_NE(abstand, 7.0);
+    ASSERT_FALSE(blatt().Gitterausrichtung);
+    // The cases in turn on one sheet: what a "Ja" kept stays for the later ones.
+    const struct
+    {
+        const char *was; // "ausrichten", "abstand" or no change
+        bool ja;
+        bool ausrichten;  // snapping afterwards
+        double abstandMm; // spacing afterwards, 0 the first one
+    } faelle[] = {{"ausrichten", false, false, 0}, {"abstand", false, false, 0},
+                  {"", true, false, 0},            {"ausrichten", true, true, 0},
+                  {"abstand", true, true, 7}};
+    for (const auto &fall : faelle) {
+        const QString was = QString::fromLatin1(fall.was);
+        SCOPED_TRACE(qPrintable(was + (fall.ja ? " ja" : " nein")));
+        gezeigt.clear();
+        antwort = [&](TqvForm &f) {
+            if (istFrage(f)) {
+                auto &q = static_cast<TJaNeinFrageFormBase &>(f);
+                (fall.ja ? q.BitBtnJa : q.BitBtnNein)->click();
+                return;
+            }
+            auto &d = static_cast<qdlabel::TLabelGitterOptionenEingForm &>(f);
+            if (was == QLatin1String("ausrichten"))
+                d.eGitterAus->click();
+            if (was == QLatin1String("abstand")) {
+                d.eAbstand->setFocus();
+                d.eAbstand->selectAll();
+                QTest::keyClicks(d.eAbstand, QStringLiteral("7"));
+            }
+            qdtest::sendKey(f, Qt::Key_Escape);
+        };
+        optionen->trigger();
+        ASSERT_FALSE(gezeigt.isEmpty());
+        EXPECT_EQ(gezeigt[0], QStringLiteral("LabelGitterOptionenEingForm"));
+        EXPECT_EQ(gezeigt.size(), was.isEmpty() ? 1 : 2) << qPrintable(gezeigt.join(','));
+        EXPECT_EQ(blatt().Gitterausrichtung, fall.ausrichten);
+        EXPECT_DOUBLE_EQ(blatt().LabelBlatt.Gitterabstand,
+                         fall.abstandMm > 0 ? fall.abstandMm : abstand);
+    }
+}
+
+// "erweiterte Optionen" from the panel's Optionen page: a condition taken over and then Escape
+// asks, yes keeps it on the element and no drops it; a typed optional text alone enables OK and
+// is kept; every tab title shows whole in a dialog that fits the screen.
+TEST_F(EntwurfImHauptfenster, PrintConditionsAskOnEscapeAndKeepATypedOptionalText)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_NO_FATAL_FAILURE(mitText(QStringLiteral("Contest")));
+    ASSERT_NO_FATAL_FAILURE(oeffne(QStringLiteral("Contest")));
+    qdlabel::TQvLabel *text = waehleText();
+    ASSERT_TRUE(text);
+    seite(QStringLiteral("Optionen"));
+    QToolButton *nur = w->findChild<QToolButton *>(QStringLiteral("btnoptionennur2"));
+    QToolButton *optional = w->findChild<QToolButton *>(QStringLiteral("btnoptionenoptional2"));
+    ASSERT_TRUE(nur && optional);
+    ASSERT_TRUE(nur->isVisible());
+    using Dialog = qdlabel::TLabelMaskenOptionenFormVX4;
+
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja ? "ja" : "nein");
+        gezeigt.clear();
+        antwort = [&](TqvForm &f) {
+            if (istFrage(f)) {
+                auto &q = static_cast<TJaNeinFrageFormBase &>(f);
+                (ja ? q.BitBtnJa : q.BitBtnNein)->click();
+                return;
+            }
+            auto &d = static_cast<Dialog &>(f);
+            Dialog::Seite &s = d.seiten[0];
+            s.btnNeu->click();
+            s.Feld->setCurrentIndex(0);
+            s.Op->setCurrentIndex(0);
+            s.Wert->setFocus();
+            QTest::keyClicks(s.Wert, QStringLiteral("DL1ABC"));
+            ASSERT_TRUE(s.btnUebernahme->isEnabled());
+            s.btnUebernahme->click();
+            ASSERT_EQ(s.Liste->count(), 1);
+            qdtest::sendKey(f, Qt::Key_Escape);
+        };
+        nur->click();
+        EXPECT_EQ(gezeigt.size(), 2) << qPrintable(gezeigt.join(','));
+        ASSERT_EQ(text->NurWennListe.size(), ja ? 1u : 0u);
+        if (ja)
+            EXPECT_EQ(text->NurWennListe[0].Wert(), QStringLiteral("DL1ABC"));
+    }
+
+    gezeigt.clear();
+    bool okFrei = false;
+    int breite = 0;
+    QStringList abgeschnitten;
+    antwort = [&](TqvForm &f) {
+        auto &d = static_cast<Dialog &>(f);
+        EXPECT_EQ(d.pages->currentIndex(), 2);
+        QTabBar *reiter = d.pages->tabBar();
+        for (int i = 0; i < reiter->count(); ++i)
+            if (reiter->isTabVisible(i) && !reiter->rect().contains(reiter->tabRect(i)))
+                abgeschnitten << reiter->tabText(i);
+        breite = f.frameGeometry().width();
+        QLineEdit *t = d.seiten[2].Text;
+        t->setFocus();
+        QTest::keyClicks(t, QStringLiteral("Zweitdruck"));
+        okFrei = d.btnendevx4->isEnabled();
+        d.btnendevx4->click();
+    };
+    optional->click();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("LabelMaskenOptionenFormVX4")});
+    EXPECT_TRUE(okFrei);
+    EXPECT_EQ(text->opt1Text, QStringLiteral("Zweitdruck"));
+    EXPECT_TRUE(abgeschnitten.isEmpty()) << qPrintable(abgeschnitten.join(','));
+    EXPECT_LE(breite, 1024);
+}
+
+// "QSOs für Autovorschau auswählen" on a label whose print list is empty runs the QSO selection
+// first; the QSO moved there is the one the preview offers.
+TEST_F(EntwurfImHauptfenster, QsoButtonRunsTheSelectionFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    QString adif = QStringLiteral("Log <ADIF_VER:5>3.1.4 <EOH>\n");
+    for (int i = 1; i <= 3; ++i)
+        adif += QStringLiteral("<CALL:6>DL%1ABC <QSO_DATE:8>2024051%1 <TIME_ON:4>120%1 "
+                               "<BAND:3>20M <MODE:2>CW <EOR>\n")
+                    .arg(i);
+    const QString datei = dir.file("log.adi");
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(adif.toLatin1());
+    }
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Contest"), 0));
+        ASSERT_TRUE(qdtest::bindeAdifLog(l, datei, {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"}));
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, &l, {}, false));
+        ASSERT_GT(l.LogbuchAnzahl(), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(oeffne(QStringLiteral("Contest")));
+    QPushButton *knopf = form()->btnqsoauswahl2;
+    ASSERT_TRUE(knopf);
+    seite(QStringLiteral("Labeleinstellungen"));
+    ASSERT_TRUE(knopf->isVisible());
+    antwort = [&](TqvForm &f) {
+        auto *a = qobject_cast<Tauswahlqso *>(&f);
+        ASSERT_TRUE(a) << qPrintable(formName(f));
+        a->btnLinksRechts->click();
+        a->btnOK->click();
+    };
+    knopf->click();
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Tauswahlqso")});
+    // The print list holds the QSO moved; the preview's list offers it by its key.
+    TdbQSO druckliste(oProjecte->getAktLabel(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(druckliste.Erste(1, eDBLimitAll));
+    const QString schluessel = druckliste.getHauptKeyStr();
+    EXPECT_FALSE(druckliste.Naechste(false, true));
+    QComboBox *qsos = form()->comboqso;
+    ASSERT_EQ(qsos->count(), 1);
+    EXPECT_TRUE(qsos->itemText(0).contains(QLatin1Char('[') + schluessel + QLatin1Char(']')))
+        << qPrintable(qsos->itemText(0));
+    EXPECT_TRUE(qsos->itemText(0).contains(QStringLiteral("ABC"))) << qPrintable(qsos->itemText(0));
+    EXPECT_TRUE(qsos->itemText(0).contains(QLatin1Char('['))) << qPrintable(qsos->itemText(0));
+}
+
+// The format group draws the sheet of the label stock chosen, one framed white field per label;
+// a card has no sheet to draw.
+TEST_F(EntwurfImHauptfenster, FormatGroupDrawsTheStocksSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    {
+        // The default stock in the catalogue: 3 x 8 labels of 70 x 36 mm on A4.
+        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("Zweckform"));
+        t.SetName(QStringLiteral("Zweckform 3490"));
+        t.SetBreite(7);
+        t.SetHoehe(3.6);
+        t.SetAnzHoriz(3);
+        t.SetAnzVert(8);
+        t.SethAbstand(7);
+        t.SetvAbstand(3.6);
+        t.SetFormatBlatt(kBlattA4);
+        ASSERT_TRUE(t.Add());
+    }
+    ASSERT_NO_FATAL_FAILURE(oeffne(QStringLiteral("Contest")));
+    seite(QStringLiteral("Labeleinstellungen"));
+    qdlabel::TMaskenEditorqd4 *f = form();
+    EXPECT_TRUE(f->tabBlattBlattuntergrund->isHidden());
+
+    // "Etiketten" picked from the list with the keyboard, then the stock from the catalogue.
+    QComboBox *format = f->cFormat;
+    format->setFocus();
+    while (format->currentText() != QStringLiteral("Etiketten") &&
+           format->currentIndex() < format->count() - 1)
+        QTest::keyClick(format, Qt::Key_Down);
+    ASSERT_EQ(format->currentText(), QStringLiteral("Etiketten"));
+    QCoreApplication::processEvents();
+    // The default stock, 3 x 8 labels on a sheet.
+    EXPECT_TRUE(f->lKarte_->text().contains(QStringLiteral("Zweckform 3490")))
+        << qPrintable(f->lKarte_->text());
+    ASSERT_TRUE(f->tabBlattBlattuntergrund->isVisible());
+    const QImage bild = f->tabBlattBlattbox->grab().toImage();
+    ASSERT_FALSE(bild.isNull());
+    // White runs along the middle row and the middle column: one per label position.
+    const auto weisseStrecken = [&](bool waagerecht) {
+        int n = 0;
+        bool weiss = false;
+        const int ende = waagerecht ? bild.width() : bild.height();
+        for (int i = 0; i < ende; ++i) {
+            const QColor c = bild.pixelColor(waagerecht ? i : bild.width() / 2 + 1,
+                                             waagerecht ? bild.height() / 2 + 1 : i);
+            const bool jetzt = c.lightness() > 240;
+            n += jetzt && !weiss;
+            weiss = jetzt;
+        }
+        return n;
+    };
+    EXPECT_EQ(weisseStrecken(true), 3);
+    EXPECT_EQ(weisseStrecken(false), 8);
+
+    // Back to the card: no sheet.
+    while (format->currentIndex() > 0)
+        QTest::keyClick(format, Qt::Key_Up);
+    EXPECT_TRUE(f->tabBlattBlattuntergrund->isHidden());
 }
 
 } // namespace dialoge_sweep_test

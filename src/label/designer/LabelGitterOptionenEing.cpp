@@ -2,8 +2,12 @@
 
 #include "label/designer/DesignerIntern.h"
 
+#include "base/EingabenMerker.h"
+#include "base/Sprache.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -187,6 +191,7 @@ void TLabelGitterOptionenEingForm::DatenInForm(const TLabelGitterOptionenEingCtr
     eFadenkreuz->setChecked(R.eFadenkreuz_b);
     eAbstand->setText(QLocale().toString(R.eAbstand_e, 'g', 4));
     m_farbe = R.FarbeVoll;
+    m_farbeGezeigt = m_farbe;
     designer::setzeFarbe(PanelFarbeVoll, m_farbe);
     // Unset flags leave the design's choice (left, top) in place.
     const std::pair<QRadioButton *, bool> ausrichtung[] = {
@@ -226,6 +231,24 @@ void TLabelGitterOptionenEingForm::DatenAusForm(TLabelGitterOptionenEingCtrlRec 
     R.rMEAbfrageBeiStart = uint8_t(std::max(0, radioMEAbfrageBeiStart->checkedId()) & 0xFF);
     R.eDSNummerauto_b = alsByte(eDSnummerauto->isChecked());
     R.eRSTrErsetzung_b = alsByte(eRSTrErsetzung->isChecked());
+}
+
+void TLabelGitterOptionenEingForm::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 &&
+        (m_farbe != m_farbeGezeigt || qdbase::eingabenGeaendert(*this))) {
+        switch (qvSpeichernFrage(windowTitle(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
+        case SpeichernAntwort::Speichern:
+            setModalResult(1);
+            break;
+        case SpeichernAntwort::Verwerfen:
+            break;
+        case SpeichernAntwort::Zurueck:
+            e->ignore();
+            return;
+        }
+    }
+    TqvForm::closeEvent(e);
 }
 
 void TLabelGitterOptionenEingForm::btnFarbeVollClick()

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -64,8 +65,13 @@ public:
     QButtonGroup *radioMEAbfrageBeiStart = nullptr;
     TLabelGitterOptionenEingCtrl *Ctrl = nullptr;
 
+protected:
+    // Escape and the close box after a change ask whether to keep it.
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     uint32_t m_farbe = 0;
+    uint32_t m_farbeGezeigt = 0;
 };
 
 } // namespace qdlabel

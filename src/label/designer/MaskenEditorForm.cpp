@@ -52,6 +52,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace qdlabel {
 
@@ -64,6 +66,26 @@ namespace {
 
 constexpr uint32_t kSilber = 0xC0C0C0;
 constexpr uint32_t kWeiss = 0xFFFFFF;
+
+// A paint box whose owner draws it.
+class BlattBox : public QWidget
+{
+public:
+    BlattBox(QWidget *parent, std::function<void(QPainter &)> maler)
+        : QWidget(parent), m_maler(std::move(maler))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_maler(p);
+    }
+
+private:
+    std::function<void(QPainter &)> m_maler;
+};
 
 QPushButton *schalter(QWidget *parent, const char *name, const char *text)
 {
@@ -461,6 +483,12 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     fl->addLayout(wahl, 2, 0);
     tabBlattBlattuntergrund = flaeche(fmt, "tabBlattBlattuntergrund");
     tabBlattBlattuntergrund->setFixedSize(54, 66);
+    tabBlattBlatt = flaeche(tabBlattBlattuntergrund, "tabBlattBlatt");
+    tabBlattBlattbox = new BlattBox(tabBlattBlatt, [this](QPainter &p) {
+        if (Ctrl)
+            Ctrl->TabBlattBoxPaint(p, tabBlattBlattbox, tabBlattBlatt);
+    });
+    tabBlattBlattbox->setObjectName(QStringLiteral("tabBlattBlattbox"));
     fl->addWidget(tabBlattBlattuntergrund, 0, 1, 3, 1);
     tb->addWidget(fmt);
     connect(cFormat, &QComboBox::activated, this, [this] { cFormatChange(); });
@@ -883,6 +911,9 @@ void TMaskenEditorqd4::fuelleFormatGruppe()
 
 void TMaskenEditorqd4::zeigeArbeitsansicht()
 {
+    // Noted before the tool strip shows: showing it under the resting pointer sends the
+    // button there its enter event at once.
+    zeigerBeimZeigen_ = QCursor::pos();
     passiv_ = false;
     setzeBlattFarbe(blattFarbe_);
     PanelUnten->show();
@@ -893,7 +924,6 @@ void TMaskenEditorqd4::zeigeArbeitsansicht()
     for (QToolButton *b : {btngitter, btnlineal, btndruckrand, btnundo, btnredo})
         b->setEnabled(true);
     setzeHaken();
-    zeigerBeimZeigen_ = QCursor::pos();
 }
 
 bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
@@ -1165,6 +1195,7 @@ void TMaskenEditorqd4::waehleFormat(bool etikette)
 
 void TMaskenEditorqd4::AktualisiereFormatGruppe()
 {
+    Ctrl->ZeichneEtikettenblatt(tabBlattBlattbox, tabBlattBlatt, tabBlattBlattuntergrund);
     QString name, groesse;
     bool karte = false, etikette = false;
     Ctrl->Ctrl->getKarteEtikCaption(name, groesse, karte, etikette);
@@ -1176,7 +1207,7 @@ void TMaskenEditorqd4::AktualisiereFormatGruppe()
     lformatlabel->setText(groesse);
     btnEtikette->setVisible(etikette);
     btnKarte->setVisible(karte && cFormat->currentText() != QString::fromUtf8(kFormatAuswahl[0]));
-    tabBlattBlattuntergrund->setVisible(etikette);
+    Ctrl->ZeichneEtikettenblatt(tabBlattBlattbox, tabBlattBlatt, tabBlattBlattuntergrund);
 }
 
 void TMaskenEditorqd4::btnendeClick()

@@ -200,7 +200,9 @@ public:
     QLabel *lName = nullptr, *lDatei = nullptr, *lKarte_ = nullptr, *lformatlabel = nullptr;
     QComboBox *cFormat = nullptr;
     QPushButton *btnKarte = nullptr, *btnEtikette = nullptr;
-    QWidget *tabBlattBlattuntergrund = nullptr;
+    // The sheet drawing of the format group: the underlay, the sheet panel, the paint box.
+    QWidget *tabBlattBlattuntergrund = nullptr, *tabBlattBlatt = nullptr,
+            *tabBlattBlattbox = nullptr;
     QLineEdit *eLabelzoom = nullptr;
     QCheckBox *checkautovorschau = nullptr;
     QWidget *LabelUntergrundAutovorschau = nullptr;

@@ -2,18 +2,24 @@
 
 #include "base/Sprache.h"
 #include "data/oSetups.h"
+#include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvMark.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LabelVorschau.h"
 #include "label/formats/dbSymbol.h"
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
+#include "import/ImportFkt.h"
+#include "ui/LayoutBasis.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPalette>
 #include <QToolButton>
 #include <QMenuBar>
 
@@ -301,6 +307,64 @@ void TLabelMaskenEditorQD4Ctrl::Ausrichtung(int32_t wie)
     Ctrl->SetGeaendertVermerk(true);
     Ctrl->SaveUndo();
     NeuZeichnen();
+}
+
+void TLabelMaskenEditorQD4Ctrl::QSOAuswahl(QStringList &liste)
+{
+    liste.clear();
+    if (Ctrl && Ctrl->dbLabel) {
+        // The user picks the QSOs first; the print list then holds them.
+        if (const auto &auswahl = importDienste().Datenauswahl)
+            auswahl(Ctrl->dbLabel);
+        if (oLabelFkt) {
+            QStringList anzeige, sortierung;
+            int32_t sortindex = -1;
+            oLabelFkt->GetDatenauswahl(Ctrl->dbLabel, liste, anzeige, sortierung, sortindex,
+                                       false);
+        }
+    }
+    Autovorschau();
+}
+
+void TLabelMaskenEditorQD4Ctrl::ZeichneEtikettenblatt(QWidget *paintBox, QWidget *sheetPanel,
+                                                      QWidget *underlay)
+{
+    if (!paintBox || !sheetPanel || !underlay)
+        return;
+    TdbProject *l = Ctrl ? Ctrl->dbLabel : nullptr;
+    const QString etikette = l ? l->_Etikette() : QString();
+    underlay->setVisible(!etikette.trimmed().isEmpty());
+    TEtikKarteInfo info{};
+    TBlattImUntergrund lage;
+    if (!l || !oLabelFkt ||
+        oLabelFkt->GetEtikKarteInfo(nullptr, info, etikette, QString(), l->EMailTyp()) !=
+            kEtikKarteGefunden ||
+        !BlattImUntergrund(info, underlay->size(), true, lage)) {
+        sheetPanel->hide();
+        return;
+    }
+    QPalette pal = sheetPanel->palette();
+    pal.setColor(QPalette::Window, designer::farbe(oSetups ? oSetups->clHintergrundQD5_gc : 0));
+    sheetPanel->setPalette(pal);
+    sheetPanel->setAutoFillBackground(true);
+    sheetPanel->setGeometry(lage.panel);
+    paintBox->setGeometry(lage.box);
+    sheetPanel->show();
+    paintBox->update();
+}
+
+void TLabelMaskenEditorQD4Ctrl::TabBlattBoxPaint(QPainter &p, QWidget *paintBox,
+                                                 QWidget *colourPanel)
+{
+    TdbProject *l = Ctrl ? Ctrl->dbLabel : nullptr;
+    if (!l || !paintBox)
+        return;
+    TBlattZeichnung z;
+    z.nacht = oLayoutBasis().Nacht();
+    if (colourPanel)
+        z.untergrund = colourPanel->palette().color(QPalette::Window);
+    ZeichneEtikettenblattOderEMailAufPaintbox(p, paintBox->size(), l->_Etikette(), l->EMailTyp(),
+                                              z);
 }
 
 } // namespace qdlabel

@@ -12,6 +12,7 @@
 
 class QImage;
 class QMenuBar;
+class QPainter;
 class QWidget;
 class TdbSymbol;
 
@@ -123,6 +124,13 @@ public:
     void GetKarteEtikFromFormatAuswahltext(const QString &text, QString &karte, QString &etikette,
                                            uint8_t &eMailTyp) const;
     void SetLabelKarteEtikEMail(const QString &karte, const QString &etikette, uint8_t eMailTyp);
+    // The sheet drawing of the format group: the underlay shows exactly for a label stock; the
+    // sheet panel takes the settings' background colour and, with the paint box inside it, the
+    // sheet's proportions within the underlay; then the paint box repaints.
+    void ZeichneEtikettenblatt(QWidget *paintBox, QWidget *sheetPanel, QWidget *underlay);
+    // Draws every label position of the stock's sheet on the paint box; the colour panel gives
+    // the colour between the parts of an endless sheet.
+    void TabBlattBoxPaint(QPainter &p, QWidget *paintBox, QWidget *colourPanel);
 
     bool keinblattresize = false;
     QString aBildName;

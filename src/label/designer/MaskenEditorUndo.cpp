@@ -137,17 +137,6 @@ void TLabelMaskenEditorQD4Ctrl::Autovorschau()
                                    QStringLiteral(": ") + zeile.left(kVorschauTextLaenge));
 }
 
-void TLabelMaskenEditorQD4Ctrl::QSOAuswahl(QStringList &liste)
-{
-    liste.clear();
-    if (Ctrl && Ctrl->dbLabel && oLabelFkt) {
-        QStringList anzeige, sortierung;
-        int32_t sortindex = -1;
-        oLabelFkt->GetDatenauswahl(Ctrl->dbLabel, liste, anzeige, sortierung, sortindex, false);
-    }
-    Autovorschau();
-}
-
 void TLabelMaskenEditorQD4Ctrl::ResizeUndZeichne_LabelblattUndUntergrund(int32_t maxWidth,
                                                                          int32_t maxHeight)
 {

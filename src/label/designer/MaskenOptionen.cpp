@@ -1,4 +1,6 @@
 #include "label/designer/MaskenOptionen.h"
+#include "base/EingabenMerker.h"
+#include "base/Sprache.h"
 #include "ui/qvBitBtn.h"
 
 #include "label/elements/QvLabel.h"
@@ -8,6 +10,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -202,6 +205,9 @@ TLabelMaskenOptionenFormVX4::TLabelMaskenOptionenFormVX4(QWidget *aowner,
     haupt->addWidget(new QLabel(QStringLiteral("Druckbedingungen für das Labelelement"), this));
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
+    // Every tab title readable in full: the dialog is as wide as the tab row.
+    pages->setElideMode(Qt::ElideNone);
+    pages->setUsesScrollButtons(false);
     haupt->addWidget(pages);
     const QString titel[kTabs] = {
         QStringLiteral("nur drucken,wenn..."), QStringLiteral("nicht drucken, wenn..."),
@@ -237,6 +243,27 @@ TLabelMaskenOptionenFormVX4::TLabelMaskenOptionenFormVX4(QWidget *aowner,
     else if (MitOptionen && TabNr >= 3 && TabNr <= 6)
         start = TabNr - 1;
     pages->setCurrentIndex(start);
+}
+
+void TLabelMaskenOptionenFormVX4::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 &&
+        (btnendevx4->isEnabled() || qdbase::eingabenGeaendert(*this))) {
+        switch (qvSpeichernFrage(windowTitle(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
+        case SpeichernAntwort::Speichern:
+            for (int i = 0; i < kTabs; ++i)
+                if (seiten[size_t(i)].btnUebernahme->isEnabled())
+                    btnUebernahmeClick(i);
+            setModalResult(1);
+            break;
+        case SpeichernAntwort::Verwerfen:
+            break;
+        case SpeichernAntwort::Zurueck:
+            e->ignore();
+            return;
+        }
+    }
+    TqvForm::closeEvent(e);
 }
 
 void TLabelMaskenOptionenFormVX4::baueSeite(int tab, const QString &titel)
@@ -285,7 +312,12 @@ void TLabelMaskenOptionenFormVX4::baueSeite(int tab, const QString &titel)
         s.Text->setMaxLength(kMaxShortString);
         g->addWidget(new QLabel(QStringLiteral("Text:"), s.tab), zeile, 0);
         g->addWidget(s.Text, zeile++, 1, 1, 4);
-        connect(s.Text, &QLineEdit::textChanged, this, [this, tab] { OpChange(tab); });
+        connect(s.Text, &QLineEdit::textChanged, this, [this, tab] {
+            // A typed optional text is a change of its own that OK takes over.
+            if (!m_fuellt)
+                btnendevx4->setEnabled(true);
+            OpChange(tab);
+        });
     }
     g->addWidget(s.Liste, zeile++, 0, 1, 5);
     g->addWidget(s.Feld, zeile, 0, 1, 2);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -98,6 +99,11 @@ public:
     uint8_t EditMode = 0; // 0 nothing entered, 1 a new condition, 2 a changed one
     bool MitOptionen = false;
     TLabelMaskenOptionenCtrl *Ctrl = nullptr;
+
+protected:
+    // Escape and the close box after a change ask whether to keep it; yes takes a condition
+    // still being entered, then closes as OK does.
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void baueSeite(int tab, const QString &titel);
