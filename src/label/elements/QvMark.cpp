@@ -455,6 +455,8 @@ void TqvMark::InEigenschaften(EditorPanelState &panel)
     d.eOben = Oben().mm();
     d.eBreite = Rechts().mm() - Links().mm();
     d.eHoehe = Unten().mm() - Oben().mm();
+    panel.OrigBreite = d.eBreite;
+    panel.OrigHoehe = d.eHoehe;
     d.eMPx = Links().mm() + d.eBreite / 2;
     d.eMPy = Oben().mm() + d.eHoehe / 2;
     d.eBreiteProz = d.eHoeheProz = 100;

@@ -816,6 +816,9 @@ void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klas
         d.eOben = e.Oben().mm();
         d.eBreite = (e.Rechts() - e.Links()).mm();
         d.eHoehe = (e.Unten() - e.Oben()).mm();
+        // The aspect lock and the percentages refer to this size.
+        panel.OrigBreite = d.eBreite;
+        panel.OrigHoehe = d.eHoehe;
         d.eMPx = e.Links().mm() + d.eBreite / 2;
         d.eMPy = e.Oben().mm() + d.eHoehe / 2;
         d.eBreiteProz = d.eHoeheProz = 100;
