@@ -480,10 +480,7 @@ void TqvMark::EigenschaftenZuweisen(EditorPanelState &panel)
     InEingabeUnterdruecken = true;
     try {
         const TMaskenEditorDatenRec d = panel.Daten;
-        SetLinks(Length::fromMm(d.eLinks));
-        SetOben(Length::fromMm(d.eOben));
-        SetRechts(Length::fromMm(d.eLinks + d.eBreite));
-        SetUnten(Length::fromMm(d.eOben + d.eHoehe));
+        SetzeRahmen(d.eLinks, d.eOben, d.eBreite, d.eHoehe);
         const TMaskenEditorChangedRec &c = panel.Changed;
         for (TQvShape *m : MarkerList) {
             if (dynamic_cast<TQvImage *>(m))

@@ -490,10 +490,27 @@ void TQvShape::EigenschaftenZuweisen(EditorPanelState &panel)
     Linienstaerke = d.eLinie;
     lblDSNummer = d.eDSNummer;
     if (a == 0) {
-        SetLinks(Length::fromMm(d.eLinks));
-        SetOben(Length::fromMm(d.eOben));
-        SetRechts(Length::fromMm(d.eLinks + d.eBreite));
-        SetUnten(Length::fromMm(d.eOben + d.eHoehe));
+        SetzeRahmen(d.eLinks, d.eOben, d.eBreite, d.eHoehe);
+    }
+}
+
+void TQvShape::SetzeRahmen(double links, double oben, double breite, double hoehe)
+{
+    const Length l = Length::fromMm(links), r = Length::fromMm(links + breite);
+    const Length o = Length::fromMm(oben), u = Length::fromMm(oben + hoehe);
+    if (l >= Rechts()) {
+        SetRechts(r);
+        SetLinks(l);
+    } else {
+        SetLinks(l);
+        SetRechts(r);
+    }
+    if (o >= Unten()) {
+        SetUnten(u);
+        SetOben(o);
+    } else {
+        SetOben(o);
+        SetUnten(u);
     }
 }
 

@@ -60,10 +60,19 @@ protected:
         w = std::make_unique<THauptWin>();
         // As the program's start: the window's services (its message post) serve this window.
         HauptWin = w.get();
-        w->resize(1200, 800);
         w->InitHauptMenue();
         w->show();
         w->StartTimer->stop(); // no consent question 3 s after the start
+        // Out of its maximized state, after the test screen's frame came, the window takes the
+        // size of a large screen.
+        const QSize vorher = w->size();
+        w->setWindowState(Qt::WindowNoState);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (w->size() == vorher && uhr.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        w->resize(1600, 1000);
+        QCoreApplication::processEvents();
         QApplication::setActiveWindow(w.get());
         ASSERT_NO_FATAL_FAILURE(oeffne());
     }
@@ -463,6 +472,8 @@ struct Eingabe
     Art art;
     const char *wert;
     std::function<void(const Masse &vorher, const TQvShape &e)> pruefe;
+    // False for a setting of the editor's view that the design does not keep.
+    bool imEntwurf = true;
 };
 
 // One kind of element: the tool that makes it (dragged out, or so many points clicked and
@@ -540,6 +551,15 @@ std::vector<Eingabe> mit(std::vector<Eingabe> a, std::initializer_list<Eingabe> 
     return a;
 }
 
+// A coil shows neither line style nor transparency.
+std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
+{
+    std::erase_if(a, [](const Eingabe &e) {
+        return !qstrcmp(e.name, "stil") || !qstrcmp(e.name, "transparent");
+    });
+    return a;
+}
+
 const std::vector<Sorte> &sorten()
 {
     static const std::vector<Sorte> s = {
@@ -551,9 +571,9 @@ const std::vector<Sorte> &sorten()
                    erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
                }}})},
         {"RundesRechteck", 626, 0,
-         mit(flaecheneingaben(), {{"radius", FELD(eSpezial1), Art::Tippen, "3",
+         mit(flaecheneingaben(), {{"radius", FELD(eSpezial1), Art::Tippen, "2",
                                    PRUEFE {
-                                       EXPECT_DOUBLE_EQ(dynamic_cast<const TqvRect &>(e).qvrR, 3);
+                                       EXPECT_DOUBLE_EQ(dynamic_cast<const TqvRect &>(e).qvrR, 2);
                                    }}})},
         {"Ellipse", 627, 0,
          mit(flaecheneingaben(),
@@ -572,12 +592,12 @@ const std::vector<Sorte> &sorten()
                                1e-6);
                }}})},
         {"Welle", 628, 0,
-         mit(flaecheneingaben(), {{"kreise", FELD(eSpezial3), Art::Tippen, "5",
+         mit(flaecheneingaben(), {{"kreise", FELD(eSpezial3), Art::Tippen, "7",
                                    PRUEFE {
-                                       EXPECT_EQ(dynamic_cast<const TqvWelle &>(e).AnzWellen, 5);
+                                       EXPECT_EQ(dynamic_cast<const TqvWelle &>(e).AnzWellen, 7);
                                    }}})},
         {"Spule", 630, 0,
-         mit(flaecheneingaben(), {{"windungen", FELD(eSpezial1), Art::Tippen, "7",
+         mit(ohneStilUndTransparenz(flaecheneingaben()), {{"windungen", FELD(eSpezial1), Art::Tippen, "7",
                                    PRUEFE {
                                        EXPECT_DOUBLE_EQ(
                                            dynamic_cast<const TQvSpule &>(e).windungen, 7);
@@ -625,7 +645,8 @@ const std::vector<Sorte> &sorten()
                                        erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
                                        EXPECT_TRUE(
                                            dynamic_cast<const TQvPolyLinie &>(e).phZeigeEcken);
-                                   }}})},
+                                   },
+                                   false}})},
     };
     return s;
 }
@@ -701,12 +722,15 @@ protected:
         // panel shows what a new choice of the element shows.
         ASSERT_NO_FATAL_FAILURE(benutze(feld, ein));
         const QByteArray nachher = entwurf();
-        EXPECT_NE(nachher, vorher) << "Enter changed nothing";
+        if (ein.imEntwurf)
+            EXPECT_NE(nachher, vorher) << "Enter changed nothing";
+        else
+            EXPECT_EQ(nachher, vorher) << "a view setting changed the design";
         e = element();
         ASSERT_NE(e, nullptr);
         ein.pruefe(m, *e);
         EXPECT_DOUBLE_EQ(zahl(f->ewinkel), 0);
-        EXPECT_TRUE(geaendertGezeigt());
+        EXPECT_EQ(geaendertGezeigt(), ein.imEntwurf);
         const QStringList gezeigt = panelInhalt();
 
         // Enter again and leaving the field change nothing.
@@ -726,15 +750,17 @@ protected:
         EXPECT_EQ(panelInhalt(), gezeigt);
 
         // Undo is exactly before, redo exactly after; "Geändert" while it differs from stored.
-        f->btnundo->click();
-        EXPECT_EQ(entwurf(), vorher) << "undo";
-        EXPECT_FALSE(geaendertGezeigt());
-        f->btnredo->click();
-        EXPECT_EQ(entwurf(), nachher) << "redo";
-        EXPECT_TRUE(geaendertGezeigt());
+        if (ein.imEntwurf) {
+            f->btnundo->click();
+            EXPECT_EQ(entwurf(), vorher) << "undo";
+            EXPECT_FALSE(geaendertGezeigt());
+            f->btnredo->click();
+            EXPECT_EQ(entwurf(), nachher) << "redo";
+            EXPECT_TRUE(geaendertGezeigt());
+        }
 
         // Saved, closed and opened again: the same element.
-        speichern();
+        ASSERT_NO_FATAL_FAILURE(speichern());
         EXPECT_FALSE(geaendertGezeigt());
         ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
         EXPECT_EQ(entwurf(), nachher) << "reopened";
