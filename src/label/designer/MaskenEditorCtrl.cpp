@@ -212,7 +212,8 @@ void TLabelMaskenEditorCtrl::LoadLabel()
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)
 {
-    Layout().SetGeaendertVermerk(b);
+    // The mark shows only while the design differs from what was loaded or stored.
+    Layout().SetGeaendertVermerk(b && (!LabelGeladen || EntwurfGeaendert()));
 }
 
 // ---- forwarders
@@ -871,12 +872,19 @@ void TLabelMaskenEditorCtrl::EigenschaftenAnAktElementZuweisen()
     if (!blatt)
         return;
     DatenAusForm(Panel.Daten);
-    if (TQvShape *akt = blatt->Aktelement())
+    // The panel then shows what the element made of the values (a turned picture's new box,
+    // the angle back at 0, the size as the new reference of the percentages), so that applying
+    // it again changes nothing.
+    if (TQvShape *akt = blatt->Aktelement()) {
         akt->EigenschaftenZuweisen(Panel);
-    else if (TqvMark *m = blatt->Markierung())
+        if (blatt->Aktelement() == akt)
+            akt->InEigenschaften(Panel);
+    } else if (TqvMark *m = blatt->Markierung()) {
         m->EigenschaftenZuweisen(Panel);
-    else
+        m->InEigenschaften(Panel);
+    } else {
         blatt->EigenschaftenZuweisen(Panel);
+    }
     QD4Ctrl->NeuZeichnen();
 }
 

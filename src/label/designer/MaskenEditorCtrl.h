@@ -285,19 +285,19 @@ public:
                        TMaskenEditorDatenRec *arec = nullptr);
     double get_OrigHoehe_() const
     {
-        return OrigHoehe;
+        return Panel.OrigHoehe;
     }
     double get_OrigBreite_() const
     {
-        return OrigBreite;
+        return Panel.OrigBreite;
     }
     void set_OrigHoehe_(double v)
     {
-        OrigHoehe = v;
+        Panel.OrigHoehe = v;
     }
     void set_OrigBreite_(double v)
     {
-        OrigBreite = v;
+        Panel.OrigBreite = v;
     }
 
     // ---- property panel: control state, each setter refreshes the panel
@@ -380,7 +380,6 @@ public:
     // change flags and the element it shows. The form takes the view switches from it.
     EditorPanelState Panel;
     bool UpdateVisuGesperrt = false;
-    double OrigHoehe = 0, OrigBreite = 0;
     enumNeuEingabe NeuEingabe = eNeuEingabeNichts;
     // The sheet's drawing-tool cursor: a slot 1 to 15 of the cursor table, 0 the default.
     int32_t BlattCursor = 0;

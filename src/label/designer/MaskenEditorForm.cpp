@@ -1050,7 +1050,7 @@ bool TMaskenEditorqd4::eventFilter(QObject *o, QEvent *e)
             break;
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);
-            if (qobject_cast<TqvEdit *>(o) && o != eText &&
+            if (qobject_cast<TqvEdit *>(o) &&
                 (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
                 if (o == eBreiteProz || o == eHoeheProz)
                     feldGeaendert(static_cast<TqvEdit *>(o));

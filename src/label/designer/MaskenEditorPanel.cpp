@@ -225,6 +225,16 @@ struct PanelZahl
     TqvEdit *TMaskenEditorqd4::*feld;
     double TMaskenEditorDatenRec::*wert;
 };
+// The edit leaves out a value equal to the last one it wrote, though the user may have typed
+// over it since: another value read in between makes it write the value in its own format.
+void zeigeZahl(TqvEdit *e, double v)
+{
+    e->setText(v == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+    long double zwischen = 0;
+    e->GetValueX(zwischen);
+    e->SetValue(v);
+}
+
 const PanelZahl kSpezialZahlen[] = {
     {pfSpezial1, &TMaskenEditorqd4::eSpezial1, &TMaskenEditorDatenRec::eSpezial1},
     {pfSpezial2, &TMaskenEditorqd4::eSpezial2, &TMaskenEditorDatenRec::eSpezial2},
@@ -776,20 +786,20 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
     auto soll = [this, alt](PanelFeld f) { return !(alt & bit(f)) || !zeigeNurUngeaenderte_; };
     for (const PanelZahl &z : kSpezialZahlen)
         if (soll(z.bit))
-            (this->*z.feld)->SetValue(r.*z.wert);
+            zeigeZahl(this->*z.feld, r.*z.wert);
     if (soll(pfText) && eText->text() != r.eText)
         eText->setText(r.eText);
     if (soll(pfTextfeld) && etextfeld->toPlainText() != r.eTextfeld)
         etextfeld->setPlainText(r.eTextfeld);
     if (soll(pfSGroesse))
-        eSGroesse->SetValue(r.eSGroesse);
+        zeigeZahl(eSGroesse, r.eSGroesse);
     if (soll(pfDSNummer))
         eDSNummer->SetValue(r.eDSNummer);
     if (soll(pfFormat))
         eFormat->setText(r.eFormat);
     for (const PanelZahl &z : kMassZahlen)
         if (soll(z.bit))
-            (this->*z.feld)->SetValue(r.*z.wert);
+            zeigeZahl(this->*z.feld, r.*z.wert);
     if (soll(pfFarbeVoll))
         setzeFarbe(PanelFarbeVoll, r.FarbeVoll);
     if (soll(pfGradient))

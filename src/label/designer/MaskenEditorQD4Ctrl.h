@@ -137,6 +137,9 @@ public:
     int32_t undonr = 0;
     // The oldest and the newest step the ring holds; 0 when it holds none.
     int32_t undoAeltester = 0, undoNeuester = 0;
+    // The design as the current step holds it: an edit applied live (the text line) that no
+    // step recorded yet shows as a difference.
+    QByteArray undoStand;
     std::unique_ptr<TdbSymbol> dbSymbol;
     std::unique_ptr<TMaskenEditorqd4> Editor;
 

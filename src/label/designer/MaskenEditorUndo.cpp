@@ -56,12 +56,20 @@ void TLabelMaskenEditorQD4Ctrl::NeueUndoHistorie()
 
 void TLabelMaskenEditorQD4Ctrl::Saveundo()
 {
+    // Applying what changed nothing (Enter again, leaving a field) is no step of its own:
+    // one undo always takes back one change.
+    if (Editor && mitUndo() && undoAeltester > 0 && undonr >= undoAeltester &&
+        undonr <= undoNeuester && LabelBlattFkt().EntwurfDaten(Editor->Blatt()) == undoStand) {
+        Autovorschau();
+        return;
+    }
     ++undonr;
     if (Editor && mitUndo()) {
         // A step continues the kept history only from a step of it; otherwise it starts one.
         const bool fortsetzen =
             undoAeltester > 0 && undonr - 1 >= undoAeltester && undonr - 1 <= undoNeuester;
         if (LabelBlattFkt().SaveLabelTemp(Editor->Blatt(), undoTabelle(undonr), false)) {
+            undoStand = LabelBlattFkt().EntwurfDaten(Editor->Blatt());
             if (!fortsetzen)
                 undoAeltester = undonr;
             undoNeuester = undonr;
@@ -96,13 +104,20 @@ void TLabelMaskenEditorQD4Ctrl::LoadUndoLabel()
     Ctrl->SetObjekt(nullptr);
     blatt.alVerknuepfung = nullptr;
     LabelBlattFkt().LoadLabelTemp(Ctrl->dbLabel, undoTabelle(undonr), blatt, true, nullptr, &blatt);
+    undoStand = LabelBlattFkt().EntwurfDaten(blatt);
     Ctrl->AktElementInEigenschaften();
+    // Loading clears the changed mark; the design may still differ from what is stored.
+    Ctrl->SetGeaendertVermerk(Ctrl->EntwurfGeaendert());
 }
 
 void TLabelMaskenEditorQD4Ctrl::UndoRedo(bool zurueck)
 {
     if (!Editor || !mitUndo())
         return;
+    // An edit no step holds yet (text typed into the text line) becomes a step first: undo
+    // then goes back to before it, and redo brings it back.
+    if (undoAeltester > 0 && LabelBlattFkt().EntwurfDaten(Editor->Blatt()) != undoStand)
+        Saveundo();
     const int32_t ziel = undonr + (zurueck ? -1 : 1);
     if (undoAeltester <= 0 || ziel < undoAeltester || ziel > undoNeuester)
         return;

@@ -209,6 +209,8 @@ struct EditorPanelState
     TMaskenEditorChangedRec Changed;
     // The element (none: the sheet) whose values the panel shows.
     TQvShape *Objekt = nullptr;
+    // The width and height the percentage fields refer to (the element's when it was shown).
+    double OrigBreite = 0, OrigHoehe = 0;
     // The one-line or multi-line text panel stays open.
     bool eTextStehenlassen = false;
     bool eTextfeldStehenlassen = false;

@@ -170,6 +170,7 @@ void TQvHilfsLinie::InEigenschaften(EditorPanelState &panel)
     d.eOben = horiz == kVertikal ? 0 : Oben().mm();
     d.eBreite = d.eHoehe = d.eBreiteProz = d.eHoeheProz = 0;
     d.eWinkel = d.eLinie = d.eMPx = d.eMPy = 0;
+    panel.OrigBreite = panel.OrigHoehe = 0;
     d.FarbeVoll = clBtnFace;
     d.FarbeUmriss = Pen.Color;
     d.Transparent = true;

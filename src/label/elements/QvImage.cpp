@@ -372,10 +372,7 @@ void TQvImage::EigenschaftenZuweisen(EditorPanelState &panel)
         istHGBild = d.Spezial;
         lblDSNummer = d.eDSNummer;
         if (a == 0) {
-            SetLinks(Length::fromMm(d.eLinks));
-            SetOben(Length::fromMm(d.eOben));
-            SetRechts(Length::fromMm(d.eLinks + d.eBreite));
-            SetUnten(Length::fromMm(d.eOben + d.eHoehe));
+            SetzeRahmen(d.eLinks, d.eOben, d.eBreite, d.eHoehe);
         }
     } catch (...) {
     }

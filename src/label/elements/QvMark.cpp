@@ -455,6 +455,8 @@ void TqvMark::InEigenschaften(EditorPanelState &panel)
     d.eOben = Oben().mm();
     d.eBreite = Rechts().mm() - Links().mm();
     d.eHoehe = Unten().mm() - Oben().mm();
+    panel.OrigBreite = d.eBreite;
+    panel.OrigHoehe = d.eHoehe;
     d.eMPx = Links().mm() + d.eBreite / 2;
     d.eMPy = Oben().mm() + d.eHoehe / 2;
     d.eBreiteProz = d.eHoeheProz = 100;
@@ -478,10 +480,7 @@ void TqvMark::EigenschaftenZuweisen(EditorPanelState &panel)
     InEingabeUnterdruecken = true;
     try {
         const TMaskenEditorDatenRec d = panel.Daten;
-        SetLinks(Length::fromMm(d.eLinks));
-        SetOben(Length::fromMm(d.eOben));
-        SetRechts(Length::fromMm(d.eLinks + d.eBreite));
-        SetUnten(Length::fromMm(d.eOben + d.eHoehe));
+        SetzeRahmen(d.eLinks, d.eOben, d.eBreite, d.eHoehe);
         const TMaskenEditorChangedRec &c = panel.Changed;
         for (TQvShape *m : MarkerList) {
             if (dynamic_cast<TQvImage *>(m))

@@ -377,10 +377,11 @@ void TQvPolyLinie::EigenschaftenZuweisen(EditorPanelState &panel)
     IstPolygon = panel.Daten.Spezial;
     if (panel.Daten.Spezial2 != phZeigeEcken) {
         phZeigeEcken = panel.Daten.Spezial2;
-        // Marking again builds the vertex grips anew.
-        if (Markiert()) {
-            SetMarkiert(false);
-            SetMarkiert(true);
+        // Only the grips are built anew: unmarking would hand the panel to the sheet, whose
+        // values the element would then take.
+        if (Markiert() && !gesperrt) {
+            _LoescheEcken();
+            _InitEcken();
         }
     }
     TQvShape::EigenschaftenZuweisen(panel);

@@ -490,10 +490,27 @@ void TQvShape::EigenschaftenZuweisen(EditorPanelState &panel)
     Linienstaerke = d.eLinie;
     lblDSNummer = d.eDSNummer;
     if (a == 0) {
-        SetLinks(Length::fromMm(d.eLinks));
-        SetOben(Length::fromMm(d.eOben));
-        SetRechts(Length::fromMm(d.eLinks + d.eBreite));
-        SetUnten(Length::fromMm(d.eOben + d.eHoehe));
+        SetzeRahmen(d.eLinks, d.eOben, d.eBreite, d.eHoehe);
+    }
+}
+
+void TQvShape::SetzeRahmen(double links, double oben, double breite, double hoehe)
+{
+    const Length l = Length::fromMm(links), r = Length::fromMm(links + breite);
+    const Length o = Length::fromMm(oben), u = Length::fromMm(oben + hoehe);
+    if (l >= Rechts()) {
+        SetRechts(r);
+        SetLinks(l);
+    } else {
+        SetLinks(l);
+        SetRechts(r);
+    }
+    if (o >= Unten()) {
+        SetUnten(u);
+        SetOben(o);
+    } else {
+        SetOben(o);
+        SetUnten(u);
     }
 }
 
@@ -816,6 +833,9 @@ void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klas
         d.eOben = e.Oben().mm();
         d.eBreite = (e.Rechts() - e.Links()).mm();
         d.eHoehe = (e.Unten() - e.Oben()).mm();
+        // The aspect lock and the percentages refer to this size.
+        panel.OrigBreite = d.eBreite;
+        panel.OrigHoehe = d.eHoehe;
         d.eMPx = e.Links().mm() + d.eBreite / 2;
         d.eMPy = e.Oben().mm() + d.eHoehe / 2;
         d.eBreiteProz = d.eHoeheProz = 100;

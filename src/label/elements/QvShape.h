@@ -146,6 +146,9 @@ public:
     virtual void SetOben(Length v) { SetzeKante(Kante::Oben, v); }
     virtual void SetRechts(Length v) { SetzeKante(Kante::Rechts, v); }
     virtual void SetUnten(Length v) { SetzeKante(Kante::Unten, v); }
+    // The four edges of the panel's box (mm); an edge that would pass the opposite one moves
+    // after it, so that the box is moved rather than squeezed.
+    void SetzeRahmen(double links, double oben, double breite, double hoehe);
     double Winkel() const { return FWinkel; }
     virtual void SetWinkel(double) {}
 

@@ -159,8 +159,8 @@ TEST_F(Befehle, UndoUndRedoBleibenInDerGehaltenenGeschichte)
 TEST_F(Befehle, DerRingHaeltDieLetzten256SchritteUndZaehltUeber9999Weiter)
 {
     ModalAnswer hinweise({});
-    TqvRect *r = rechteck(0.1, 10, 20, 20);
-    // Step n puts the rectangle at n tenths of a millimetre.
+    TqvRect *r = rechteck(0.1, 10, 40, 20);
+    // Step n puts the rectangle's left edge at n tenths of a millimetre; each is a change.
     for (int32_t n = 2; n <= 300; ++n) {
         r->SetLinks(Length::fromMm(n / 10.0));
         ctrl->SaveUndo();

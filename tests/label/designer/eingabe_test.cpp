@@ -1271,8 +1271,6 @@ TEST_F(Eingabe, FormatDesPlatzhaltersAusSpezial3)
 TEST_F(Eingabe, ProzenteMitGeschlossenemSchloss)
 {
     TQvShape *r = element<TqvRect>(10, 10, 50, 30);
-    ctrl->set_OrigBreite_(40);
-    ctrl->set_OrigHoehe_(20);
     TMaskenEditorqd4 &f = *form();
     // A shape starts with the lock open.
     EXPECT_FALSE(f.SchlossZu());
@@ -1295,13 +1293,12 @@ TEST_F(Eingabe, ProzenteMitGeschlossenemSchloss)
     QApplication::sendEvent(f.eBreiteProz, &enter);
     EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), 20, 1e-9);
     EXPECT_NEAR(r->Unten().mm() - r->Oben().mm(), 10, 1e-9);
-    // Open lock: only the width follows.
+    // The applied size is the new reference. Open lock: only the width follows.
+    f.eBreiteProz->GetValueX(pb);
+    EXPECT_DOUBLE_EQ(pb, 100);
     f.btnschlosszu->click();
     ASSERT_FALSE(f.SchlossZu());
-    ctrl->AktElementInEigenschaften();
-    ctrl->set_OrigBreite_(40);
-    ctrl->set_OrigHoehe_(20);
-    f.eBreiteProz->setText(QStringLiteral("100"));
+    f.eBreiteProz->setText(QStringLiteral("200"));
     emit f.eBreiteProz->editingFinished();
     f.ebreite->GetValueX(w);
     f.eHoehe->GetValueX(h);
@@ -1324,9 +1321,9 @@ TEST_F(Eingabe, MittelpunktUndKreisFolgenOhneZuweisen)
     // A true circle keeps width and height equal, with both centres and percentages.
     r->SetMarkiert(false);
     auto *k = element<TqvCircle>(40, 40, 60, 60);
-    k->istkreis = true;
-    ctrl->set_OrigBreite_(20);
-    ctrl->set_OrigHoehe_(20);
+    // "Kreis (Höhe=Breite)" ticked.
+    f.CheckSpezial2->click();
+    ASSERT_TRUE(k->istkreis);
     f.ebreite->setText(QStringLiteral("30"));
     double h = 0, pb = 0, ph = 0, mx = 0, my = 0;
     f.eHoehe->GetValueX(h);
@@ -1527,8 +1524,6 @@ static void tippeInsFeld(QWidget *w, const QString &t)
 TEST_F(Eingabe, ProzenteFolgenSchonBeimTippen)
 {
     TQvShape *r = element<TqvRect>(10, 10, 50, 30);
-    ctrl->set_OrigBreite_(40);
-    ctrl->set_OrigHoehe_(20);
     TMaskenEditorqd4 &f = *form();
     f.btnschlossauf->click();
     ASSERT_TRUE(f.SchlossZu());
@@ -1559,9 +1554,6 @@ TEST_F(Eingabe, ProzenteFolgenSchonBeimTippen)
     // Open lock: typing the height percentage changes only the height.
     f.btnschlosszu->click();
     ASSERT_FALSE(f.SchlossZu());
-    ctrl->AktElementInEigenschaften();
-    ctrl->set_OrigBreite_(20);
-    ctrl->set_OrigHoehe_(10);
     const QString breiteProz = f.eBreiteProz->text();
     f.eHoeheProz->selectAll();
     tippeInsFeld(f.eHoeheProz, QStringLiteral("200"));

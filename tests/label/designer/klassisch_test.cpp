@@ -216,7 +216,6 @@ TEST_F(Klassisch, LeisteWirktErstMitZuweisen)
     ASSERT_TRUE(ed);
     TqvRect *r = markiereRechteck(*c);
     ASSERT_TRUE(r);
-    c->set_OrigHoehe_(20);
     ed->eHoehe->setText(QStringLiteral("0"));
     EXPECT_FALSE(ed->btnZuweisen->isEnabled()) << "a zero size is not taken";
     ed->eHoehe->setText(QStringLiteral("5"));
@@ -741,8 +740,6 @@ TEST_F(EigenschaftenDialog, GroesseUndLageHaengenZusammen)
 {
     element<TqvRect>(10, 10, 50, 30);
     TLabelMaskenEigenschaftenForm &f = oeffne();
-    c->set_OrigBreite_(40);
-    c->set_OrigHoehe_(20);
     f.eBreiteProz->setText(QStringLiteral("50"));
     EXPECT_DOUBLE_EQ(wert(f.ebreite), 20);
     EXPECT_DOUBLE_EQ(wert(f.eMPx), wert(f.eLinks) + 10);
@@ -872,20 +869,17 @@ TEST(Spulenvorschau, ZeichnetNurMitPositiverGroesseUndWindungen)
     }
 }
 
-TEST_F(EigenschaftenDialog, SpulenvorschauOhneReferenzgroesseBleibtLeer)
+TEST_F(EigenschaftenDialog, SpulenvorschauOhneWindungenBleibtLeer)
 {
     element<TQvSpule>(10, 10, 30, 50);
     TLabelMaskenEigenschaftenForm &f = oeffne();
     f.Spulenbox->resize(80, 80);
     f.eSpezial1->SetValue(5.0);
-    c->set_OrigBreite_(20);
-    c->set_OrigHoehe_(40);
+    // The reference size is the coil's own, as the dialog shows it.
+    EXPECT_DOUBLE_EQ(c->get_OrigBreite_(), 20);
+    EXPECT_DOUBLE_EQ(c->get_OrigHoehe_(), 40);
     f.Spulenbox->grab();
     EXPECT_GT(f.SpulenPixel, 0);
-    c->set_OrigBreite_(0);
-    f.Spulenbox->grab();
-    EXPECT_EQ(f.SpulenPixel, 0);
-    c->set_OrigBreite_(20);
     f.eSpezial1->SetValue(0.0);
     f.Spulenbox->grab();
     EXPECT_EQ(f.SpulenPixel, 0);

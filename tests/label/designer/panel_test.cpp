@@ -1,0 +1,789 @@
+// The property panel as a user drives it in the editor on the main window: elements drawn with
+// the tools, values typed into the fields and confirmed, undo and redo, saving and reopening.
+#include "label/formats/entwurf_fixture.h"
+
+#include "base/DialogDienste.h"
+#include "data/oSetups.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvCircle.h"
+#include "label/elements/QvImage.h"
+#include "label/elements/QvLabel.h"
+#include "label/elements/QvLinie.h"
+#include "label/elements/QvPLinie.h"
+#include "label/elements/QvRect.h"
+#include "label/elements/QvSpule.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/HauptWinDienste.h"
+#include "ui/qvEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <numbers>
+
+namespace panel_test {
+
+using namespace qdlabel;
+using namespace qdtest;
+
+class Panel : public EntwurfTest
+{
+protected:
+    void SetUp() override
+    {
+        EntwurfTest::SetUp();
+        qdprojects::startProjecte();
+        ASSERT_NO_FATAL_FAILURE(aufQslKarte());
+        oProjecte->setAktLabel(label->Gruppe(), label->Name());
+        // The menu opens the editor on the current label; undo is switched on.
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MEAbfrageBeiStart = 1;
+        lab.MitUndo = true;
+        oSetups->setLabels(lab);
+        w = std::make_unique<THauptWin>();
+        // As the program's start: the window's services (its message post) serve this window.
+        HauptWin = w.get();
+        w->InitHauptMenue();
+        w->show();
+        w->StartTimer->stop(); // no consent question 3 s after the start
+        // Out of its maximized state, after the test screen's frame came, the window takes the
+        // size of a large screen.
+        const QSize vorher = w->size();
+        w->setWindowState(Qt::WindowNoState);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (w->size() == vorher && uhr.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        w->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_NO_FATAL_FAILURE(oeffne());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        qdprojects::stopProjecte();
+        EntwurfTest::TearDown();
+    }
+
+    // Label > Bearbeiten.
+    void oeffne()
+    {
+        w->Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+        ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+        ASSERT_NE(ed, nullptr) << meldungen.join(QLatin1Char('|')).toStdString();
+        f = ed->QD4Ctrl->GetEditor();
+        blatt = ed->QD4Ctrl->Blattcontainer();
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(blatt, nullptr);
+        QCoreApplication::processEvents();
+    }
+    // "Schließen" (saving after the question when asked), the start page, then Label >
+    // Bearbeiten again.
+    void schliesseUndOeffne()
+    {
+        f->btnende->click();
+        QElapsedTimer uhr;
+        uhr.start();
+        while (w->LabelMaskeneditorCtrl && uhr.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+        // The window takes the next click once its guard against double clicks ran out.
+        while (w->timertoolbar->isActive() && uhr.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_NO_FATAL_FAILURE(oeffne());
+    }
+
+    QToolButton *werkzeug(int tag)
+    {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == tag)
+                return b;
+        return nullptr;
+    }
+    // The tool bar's "Speichern".
+    void speichern()
+    {
+        auto *b = w->findChild<QToolButton *>(QStringLiteral("TBSpeichern"));
+        ASSERT_NE(b, nullptr);
+        b->click();
+    }
+    // A drawing tool of a drop-down: the group's button, then the entry.
+    void waehleWerkzeug(int gruppe, int tag)
+    {
+        if (gruppe)
+            werkzeug(gruppe)->click();
+        QToolButton *b = werkzeug(tag);
+        ASSERT_NE(b, nullptr) << tag;
+        b->click();
+    }
+    void maus(QEvent::Type typ, QPoint p, Qt::MouseButtons knoepfe)
+    {
+        QWidget *z = f->BlattAnsicht;
+        const Qt::MouseButton knopf = typ == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(typ, p, z->mapToGlobal(p), knopf, knoepfe, {});
+        QApplication::sendEvent(z, &e);
+    }
+    void klick(QPoint p)
+    {
+        maus(QEvent::MouseButtonPress, p, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, p, Qt::NoButton);
+    }
+    void ziehe(QPoint a, QPoint b)
+    {
+        maus(QEvent::MouseButtonPress, a, Qt::LeftButton);
+        maus(QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
+        maus(QEvent::MouseMove, b, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, b, Qt::NoButton);
+    }
+    static void taste(int k, const QString &text, Qt::KeyboardModifiers m = {})
+    {
+        QWidget *z = QApplication::focusWidget();
+        ASSERT_NE(z, nullptr);
+        QKeyEvent d(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(z, &d);
+        QKeyEvent u(QEvent::KeyRelease, k, m, text);
+        QApplication::sendEvent(z, &u);
+    }
+    static void tippe(const QString &text)
+    {
+        for (QChar c : text) {
+            int k = Qt::Key_A + (c.toUpper().unicode() - 'A');
+            if (c.isDigit())
+                k = Qt::Key_0 + c.digitValue();
+            else if (c == QLatin1Char(','))
+                k = Qt::Key_Comma;
+            else if (c == QLatin1Char('-'))
+                k = Qt::Key_Minus;
+            else if (c.isSpace())
+                k = Qt::Key_Space;
+            taste(k, QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+    // The page of the panel that holds w, as its tab is clicked.
+    void seiteVon(QWidget *feld)
+    {
+        for (int i = 0; i < f->Pages->count(); ++i)
+            if (f->Pages->widget(i)->isAncestorOf(feld))
+                f->Pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
+    // Into the field, everything selected, the value typed over.
+    void tippeIns(QWidget *feld, const QString &wert)
+    {
+        seiteVon(feld);
+        feld->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), feld) << feld->objectName().toStdString();
+        taste(Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+        tippe(wert);
+    }
+    void eingabe(QWidget *feld, const QString &wert)
+    {
+        ASSERT_NO_FATAL_FAILURE(tippeIns(feld, wert));
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+    }
+    static double zahl(TqvEdit *e)
+    {
+        double v = 0;
+        e->GetValueX(v);
+        return v;
+    }
+    QByteArray entwurf() { return LabelBlattFkt().EntwurfDaten(*blatt); }
+    bool geaendertGezeigt() const { return !f->lGeandert->text().isEmpty(); }
+
+    // A point of the sheet where the element paints.
+    static QPoint trefferPunkt(TQvShape &e)
+    {
+        for (int32_t y = 0; y < e.Height(); ++y)
+            for (int32_t x = 0; x < e.Width(); ++x)
+                if (e.PointInShape(x, y))
+                    return QPoint(e.Left() + x, e.Top() + y);
+        ADD_FAILURE() << "the element paints nowhere";
+        return QPoint(e.Left(), e.Top());
+    }
+    // A polyline's points clicked one by one, the pointer moving between; the select tool
+    // ends it.
+    void klickePunkte(int n)
+    {
+        const QPoint punkte[] = {{300, 200}, {380, 270}, {440, 210}, {400, 180}};
+        for (int i = 0; i < n; ++i) {
+            maus(QEvent::MouseMove, punkte[i], Qt::NoButton);
+            klick(punkte[i]);
+        }
+        maus(QEvent::MouseMove, QPoint(450, 300), Qt::NoButton);
+        werkzeug(605)->click();
+    }
+    // The select tool and a click on the element.
+    void waehle(TQvShape &e)
+    {
+        werkzeug(605)->click();
+        klick(trefferPunkt(e));
+        ASSERT_EQ(blatt->Aktelement(), &e);
+    }
+    // The only element of kind T on the sheet.
+    template <class T> T *einziges()
+    {
+        T *g = nullptr;
+        for (int32_t i = 0; i < blatt->Elemente.Count(); ++i)
+            if (auto *e = dynamic_cast<T *>(blatt->Elemente.At(i))) {
+                EXPECT_EQ(g, nullptr);
+                g = e;
+            }
+        return g;
+    }
+    // A rectangle dragged out with its tool and chosen with the select tool.
+    TqvRect *rechteck()
+    {
+        waehleWerkzeug(620, 622);
+        ziehe(QPoint(300, 200), QPoint(420, 270));
+        TqvRect *r = einziges<TqvRect>();
+        if (r)
+            waehle(*r);
+        return r;
+    }
+    static double breite(const TQvShape &e) { return e.Rechts().mm() - e.Links().mm(); }
+    static double hoehe(const TQvShape &e) { return e.Unten().mm() - e.Oben().mm(); }
+
+    std::unique_ptr<THauptWin> w;
+    TLabelMaskenEditorCtrl *ed = nullptr;
+    TMaskenEditorqd4 *f = nullptr;
+    TQvBlatt *blatt = nullptr;
+};
+
+// ---------------------------------------------------------------- percentages
+
+// The percentage fields refer to the size of the element shown: typed and confirmed, they
+// scale it, with the lock closed in both directions; each new choice shows 100 again.
+TEST_F(Panel, ProzenteSkalierenDasGewaehlteElement)
+{
+    TqvRect *r = rechteck();
+    ASSERT_NE(r, nullptr);
+    const double b0 = breite(*r), h0 = hoehe(*r);
+    ASSERT_GT(b0, 5);
+    EXPECT_DOUBLE_EQ(zahl(f->eBreiteProz), 100);
+    ASSERT_FALSE(f->SchlossZu());
+    // Lock open: the width alone, shown while typed, applied by Enter.
+    ASSERT_NO_FATAL_FAILURE(tippeIns(f->eBreiteProz, QStringLiteral("50")));
+    EXPECT_NEAR(zahl(f->ebreite), b0 / 2, 0.051);
+    EXPECT_NEAR(breite(*r), b0, 1e-9);
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    // The panel shows and applies tenths of a millimetre.
+    EXPECT_NEAR(breite(*r), b0 / 2, 0.051);
+    EXPECT_NEAR(hoehe(*r), h0, 1e-9);
+    // The new size is the reference now.
+    EXPECT_DOUBLE_EQ(zahl(f->eBreiteProz), 100);
+    EXPECT_NEAR(zahl(f->ebreite), breite(*r), 0.051);
+    // Lock closed: both.
+    f->btnschlossauf->click();
+    ASSERT_TRUE(f->SchlossZu());
+    const double b1 = breite(*r);
+    ASSERT_NO_FATAL_FAILURE(eingabe(f->eHoeheProz, QStringLiteral("200")));
+    EXPECT_NEAR(breite(*r), 2 * b1, 0.051);
+    EXPECT_NEAR(hoehe(*r), 2 * h0, 0.051);
+    // Typed but not confirmed, then another choice: the field shows 100 for it.
+    ASSERT_NO_FATAL_FAILURE(tippeIns(f->eBreiteProz, QStringLiteral("30")));
+    klick(QPoint(5, 5));
+    waehle(*r);
+    EXPECT_DOUBLE_EQ(zahl(f->eBreiteProz), 100);
+    EXPECT_DOUBLE_EQ(zahl(f->eHoeheProz), 100);
+}
+
+// ---------------------------------------------------------------- turning a picture
+
+TEST_F(Panel, GedrehtesBildBleibtGedreht)
+{
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("quer.png"));
+    QImage bild(200, 100, QImage::Format_RGB32);
+    bild.fill(Qt::darkGreen);
+    ASSERT_TRUE(bild.save(datei));
+    auto wahl = DateiDialog().scoped(
+        [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(660, 661));
+    klick(QPoint(300, 200));
+    TQvImage *img = einziges<TQvImage>();
+    ASSERT_NE(img, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*img));
+    const double b0 = breite(*img), h0 = hoehe(*img);
+    ASSERT_GT(b0, h0 * 1.5);
+    ASSERT_FALSE(img->Transparent);
+    ASSERT_NO_FATAL_FAILURE(eingabe(f->ewinkel, QStringLiteral("90")));
+    // Turned upright; the panel shows the new box, the angle back at 0, transparency on.
+    EXPECT_NEAR(breite(*img), h0, 0.05);
+    EXPECT_NEAR(hoehe(*img), b0, 0.05);
+    EXPECT_TRUE(img->Transparent);
+    EXPECT_DOUBLE_EQ(zahl(f->ewinkel), 0);
+    EXPECT_TRUE(f->checkTransparent->isChecked());
+    EXPECT_NEAR(zahl(f->ebreite), breite(*img), 0.051);
+    EXPECT_NEAR(zahl(f->eHoehe), hoehe(*img), 0.051);
+    EXPECT_NEAR(zahl(f->eLinks), img->Links().mm(), 0.051);
+    EXPECT_NEAR(zahl(f->eOben), img->Oben().mm(), 0.051);
+    // Enter again, in any field, changes nothing.
+    const QByteArray gedreht = entwurf();
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(entwurf(), gedreht);
+    ASSERT_NO_FATAL_FAILURE(tippeIns(f->eLinks, f->eLinks->text()));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_NEAR(hoehe(*img), b0, 0.05);
+    EXPECT_TRUE(img->Transparent);
+}
+
+// ---------------------------------------------------------------- polyline grips
+
+TEST_F(Panel, EckpunkteVerschiebbarBautNurDieGriffe)
+{
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(620, 623));
+    ASSERT_NO_FATAL_FAILURE(klickePunkte(3));
+    TQvPolyLinie *p = einziges<TQvPolyLinie>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*p));
+    const double l = p->Links().mm(), o = p->Oben().mm(), b = breite(*p), h = hoehe(*p);
+    const size_t griffe = p->Ecken.size();
+    seiteVon(f->CheckSpezial2);
+    ASSERT_TRUE(f->CheckSpezial2->isVisible());
+    ASSERT_FALSE(f->CheckSpezial2->isChecked());
+    f->CheckSpezial2->click();
+    EXPECT_TRUE(p->phZeigeEcken);
+    EXPECT_NEAR(p->Links().mm(), l, 1e-6);
+    EXPECT_NEAR(p->Oben().mm(), o, 1e-6);
+    EXPECT_NEAR(breite(*p), b, 1e-6);
+    EXPECT_NEAR(hoehe(*p), h, 1e-6);
+    // One grip more for each vertex.
+    EXPECT_EQ(p->Ecken.size(), griffe + p->PANeu.size());
+    EXPECT_NEAR(zahl(f->eLinks), l, 0.051);
+    EXPECT_NEAR(zahl(f->ebreite), b, 0.051);
+}
+
+// ---------------------------------------------------------------- undo of text edits
+
+TEST_F(Panel, RueckgaengigUndWiederherstellenVonTextaenderungen)
+{
+    // Two texts typed on the sheet.
+    auto neuerText = [&](QPoint p, const QString &s) {
+        waehleWerkzeug(610, 611);
+        klick(p);
+        tippe(s);
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+    };
+    neuerText(QPoint(300, 150), QStringLiteral("AAA"));
+    neuerText(QPoint(300, 260), QStringLiteral("BBB"));
+    QList<TQvLabel *> texte;
+    for (int32_t i = 0; i < blatt->Elemente.Count(); ++i)
+        if (auto *t = dynamic_cast<TQvLabel *>(blatt->Elemente.At(i)))
+            texte << t;
+    ASSERT_EQ(texte.size(), 2);
+    speichern();
+    EXPECT_FALSE(geaendertGezeigt());
+    const QByteArray gespeichert = entwurf();
+
+    // " C" appended to each in the text line, each confirmed with Enter.
+    QList<QByteArray> staende{gespeichert};
+    for (TQvLabel *t : texte) {
+        ASSERT_NO_FATAL_FAILURE(waehle(*t));
+        f->eText->setFocus();
+        taste(Qt::Key_End, QString());
+        tippe(QStringLiteral(" C"));
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_TRUE(geaendertGezeigt());
+        staende << entwurf();
+    }
+    ASSERT_NE(staende[1], staende[0]);
+    ASSERT_NE(staende[2], staende[1]);
+    // One step back at a time, then forward again, each exact.
+    f->btnundo->click();
+    EXPECT_EQ(entwurf(), staende[1]);
+    EXPECT_TRUE(geaendertGezeigt());
+    f->btnundo->click();
+    EXPECT_EQ(entwurf(), staende[0]);
+    EXPECT_FALSE(geaendertGezeigt());
+    f->btnredo->click();
+    EXPECT_EQ(entwurf(), staende[1]);
+    EXPECT_TRUE(geaendertGezeigt());
+    f->btnredo->click();
+    EXPECT_EQ(entwurf(), staende[2]);
+
+    // A text typed and left for the undo button at once: undo takes back just that.
+    auto *t = dynamic_cast<TQvLabel *>(blatt->Elemente.At(0));
+    ASSERT_NE(t, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*t));
+    f->eText->setFocus();
+    taste(Qt::Key_End, QString());
+    tippe(QStringLiteral("D"));
+    const QByteArray getippt = entwurf();
+    ASSERT_NE(getippt, staende[2]);
+    f->btnundo->click();
+    EXPECT_EQ(entwurf(), staende[2]);
+    f->btnredo->click();
+    EXPECT_EQ(entwurf(), getippt);
+
+    // Unsaved: closing asks.
+    int fragen = 0;
+    auto frage = LabelFrage().scoped([&](const QString &, bool) {
+        ++fragen;
+        return true;
+    });
+    ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+    EXPECT_EQ(fragen, 1);
+    EXPECT_EQ(entwurf(), getippt);
+}
+
+// ---------------------------------------------------------------- every kind, every input
+
+// The element's measures an input is checked against.
+struct Masse
+{
+    double l, o, b, h, linie;
+    bool klar;
+    TPenStyle stil;
+};
+
+Masse masseVon(const TQvShape &e)
+{
+    return {e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
+            e.Unten().mm() - e.Oben().mm(), e.Linienstaerke, e.Brush.Style == bsClear,
+            e.Pen.Style};
+}
+
+enum class Art : uint8_t { Tippen, Haken, Liste };
+
+// One input of the panel: the control, how it is used (typed value and Enter, a click on the
+// box, the next entry of the list), and what the element shows afterwards.
+struct Eingabe
+{
+    const char *name;
+    std::function<QWidget *(TMaskenEditorqd4 &)> feld;
+    Art art;
+    const char *wert;
+    std::function<void(const Masse &vorher, const TQvShape &e)> pruefe;
+    // False for a setting of the editor's view that the design does not keep.
+    bool imEntwurf = true;
+};
+
+// One kind of element: the tool that makes it (dragged out, or so many points clicked and
+// Enter) and the inputs its panel shows.
+struct Sorte
+{
+    const char *name;
+    int werkzeug, punkte;
+    std::vector<Eingabe> eingaben;
+};
+
+#define FELD(n) [](TMaskenEditorqd4 &f) -> QWidget * { return f.n; }
+#define PRUEFE [](const Masse &v, const TQvShape &e)
+
+constexpr double kMm = 0.011;
+
+void erwarte(double ist, double soll, const char *was)
+{
+    EXPECT_NEAR(ist, soll, kMm) << was;
+}
+
+// Position, size, percentages, centre, line, line style and transparency: every element with
+// an area shows them.
+std::vector<Eingabe> flaecheneingaben()
+{
+    return {
+        {"links", FELD(eLinks), Art::Tippen, "20",
+         PRUEFE {
+             erwarte(e.Links().mm(), 20, "links");
+             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+         }},
+        {"oben", FELD(eOben), Art::Tippen, "15",
+         PRUEFE {
+             erwarte(e.Oben().mm(), 15, "oben");
+             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+         }},
+        {"breite", FELD(ebreite), Art::Tippen, "30",
+         PRUEFE {
+             erwarte(e.Rechts().mm() - e.Links().mm(), 30, "breite");
+             erwarte(e.Links().mm(), v.l, "links");
+         }},
+        {"hoehe", FELD(eHoehe), Art::Tippen, "12",
+         PRUEFE {
+             erwarte(e.Unten().mm() - e.Oben().mm(), 12, "hoehe");
+             erwarte(e.Oben().mm(), v.o, "oben");
+         }},
+        {"breiteProzent", FELD(eBreiteProz), Art::Tippen, "50",
+         PRUEFE { erwarte(e.Rechts().mm() - e.Links().mm(), v.b / 2, "breite"); }},
+        {"hoeheProzent", FELD(eHoeheProz), Art::Tippen, "200",
+         PRUEFE { erwarte(e.Unten().mm() - e.Oben().mm(), v.h * 2, "hoehe"); }},
+        {"mitteX", FELD(eMPx), Art::Tippen, "70",
+         PRUEFE {
+             erwarte((e.Links().mm() + e.Rechts().mm()) / 2, 70, "mitte");
+             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+         }},
+        {"mitteY", FELD(eMPy), Art::Tippen, "45",
+         PRUEFE {
+             erwarte((e.Oben().mm() + e.Unten().mm()) / 2, 45, "mitte");
+             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+         }},
+        {"linie", FELD(eLinie), Art::Tippen, "1,5",
+         PRUEFE {
+             EXPECT_DOUBLE_EQ(e.Linienstaerke, 1.5);
+         }},
+        {"stil", FELD(eStyle), Art::Liste, "",
+         PRUEFE { EXPECT_NE(e.Pen.Style, v.stil); }},
+        {"transparent", FELD(checkTransparent), Art::Haken, "",
+         PRUEFE { EXPECT_NE(e.Brush.Style == bsClear, v.klar); }},
+    };
+}
+
+std::vector<Eingabe> mit(std::vector<Eingabe> a, std::initializer_list<Eingabe> b)
+{
+    a.insert(a.end(), b);
+    return a;
+}
+
+// A coil shows neither line style nor transparency.
+std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
+{
+    std::erase_if(a, [](const Eingabe &e) {
+        return !qstrcmp(e.name, "stil") || !qstrcmp(e.name, "transparent");
+    });
+    return a;
+}
+
+const std::vector<Sorte> &sorten()
+{
+    static const std::vector<Sorte> s = {
+        {"Rechteck", 622, 0,
+         mit(flaecheneingaben(),
+             {{"winkel", FELD(ewinkel), Art::Tippen, "90",
+               PRUEFE {
+                   erwarte(e.Rechts().mm() - e.Links().mm(), v.h, "breite");
+                   erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
+               }}})},
+        {"RundesRechteck", 626, 0,
+         mit(flaecheneingaben(), {{"radius", FELD(eSpezial1), Art::Tippen, "2",
+                                   PRUEFE {
+                                       EXPECT_DOUBLE_EQ(dynamic_cast<const TqvRect &>(e).qvrR, 2);
+                                   }}})},
+        {"Ellipse", 627, 0,
+         mit(flaecheneingaben(),
+             {{"bogen", FELD(checkSpezial), Art::Haken, "",
+               PRUEFE {
+                   EXPECT_TRUE(dynamic_cast<const TqvCircle &>(e).Kreisbogen);
+               }},
+              {"bogenwinkel1", FELD(eSpezial1), Art::Tippen, "30",
+               PRUEFE {
+                   EXPECT_NEAR(dynamic_cast<const TqvCircle &>(e).qvcWinkel1 * 180 / std::numbers::pi, 30,
+                               1e-6);
+               }},
+              {"bogenwinkel2", FELD(eSpezial2), Art::Tippen, "200",
+               PRUEFE {
+                   EXPECT_NEAR(dynamic_cast<const TqvCircle &>(e).qvcWinkel2 * 180 / std::numbers::pi, 200,
+                               1e-6);
+               }}})},
+        {"Welle", 628, 0,
+         mit(flaecheneingaben(), {{"kreise", FELD(eSpezial3), Art::Tippen, "7",
+                                   PRUEFE {
+                                       EXPECT_EQ(dynamic_cast<const TqvWelle &>(e).AnzWellen, 7);
+                                   }}})},
+        {"Spule", 630, 0,
+         mit(ohneStilUndTransparenz(flaecheneingaben()), {{"windungen", FELD(eSpezial1), Art::Tippen, "7",
+                                   PRUEFE {
+                                       EXPECT_DOUBLE_EQ(
+                                           dynamic_cast<const TQvSpule &>(e).windungen, 7);
+                                   }},
+                                  {"xwinkel", FELD(eSpezial2), Art::Tippen, "60",
+                                   PRUEFE {
+                                       EXPECT_DOUBLE_EQ(
+                                           dynamic_cast<const TQvSpule &>(e).xwinkel, 60);
+                                   }},
+                                  {"zwinkel", FELD(eSpezial3), Art::Tippen, "30",
+                                   PRUEFE {
+                                       EXPECT_DOUBLE_EQ(
+                                           dynamic_cast<const TQvSpule &>(e).zwinkel, 30);
+                                   }},
+                                  // The other direction turns the vertical angle by 180.
+                                  {"richtung", FELD(checkSpezial), Art::Haken, "",
+                                   PRUEFE {
+                                       EXPECT_DOUBLE_EQ(
+                                           dynamic_cast<const TQvSpule &>(e).zwinkel, 210);
+                                   }}})},
+        {"Linie", 621, 0,
+         {{"links", FELD(eLinks), Art::Tippen, "20",
+           PRUEFE {
+               erwarte(e.Links().mm(), 20, "links");
+               erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+           }},
+          {"oben", FELD(eOben), Art::Tippen, "15",
+           PRUEFE {
+               erwarte(e.Oben().mm(), 15, "oben");
+               erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+           }},
+          {"linie", FELD(eLinie), Art::Tippen, "1,5",
+           PRUEFE {
+               EXPECT_DOUBLE_EQ(e.Linienstaerke, 1.5);
+           }},
+          {"stil", FELD(eStyle), Art::Liste, "", PRUEFE { EXPECT_NE(e.Pen.Style, v.stil); }}}},
+        {"Polylinie", 623, 3,
+         mit(flaecheneingaben(), {{"polygon", FELD(checkSpezial), Art::Haken, "",
+                                   PRUEFE {
+                                       EXPECT_TRUE(dynamic_cast<const TQvPolyLinie &>(e).IstPolygon);
+                                   }},
+                                  {"eckpunkte", FELD(CheckSpezial2), Art::Haken, "",
+                                   PRUEFE {
+                                       erwarte(e.Links().mm(), v.l, "links");
+                                       erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+                                       EXPECT_TRUE(
+                                           dynamic_cast<const TQvPolyLinie &>(e).phZeigeEcken);
+                                   },
+                                   false}})},
+    };
+    return s;
+}
+
+#undef FELD
+#undef PRUEFE
+
+class Matrix : public Panel, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    const Sorte &sorte() const
+    {
+        for (const Sorte &s : sorten())
+            if (!qstrcmp(s.name, GetParam()))
+                return s;
+        throw std::logic_error("unknown kind");
+    }
+    // The one element on the sheet.
+    TQvShape *element()
+    {
+        EXPECT_EQ(blatt->Elemente.Count(), 1);
+        return blatt->Elemente.Count() == 1 ? blatt->Elemente.At(0) : nullptr;
+    }
+    // What the panel shows, control by control.
+    QStringList panelInhalt()
+    {
+        QStringList r;
+        for (TqvEdit *e : f->Pages->findChildren<TqvEdit *>())
+            if (e->isVisibleTo(f->Pages))
+                r << e->objectName() + QLatin1Char('=') + e->text();
+        for (QCheckBox *c : f->Pages->findChildren<QCheckBox *>())
+            if (c->isVisibleTo(f->Pages))
+                r << c->objectName() + QLatin1Char('=') + QString::number(c->isChecked());
+        for (QComboBox *c : f->Pages->findChildren<QComboBox *>())
+            if (c->isVisibleTo(f->Pages))
+                r << c->objectName() + QLatin1Char('=') + c->currentText();
+        return r;
+    }
+    void benutze(QWidget *feld, const Eingabe &ein)
+    {
+        switch (ein.art) {
+        case Art::Tippen:
+            ASSERT_NO_FATAL_FAILURE(eingabe(feld, QString::fromLatin1(ein.wert)));
+            break;
+        case Art::Haken:
+            seiteVon(feld);
+            ASSERT_TRUE(feld->isVisible()) << ein.name;
+            static_cast<QCheckBox *>(feld)->click();
+            break;
+        case Art::Liste:
+            seiteVon(feld);
+            feld->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), feld);
+            taste(Qt::Key_Down, QString());
+            break;
+        }
+    }
+    // The six cells of one input.
+    void zeile(const Eingabe &ein)
+    {
+        SCOPED_TRACE(ein.name);
+        speichern();
+        ASSERT_FALSE(geaendertGezeigt());
+        TQvShape *e = element();
+        ASSERT_NE(e, nullptr);
+        ASSERT_NO_FATAL_FAILURE(waehle(*e));
+        const QByteArray vorher = entwurf();
+        const Masse m = masseVon(*e);
+        QWidget *feld = ein.feld(*f);
+        ASSERT_TRUE(feld->isEnabled());
+
+        // Typed and confirmed: the element changes, the angle field is back at 0, and the
+        // panel shows what a new choice of the element shows.
+        ASSERT_NO_FATAL_FAILURE(benutze(feld, ein));
+        const QByteArray nachher = entwurf();
+        if (ein.imEntwurf)
+            EXPECT_NE(nachher, vorher) << "Enter changed nothing";
+        else
+            EXPECT_EQ(nachher, vorher) << "a view setting changed the design";
+        e = element();
+        ASSERT_NE(e, nullptr);
+        ein.pruefe(m, *e);
+        EXPECT_DOUBLE_EQ(zahl(f->ewinkel), 0);
+        EXPECT_EQ(geaendertGezeigt(), ein.imEntwurf);
+        const QStringList gezeigt = panelInhalt();
+
+        // Enter again and leaving the field change nothing.
+        if (QApplication::focusWidget())
+            taste(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(entwurf(), nachher) << "Enter again";
+        QWidget *anderes = feld == f->eOben ? static_cast<QWidget *>(f->eLinks) : f->eOben;
+        seiteVon(anderes);
+        anderes->setFocus();
+        seiteVon(feld);
+        feld->setFocus();
+        f->BlattAnsicht->setFocus();
+        EXPECT_EQ(entwurf(), nachher) << "leaving the field";
+        klick(QPoint(5, 5));
+        ASSERT_NO_FATAL_FAILURE(waehle(*element()));
+        seiteVon(feld);
+        EXPECT_EQ(panelInhalt(), gezeigt);
+
+        // Undo is exactly before, redo exactly after; "Geändert" while it differs from stored.
+        if (ein.imEntwurf) {
+            f->btnundo->click();
+            EXPECT_EQ(entwurf(), vorher) << "undo";
+            EXPECT_FALSE(geaendertGezeigt());
+            f->btnredo->click();
+            EXPECT_EQ(entwurf(), nachher) << "redo";
+            EXPECT_TRUE(geaendertGezeigt());
+        }
+
+        // Saved, closed and opened again: the same element.
+        ASSERT_NO_FATAL_FAILURE(speichern());
+        EXPECT_FALSE(geaendertGezeigt());
+        ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+        EXPECT_EQ(entwurf(), nachher) << "reopened";
+    }
+};
+
+TEST_P(Matrix, JedeEingabe)
+{
+    const Sorte &s = sorte();
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(620, s.werkzeug));
+    if (s.punkte == 0) {
+        ziehe(QPoint(300, 200), QPoint(420, 270));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(klickePunkte(s.punkte));
+    }
+    ASSERT_NE(element(), nullptr);
+    for (const Eingabe &ein : s.eingaben)
+        ASSERT_NO_FATAL_FAILURE(zeile(ein));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorten, Matrix,
+                         ::testing::Values("Rechteck", "RundesRechteck", "Ellipse", "Welle",
+                                           "Spule", "Linie", "Polylinie"),
+                         [](const auto &i) { return std::string(i.param); });
+
+} // namespace panel_test
