@@ -2326,6 +2326,8 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnDimmedWhileItsOptionsAreOpen)
         }
     EXPECT_GT(dunkler, alle / 10) << dunkler << " of " << alle;
     EXPECT_LT(nochDunkel, alle / 100) << nochDunkel << " of " << alle;
+}
+
 // The click on a tile of the label list that opens the designer ends there: the tool button that
 // shows up under the resting pointer opens no drop-down of tools.
 TEST_F(DialogeSweep, TheTileClickThatOpensTheDesignerOpensNoDropDown)
