@@ -125,9 +125,12 @@ TEST_F(AdifSuche, ADateIsFoundInEveryFormItIsTypedInWithAndWithoutReSorting)
         bool sort;
         const char *call;
     } faelle[] = {
-        {"14.06.2026", true, "DL4DDD"},  {"20260614", true, "DL4DDD"},
-        {"2026-06-14", true, "DL4DDD"},  {"14.06", true, "DL4DDD"},
-        {"14.06.2026", false, "DL4DDD"}, {"20260614", false, "DL4DDD"},
+        {"14.06.2026", true, "DL4DDD"},
+        {"20260614", true, "DL4DDD"},
+        {"2026-06-14", true, "DL4DDD"},
+        {"14.06", true, "DL4DDD"},
+        {"14.06.2026", false, "DL4DDD"},
+        {"20260614", false, "DL4DDD"},
         {"14.6.26", false, "DL4DDD"},
         // A day without QSOs: the first one after it.
         {"16.06.2026", true, "DL1AAA"},
