@@ -115,7 +115,7 @@ void TSuchenQSOCtrl::StarteSuche(TSuchenQSOCtrlRec &R)
         if (g <= 0 || g > 255 || p->getKeyLen(uint8_t(g), award) == 0)
             LL.suchesortchecked = 0;
         if (g == 1)
-            text = oDates().VervollstaendigeDatum(text);
+            text = SuchDatum(text);
     }
     p->setLL(LL);
     p->Change(eDBChangeStd);

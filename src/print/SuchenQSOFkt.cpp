@@ -11,6 +11,8 @@
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kDatumsBild = QStringLiteral("dd.mm.yyyy");
@@ -39,6 +41,22 @@ FeldText feldText(TdbQSO &T, bool standard, int G, int i)
     f.datum = istDatum;
     f.tag = wert;
     return f;
+}
+
+// Goes to the record of the day in T's key from its first record: the first record of that
+// day, else the first one after it. Walks by day numbers, so that any form a log stores its
+// dates in is found.
+bool geheZuTag(TdbQSO &T, int key, int32_t tag, bool standard, int G, int i)
+{
+    int danach = -1;
+    for (bool ok = T.Erste(key, eDBLimitAll); ok; ok = T.Naechste(false, true)) {
+        const FeldText f = feldText(T, standard, G, i);
+        if (f.datum && f.tag == tag)
+            return true;
+        if (f.datum && danach < 0 && f.tag > tag)
+            danach = T.getWorkRefNr();
+    }
+    return danach >= 0 && T.reloadRef(danach);
 }
 
 // The key text of a day as the list's key holds it.
@@ -88,11 +106,20 @@ bool TSuchenQSOFkt::DoSuche(TDatenQSOBrowCtrl *BrowCtrl, const QString &suchstri
         if (k <= 0)
             return false;
         L->SetKeyNr(k);
-        if (feldText(*T, standard, G, i).datum)
-            S = tagesKey(oDates().DateStringToDate(S, kDatumsBild), *L);
-        if (!logbuch && (abBeginn || sqlite))
-            T->Erste(k, eDBLimit1);
-        gefunden = T->SearchPrim(S, k, logbuch ? eDBLimit1 : eDBLimitAll, eDBSearchCheckedAlle);
+        const bool datum = feldText(*T, standard, G, i).datum;
+        if (datum)
+            S = SuchDatum(S);
+        if (datum && !standard) {
+            // A foreign log keeps its dates in its own form: no key text of ours fits it.
+            gefunden = geheZuTag(*T, k, oDates().DateStringToDate(S, kDatumsBild), standard, G, i);
+        } else {
+            if (datum)
+                S = tagesKey(oDates().DateStringToDate(S, kDatumsBild), *L);
+            if (!logbuch && (abBeginn || sqlite))
+                T->Erste(k, eDBLimit1);
+            gefunden =
+                T->SearchPrim(S, k, logbuch ? eDBLimit1 : eDBLimitAll, eDBSearchCheckedAlle);
+        }
         if (standard && G == 2 && S != S0 && (logbuch || T->getTreiberTyp() != eTreiberIsam)) {
             while (gefunden && oStrings().AnsiUpperCase(T->LbGet(2).trimmed()) != S0)
                 gefunden = T->Naechste(false, true);
@@ -107,20 +134,27 @@ bool TSuchenQSOFkt::DoSuche(TDatenQSOBrowCtrl *BrowCtrl, const QString &suchstri
         gefunden = (abBeginn || sqlite) ? T->Erste(key, eDBLimitAll) : true;
         if (inOrdnung) {
             if (feldText(*T, standard, G, i).datum)
-                S = tagesKey(oDates().DateStringToDate(S, kDatumsBild), *L);
+                S = tagesKey(oDates().DateStringToDate(SuchDatum(S), kDatumsBild), *L);
             gefunden = T->SearchPrim(S, key, eDBLimitAll, eDBSearchCheckedAlle);
         } else {
-            const int32_t tag = oDates().DateStringToDate(S, kDatumsBild);
+            const int32_t tag = oDates().DateStringToDate(SuchDatum(S), kDatumsBild);
+            // Outside the standard format the first record after the day stands in for it
+            // when no record of the day follows.
+            int danach = -1;
             while (gefunden) {
                 const FeldText f = feldText(*T, standard, G, i);
                 if (f.datum) {
-                    if (standard ? f.tag == tag : f.tag >= tag)
+                    if (f.tag == tag)
                         break;
+                    if (!standard && danach < 0 && f.tag > tag)
+                        danach = T->getWorkRefNr();
                 } else if (!S.isEmpty() && oStrings().AnsiUpperCase(f.text).startsWith(S)) {
                     break;
                 }
                 gefunden = T->Naechste(false, true);
             }
+            if (!gefunden && danach >= 0)
+                gefunden = T->reloadRef(danach);
         }
     }
     if (!gefunden)
@@ -132,6 +166,22 @@ bool TSuchenQSOFkt::DoSuche(TDatenQSOBrowCtrl *BrowCtrl, const QString &suchstri
     }
     L->SetAndUpdateBrowser(T->getWorkRefNr(), eBrowRefExakt, true);
     return true;
+}
+
+QString SuchDatum(const QString &eingabe)
+{
+    static const QRegularExpression jahrVorn(
+        QStringLiteral(R"(^\s*(\d{4})([-./]?)(\d{1,2})\2(\d{1,2})\s*$)"));
+    const QRegularExpressionMatch m = jahrVorn.match(eingabe);
+    // Eight digits are year first when they make a day so read.
+    if (m.hasMatch() &&
+        (!m.captured(2).isEmpty() || (m.captured(3).size() == 2 && m.captured(4).size() == 2))) {
+        const int32_t tag =
+            oDates().DMYtoDate(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());
+        if (tag != qddates::BadDate)
+            return oDates().DateToDateString(tag, kDatumsBild);
+    }
+    return oDates().VervollstaendigeDatum(eingabe);
 }
 
 TSuchenQSOFkt &oSuchenQSOFkt()

@@ -14,3 +14,7 @@ public:
 };
 
 TSuchenQSOFkt &oSuchenQSOFkt();
+
+// A typed search date as "dd.mm.yyyy": a year-first form ("20260614", "2026-06-14",
+// "2026.06.14") is turned round, any other is completed against today.
+QString SuchDatum(const QString &eingabe);

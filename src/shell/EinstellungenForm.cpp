@@ -205,6 +205,8 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
         b->setAutoExclusive(true);
         b->setStyleSheet(QStringLiteral("text-align: left; padding: 4px;"));
         connect(b, &QPushButton::clicked, this, [this, i] { panelMenueAllgemeinClick(i); });
+        // The arrow keys step the pages; the exclusive buttons would only move the focus.
+        b->installEventFilter(this);
         menue->addWidget(b);
         menueEintraege << b;
     }
@@ -517,13 +519,30 @@ void TFormEinstellung::zeigeLayoutFarben()
 void TFormEinstellung::pagesChange()
 {
     const int i = pages->currentIndex();
+    // The focus ring goes along with the entry of the page shown.
+    const bool mitFokus = menueEintraege.contains(qobject_cast<QPushButton *>(focusWidget()));
     for (int k = 0; k < menueEintraege.size(); ++k) {
         QPushButton *b = menueEintraege[k];
         b->setChecked(k == i);
         QFont f = b->font();
         f.setBold(k == i);
         b->setFont(f);
+        if (k == i && mitFokus)
+            b->setFocus();
     }
+}
+
+bool TFormEinstellung::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && menueEintraege.contains(qobject_cast<QPushButton *>(o))) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
+            !(k->modifiers() & ~Qt::KeypadModifier)) {
+            FormKeyDown(k);
+            return true;
+        }
+    }
+    return TqvForm::eventFilter(o, e);
 }
 
 void TFormEinstellung::panelMenueAllgemeinClick(int seite)

@@ -105,6 +105,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void FormShow() override;
 
 private:

@@ -563,13 +563,16 @@ bool TUpdateFkt::InfoLaden(TUpdateCtrlRec &R, const QString &DatenDir, QLabel *l
         return false;
     }
     const QString datei = upd + UpdinfoDateiname(false);
-    const QString adresse = UpdinfoDateiname(true);
     // Both land beside the information file; only a checked one takes its place.
     const QString neu = datei + QStringLiteral(".laden");
     const QString sig = neu + QStringLiteral(".sig");
     QFile::remove(neu);
     QFile::remove(sig);
+    // The address follows the https setting of the moment; the signature comes from where
+    // the information came from.
+    QString adresse;
     auto lade = [&] {
+        adresse = UpdinfoDateiname(true);
         return oWebSS().ReadFile(adresse, neu, false, QString(), 0, lanzbyte, progress, 0, true,
                                  kInfoHoechstens);
     };
@@ -1125,6 +1128,9 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
         }
         if (!UpdateFehler)
             QDir(u->Zielordner).removeRecursively();
+        // A cancel is no error: the items after it are still reported as cancelled.
+        if (!ok && abbruch)
+            continue;
         if (!ok)
             return;
         u->letztesDatum = oDates().Today();

@@ -941,6 +941,18 @@ TEST_F(SuchTest, ADateOfDayAndMonthIsCompletedAgainstTodayAndMatchesOnlyThatDay)
                                          false, true));
 }
 
+// A year-first date is taken as the day it names, in both lists and both modes.
+TEST_F(SuchTest, AYearFirstDateFindsItsDay)
+{
+    for (const bool sort : {true, false})
+        for (int wer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << sort << wer);
+            EXPECT_EQ(suche(1, QStringLiteral("20240504"), sort, wer), b.nr);
+            EXPECT_EQ(suche(1, QStringLiteral("2024-05-05"), sort, wer), c.nr);
+            EXPECT_EQ(suche(1, QStringLiteral("04.05.2024"), sort, wer), b.nr);
+        }
+}
+
 TEST_F(SuchTest, CancelStoresAndSearchesNothing)
 {
     TLLogbuch vorher;

@@ -58,6 +58,8 @@ public:
     QSize BildGroesse() override { return {20, 10}; }
     QString Fehlertext() const override { return QStringLiteral("Drucker nicht gefunden."); }
     void SetKopien(int32_t n) override { kopien = n; }
+    bool MachtKopien() override { return machtKopien; }
+    bool KopienSortiert() override { return sortiert; }
 
     std::vector<Job> jobs;
     std::vector<int32_t> gemalt, ausgabe;
@@ -65,6 +67,7 @@ public:
     bool beginFehler = false;
     int32_t malFehler = 0; // the page whose painting fails, 0: none
     int32_t kopien = 0;    // 0: never set
+    bool machtKopien = true, sortiert = true;
 };
 
 using Seiten = std::vector<std::vector<int32_t>>;
@@ -246,6 +249,41 @@ TEST(DruckLauf, PrinterCopiesOnlyForPrintedDesigns)
         o.DruckKopien = f.kopien;
         DruckeSeiten(o, r);
         EXPECT_EQ(r.kopien, f.erwartet) << int(f.emailTyp) << " " << f.kopien;
+    }
+}
+
+// A device that does not make copies (a PDF file) gets them from the run, in the order its
+// collate setting asks for; one that does gets every page once.
+TEST(DruckLauf, CopiesTheDeviceCannotMakeAreSentByTheRun)
+{
+    const struct
+    {
+        bool machtKopien, sortiert, bildPfad;
+        Seiten erwartet;
+        std::vector<int32_t> fertig;
+    } faelle[] = {
+        {true, true, false, {{1}, {2}}, {1, 2}},
+        {false, true, false, {{1}, {2}, {1}, {2}}, {1, 2, 1, 2}},
+        {false, false, false, {{1}, {1}, {2}, {2}}, {1, 1, 2, 2}},
+        {false, false, true, {{1}, {1}, {2}, {2}}, {1, 1, 2, 2}},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.machtKopien << f.sortiert << f.bildPfad);
+        Fragen fr({});
+        Rekorder r;
+        r.machtKopien = f.machtKopien;
+        r.sortiert = f.sortiert;
+        TDruckLaufOptionen o = optionen(2);
+        o.DruckKopien = 2;
+        o.BildErzwungen = f.bildPfad;
+        const TDruckLaufErgebnis e = DruckeSeiten(o, r);
+        EXPECT_EQ(r.kopien, 2);
+        Seiten gedruckt;
+        for (const auto &job : r.jobs)
+            gedruckt.insert(gedruckt.end(), job.seiten.begin(), job.seiten.end());
+        EXPECT_EQ(gedruckt, f.erwartet);
+        EXPECT_EQ(e.Fertig, f.fertig);
+        EXPECT_TRUE(e.BisZumEnde);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "print/LabelDruckvorschauForm.h"
 #include "print/DruckerWahlForm.h"
+#include "print/LabelDruckoptionenCtrl.h"
 #include "label/druck/PrinterSS.h"
 #include "support/pdftext.h"
 #include "label/elements/QvDEtik.h"
@@ -148,6 +149,38 @@ TEST_F(VollerLaufTest, RecordRangeTicksOnlyLaidOutQsosAndOnlyTheyLeaveThePrintLi
     EXPECT_EQ(qslSent(keys[0]), QStringLiteral("J"));
     TdbGedruckt g(eGedruckt, eTreiberSQLite);
     EXPECT_EQ(g.Zaehle(QString(), QStringLiteral("*")), 2);
+}
+
+// "Kopien: 2" into a PDF file: the file holds the page twice, and the print options show the
+// count used afterwards.
+TEST_F(VollerLaufTest, TwoCopiesIntoAPdfFileHoldThePageTwice)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    auto *ph = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 15);
+    ph->phFeldIndex = 2;
+    ph->Setcaption(QStringLiteral("Call"));
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    druckliste({QStringLiteral("OK1AB"), QStringLiteral("DL2BB")});
+    auto ergebnis = bestaetigeWieVorgeschlagen();
+    TLabelDruckAuftrag a;
+    a.dbLabel = label.get();
+    a.DruckAlle = true;
+    a.Startspalte = 1;
+    a.Startzeile = 1;
+    a.Vorschau = false;
+    a.DruckKopien = 2;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a)) << meldungen.join('\n').toStdString();
+    const QStringList seiten = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(seiten.size(), 2) << pdfText(pdf).toStdString();
+    for (const QString &s : seiten) {
+        EXPECT_TRUE(s.contains(QStringLiteral("OK1AB"))) << s.toStdString();
+        EXPECT_TRUE(s.contains(QStringLiteral("DL2BB"))) << s.toStdString();
+    }
+    TLabelDruckoptionenCtrl optionen(label.get(), true, 0, 0, true);
+    TLabelDruckoptionenCtrlRec R;
+    optionen.InitDatenRec(R);
+    EXPECT_EQ(R.eKopien_i, 2);
 }
 
 // The server mode's next free position: a print hands back where its last card ended on the

@@ -1850,6 +1850,36 @@ TVersatzEingabe tippeVersatz(QLineEdit *e, const QString &bildName)
     return r;
 }
 
+// Extras > Programm-Optionen: the cursor keys in the page menu step the pages, past the last
+// to the first and before the first to the last, and the focus goes along with the entry.
+TEST_F(DialogeSweep, CursorKeysInTheOptionsPageMenuStepThePages)
+{
+    QString fokusNachKlick;
+    QStringList schritte;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        auto *o = dynamic_cast<TFormEinstellung *>(&f);
+        ASSERT_TRUE(o);
+        // The user picks the first entry with the mouse, then goes on with the keys.
+        QTest::mouseClick(o->menueEintraege[0], Qt::LeftButton);
+        fokusNachKlick = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+        for (const int taste : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            qdtest::sendKey(f, taste);
+            schritte << o->pages->currentWidget()->objectName() + QLatin1Char('/') +
+                            (f.focusWidget() ? f.focusWidget()->objectName() : QString());
+        }
+        f.setModalResult(mrCancel);
+    });
+    QAction *a = hauptmenuePunkt(*w, QStringLiteral("Programm-Optionen"));
+    ASSERT_TRUE(a);
+    a->trigger();
+    ASSERT_EQ(antwort.calls, 1);
+    EXPECT_EQ(fokusNachKlick, QStringLiteral("panelMenueAllgemein"));
+    EXPECT_EQ(schritte, (QStringList{"druck/panelMenueDruck", "persoenlich/panelMenuePersoenlich",
+                                     "allgemein/panelMenueAllgemein",
+                                     "persoenlich/panelMenuePersoenlich"}))
+        << qPrintable(schritte.join(QLatin1Char(' ')));
+}
+
 // The calibration offsets of "Programm-Optionen" (for every label) and of the print page's
 // "Optionen" (for the current label) take the range a label keeps, and both say so alike.
 // A refused comma leaves the field as it was: "2,5" does not become 25.

@@ -12,6 +12,7 @@
 #include "web/UpdateCtrl.h"
 #include "web/UpdateFkt.h"
 #include "web/UpdateForm.h"
+#include "web/Netz.h"
 #include "web/WebSS.h"
 #include "web/Webbrowclick.h"
 #include "tools/ZipMsgForm.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -264,6 +266,57 @@ TEST_F(RecFixture, DataAndHelpRulesByDate)
 }
 
 // ---------------------------------------------------------------- against a local server
+
+// The maker's site as the program's network sees it, played by the local server: over https
+// it cannot be reached (as behind a proxy that breaks secure connections), over http the
+// server answers; a download address "/getdownload.htm/?dl=<archive>" is the server's
+// "/download/<archive>". Other hosts go through unchanged. Every address asked is kept.
+class HerstellerNetz : public qdnetz::Dienst
+{
+public:
+    HerstellerNetz(qdnetz::Dienst *echt, const TestServer &srv) : echt_(echt), srv_(srv) {}
+
+    qdnetz::Client *neuerClient(QObject *parent) override
+    {
+        return new Umleitung(*this, echt_->neuerClient(nullptr), parent);
+    }
+    bool istOnline() override { return true; }
+
+    QStringList adressen;
+
+private:
+    class Umleitung : public qdnetz::Client
+    {
+    public:
+        Umleitung(HerstellerNetz &netz, qdnetz::Client *echt, QObject *parent)
+            : qdnetz::Client(parent), netz_(netz), echt_(echt)
+        {
+            echt_->setParent(this);
+        }
+        qdnetz::Antwort *sende(const qdnetz::Anfrage &a) override
+        {
+            netz_.adressen << a.url.toString();
+            qdnetz::Anfrage b = a;
+            if (a.url.host() == QLatin1String("www.qardisto.de")) {
+                QString pfad = a.url.path();
+                if (a.url.scheme() == QLatin1String("https"))
+                    pfad = QStringLiteral("/https-nicht-erreichbar");
+                else if (pfad == QLatin1String("/getdownload.htm/"))
+                    pfad = QStringLiteral("/download/") +
+                           QUrlQuery(a.url).queryItemValue(QStringLiteral("dl"));
+                b.url = QUrl(netz_.srv_.url(pfad));
+            }
+            return echt_->sende(b);
+        }
+
+    private:
+        HerstellerNetz &netz_;
+        qdnetz::Client *echt_;
+    };
+
+    qdnetz::Dienst *echt_;
+    const TestServer &srv_;
+};
 
 struct ServerFixture : ::testing::Test
 {
@@ -634,6 +687,52 @@ TEST_F(ServerFixture, HttpsFailureAsksAndSwitchesHttpsOff)
     TUpdateCtrlRec r;
     oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr);
     EXPECT_EQ(n, 0);
+}
+
+// After "Ja" to the unsecured connection the information is fetched once more, over http, and
+// the success reported is that of the http download.
+TEST_F(ServerFixture, AfterYesToThePlainConnectionTheInfoIsFetchedOverHttp)
+{
+    qdplatform::Registry::write(schluessel(), "Downloadordner", QString());
+    HerstellerNetz netz(NetzDienst()(), srv);
+    auto netzSeam = NetzDienst().scoped([&netz] { return &netz; });
+    const QString https = QStringLiteral("https://www.qardisto.de/download/updinfoqd6-.txt");
+    const QString http = QStringLiteral("http://www.qardisto.de/download/updinfoqd6-.txt");
+    for (const bool aufHttp : {true, false}) {
+        SCOPED_TRACE(aufHttp);
+        netz.adressen.clear();
+        fehler.clear();
+        oWebSS().resetLastURL();
+        oSetups->getExtern()->Web.https_alle = true;
+        if (aufHttp)
+            info("VX6PREFIX-;01.01.2026;5\r\n");
+        else
+            srv.setze("/download/updinfoqd6-.txt", Antwort{404, "Not Found", "weg"});
+        QStringList texte;
+        auto seam = TUpdateFkt::frage().scoped(
+            [&](const QString &, const QString &, const QString &t) { return texte << t, true; });
+        TUpdateCtrlRec r;
+        oUpdateFkt().ErstelleUpdateRec(r, dir.path());
+        EXPECT_EQ(oUpdateFkt().InfoLaden(r, dir.path(), nullptr, nullptr), aufHttp);
+        ASSERT_GE(netz.adressen.size(), 2);
+        EXPECT_EQ(netz.adressen.mid(0, 2), (QStringList{https, http}));
+        if (aufHttp) {
+            // The signature comes from where the information came from.
+            EXPECT_EQ(netz.adressen.value(2), http + ".sig");
+            ASSERT_EQ(texte.size(), 2);
+            EXPECT_TRUE(texte[1].startsWith(
+                "Das Laden über die ungesicherte Verbindung war erfolgreich."));
+            EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+            EXPECT_TRUE(r.U.UPrefix.enabled);
+            EXPECT_FALSE(oSetups->getExtern()->Web.https_alle);
+        } else {
+            EXPECT_EQ(netz.adressen.size(), 2);
+            EXPECT_EQ(texte.size(), 1);
+            EXPECT_EQ(fehler, QStringList{"Die Datei konnte nicht geladen werden. "
+                                          "(updinfoqd6-.txt)"});
+            EXPECT_TRUE(oSetups->getExtern()->Web.https_alle);
+        }
+    }
 }
 
 TEST_F(ServerFixture, SmallProgramArchiveIsRefusedDataArchivesAreNot)
@@ -1206,6 +1305,62 @@ TEST_F(ServerFixture, WindowLoadsInfoAndCancelMarksTheRest)
     EXPECT_EQ(oSetups->getWeitere()->Upd.UpdLetztHilfe, 0);
     EXPECT_TRUE(EntferneWennVohanden());
     EXPECT_FALSE(EntferneWennVohanden());
+}
+
+// A cancel while the program archive loads: the program is not installed, and every item
+// chosen after it shows "abgebrochen" and is not downloaded.
+TEST_F(ServerFixture, WindowCancelDuringTheProgramArchiveMarksTheFollowingItems)
+{
+    qdplatform::Registry::write(schluessel(), "Downloadordner", QString());
+    qdplatform::Registry::write(schluessel(), "Basisadresse", QString());
+    HerstellerNetz netz(NetzDienst()(), srv);
+    auto netzSeam = NetzDienst().scoped([&netz] { return &netz; });
+    QByteArray gross(6000, '\0');
+    randombytes_buf(gross.data(), size_t(gross.size()));
+    const QByteArray programm =
+        baueZip(dir.file("p.zip"), {{"Update/qardisto.neu", "NEUEXE"}, {"zufall.bin", gross}});
+    const QByteArray z = baueZip(dir.file("d.zip"), {{"d.txt", "d"}});
+    info("QD6PROUPD2-64;01.01.2026;" + QByteArray::number(programm.size()) +
+         ";6.99.0\r\nPROGHILFEQD6;01.01.2026;" + QByteArray::number(z.size()) +
+         "\r\nVX6PREFIX-;01.01.2026;" + QByteArray::number(z.size()) + "\r\n");
+    // The program archive arrives in pieces, so that the cancel comes while it loads.
+    Antwort langsam{200, "OK", programm};
+    langsam.stueck = 256;
+    langsam.pauseMs = 20;
+    srv.setze("/download/qd6proupd2-64.zip", langsam);
+    srv.setze("/download/qd6proupd2-64.zip.sig",
+              Antwort{200, "OK", signiere(programm, QStringLiteral("qd6proupd2-64.zip"))});
+    biete("/download/proghilfeqd6.zip", z);
+    biete("/download/vx6prefix-.zip", z);
+
+    ASSERT_TRUE(StartUpdate(nullptr, false));
+    TUpdateForm &f = *aktuellerUpdateCtrl()->Form;
+    f.findChild<QPushButton *>("btnInfovx4")->click();
+    for (const char *box : {"cUPD_", "cHilfe", "cPrefix"})
+        ASSERT_TRUE(f.findChild<QCheckBox *>(box)->isChecked()) << box;
+    auto *start = f.findChild<QPushButton *>("btnStartvx4");
+    // The user cancels once the program archive has been asked for.
+    QTimer abbruch;
+    QObject::connect(&abbruch, &QTimer::timeout, start, [&] {
+        if (srv.anzahl("/download/qd6proupd2-64.zip") > 0) {
+            abbruch.stop();
+            start->click();
+        }
+    });
+    abbruch.start(2);
+    start->click();
+    EXPECT_FALSE(abbruch.isActive());
+    for (const char *box : {"cHilfe", "cPrefix"})
+        EXPECT_EQ(f.findChild<QCheckBox *>(box)->text(), "abgebrochen") << box;
+    EXPECT_EQ(srv.anzahl("/download/proghilfeqd6.zip"), 0);
+    EXPECT_EQ(srv.anzahl("/download/vx6prefix-.zip"), 0);
+    EXPECT_TRUE(netz.adressen.contains(
+        "http://www.qardisto.de/getdownload.htm/?dl=qd6proupd2-64.zip&call=&qd6=1"))
+        << qPrintable(netz.adressen.join('\n'));
+    EXPECT_FALSE(QFile::exists(upd() + "qardisto.neu"));
+    EXPECT_TRUE(gestartet.isEmpty());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+    EXPECT_TRUE(EntferneWennVohanden());
 }
 
 TEST_F(ServerFixture, InfoLoadShowsTheNotesAndTheLanguageBoxReloads)

@@ -329,8 +329,12 @@ void TPrinterSS::setNr(int i)
 {
     if (i >= getAnzPrinter())
         return;
+    // The printer in use chosen again keeps its device and what was set on it (copies).
+    const bool gleich = i == getNr();
     nr_ = i;
     gewaehlt_ = true;
+    if (gleich)
+        return;
     druckerGeraet_.reset();
     drucker_.reset();
     vorPdfSeite_.reset();
@@ -661,6 +665,18 @@ void TPrinterSS::setKopien(int i)
 {
     if (QPrinter *p = qprinter())
         p->setCopyCount(i);
+}
+
+bool TPrinterSS::machtKopien()
+{
+    QPrinter *p = qprinter();
+    return p && p->supportsMultipleCopies();
+}
+
+bool TPrinterSS::kopienSortiert()
+{
+    QPrinter *p = qprinter();
+    return !p || p->collateCopies();
 }
 
 bool TPrinterSS::GetPrinterSettings(Geraetemodus &m)

@@ -266,6 +266,10 @@ public:
     void setHochQuer(bool h);
     int getKopien();
     void setKopien(int i);
+    // Whether the device makes the copies itself (a PDF file or a test device does not), and
+    // whether copies are to come one whole copy after the other.
+    bool machtKopien();
+    bool kopienSortiert();
 
     // Device mode of the current printer; false when there is none (a test device).
     bool GetPrinterSettings(Geraetemodus &m);

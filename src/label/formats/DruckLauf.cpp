@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace qdprint {
 
@@ -58,20 +59,35 @@ public:
     {
         if (o_.Seiten < 1)
             return e_;
-        if (!email_ && o_.DruckKopien > 1)
+        int32_t kopien = 1;
+        bool sortiert = true;
+        if (!email_ && o_.DruckKopien > 1) {
             a_.SetKopien(o_.DruckKopien);
+            // A PDF file keeps one copy only: the run makes the others.
+            if (!a_.MachtKopien()) {
+                kopien = o_.DruckKopien;
+                sortiert = a_.KopienSortiert();
+            }
+        }
+        // The pages in the order they go out.
+        std::vector<int32_t> folge;
+        for (int32_t i = 0; i < o_.Seiten * kopien; ++i)
+            folge.push_back(sortiert ? i % o_.Seiten + 1 : i / kopien + 1);
+        const int32_t n = int32_t(folge.size());
         bool bestaetigen = o_.BestaetigungJeder || o_.BestaetigungErster || email_;
         bool keinWechsel = false, jobBegonnen = true, gestoppt = false, ersteGefragt = false;
-        int32_t aktSeite = 1;
+        int32_t akt = 0; // position in folge of the page last painted
         if (!beginneJob())
             return e_;
-        for (int32_t p = 1; p <= o_.Seiten && !gestoppt; ++p) {
+        for (int32_t k = 0; k < n && !gestoppt; ++k) {
+            const int32_t p = folge[size_t(k)];
             for (;;) {
                 if (o_.BestaetigungErster && !bestaetigen && !email_ && keinWechsel)
                     keinWechsel = false;
-                if (p != aktSeite && !keinWechsel && !jobBegonnen && !seitenwechsel(aktSeite))
+                if (k != akt && !keinWechsel && !jobBegonnen &&
+                    !seitenwechsel(folge[size_t(akt)]))
                     return e_;
-                aktSeite = p;
+                akt = k;
                 if (!nurText_ && !a_.MaleSeite(p, bild_ ? &*bild_ : nullptr)) {
                     // The job ends with the pages before; the failed page counts as not sent.
                     const QString ursache = a_.Fehlertext();
@@ -96,7 +112,7 @@ public:
                     o_.BestaetigungJeder || (o_.BestaetigungErster && !ersteGefragt);
                 if (fragen) {
                     ersteGefragt = true;
-                    const bool letzte = p == o_.Seiten;
+                    const bool letzte = k == n - 1;
                     const QString frage =
                         letzte
                             ? QStringList{Sprachtext(QStringLiteral("Druck Seite")),
@@ -105,7 +121,8 @@ public:
                                           Sprachtext(QStringLiteral("wiederholen?"))}
                                   .join(QLatin1Char(' '))
                             : QStringList{Sprachtext(QStringLiteral("Druck mit Seite")),
-                                          QString::number(p + 1), Sprachtext(QStringLiteral("von")),
+                                          QString::number(folge[size_t(k) + 1]),
+                                          Sprachtext(QStringLiteral("von")),
                                           QString::number(o_.Seiten),
                                           Sprachtext(QStringLiteral("fortsetzen?"))}
                                   .join(QLatin1Char(' '));
@@ -125,7 +142,7 @@ public:
                 if (gestoppt)
                     break;
                 // After the last page there is nothing left to begin a job for.
-                if (p == o_.Seiten && !wiederholen)
+                if (k == n - 1 && !wiederholen)
                     break;
                 if (!beginneJob())
                     return e_;
@@ -135,7 +152,7 @@ public:
             }
         }
         if (!gestoppt && !keinWechsel)
-            beendeSeite(aktSeite);
+            beendeSeite(folge[size_t(akt)]);
         return e_;
     }
 

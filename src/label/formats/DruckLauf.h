@@ -34,6 +34,10 @@ public:
     virtual QSize BildGroesse() = 0;
     // Printer copies of every job of the run.
     virtual void SetKopien(int32_t) {}
+    // Whether the device makes the copies of a job itself; when not, the run sends the pages
+    // that many times, each copy after the other (sortiert) or each page repeated.
+    virtual bool MachtKopien() { return true; }
+    virtual bool KopienSortiert() { return true; }
     // The cause of the last failure, in German.
     virtual QString Fehlertext() const { return {}; }
 };

@@ -166,6 +166,16 @@ void TRendererAusgabe::SetKopien(int32_t n)
     oPrintSS().setAktPrinterKopien(n);
 }
 
+bool TRendererAusgabe::MachtKopien()
+{
+    return oPrintSS().drucker.machtKopien();
+}
+
+bool TRendererAusgabe::KopienSortiert()
+{
+    return oPrintSS().drucker.kopienSortiert();
+}
+
 bool QSLViaFuerBuero(const QString &via)
 {
     if (via.size() < 3 || via.size() > 10)

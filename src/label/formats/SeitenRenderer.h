@@ -109,6 +109,8 @@ public:
     QSize BildGroesse() override;
     QString Fehlertext() const override { return fehler_; }
     void SetKopien(int32_t n) override;
+    bool MachtKopien() override;
+    bool KopienSortiert() override;
 
     // Pages whose card the e-mail step took.
     const std::vector<int32_t> &Gemailt() const { return gemailt_; }
