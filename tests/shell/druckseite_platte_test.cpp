@@ -86,8 +86,12 @@ protected:
                                                     {}, false));
         }
         w->show();
+        // The privacy question and the update check of the start belong to no step here: on
+        // a loaded machine they would come in the middle of one.
+        w->StartTimer->stop();
         w->resize(1024, 768);
         w->imgdruckenlogoClick();
+        w->timertoolbar->stop();
         seite = w->panelDruck();
         ASSERT_TRUE(seite);
         // What the program shows of the table layer and the file services, counted.
