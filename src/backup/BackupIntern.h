@@ -146,8 +146,10 @@ struct Tausch
 // when all were swapped and the journal says so; the caller ends the run with beendeTausch.
 // On false every live file is as before and no copy is left, unless offen names live files
 // whose old file could not be put back: then their second names and the journal stay for
-// the next start.
-bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen);
+// the next start; ohneAlt gets the live files that keep the restored data because their old
+// file's second name was gone.
+bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
+             QStringList *ohneAlt = nullptr);
 // After a swap that succeeded: the old files' second names (moved on by wohin when it gives a
 // name) and the journal go.
 void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
@@ -172,6 +174,9 @@ struct Tauschergebnis
     Tauschstand stand = Tauschstand::Keiner;
     // NichtZurueckgenommen, Vertauscht: the live files that do not hold their old data again.
     QStringList offen;
+    // The live files that keep the restored data because their old file's second name was
+    // gone (with any stand of a rollback).
+    QStringList ohneAlt;
     // Fremd: the file of another user or with other names.
     QString fremd;
     // Abgelehnt, Unlesbar, Fremd, Vertauscht: the journal was put aside under

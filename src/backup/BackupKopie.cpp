@@ -685,17 +685,20 @@ Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
     return Zurueck::Vertauscht;
 }
 
-// Puts every old file back and removes the new ones; safe to run again after a stop. Answers
-// the live files that do not hold their old data again; vertauscht gets those among them
-// whose second name was found to name another file.
+// Puts every old file back; safe to run again after a stop. A line put back keeps the
+// restored file under its copy's name until the journal is gone, so that a later run tells a
+// line put back (second name gone, copy there) from one whose second name was lost (both
+// gone: the live file holds the restored data). Answers the live files that do not hold their
+// old data again; vertauscht gets those among them whose second name was found to name
+// another file, ohneAlt the live files that keep the restored data because the old file's
+// second name was gone.
 QStringList nimmZurueck(const std::vector<Tausch> &t, const AlteDateien &alte,
-                        QStringList *vertauscht = nullptr)
+                        QStringList *vertauscht = nullptr, QStringList *ohneAlt = nullptr)
 {
     QStringList offen;
     for (size_t i = 0; i < t.size(); ++i) {
         const Tausch &x = t[i];
         if (!x.alt.isEmpty()) {
-            bool neuWeg = true;
             if (const auto alt = eintragOhneLink(x.alt)) {
                 const auto ziel = eintragOhneLink(x.ziel);
                 if (ziel && ziel->gleicheDatei(*alt)) {
@@ -707,12 +710,12 @@ QStringList nimmZurueck(const std::vector<Tausch> &t, const AlteDateien &alte,
                         offen << x.ziel;
                     if (z == Zurueck::Vertauscht && vertauscht)
                         *vertauscht << x.ziel;
-                    // A restored file that did not get its name back keeps its copy's.
-                    neuWeg = qdbase::existiertOhneLink(x.ziel);
                 }
+            } else if (!qdbase::existiertOhneLink(x.neu) && qdbase::existiertOhneLink(x.ziel) &&
+                       ohneAlt) {
+                // Swapped, and the old file is gone with its second name.
+                *ohneAlt << x.ziel;
             }
-            if (neuWeg)
-                QFile::remove(x.neu);
         } else if (qdbase::existiertOhneLink(x.neu)) {
             // Not swapped yet: the live file never existed.
             QFile::remove(x.neu);
@@ -726,9 +729,19 @@ QStringList nimmZurueck(const std::vector<Tausch> &t, const AlteDateien &alte,
     return offen;
 }
 
+// Once the journal is gone: the restored files set aside by lines put back. A copy whose
+// live file is missing is the only name of its data and stays.
+void entferneKopien(const std::vector<Tausch> &t)
+{
+    for (const Tausch &x : t)
+        if (qdbase::existiertOhneLink(x.ziel))
+            QFile::remove(x.neu);
+}
+
 } // namespace
 
-bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen)
+bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
+             QStringList *ohneAlt)
 {
     offen.clear();
     AlteDateien alte(t.size());
@@ -742,7 +755,7 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen)
     };
     // The old files back; one that cannot be keeps its second name and the journal.
     const auto zurueck = [&] {
-        offen = nimmZurueck(t, alte);
+        offen = nimmZurueck(t, alte, nullptr, ohneAlt);
         syncOrdnerVon(t, journal);
         if (!offen.isEmpty())
             return false;
@@ -887,6 +900,9 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
     }
     if (fertig) {
         for (const Tausch &x : t) {
+            // A log of the old file left beside the new one would be played into it when it
+            // opens, as the swap itself knows.
+            entferneNebendateien(x.ziel);
             QFile::remove(x.neu);
             if (!x.alt.isEmpty())
                 QFile::remove(x.alt);
@@ -896,11 +912,13 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
         return e;
     }
     QStringList vertauscht;
-    e.offen = nimmZurueck(t, alte, &vertauscht);
+    e.offen = nimmZurueck(t, alte, &vertauscht, &e.ohneAlt);
     syncOrdnerVon(t, journal);
     if (!e.offen.isEmpty() && e.offen == vertauscht) {
         // Nothing is left to try again: the journal would only be refused at the next start.
-        return ablehnen(Tauschstand::Vertauscht);
+        ablehnen(Tauschstand::Vertauscht);
+        entferneKopien(t);
+        return e;
     }
     if (!e.offen.isEmpty()) {
         // The journal stays: the next start tries again.
@@ -908,6 +926,7 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
         return e;
     }
     QFile::remove(journal);
+    entferneKopien(t);
     e.stand = Tauschstand::Zurueckgenommen;
     return e;
 }

@@ -119,6 +119,17 @@ QString nichtZurueckText(const QStringList &offen, bool unterbrochen)
                                      "prüfen Sie, ob der Datenordner beschrieben werden kann."));
 }
 
+// The live files that keep the restored data because the second name of their old file was
+// gone when the restore was taken back.
+QString ohneAltText(const QStringList &ohneAlt)
+{
+    if (ohneAlt.isEmpty())
+        return {};
+    return Sprachtext(QStringLiteral(" Bei diesen Dateien fehlte die alte Fassung (Endung "
+                                     ".qdalt); sie enthalten die zurückgesicherten Daten: ")) +
+           ohneAlt.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 // Finishes or takes back an earlier swap; a journal that is none of this folder's restores is
 // refused, put aside and reported, as is one whose old files could not all be put back.
 qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
@@ -176,10 +187,11 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
                               Sprachtext(QStringLiteral(" wurde als ")) +
                               QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
                               Sprachtext(QStringLiteral(" beiseitegelegt."))
-                        : QString()));
+                        : QString()) +
+            ohneAltText(e.ohneAlt));
         break;
     case qdbackup::Tauschstand::NichtZurueckgenommen:
-        qdbackup::dialoge().fehler(nichtZurueckText(e.offen, true));
+        qdbackup::dialoge().fehler(nichtZurueckText(e.offen, true) + ohneAltText(e.ohneAlt));
         break;
     default:
         break;
@@ -365,14 +377,14 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
 }
 
 // Rolls back a restore that did not get all its files in place: the checked copies go, the
-// live files were never touched or are back.
-void verwirf(const std::vector<qdbackup::Tausch> &tausch)
+// live files were never touched or are back. ursache, when given, leads the one message.
+void verwirf(const std::vector<qdbackup::Tausch> &tausch, const QString &ursache = {})
 {
     for (const qdbackup::Tausch &t : tausch)
         QFile::remove(t.neu);
-    qdbackup::dialoge().fehler(
-        Sprachtext(QStringLiteral("Es wurde keine Datei zurückgesichert; die vorhandenen Daten "
-                                  "sind unverändert.")));
+    const QString text = Sprachtext(QStringLiteral(
+        "Es wurde keine Datei zurückgesichert; die vorhandenen Daten sind unverändert."));
+    qdbackup::dialoge().fehler(ursache.isEmpty() ? text : ursache + QLatin1Char(' ') + text);
 }
 
 // Ends a restore whose files are all in place: the index of an older data file is built anew
@@ -483,21 +495,25 @@ bool TBackupRestoreFkt::bereiteRestoreVor(Lauf &l, const std::vector<Rueckdatei>
 }
 
 bool TBackupRestoreFkt::tauscheRestoreEin(Lauf &l, const QString &journal,
-                                          std::vector<qdbackup::Tausch> &tausch,
-                                          QStringList &offen)
+                                          std::vector<qdbackup::Tausch> &tausch, QStringList &offen,
+                                          QStringList &ohneAlt)
 {
     // The program's connections let the old files go, and open the new ones afterwards.
     QStringList ziele;
     for (const qdbackup::Tausch &t : tausch)
         ziele << t.ziel;
     const auto getrennt = sqliteDriverListe().SchliesseFuerDateien(ziele);
-    const bool gut = qdbackup::tausche(journal, tausch, offen);
+    const bool gut = qdbackup::tausche(journal, tausch, offen, &ohneAlt);
     sqliteDriverListe().OeffneWieder(getrennt);
-    if (!gut)
-        scheitere(l, Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
-                                               "ihren Platz gebracht werden.")));
     if (!offen.isEmpty())
-        scheitere(l, nichtZurueckText(offen, false));
+        scheitere(l, nichtZurueckText(offen, false) + ohneAltText(ohneAlt));
+    else if (!ohneAlt.isEmpty())
+        scheitere(l, Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten nicht an "
+                                               "ihren Platz gebracht werden; die Rücksicherung "
+                                               "wurde zurückgenommen.")) +
+                         ohneAltText(ohneAlt));
+    else if (!gut)
+        ++l.fehler;
     return gut;
 }
 
@@ -521,7 +537,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
                                    : QString();
     std::vector<qdbackup::Tausch> tausch;
     QStringList kopiert;
-    QStringList offen;
+    QStringList offen, ohneAlt;
     bool gut = true;
     if (!tempOrdner.isEmpty() && !QDir().mkpath(tempOrdner)) {
         scheitere(l, Sprachtext(QStringLiteral("Der Ordner für temporäre Dateien kann nicht "
@@ -529,13 +545,17 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
                          tempOrdner);
         gut = false;
     }
-    gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert) &&
-          tauscheRestoreEin(l, journal, tausch, offen);
-    // Old files that could not be put back keep their second names and the journal.
-    if (!offen.isEmpty())
+    gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert);
+    const bool getauscht = gut && tauscheRestoreEin(l, journal, tausch, offen, ohneAlt);
+    // Old files that could not be put back keep their second names and the journal; those
+    // whose second name was gone keep the restored data. Either is told already.
+    if (!offen.isEmpty() || !ohneAlt.isEmpty())
         return;
-    if (!gut) {
-        verwirf(tausch);
+    if (!getauscht) {
+        // A swap taken back is one failure with one message.
+        verwirf(tausch, gut ? Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten "
+                                                        "nicht an ihren Platz gebracht werden."))
+                            : QString());
         return;
     }
     schliesseRestoreAb(journal, tausch, tempOrdner, kopiert);
@@ -546,7 +566,8 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (datenordner.trimmed().isEmpty())
         return false;
     const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
-    const qdbackup::Tauschstand stand = schliesseJournalAb(restoreJournal(daten)).stand;
+    const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten));
+    const qdbackup::Tauschstand stand = e.stand;
     // The copies beside a refused journal's files stay for whoever looks into it, the old
     // files that could not be put back keep their second names, and an entry found under a
     // second name that is no file of the run is left alone.
@@ -565,9 +586,16 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
         qdbackup::entferneReste(o);
     if (stand != qdbackup::Tauschstand::Zurueckgenommen)
         return false;
-    qdbackup::dialoge().fehler(Sprachtext(
-        QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen; es gelten die "
-                       "Daten wie vor der Rücksicherung.")));
+    // Say what is there: the old data, or the restored data where the old file was gone.
+    if (!e.ohneAlt.isEmpty())
+        qdbackup::dialoge().fehler(
+            Sprachtext(QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen, "
+                                      "soweit es ging.")) +
+            ohneAltText(e.ohneAlt));
+    else
+        qdbackup::dialoge().fehler(Sprachtext(
+            QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen; es gelten "
+                           "die Daten wie vor der Rücksicherung.")));
     return true;
 }
 

@@ -429,9 +429,8 @@ void TBackupRestoreCtrl::ErstelleZusammenfassung(QTextEdit *memozf,
         z.zeile(autorestorevollname);
         return;
     }
-    z.wert(verzeichnisLabel,
-           qdbase::mitTrenner(ordner) +
-               (unterverzeichnis.isEmpty() ? QString() : qdbase::mitTrenner(unterverzeichnis)));
+    // The set's folder as its list entry names it, with no separator after it.
+    z.wert(verzeichnisLabel, qdbase::mitTrenner(ordner) + unterverzeichnis);
     z.leer();
     z.fett();
     z.zeile(zurueck);

@@ -170,8 +170,10 @@ private:
     bool pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QString &neu, int64_t &platz);
     bool bereiteRestoreVor(Lauf &l, const std::vector<Rueckdatei> &dateien,
                            std::vector<qdbackup::Tausch> &tausch, QStringList &kopiert);
+    // Swaps the checked copies in; a swap that fails and is taken back is told by the caller,
+    // one whose rollback left files (offen, ohneAlt) here.
     bool tauscheRestoreEin(Lauf &l, const QString &journal, std::vector<qdbackup::Tausch> &tausch,
-                           QStringList &offen);
+                           QStringList &offen, QStringList &ohneAlt);
     void scheitere(Lauf &l, const QString &text);
     void melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1, int64_t a1,
                int64_t g1, const QString &s2, int64_t a2, int64_t g2);

@@ -104,6 +104,13 @@ void DbMeldungenHalten::weitergeben()
         zeigeDbMeldung(art, t);
 }
 
+void DbMeldungenHalten::ersteWeitergeben()
+{
+    if (texte_.size() > 1)
+        texte_.erase(texte_.begin() + 1, texte_.end());
+    weitergeben();
+}
+
 void DbMeldungenHalten::verwerfen()
 {
     texte_.clear();

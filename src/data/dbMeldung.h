@@ -44,6 +44,8 @@ public:
     QString grund() const;
     // Shows what was held back; later messages are shown at once.
     void weitergeben();
+    // Shows the first message held back only: the others followed from the same cause.
+    void ersteWeitergeben();
     // Drops what was held back.
     void verwerfen();
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <exception>
+#include <optional>
 
 TImportFkt *oImportFkt = nullptr;
 
@@ -108,13 +109,19 @@ bool TImportFkt::EinlesenLogbuch(int32_t OpenMode, bool vonMaskedit, TdbProject 
     if (laeuft_)
         return false;
     Belegt belegt(laeuft_);
+    scheiternGemeldet_ = false;
+    std::optional<TLogEinlesenFkt> run;
     try {
-        TLogEinlesenFkt run(vonMaskedit, OpenMode, dbProjectFest, OnFortschritt, hintergrund);
-        return run.Execute();
+        run.emplace(vonMaskedit, OpenMode, dbProjectFest, OnFortschritt, hintergrund);
+        const bool ok = run->Execute();
+        scheiternGemeldet_ = run->scheiternGemeldet;
+        return ok;
     } catch (const std::exception &e) {
+        scheiternGemeldet_ = run && run->scheiternGemeldet;
         oProtSS().Protokoll(QStringLiteral("Import: ") + QString::fromLocal8Bit(e.what()));
         return false;
     } catch (...) {
+        scheiternGemeldet_ = run && run->scheiternGemeldet;
         oProtSS().Protokoll(QStringLiteral("Import: unbekannter Fehler"));
         return false;
     }

@@ -124,9 +124,12 @@ public:
                       QString &rstr3, QString &rstr4, bool &qsoda);
 
     bool laeuft() const { return laeuft_; }
+    // Whether the last run failed and told the user why.
+    bool scheiternGemeldet() const { return scheiternGemeldet_; }
 
 private:
     bool laeuft_ = false;
+    bool scheiternGemeldet_ = false;
 };
 
 // The facade; nullptr before startImportFkt and after stopImportFkt.

@@ -570,6 +570,7 @@ void TLogEinlesenFkt::MeldeEnde(bool ok)
     auto &meldung = importDienste().Meldung;
     if (!meldung)
         return;
+    scheiternGemeldet = !ok;
     if (!ok && !fehlerText.isEmpty()) {
         meldung(QStringLiteral("Logbuch nicht eingelesen"),
                 fehlerText + QStringLiteral(" Das bisherige Logbuch des Labels ist unverändert "

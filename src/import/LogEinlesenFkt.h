@@ -84,6 +84,8 @@ public:
     QStringList hinweise;
     // Why a reader found nothing to read; shown instead of the general failure text.
     QString fehlerText;
+    // The run ended in a failure and told the user so.
+    bool scheiternGemeldet = false;
 
 private:
     bool WaehleQuelle();

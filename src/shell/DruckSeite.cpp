@@ -863,10 +863,15 @@ void TDruckSeite::btnhinzufuegenClick()
             h->hide();
         TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
         if (!fauswahlqso) {
+            // After a failed read, whose message the import showed, nothing further runs.
             if (label && !logbuchOhneEinlesen(label->DateiTyp()) &&
                 oMessages().qvJaNeinFrage(Sprachtext("Drucken"), QString(),
-                                          Sprachtext("Logbuchdaten aktualisieren?"), true))
-                w.dienste().EinlesenLogbuch(w, label);
+                                          Sprachtext("Logbuchdaten aktualisieren?"), true) &&
+                !w.dienste().EinlesenLogbuch(w, label)) {
+                seiteZurueck();
+                ende();
+                return;
+            }
             const QString ordner =
                 oSetups ? oSetups->getExtern()->Programme.OvadexPfadProg : QString();
             const QString prog = label ? label->LogbuchProgramm().trimmed().toUpper() : QString();

@@ -419,3 +419,13 @@ qdbase::Seam<void(const QString &)> &EinzelInstanzMeldung();
 // away (weg true) and before one found to be another is put back (weg false); tests write a
 // new request there.
 qdbase::Seam<void(const QString &pfad, bool weg)> &ServerAnfrageUmbenennen();
+// The calls by which the server mode renames entries inside the request folder dir:
+// renameat2 with its flags, renameat and linkat; tests stand in for a file system that
+// lacks RENAME_NOREPLACE.
+struct TServerUmbenennen
+{
+    qdbase::Seam<int(int dir, const char *von, const char *nach, unsigned flags)> renameat2;
+    qdbase::Seam<int(int dir, const char *von, const char *nach)> renameat;
+    qdbase::Seam<int(int dir, const char *von, const char *nach)> linkat;
+};
+TServerUmbenennen &ServerUmbenennen();

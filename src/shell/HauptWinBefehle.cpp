@@ -645,16 +645,40 @@ QString serverDateiKennung(const QString &datei)
     return k ? k->text() : QString();
 }
 
-// Renames von to nach inside the folder dir, never replacing an entry nach; errno tells why
-// not. Where the file system has no such rename, a hard link (which never replaces either)
-// and the removal of von.
-bool umbenennenOhneErsetzen(int dir, const char *von, const char *nach)
+// Renames von to the private name nach inside the folder dir, never replacing an entry nach;
+// errno tells why not. No other process takes a private name, so where the file system has
+// no rename that refuses to replace, a look that nach is free and a plain rename do: one
+// step, so that a request renamed to von meanwhile is never the one that goes.
+bool umbenennenInsPrivate(int dir, const char *von, const char *nach)
 {
-    if (::renameat2(dir, von, dir, nach, RENAME_NOREPLACE) == 0)
+    TServerUmbenennen &u = ServerUmbenennen();
+    if (u.renameat2(dir, von, nach, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    if (::linkat(dir, von, dir, nach, 0) != 0)
+    struct stat sb
+    {
+    };
+    if (::fstatat(dir, nach, &sb, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT)
+        return false;
+    return u.renameat(dir, von, nach) == 0;
+}
+
+// Renames the private name von to nach inside the folder dir, never replacing an entry nach;
+// errno tells why not. Where the file system has no such rename, a hard link (which never
+// replaces either) and the removal of the private name.
+bool umbenennenOhneErsetzen(int dir, const char *von, const char *nach)
+{
+    TServerUmbenennen &u = ServerUmbenennen();
+    if (u.renameat2(dir, von, nach, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (u.linkat(dir, von, nach) != 0)
         return false;
     ::unlinkat(dir, von, 0);
     return true;
@@ -695,7 +719,7 @@ Weg nimmAnfrageWeg(const QString &datei, int fd, const QString &kennung, QString
     for (int i = 0;; ++i) {
         privat =
             '.' + name + ".weg-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(i);
-        if (umbenennenOhneErsetzen(ordner.fd(), name.constData(), privat.constData()))
+        if (umbenennenInsPrivate(ordner.fd(), name.constData(), privat.constData()))
             break;
         if (errno == ENOENT)
             return Weg::Fehlt;
@@ -741,6 +765,24 @@ qdbase::Seam<void(const QString &, bool)> &ServerAnfrageUmbenennen()
 {
     static qdbase::Seam<void(const QString &, bool)> seam([](const QString &, bool) {});
     return seam;
+}
+
+TServerUmbenennen &ServerUmbenennen()
+{
+    static TServerUmbenennen u = [] {
+        TServerUmbenennen s;
+        s.renameat2.set([](int dir, const char *von, const char *nach, unsigned flags) {
+            return ::renameat2(dir, von, dir, nach, flags);
+        });
+        s.renameat.set([](int dir, const char *von, const char *nach) {
+            return ::renameat(dir, von, dir, nach);
+        });
+        s.linkat.set([](int dir, const char *von, const char *nach) {
+            return ::linkat(dir, von, dir, nach, 0);
+        });
+        return s;
+    }();
+    return u;
 }
 
 TServerAnfrage leseServerZeilen(const QByteArray &inhalt)

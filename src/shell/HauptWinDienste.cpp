@@ -784,11 +784,14 @@ bool THauptWinDienste::LogbuchZuordnung(THauptWin &w, TdbProject *label)
     return oImportFkt && oImportFkt->ZuordnungLogbuchLabel(&w, label);
 }
 
-void THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *label)
+bool THauptWinDienste::EinlesenLogbuch(THauptWin &, TdbProject *label)
 {
-    // re-reads the label's file with its stored settings; the import reports no failure
-    if (oImportFkt && label)
-        oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label, {}, false);
+    // re-reads the label's file with its stored settings; a failure the import told of ends
+    // the step, a read that did not start (no file bound) does not
+    if (!oImportFkt || !label)
+        return true;
+    return oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label, {}, false) ||
+           !oImportFkt->scheiternGemeldet();
 }
 
 QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)
@@ -797,9 +800,14 @@ QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)
         Hinweis()(Sprachtext(QStringLiteral("Bitte wählen Sie zuerst ein Label aus.")));
         return nullptr;
     }
+    // A disk that fails makes each table the selection opens fail alike: one message says it.
+    qddata::DbMeldungenHalten meldungen;
     try {
-        return new Tauswahlqso(&w, label, true, &w);
+        QWidget *form = new Tauswahlqso(&w, label, true, &w);
+        meldungen.ersteWeitergeben();
+        return form;
     } catch (const std::exception &) {
+        meldungen.ersteWeitergeben();
         return nullptr;
     }
 }

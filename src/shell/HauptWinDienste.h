@@ -143,8 +143,8 @@ public:
                                   bool &alle);
     // Binds another logbook file to the label; true when done.
     virtual bool LogbuchZuordnung(THauptWin &w, TdbProject *label);
-    // Reads the label's logbook again.
-    virtual void EinlesenLogbuch(THauptWin &w, TdbProject *label);
+    // Reads the label's logbook again; false when the read failed and the import said why.
+    virtual bool EinlesenLogbuch(THauptWin &w, TdbProject *label);
     // The QSO selection to embed in the main window: its page, or none when it did not start.
     virtual QWidget *ErstelleQSOAuswahl(THauptWin &w, TdbProject *label);
     virtual void Hilfe(THauptWin &w, int32_t kontext);

@@ -268,6 +268,7 @@ struct Verdorben
     bool packen;
     const char *meldung; // a part of the message that names the fault
     std::function<void(const QString &satzordner)> verderbe;
+    int meldungen = 2; // the fault, then that nothing was restored; or both in one
 };
 
 class Abgelehnt : public Rueck, public ::testing::WithParamInterface<Verdorben>
@@ -286,11 +287,12 @@ TEST_P(Abgelehnt, RestoreChangesNothing)
     zuruecksichern(satz);
     EXPECT_EQ(stand(daten.path()), vorher);
     EXPECT_EQ(endtext, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
-    ASSERT_GE(fehler.size(), 2);
+    ASSERT_EQ(fehler.size(), v.meldungen) << qPrintable(fehler.join('|'));
     EXPECT_TRUE(fehler.first().contains(QString::fromUtf8(v.meldung)))
         << qPrintable(fehler.join('|'));
-    EXPECT_EQ(fehler.last(), QStringLiteral("Es wurde keine Datei zurückgesichert; die "
-                                            "vorhandenen Daten sind unverändert."));
+    EXPECT_TRUE(fehler.last().endsWith(QStringLiteral("Es wurde keine Datei zurückgesichert; die "
+                                                      "vorhandenen Daten sind unverändert.")))
+        << qPrintable(fehler.last());
 }
 
 // Flips a byte inside the packed data of the archive's first entry.
@@ -328,10 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
                 bauArchiv(s + "USERLABEL.DB.zip", {{"anders.db", lies(s + "../../userLabel.db")}});
             }},
         // A log beside a live database would be played into the restored one when it opens.
-        Verdorben{"LogNebenDerDatenbank", false, "konnten nicht an ihren Platz gebracht werden",
-                  [](const QString &s) {
-                      ASSERT_TRUE(QDir().mkdir(s + "../../userLabel.db-journal"));
-                  }},
+        // A swap that is refused is one message.
+        Verdorben{
+            "LogNebenDerDatenbank", false, "konnten nicht an ihren Platz gebracht werden",
+            [](const QString &s) { ASSERT_TRUE(QDir().mkdir(s + "../../userLabel.db-journal")); },
+            1},
         // 3 MB of zeros packed into a few kilobytes.
         Verdorben{"Packbombe", true, "mehr als das Hundertfache",
                   [](const QString &s) {
@@ -683,7 +686,8 @@ TEST_F(Rueck, ARestoreWhoseRollbackFailsKeepsTheOldFileAsideAndTheJournal)
             geaendert << n;
     ASSERT_EQ(geaendert.size(), 1) << qPrintable(geaendert.join('|'));
     const QString x = daten.file(geaendert.first());
-    ASSERT_EQ(fehler.size(), 2) << qPrintable(fehler.join('|'));
+    // One failure, one message.
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
     EXPECT_TRUE(fehler.last().startsWith(
         QStringLiteral("Die Rücksicherung konnte nicht zurückgenommen werden")))
         << qPrintable(fehler.last());
@@ -837,6 +841,115 @@ TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
     EXPECT_EQ(lies(ziel), neu);
     EXPECT_EQ(lies(ziel + ".qdalt"), alt);
     EXPECT_EQ(lies(journal), text);
+}
+
+// What a start says of a rollback is what the live file holds: the restored data where the old
+// file's second name is gone, the old data where a rollback was cut off after it put the old
+// file back.
+TEST_F(Unterbrochen, TheRollbackSaysWhichDataTheLiveFileHolds)
+{
+    const QString zweiter = ziel + ".qdalt";
+    const QString wie = QStringLiteral("es gelten die Daten wie vor der Rücksicherung");
+
+    ASSERT_TRUE(QFile::remove(zweiter));
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_FALSE(fehler.first().contains(wie)) << qPrintable(fehler.first());
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("sie enthalten die zurückgesicherten "
+                                                       "Daten: ") +
+                                        ziel))
+        << qPrintable(fehler.first());
+    EXPECT_EQ(lies(ziel), neu);
+    EXPECT_FALSE(qdbase::existiertOhneLink(journal));
+
+    // Cut off right after the old file took its name back, the next start finds the restored
+    // file aside and says that the old data are back.
+    fuelle(zweiter, 3);
+    alt = lies(zweiter);
+    schreibe(journal, text);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+            const bool ok = std::rename(QFile::encodeName(von).constData(),
+                                        QFile::encodeName(nach).constData()) == 0;
+            if (von == zweiter)
+                ::raise(SIGKILL);
+            return ok;
+        });
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(lies(ziel), alt);
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    fehler.clear();
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(wie)) << qPrintable(fehler.first());
+    EXPECT_EQ(lies(ziel), alt);
+    QStringList rest = QDir(daten.path()).entryList(QDir::Files);
+    rest.sort();
+    EXPECT_EQ(rest, QStringList({"userLabel.db", "userdaten.db", "usereinstellungen.db",
+                                 "userlogbuch.db"}));
+}
+
+// A finished swap whose old file left a hot log beside the new one: the start removes the log,
+// so that it is never played into the restored file.
+TEST_F(Unterbrochen, AFinishedSwapKeepsTheRestoredFileWhenALogOfTheOldOneLiesBesideIt)
+{
+    const QString zweiter = ziel + ".qdalt";
+    // The old file live with a transaction cut off: its log holds the old pages.
+    ASSERT_TRUE(QFile::rename(ziel, ziel + ".qdneu"));
+    ASSERT_TRUE(QFile::rename(zweiter, ziel));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(ziel).constData(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=2; BEGIN; CREATE TABLE spaeter(x BLOB);"
+                     "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE "
+                     "i < 400) INSERT INTO spaeter SELECT randomblob(600) FROM z;"
+                     "DELETE FROM t;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_GT(QFileInfo(ziel + "-journal").size(), 0);
+    // Then the swap: the old file under its second name, the restored one live.
+    ASSERT_EQ(::link(QFile::encodeName(ziel).constData(), QFile::encodeName(zweiter).constData()),
+              0);
+    ASSERT_EQ(std::rename(QFile::encodeName(ziel + ".qdneu").constData(),
+                          QFile::encodeName(ziel).constData()),
+              0);
+    schreibe(journal, "QDRESTORE FERTIG\n" + zeile(ziel, ziel + ".qdneu", zweiter) + "ENDE\n");
+    ASSERT_EQ(lies(ziel), neu);
+
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_FALSE(qdbase::existiertOhneLink(ziel + "-journal"));
+    EXPECT_FALSE(qdbase::existiertOhneLink(journal));
+    EXPECT_FALSE(qdbase::existiertOhneLink(zweiter));
+    // Opened, the file is the restored one: its tables and its rows.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ziel).constData(), &db), SQLITE_OK);
+    const auto zahl = [&](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        int64_t n = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    EXPECT_EQ(zahl("SELECT count(*) FROM sqlite_master WHERE name = 'spaeter'"), 0);
+    EXPECT_EQ(zahl("SELECT count(*) FROM t"), 300);
+    sqlite3_close(db);
+    EXPECT_EQ(lies(ziel), neu);
 }
 
 // --- A restore killed at any point leaves the old set or the new one

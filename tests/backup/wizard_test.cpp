@@ -474,8 +474,9 @@ TEST_F(Assistent, RestoreWalksFolderChoiceFilesAndKeepsMarksGoingBack)
     const std::vector<int> marken = zustaende(f);
     f.btnweiter->click();
     ASSERT_EQ(seite(f), "tabzf");
-    EXPECT_TRUE(
-        f.memozf->toPlainText().contains("Sicherungsverzeichnis: " + B + "20240131_1405_1/"));
+    EXPECT_TRUE(f.memozf->toPlainText().split('\n').contains("Sicherungsverzeichnis: " + B +
+                                                             "20240131_1405_1"))
+        << qPrintable(f.memozf->toPlainText());
     EXPECT_TRUE(f.memozf->toPlainText().contains("          Setup [USEREINSTELLUNGEN.DB]"));
     f.btnzurueck->click();
     EXPECT_EQ(seite(f), "tabeinzelsicherungneu");

@@ -144,7 +144,11 @@ public:
         alle = false;
         hw.DruckKopien = 3;
     }
-    void EinlesenLogbuch(THauptWin &, TdbProject *) override { p << "Einlesen"; }
+    bool EinlesenLogbuch(THauptWin &, TdbProject *) override
+    {
+        p << "Einlesen";
+        return true;
+    }
     bool zuordnungOk = false;
     bool LogbuchZuordnung(THauptWin &, TdbProject *) override
     {

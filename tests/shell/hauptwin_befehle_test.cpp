@@ -949,6 +949,100 @@ TEST_F(ServerModus, ARequestWrittenInPlaceOfThePrintedOneRightBeforeItsRemovalSt
     w->SetServerMode(false);
 }
 
+// On a file system without a rename that refuses to replace (a network share), a request
+// renamed over the request name the moment the one dealt with has left it stays and prints:
+// after a printed request and after an entry that is no request.
+TEST_F(ServerModus, WithoutANoReplaceRenameARequestComingWhileTheOldOneGoesStays)
+{
+    w->SetServerMode(true);
+    TServerUmbenennen &u = ServerUmbenennen();
+    auto ohne = u.renameat2.scoped([](int, const char *, const char *, unsigned) {
+        errno = EINVAL;
+        return -1;
+    });
+    // The writer's new request, renamed over the request name right after a call that gave
+    // the entry there another name.
+    const auto ueberDenNamen = [&](QByteArray &inhalt) {
+        if (inhalt.isEmpty())
+            return;
+        const QString zwischen = ordner.filePath(QStringLiteral("neu.tmp"));
+        QFile f(zwischen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(std::exchange(inhalt, QByteArray()));
+        f.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(zwischen).constData(),
+                              QFile::encodeName(datei()).constData()),
+                  0);
+    };
+    QByteArray neu;
+    const auto kommt = [&](const char *von) {
+        if (QByteArray(von) == "vempserv.000")
+            ueberDenNamen(neu);
+    };
+    auto umbenennen = u.renameat.scoped([&](int d, const char *von, const char *nach) {
+        const int r = ::renameat(d, von, d, nach);
+        if (r == 0)
+            kommt(von);
+        return r;
+    });
+    auto verknuepfen = u.linkat.scoped([&](int d, const char *von, const char *nach) {
+        const int r = ::linkat(d, von, d, nach, 0);
+        if (r == 0)
+            kommt(von);
+        return r;
+    });
+    const auto nebenbei = [&] {
+        return QDir(ordner.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".vempserv.000"));
+    };
+
+    // A printed request.
+    neu = "C\nD\n";
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(p, QStringList{"ServerDruck A;B"});
+    EXPECT_TRUE(neu.isEmpty());
+    ASSERT_TRUE(QFileInfo(datei()).isFile());
+    w->ServerDruckFertig();
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck C;D"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    EXPECT_TRUE(nebenbei().isEmpty()) << nebenbei().join(' ').toStdString();
+
+    // An entry that is no request goes, the request that came meanwhile stays.
+    w->ServerDruckFertig();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(datei()).constData(), 0600), 0);
+    neu = "E\nF\n";
+    w->IconTimerTimer();
+    EXPECT_TRUE(neu.isEmpty());
+    EXPECT_EQ(p.size(), 2);
+    ASSERT_TRUE(QFileInfo(datei()).isFile());
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck E;F"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    EXPECT_TRUE(nebenbei().isEmpty()) << nebenbei().join(' ').toStdString();
+
+    // A request renamed over the printed one right before that goes is put back and prints.
+    w->ServerDruckFertig();
+    QByteArray davor = "G\nH\n";
+    auto h = ServerAnfrageUmbenennen().scoped([&](const QString &, bool weg) {
+        if (weg)
+            ueberDenNamen(davor);
+    });
+    schreibe("A\nB\n");
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck A;B"));
+    EXPECT_TRUE(davor.isEmpty());
+    ASSERT_TRUE(QFileInfo(datei()).isFile());
+    w->ServerDruckFertig();
+    w->IconTimerTimer();
+    EXPECT_EQ(p.last(), QStringLiteral("ServerDruck G;H"));
+    EXPECT_FALSE(QFileInfo::exists(datei()));
+    EXPECT_TRUE(nebenbei().isEmpty()) << nebenbei().join(' ').toStdString();
+    w->SetServerMode(false);
+}
+
 } // namespace
 
 } // namespace hauptwin_befehle_test

@@ -3,6 +3,7 @@
 #include "backup/BackupRestoreForm.h"
 #include "backup/BackupRestoreFkt.h"
 #include "base/Dateidialoge.h"
+#include "base/Programm.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace ruecksicherung_test {
@@ -142,6 +144,7 @@ protected:
                 assi->btnweiter->click();
                 assi->lalleauswaehlenClick();
                 assi->btnweiter->click();
+                zusammenfassung = assi->memozf->toPlainText().split(QLatin1Char('\n'));
                 assi->btnweiter->click();
             }
             ende = assi->lbrausgabe2->text();
@@ -159,6 +162,7 @@ protected:
     std::unique_ptr<THauptWin> w;
     QString daten;
     QStringList dbMeldungen, backupFehler;
+    QStringList zusammenfassung; // the restore's summary, line by line
     qddata::DbMeldungHook alterHook;
     std::optional<qdbase::Seam<void(const QString &)>::Scoped> fehler;
 };
@@ -179,6 +183,14 @@ TEST_F(Ruecksicherung, TheRunningProgramShowsAndWritesTheRestoredData)
               "Contest [Standard]|Nach der Sicherung [Standard]|Urlaub 2023 [Standard]");
 
     datensicherung(false);
+    // The summary names the set's folder as it is, no separator after it.
+    const QStringList saetze = QDir(oSetups->getDirs()->DirBackup)
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_EQ(saetze.size(), 1) << qPrintable(saetze.join('|'));
+    EXPECT_TRUE(zusammenfassung.contains(QStringLiteral("Sicherungsverzeichnis: ") +
+                                         qdbase::mitTrenner(oSetups->getDirs()->DirBackup) +
+                                         saetze.first()))
+        << qPrintable(zusammenfassung.join('\n'));
     EXPECT_TRUE(geloeschtOffen(daten).isEmpty()) << qPrintable(geloeschtOffen(daten).join('|'));
     // The list and the settings are those of the set, also when the list is opened again.
     EXPECT_EQ(labelListe(), "Contest [Standard]|Urlaub 2023 [Standard]");

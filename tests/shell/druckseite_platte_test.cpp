@@ -1,0 +1,209 @@
+// The print page's "QSOs zum Druck auswählen" on a disk that fails: one failure, one message.
+#include "base/Dateidialoge.h"
+#include "base/ssMeldung.h"
+#include "data/dbMeldung.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "import/ImportFkt.h"
+#include "platform/registry.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/DruckSeite.h"
+#include "shell/HauptWin.h"
+#include "shell/QardistoMain.h"
+#include "shell/StartWin.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "support/volldisk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace druckseite_platte_test {
+
+using qdplatform::Registry;
+using qdtest::VollePlatte;
+
+// An ADIF log of n QSOs.
+QByteArray adif(int n)
+{
+    QByteArray r = "Testlog <ADIF_VER:5>3.1.0\n<EOH>\n";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray call = "DL" + QByteArray::number(i + 1) + "ABC";
+        r += "<CALL:" + QByteArray::number(call.size()) + ">" + call + " <QSO_DATE:8>202403" +
+             QByteArray::number(10 + i % 19) + " <TIME_ON:4>1" +
+             QByteArray::number(100 + i).right(3) + " <BAND:3>20m <MODE:2>CW <EOR>\n";
+    }
+    return r;
+}
+
+// The program started on a clean machine whose databases lie on a disk that can fail, with a
+// label bound to an ADIF log.
+class DruckSeitePlatte : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Every connection the program opens goes through the disk that can fail.
+        platte = std::make_unique<VollePlatte>();
+        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
+        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Personal", dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "Dokumente");
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+        starteDienstobjekte();
+        w = std::make_unique<THauptWin>();
+        {
+            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+            ASSERT_TRUE(w->FormCreate());
+        }
+        // The log the user chooses in the open dialog.
+        const QString log = dir.file("log.adi");
+        {
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(adif(12));
+        }
+        FileShellOperations::setFileChooser([log](FileChoice &c) {
+            c.fileName = log;
+            return true;
+        });
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(QStringLiteral("Karte"));
+        l.set_Karte(QStringLiteral("Standard - Postkarte"));
+        ASSERT_TRUE(l.Add());
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
+        {
+            qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
+            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
+                                                    {}, false));
+        }
+        w->show();
+        // The privacy question and the update check of the start belong to no step here: on
+        // a loaded machine they would come in the middle of one.
+        w->StartTimer->stop();
+        w->resize(1024, 768);
+        w->imgdruckenlogoClick();
+        w->timertoolbar->stop();
+        seite = w->panelDruck();
+        ASSERT_TRUE(seite);
+        // What the program shows of the table layer and the file services, counted.
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        freeStartWinCtrl();
+        w.reset();
+        if (oDBFkt) {
+            QString offen;
+            oDBFkt->Schliesse_Datenbanken(offen);
+        }
+        stoppeDienstobjekte();
+        ToVerzeichnisse::setShippedDataFolder({});
+        FileShellOperations::setFolderChooser({});
+        FileShellOperations::setFileChooser({});
+        Registry::setStoreFiles({}, {});
+        platte.reset();
+    }
+
+    // "QSOs zum Druck auswählen" with the answer to "Logbuchdaten aktualisieren?"; every other
+    // window the program shows is a message box and is closed.
+    void auswaehlen(bool einlesen)
+    {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                text += l->text() + QLatin1Char('|');
+            if (text.contains(QStringLiteral("Logbuchdaten aktualisieren?"))) {
+                f.findChild<QAbstractButton *>(einlesen ? "BitBtnJa" : "BitBtnNein")->click();
+                return;
+            }
+            boxen << text;
+            for (const char *n : {"BitBtnSchliessen", "BitBtnWeiter", "BitBtnOK", "BitBtnNein"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        seite->btnhinzufuegen->click();
+        QCoreApplication::processEvents();
+    }
+
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<VollePlatte> platte;
+    std::unique_ptr<THauptWin> w;
+    TDruckSeite *seite = nullptr;
+    QStringList boxen;
+    qdbase::MeldungAnzeige alteAnzeige;
+};
+
+TEST_F(DruckSeitePlatte, AFailedReadOfTheLogIsOneMessageAndNothingFollows)
+{
+    const struct
+    {
+        int code;
+        const char *ursache;
+    } faelle[] = {{SQLITE_FULL, "Der Datenträger ist voll."},
+                  {SQLITE_IOERR_WRITE, "Lese- oder Schreibfehler des Datenträgers."}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.ursache);
+        boxen.clear();
+        platte->fehler = f.code;
+        platte->voll = true;
+        auswaehlen(true);
+        platte->voll = false;
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.ursache))) << qPrintable(boxen[0]);
+        // The selection did not open: the page is back.
+        EXPECT_TRUE(seite->fauswahlqso.isNull());
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+}
+
+TEST_F(DruckSeitePlatte, WithoutReadingTheLogAFullDiskIsSaidOnce)
+{
+    platte->voll = true;
+    auswaehlen(false);
+    platte->voll = false;
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(boxen[0], QStringLiteral("Der Datenträger ist voll."));
+}
+
+// On a sound disk the selection opens after the read, and also for a label with no log to
+// read, where the read does not start.
+TEST_F(DruckSeitePlatte, ASoundReadOrNoLogToReadOpensTheSelection)
+{
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(QStringLiteral("Ohne Log"));
+    l.set_Karte(QStringLiteral("Standard - Postkarte"));
+    ASSERT_TRUE(l.Add());
+    for (const char *name : {"Karte", "Ohne Log"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(name)));
+        boxen.clear();
+        auswaehlen(true);
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        ASSERT_FALSE(seite->fauswahlqso.isNull());
+        EXPECT_TRUE(w->isVisibleP(seite->fauswahlqso));
+        seite->btnDruckEndevx4->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w->imgdruckenlogoClick();
+    }
+}
+
+} // namespace druckseite_platte_test
