@@ -476,8 +476,8 @@ struct Eingabe
     bool imEntwurf = true;
 };
 
-// One kind of element: the tool that makes it (dragged out, or so many points clicked and
-// Enter) and the inputs its panel shows.
+// One kind of element: the tool that makes it (dragged out, so many points clicked and
+// Enter, or -1: clicked and a word typed) and the inputs its panel shows.
 struct Sorte
 {
     const char *name;
@@ -647,6 +647,11 @@ const std::vector<Sorte> &sorten()
                                            dynamic_cast<const TQvPolyLinie &>(e).phZeigeEcken);
                                    },
                                    false}})},
+        {"Polygon", 625, 3,
+         mit(flaecheneingaben(), {{"polygon", FELD(checkSpezial), Art::Haken, "",
+                                   PRUEFE {
+                                       EXPECT_FALSE(dynamic_cast<const TQvPolyLinie &>(e).IstPolygon);
+                                   }}})},
     };
     return s;
 }
@@ -770,9 +775,14 @@ protected:
 TEST_P(Matrix, JedeEingabe)
 {
     const Sorte &s = sorte();
-    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(620, s.werkzeug));
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(s.werkzeug < 620 ? 610 : 620, s.werkzeug));
     if (s.punkte == 0) {
         ziehe(QPoint(300, 200), QPoint(420, 270));
+    } else if (s.punkte < 0) {
+        klick(QPoint(300, 200));
+        tippe(QStringLiteral("Abc"));
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+        werkzeug(605)->click();
     } else {
         ASSERT_NO_FATAL_FAILURE(klickePunkte(s.punkte));
     }
@@ -783,7 +793,7 @@ TEST_P(Matrix, JedeEingabe)
 
 INSTANTIATE_TEST_SUITE_P(Sorten, Matrix,
                          ::testing::Values("Rechteck", "RundesRechteck", "Ellipse", "Welle",
-                                           "Spule", "Linie", "Polylinie"),
+                                           "Spule", "Linie", "Polylinie", "Polygon"),
                          [](const auto &i) { return std::string(i.param); });
 
 } // namespace panel_test
