@@ -32,10 +32,17 @@ void TEigDatenBrowCtrl::ReInitBrow(int32_t nr)
 {
     SaveBrowSettings();
     dbQSO6_EigeneDatenBuildrow.reset();
+    // A table reads its file when it is closed: the old file stays until the panel's old table
+    // is gone (the locals go in reverse order, also when InitBrowser throws).
+    const std::unique_ptr<TdbProject> alteDatei = std::move(datei);
+    const std::unique_ptr<TdbQSO> alteTabelle = std::move(panelTabelle);
     DateiNr = nr;
     datei = qdlists::eigDatei(nr);
-    if (!brow || !datei || datei->ImportDatei().isEmpty())
+    if (!brow || !datei || datei->ImportDatei().isEmpty()) {
+        if (brow && alteTabelle && brow->dbFeld == alteTabelle.get())
+            brow->dbFeld = nullptr;
         return;
+    }
     TLLogbuch ll;
     datei->getLL_(ll);
     uint16_t start = 1;
