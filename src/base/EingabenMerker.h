@@ -3,6 +3,8 @@
 // after a change; and the question itself with a way back.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qdbase {
@@ -25,3 +27,8 @@ enum class SpeichernAntwort { Speichern, Verwerfen, Zurueck };
 
 // "Ja", "Nein" and "Abbrechen" with "Nein" as the default; Escape leads back to the form.
 SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage);
+
+// "Änderungen speichern?" in the caption of a changed form that is being left: true when it may
+// go. "Nein" lets it go, "Abbrechen" keeps it, "Ja" runs speichern, whose answer says whether
+// the form goes on closing (false when saving closes it itself or keeps it open).
+bool qvVerlassenNachFrage(const QString &caption, const std::function<bool()> &speichern);

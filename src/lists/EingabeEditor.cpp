@@ -360,17 +360,11 @@ bool TEingabeEditor::verlassenOhneOK()
 {
     if (!geaendert())
         return true;
-    switch (qvSpeichernFrage(windowTitle(), QStringLiteral("Änderungen speichern?"))) {
-    case SpeichernAntwort::Verwerfen:
-        return true;
-    case SpeichernAntwort::Speichern:
-        // OK's checks close the editor, or say what is missing and keep it open.
+    // OK's checks close the editor, or say what is missing and keep it open.
+    return qvVerlassenNachFrage(windowTitle(), [this] {
         btnOKClick();
         return false;
-    case SpeichernAntwort::Zurueck:
-        break;
-    }
-    return false;
+    });
 }
 
 void TEingabeEditor::closeEvent(QCloseEvent *e)

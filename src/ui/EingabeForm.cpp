@@ -102,17 +102,11 @@ bool TEingabeForm::verlassenOhneOK()
 {
     if (!qdbase::eingabenGeaendert(*this))
         return true;
-    switch (qvSpeichernFrage(windowTitle(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
-    case SpeichernAntwort::Verwerfen:
-        return true;
-    case SpeichernAntwort::Speichern:
-        // OK's checks close the form, or say what is missing and keep it open.
+    // OK's checks close the form, or say what is missing and keep it open.
+    return qvVerlassenNachFrage(windowTitle(), [this] {
         btnOKClick();
         return false;
-    case SpeichernAntwort::Zurueck:
-        break;
-    }
-    return false;
+    });
 }
 
 void TEingabeForm::btnAbbrechenClick()

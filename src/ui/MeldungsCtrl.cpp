@@ -1,6 +1,7 @@
 #include "ui/MeldungsCtrl.h"
 
 #include "base/EingabenMerker.h"
+#include "base/Sprache.h"
 #include "ui/LayoutBasis.h"
 #include "ui/MeldungsFormen.h"
 
@@ -203,4 +204,17 @@ SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage)
     default:
         return SpeichernAntwort::Zurueck;
     }
+}
+
+bool qvVerlassenNachFrage(const QString &caption, const std::function<bool()> &speichern)
+{
+    switch (qvSpeichernFrage(caption, Sprachtext(QStringLiteral("Änderungen speichern?")))) {
+    case SpeichernAntwort::Speichern:
+        return speichern();
+    case SpeichernAntwort::Verwerfen:
+        return true;
+    case SpeichernAntwort::Zurueck:
+        break;
+    }
+    return false;
 }

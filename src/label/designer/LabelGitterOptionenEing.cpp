@@ -237,13 +237,10 @@ void TLabelGitterOptionenEingForm::closeEvent(QCloseEvent *e)
 {
     if (istModal() && ModalResult() == 0 &&
         (m_farbe != m_farbeGezeigt || qdbase::eingabenGeaendert(*this))) {
-        switch (qvSpeichernFrage(windowTitle(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
-        case SpeichernAntwort::Speichern:
-            setModalResult(1);
-            break;
-        case SpeichernAntwort::Verwerfen:
-            break;
-        case SpeichernAntwort::Zurueck:
+        if (!qvVerlassenNachFrage(windowTitle(), [this] {
+                setModalResult(1);
+                return true;
+            })) {
             e->ignore();
             return;
         }

@@ -21,6 +21,7 @@
 #include "platform/windowmessages.h"
 #include "projects/dbProjectTabelle.h"
 #include "base/ProgrammFkt.h"
+#include "ui/MalBox.h"
 #include "ui/PfadLabel.h"
 #include "ui/qvEdit.h"
 
@@ -66,26 +67,6 @@ namespace {
 
 constexpr uint32_t kSilber = 0xC0C0C0;
 constexpr uint32_t kWeiss = 0xFFFFFF;
-
-// A paint box whose owner draws it.
-class BlattBox : public QWidget
-{
-public:
-    BlattBox(QWidget *parent, std::function<void(QPainter &)> maler)
-        : QWidget(parent), m_maler(std::move(maler))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        m_maler(p);
-    }
-
-private:
-    std::function<void(QPainter &)> m_maler;
-};
 
 QPushButton *schalter(QWidget *parent, const char *name, const char *text)
 {
@@ -484,7 +465,7 @@ void TMaskenEditorqd4::baueUnterteil(QVBoxLayout *haupt)
     tabBlattBlattuntergrund = flaeche(fmt, "tabBlattBlattuntergrund");
     tabBlattBlattuntergrund->setFixedSize(54, 66);
     tabBlattBlatt = flaeche(tabBlattBlattuntergrund, "tabBlattBlatt");
-    tabBlattBlattbox = new BlattBox(tabBlattBlatt, [this](QPainter &p) {
+    tabBlattBlattbox = new TMalBox(tabBlattBlatt, [this](QPainter &p) {
         if (Ctrl)
             Ctrl->TabBlattBoxPaint(p, tabBlattBlattbox, tabBlattBlatt);
     });

@@ -249,16 +249,13 @@ void TLabelMaskenOptionenFormVX4::closeEvent(QCloseEvent *e)
 {
     if (istModal() && ModalResult() == 0 &&
         (btnendevx4->isEnabled() || qdbase::eingabenGeaendert(*this))) {
-        switch (qvSpeichernFrage(windowTitle(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
-        case SpeichernAntwort::Speichern:
-            for (int i = 0; i < kTabs; ++i)
-                if (seiten[size_t(i)].btnUebernahme->isEnabled())
-                    btnUebernahmeClick(i);
-            setModalResult(1);
-            break;
-        case SpeichernAntwort::Verwerfen:
-            break;
-        case SpeichernAntwort::Zurueck:
+        if (!qvVerlassenNachFrage(windowTitle(), [this] {
+                for (int i = 0; i < kTabs; ++i)
+                    if (seiten[size_t(i)].btnUebernahme->isEnabled())
+                        btnUebernahmeClick(i);
+                setModalResult(1);
+                return true;
+            })) {
             e->ignore();
             return;
         }

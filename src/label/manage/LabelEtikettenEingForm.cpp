@@ -8,6 +8,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "base/ProgrammFkt.h"
+#include "ui/MalBox.h"
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
 #include "ui/TextLabel.h"
@@ -32,26 +33,6 @@
 
 namespace {
 namespace etikform {
-
-// A paint box: the form paints it through a handler.
-class MalBox : public QWidget
-{
-public:
-    MalBox(QWidget *parent, std::function<void(QPainter &)> maler)
-        : QWidget(parent), m_maler(std::move(maler))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        m_maler(p);
-    }
-
-private:
-    std::function<void(QPainter &)> m_maler;
-};
 
 void setzeFarbe(QWidget *w, const QColor &c)
 {
@@ -175,7 +156,7 @@ void TLabelEtikettenEingFormVx4::baueForm()
     Blatt = new QFrame(BlattUntergrund);
     Blatt->setObjectName(QStringLiteral("Blatt"));
     Blatt->setAutoFillBackground(true);
-    BlattBox = new etikform::MalBox(Blatt, [this](QPainter &p) { malBlattBox(p); });
+    BlattBox = new TMalBox(Blatt, [this](QPainter &p) { malBlattBox(p); });
     BlattBox->setObjectName(QStringLiteral("BlattBox"));
     BlattBox->setToolTip(Sprachtext(QStringLiteral("Vorschau des aktuellen Etikettenblattes")));
     BlattBox->setProperty("HelpContext", 100040002);
@@ -191,7 +172,7 @@ void TLabelEtikettenEingFormVx4::baueForm()
     etikform::platzHalten(EtiketteUntergrund);
     auto *el = new QVBoxLayout(EtiketteUntergrund);
     el->setContentsMargins(0, 0, 0, 0);
-    EtikBox = new etikform::MalBox(EtiketteUntergrund, [this](QPainter &p) { malEtikBox(p); });
+    EtikBox = new TMalBox(EtiketteUntergrund, [this](QPainter &p) { malEtikBox(p); });
     EtikBox->setObjectName(QStringLiteral("EtikBox"));
     EtikBox->setToolTip(Sprachtext(QStringLiteral("Vorschau der aktuellen Etikette")));
     el->addWidget(EtikBox);
