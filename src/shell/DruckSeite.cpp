@@ -16,6 +16,7 @@
 #include "shell/StartSeite.h"
 #include "ui/BtnBilder.h"
 #include "ui/Grafik.h"
+#include "ui/Layout.h"
 #include "ui/LayoutBasis.h"
 #include "ui/PfadLabel.h"
 #include "ui/ScreenSS.h"
@@ -138,6 +139,11 @@ void seitenTitel(QWidget *seite, const char *name, const char *text, QWidget *&p
     l->setPalette(p);
 }
 
+void seitenTitelBand(TqvForm &f, QWidget *panel)
+{
+    oLayout().ErstelleTitelGradientenVx5(&f, panel, true, true, true, true);
+}
+
 enumDruckLabelArt druckLabelArt(TdbProject *label)
 {
     if (!label)
@@ -216,6 +222,7 @@ void TDruckSeite::baue()
     QWidget *r = panelDruckrechts;
 
     seitenTitel(r, "DruckOben", "Label drucken oder senden", PanelDruckOben, lPanelDruckOben);
+    seitenTitelBand(w, PanelDruckOben);
 
     // The box of the QSOs to print.
     PanelDatensaetze = benannt<QWidget>("PanelDatensaetze", r);
@@ -660,8 +667,8 @@ void TDruckSeite::panelDruckResize()
         return;
     const int W = panelDruckrechts->width();
     const int H = panelDruckrechts->height();
-    PanelDruckOben->setGeometry(0, 0, W, s(60));
-    lPanelDruckOben->setGeometry(s(30), s(14), W - s(60), s(36));
+    // The title band keeps the height it was built with.
+    PanelDruckOben->setGeometry(0, 0, W, PanelDruckOben->height());
 
     const int oben = int(std::lround(0.17 * H));
     const int boxBreite = std::max(0, (W - s(90)) / 2);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QBoxLayout;
+class TqvForm;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -40,6 +41,8 @@ TqvBitBtn *neuerSeitenKnopf(QWidget *leiste, QBoxLayout *zeile, const char *name
 // "lPanel<name>" with the title text in the title look.
 void seitenTitel(QWidget *seite, const char *name, const char *text, QWidget *&panel,
                  QLabel *&label);
+// Turns a page's title strip into the full-page title band of the main window.
+void seitenTitelBand(TqvForm &f, QWidget *panel);
 
 // Fills the grid rows from the display lines; the column count grows in steps of 20 and never
 // shrinks during one fill.

@@ -43,6 +43,7 @@ TEigDatenSeite::TEigDatenSeite(THauptWin &w, QWidget *parent) : QWidget(parent),
     lay->addWidget(panelEigDatenrechts, 1);
     seitenTitel(panelEigDatenrechts, "EigDatenOben", "Eigene Datendateien", PanelEigDatenOben,
                 lPanelEigDatenOben);
+    seitenTitelBand(w, PanelEigDatenOben);
     lpanelEigDatenCaption =
         qdshellintern::benannt<QLabel>("lpanelEigDatenCaption", panelEigDatenrechts);
     QFont fett = lpanelEigDatenCaption->font();
@@ -172,9 +173,8 @@ void TEigDatenSeite::panelEigDatenResize()
         return;
     auto W = [this](int v) { return w.Wert2ScreenX(v, false, eFontFaktorNo); };
     PanelEigDatenOben->setVisible(w.height() > 790);
-    PanelEigDatenOben->setGeometry(W(30), W(10), panelEigDatenrechts->width() - W(60),
-                                   lPanelEigDatenOben->sizeHint().height() + W(10));
-    lPanelEigDatenOben->adjustSize();
+    PanelEigDatenOben->setGeometry(0, 0, panelEigDatenrechts->width(),
+                                   PanelEigDatenOben->height());
     const int breite = panelEigDatenrechts->width();
     const int hoehe = panelEigDatenrechts->height();
     const int capH = lpanelEigDatenCaption->sizeHint().height();

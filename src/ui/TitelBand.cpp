@@ -6,11 +6,14 @@
 #include "ui/Layout.h"
 #include "ui/UiIntern.h"
 #include "ui/Winskal.h"
+#include "ui/qvPaintPanel.h"
 #include "ui/qvPanel.h"
 
 #include <QFrame>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
+#include <QEvent>
 #include <QPalette>
 #include <QVariant>
 #include <cmath>
@@ -70,14 +73,19 @@ QImage fensterKopf(bool grau)
     return img;
 }
 
-QImage logo(QSize g)
+// The head's blue: the line art of the full-page bands, which lie on the light page.
+const QColor kKopfBlau(40, 90, 160);
+
+QImage logo(QSize g, QColor farbe = Qt::white)
 {
     QImage img(g, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(255, 255, 255, 60));
-    p.setPen(QPen(Qt::white, 1));
+    QColor fuellung = farbe;
+    fuellung.setAlpha(60);
+    p.setBrush(fuellung);
+    p.setPen(QPen(farbe, 1));
     p.drawRoundedRect(QRectF(0.5, 0.5, g.width() - 1, g.height() - 1), 4, 4);
     QFont font(QStringLiteral("Segoe UI"));
     font.setPixelSize(g.height() * 6 / 10);
@@ -93,7 +101,7 @@ QImage seitenBild(bool drucken)
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 2));
+    p.setPen(QPen(kKopfBlau, 2));
     p.setBrush(Qt::NoBrush);
     if (drucken) {
         p.drawRect(QRectF(12, 4, 24, 14));
@@ -115,7 +123,7 @@ QImage eigenesTitelBild(const QString &name)
     if (name == QLatin1String("imgvx5logo_qd6_de"))
         return logo(QSize(120, 40));
     if (name == QLatin1String("imgvx5logoklein_qd6_de_alt"))
-        return logo(QSize(60, 20));
+        return logo(QSize(60, 20), kKopfBlau);
     if (name == QLatin1String("imgverlauf"))
         return verlauf(QSize(64, 256), QColor(232, 232, 232), QColor(190, 190, 190), true);
     if (name == QLatin1String("imghauptlistewgross"))
@@ -293,6 +301,33 @@ void weisseSchrift(QLabel *l)
     setzeSchriftFarbe(l, clWhite);
 }
 
+// Keeps the inner panel of a full-page band filling the band and the small logo at its
+// right edge when the page resizes the band.
+class BandFolger : public QObject
+{
+public:
+    BandFolger(QWidget *band, QWidget *innen) : QObject(band), innen_(innen)
+    {
+        band->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize && innen_) {
+            auto *b = static_cast<QWidget *>(o);
+            innen_->setGeometry(b->rect());
+            for (QWidget *k : innen_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (k->objectName().startsWith(QLatin1String("imgLogoKlein")))
+                    k->move(innen_->width() - k->width(), k->y());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> innen_;
+};
+
 } // namespace
 
 void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages, bool vollseite,
@@ -336,15 +371,17 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
     QWidget *P = nullptr;
     if (vollseite) {
         B->resize(B->width(), W(f, 80));
-        auto *pp = new TqvPanel(B);
+        auto *pp = new TqvPaintPanel(B);
         P = pp;
-        pp->setProperty("muster", int(ePaintPSeiten));
+        pp->setObjectName(QStringLiteral("paintpanelvollseite") + B->objectName());
+        pp->SetMusterPrim(ePaintPSeiten);
         if (kontrast)
             setzeFarbe(
                 pp, ColorSwitch_gc(farbeVon(pp), QStringLiteral("Seite"), QStringLiteral("Top")));
         else
             setzeFarbe(pp, oSetups ? oSetups->HintergrundColor_gc(0) : clWhite);
         pp->setGeometry(B->rect());
+        new BandFolger(B, pp);
         pp->show();
         if (mitVx5Logo)
             LogokleinObenrechts(f, pp, B->objectName());
@@ -482,8 +519,13 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
         lab->move(bild->x() + bild->width() + W(f, 16), ltop);
     }
 
-    // 10.
+    // 10. On a light page (the plain pages' background) white would not be read; the caption
+    // takes the contrasting colour there.
     weisseSchrift(lab);
+    if (vollseite && !kontrast) {
+        const uint32_t bg = oSetups ? oSetups->HintergrundColor_gc(0) : clWhite;
+        setzeSchriftFarbe(lab, ToGrafik::GetColorSchwarzWeiss_gc(bg));
+    }
     lab->show();
     lab->raise();
 }

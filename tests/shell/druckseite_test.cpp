@@ -684,6 +684,53 @@ TEST_F(DruckSeite, AServerRequestRunsThePrintOfTheCurrentLabelAndIsThenDeleted)
     QDir::setCurrent(alt);
 }
 
+// The page's head is the main window's title band: the page picture, the small logo at the
+// right and the caption, each drawn readable on the page and clear of the page's boxes.
+TEST_F(DruckSeite, ThePageHeadIsATitleBandAUserCanRead)
+{
+    label({.name = "Karte", .karte = "Standard: 14 x 9"});
+    zeigeSeite();
+    QWidget *band = seite->PanelDruckOben;
+    auto *caption = band->findChild<QLabel *>(QStringLiteral("lCaption1lPanelDruckOben"));
+    auto *bild = band->findChild<QLabel *>(QStringLiteral("imgSeitePanelDruckOben"));
+    auto *logo = band->findChild<QWidget *>(QStringLiteral("imgLogoKleinPanelDruckOben"));
+    ASSERT_TRUE(caption && bild && logo);
+    EXPECT_EQ(caption->text(), QStringLiteral("Label drucken oder senden"));
+    EXPECT_TRUE(seite->lPanelDruckOben->isHidden()) << "the old strip's text is not drawn twice";
+
+    const QImage g = seite->panelDruckrechts->grab().toImage();
+    const QPoint o = band->mapTo(seite->panelDruckrechts, QPoint(0, 0));
+    EXPECT_EQ(band->width(), seite->panelDruckrechts->width());
+    // Pixels of a part of the band that stand out from the page under the band's top middle.
+    const int grund = qGray(g.pixel(o.x() + band->width() / 2, o.y() + 2));
+    auto deutlich = [&](QWidget *teil) {
+        const QRect r(teil->mapTo(seite->panelDruckrechts, QPoint(0, 0)), teil->size());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (g.rect().contains(x, y) && std::abs(qGray(g.pixel(x, y)) - grund) > 90)
+                    ++n;
+        return n;
+    };
+    for (QWidget *teil : {static_cast<QWidget *>(caption), static_cast<QWidget *>(bild), logo}) {
+        SCOPED_TRACE(teil->objectName().toStdString());
+        EXPECT_TRUE(teil->isVisible());
+        EXPECT_FALSE(teil->size().isEmpty());
+        // Wholly on the band, not clipped.
+        EXPECT_TRUE(band->rect().contains(QRect(teil->mapTo(band, QPoint(0, 0)), teil->size())));
+        EXPECT_GT(deutlich(teil), 30);
+    }
+    EXPECT_GT(logo->x(), band->width() / 2) << "the logo stands at the right";
+    EXPECT_LE(band->y() + band->height(), seite->PanelDatensaetze->y());
+    EXPECT_LE(band->y() + band->height(), seite->panelLabelvorschau->y());
+
+    // The band follows the page's width.
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(band->width(), seite->panelDruckrechts->width());
+    EXPECT_EQ(logo->x() + logo->width(), band->width());
+}
+
 TEST_F(DruckSeite, Screenshot)
 {
     if (!qEnvironmentVariableIsSet("QD_SCREENSHOT_DIR"))
