@@ -560,7 +560,8 @@ TEST_F(DruckoptionenTest, TestPrintsAskForTheOutputFileAndSayWhenTheJobCannotBeg
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
     const QString pdf1 = dir.file(QStringLiteral("test1.pdf"));
     const QString pdf2 = dir.file(QStringLiteral("test2.pdf"));
-    const QStringList dateien{pdf1, pdf2, QStringLiteral("/proc/qd-testdruck.pdf")};
+    // A file that cannot be written first: the printer serves the next job all the same.
+    const QStringList dateien{QStringLiteral("/proc/qd-testdruck.pdf"), pdf1, pdf2};
     int gewaehlt = 0;
     ModalAnswer antwort([&](TqvForm &f) {
         if (auto *w = qobject_cast<qdprint::TDruckerWahlForm *>(&f)) {
@@ -570,7 +571,7 @@ TEST_F(DruckoptionenTest, TestPrintsAskForTheOutputFileAndSayWhenTheJobCannotBeg
         }
         auto &form = static_cast<TLabelDruckoptionenQD4Form &>(f);
         form.btnTesten->click();
-        for (const char *k : {"btnTest1", "btnTest2", "btnTest1"}) {
+        for (const char *k : {"btnTest1", "btnTest1", "btnTest2"}) {
             auto *b = form.findChild<QPushButton *>(QLatin1String(k));
             ASSERT_NE(b, nullptr) << k;
             b->click();
