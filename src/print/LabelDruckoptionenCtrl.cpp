@@ -6,6 +6,7 @@
 #include "base/oMessages.h"
 #include "data/SetupQd.h"
 #include "data/oSetups.h"
+#include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
 #include "print/EMailQSL.h"
 #include "print/LabelDruckoptionenQD4Form.h"
@@ -341,16 +342,57 @@ QString TLabelDruckoptionenCtrl::GetEMailTextTabelle() const
 
 // ---- test prints
 
+namespace {
+
+// A test print goes where a print run goes: without a set output the user first picks the
+// printer or the PDF file, which is let go again at the end. A job that cannot begin is said.
+class TTestdruckJob
+{
+public:
+    explicit TTestdruckJob(TdbProject *dbLabel)
+    {
+        qdprint::TPrintSS &ps = qdprint::oPrintSS();
+        if (dbLabel && !ps.drucker.ausgabeFestgelegt()) {
+            if (auto &wahl = qdprint::DruckerWahl(); wahl && !wahl(*dbLabel))
+                return;
+            datei_ = !ps.drucker.pdfDatei().isEmpty();
+        }
+        laeuft_ = ps.BegindocPrim(QString());
+        if (!laeuft_)
+            DruckoptionenHinweis()(Sprachtext(QStringLiteral("Drucktest")), QString(),
+                                   Sprachtext(QStringLiteral(
+                                       "Der Testdruck konnte nicht begonnen werden. Bitte "
+                                       "prüfen Sie den Drucker oder die Ausgabedatei.")));
+    }
+    ~TTestdruckJob()
+    {
+        qdprint::TPrintSS &ps = qdprint::oPrintSS();
+        if (laeuft_)
+            ps.Enddoc();
+        if (datei_)
+            ps.drucker.setPdfDatei(QString());
+    }
+    TTestdruckJob(const TTestdruckJob &) = delete;
+    TTestdruckJob &operator=(const TTestdruckJob &) = delete;
+    explicit operator bool() const { return laeuft_; }
+
+private:
+    bool laeuft_ = false;
+    bool datei_ = false;
+};
+
+} // namespace
+
 void TLabelDruckoptionenCtrl::TestDruck1()
 {
-    qdprint::TPrintSS &ps = qdprint::oPrintSS();
-    if (!ps.BegindocPrim(QString()))
+    const TTestdruckJob job(dbLabel);
+    if (!job)
         return;
+    qdprint::TPrintSS &ps = qdprint::oPrintSS();
     const int32_t h = ps.getPageHeightPix();
     const int32_t w = ps.getPageWidthPix();
     for (int32_t i = 1; i <= 9; ++i)
         ps.linepix(0, i * h / 10, w, i * h / 10);
-    ps.Enddoc();
 }
 
 void TLabelDruckoptionenCtrl::WechselOrientierung(bool &hochquer)
@@ -390,9 +432,10 @@ void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
         return;
     aHoehe = qdlabel::Length::fromCm(info.Hoehe);
     abreite = qdlabel::Length::fromCm(info.Breite);
-    qdprint::TPrintSS &ps = qdprint::oPrintSS();
-    if (!ps.BegindocPrim(QString()))
+    const TTestdruckJob job(dbLabel);
+    if (!job)
         return;
+    qdprint::TPrintSS &ps = qdprint::oPrintSS();
     const qdlabel::Length null;
     ps.setPageParam(null, null, null, null, 1.2, qdlabel::Length::fromCm(21),
                     qdlabel::Length::fromCm(29.7));
@@ -432,7 +475,6 @@ void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
         ps.textoutxypix(x1, y2 - t, z);
     }
     ps.setFontParam(ps.DruckFName, ps.DruckFSize, 0, Qt::black);
-    ps.Enddoc();
 }
 
 void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &R)

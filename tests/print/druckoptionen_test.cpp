@@ -2,6 +2,8 @@
 // the form's rules, and the calibration test prints measured on picture pages and in a PDF.
 #include "print/LabelDruckoptionenCtrl.h"
 #include "print/LabelDruckoptionenQD4Form.h"
+#include "print/DruckerWahlForm.h"
+#include "label/druck/PrinterSS.h"
 
 #include "base/Runden.h"
 #include "label/formats/entwurf_fixture.h"
@@ -547,6 +549,45 @@ TEST_F(DruckoptionenTest, FirstTestPrintDrawsNineLinesAndOrientationTurns)
     c.WechselOrientierung(hoch);
     EXPECT_EQ(hoch, vorher);
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
+}
+
+// Without a printer the test prints ask for the PDF file as a print run does; a job that
+// cannot begin is said.
+TEST_F(DruckoptionenTest, TestPrintsAskForTheOutputFileAndSayWhenTheJobCannotBegin)
+{
+    qdbase::Seam<QStringList()>::Scoped ohneDrucker{qdprint::druckerNamen,
+                                                    [] { return QStringList(); }};
+    qdprint::oPrintSS().drucker.setPdfDatei(QString());
+    const QString pdf1 = dir.file(QStringLiteral("test1.pdf"));
+    const QString pdf2 = dir.file(QStringLiteral("test2.pdf"));
+    // A file that cannot be written first: the printer serves the next job all the same.
+    const QStringList dateien{QStringLiteral("/proc/qd-testdruck.pdf"), pdf1, pdf2};
+    int gewaehlt = 0;
+    ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *w = qobject_cast<qdprint::TDruckerWahlForm *>(&f)) {
+            w->ePdfDatei->setText(dateien.value(gewaehlt++));
+            w->btnOK->click();
+            return;
+        }
+        auto &form = static_cast<TLabelDruckoptionenQD4Form &>(f);
+        form.btnTesten->click();
+        for (const char *k : {"btnTest1", "btnTest1", "btnTest2"}) {
+            auto *b = form.findChild<QPushButton *>(QLatin1String(k));
+            ASSERT_NE(b, nullptr) << k;
+            b->click();
+        }
+        form.btnAbbrechen->click();
+    });
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    c.Execute();
+    EXPECT_EQ(gewaehlt, 3);
+    EXPECT_TRUE(QFile::exists(pdf1));
+    EXPECT_TRUE(QFile::exists(pdf2));
+    EXPECT_EQ(hinweise, QStringList{QStringLiteral(
+                            ":Der Testdruck konnte nicht begonnen werden. Bitte prüfen Sie den "
+                            "Drucker oder die Ausgabedatei.")});
+    // The chosen file was for the test print only.
+    EXPECT_FALSE(qdprint::oPrintSS().drucker.ausgabeFestgelegt());
 }
 
 } // namespace druckoptionen_test

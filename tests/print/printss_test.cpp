@@ -9,6 +9,7 @@
 #include "support/modal_runner.h"
 #include "print/DruckerWahlForm.h"
 
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -547,6 +548,23 @@ TEST(PrintSS, TwoPageJobToPdfHasThePaperSizeChosen)
         // Far from the left half of the page.
         EXPECT_GT(s.woerter[0].links, s.breite / 2);
     }
+}
+
+// A job that could not begin (no printer, no file yet, as a trial print from the designer
+// meets it) leaves the service able to print once a file is chosen.
+TEST(PrintSS, AJobThatCouldNotBeginDoesNotBlockTheNext)
+{
+    auto liste = druckerNamen.scoped([] { return QStringList(); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TPrintSS ps;
+    ps.drucker.setPdfDatei(QString());
+    EXPECT_FALSE(ps.BegindocPrim(QStringLiteral("Probedruck")));
+    const QString datei = dir.filePath(QStringLiteral("danach.pdf"));
+    ps.drucker.setPdfDatei(datei);
+    ASSERT_TRUE(ps.BegindocPrim(QStringLiteral("Drucken")));
+    ps.Enddoc();
+    EXPECT_TRUE(QFileInfo(datei).size() > 0);
 }
 
 TEST(PrintSS, ScreenPixelsAndSettingsThroughTheService)

@@ -402,6 +402,17 @@ bool TPrinterSS::BegindocPrim(const QString &titel)
     if (!titel.isEmpty())
         titel_ = titel;
     druckt_ = geraet()->beginne(titel_);
+    // A job that did not begin leaves the printer active for good: the next job gets a fresh
+    // one with the same page and copies.
+    if (!druckt_ && !fremd_ && drucker_ && drucker_->printerState() == QPrinter::Active) {
+        const QPageLayout seite = drucker_->pageLayout();
+        const int kopien = drucker_->copyCount();
+        druckerGeraet_.reset();
+        drucker_.reset();
+        geraet();
+        drucker_->setPageLayout(seite);
+        drucker_->setCopyCount(kopien);
+    }
     seite_ = druckt_ ? 1 : 0;
     if (druckt_)
         getCanvas()->setFont(font);
