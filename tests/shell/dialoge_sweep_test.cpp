@@ -2651,8 +2651,9 @@ TEST_F(EntwurfImHauptfenster, PrintConditionsAskOnEscapeAndKeepATypedOptionalTex
         nur->click();
         EXPECT_EQ(gezeigt.size(), 2) << qPrintable(gezeigt.join(','));
         ASSERT_EQ(text->NurWennListe.size(), ja ? 1u : 0u);
-        if (ja)
+        if (ja) {
             EXPECT_EQ(text->NurWennListe[0].Wert(), QStringLiteral("DL1ABC"));
+        }
     }
 
     gezeigt.clear();
