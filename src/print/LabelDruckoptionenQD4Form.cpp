@@ -5,6 +5,7 @@
 #include "label/formats/LabelFkt.h"
 #include "print/LabelDruckoptionenCtrl.h"
 #include "print/PrintIntern.h"
+#include "ui/Layout.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 
@@ -13,6 +14,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include "ui/Layout.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,6 +123,8 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
     connect(btnHilfe, &QPushButton::clicked, this, [] { qdprint::intern::zeigeHilfe(200040016); });
     connect(btnOK, &QPushButton::clicked, this, &TLabelDruckoptionenQD4Form::okGeklickt);
     connect(btnAbbrechen, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
+    // The page layout: colours, the title band across the top, then the layout font.
+    oLayout().FormLayoutPages(this, true, false, false);
     if (Ctrl) {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Ctrl->GetHGColor_gc());
@@ -130,6 +135,20 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
 }
 
 TLabelDruckoptionenQD4Form::~TLabelDruckoptionenQD4Form() = default;
+
+void TLabelDruckoptionenQD4Form::setzeTitel(const QString &titel)
+{
+    // The title band shows the caption; the window's own caption was handed to it.
+    bool imBand = false;
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->objectName().startsWith(QLatin1String("lCaption1l"))) {
+            l->setText(titel);
+            l->adjustSize();
+            imBand = true;
+        }
+    if (!imBand)
+        setWindowTitle(titel);
+}
 
 void TLabelDruckoptionenQD4Form::baueAllgemein()
 {
@@ -550,7 +569,7 @@ void TLabelDruckoptionenQD4Form::DatenInForm(const TLabelDruckoptionenCtrlRec &R
     for (QPushButton *b : {btnPlatzhalter, btnTextLoeschen, btnTextEinfach, btnTextTabelle})
         b->setVisible(zeigeemail);
     if (zeigeemail) {
-        setWindowTitle(tx("Label - EMail-/Bild-Optionen"));
+        setzeTitel(tx("Label - EMail-/Bild-Optionen"));
         Menue->item(kNotizen)->setText(tx("    EMail-Text"));
         Menue->item(kKalibrierung)->setHidden(true);
         lNotizen->setText(tx("Text im Textteil der EMail"));

@@ -81,6 +81,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The caption in the title band (the window caption without a band).
+    void setzeTitel(const QString &titel);
     void baueAllgemein();
     void baueNotizen();
     void baueKalibrierung();

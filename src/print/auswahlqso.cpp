@@ -23,6 +23,7 @@
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 #include "print/PrintIntern.h"
+#include "ui/Layout.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
@@ -126,10 +127,15 @@ void Tauswahlqso::baueFormular()
     PForm->setObjectName(QStringLiteral("PForm"));
     haupt->addWidget(PForm);
     auto *inhalt = new QVBoxLayout(PForm);
-    PanelAuswahlOben = new QLabel(QStringLiteral("QSOs zum Druck auswählen"), PForm);
+    PanelAuswahlOben = new QWidget(PForm);
     PanelAuswahlOben->setObjectName(QStringLiteral("PanelAuswahlOben"));
+    auto *kopf = new QLabel(QStringLiteral("QSOs zum Druck auswählen"), PanelAuswahlOben);
+    kopf->setObjectName(QStringLiteral("lPanelAuswahlOben"));
     PanelAuswahlOben->setVisible(eingebettet);
     inhalt->addWidget(PanelAuswahlOben);
+    // On its page in the main window the screen carries the page's title band.
+    if (eingebettet)
+        oLayout().ErstelleTitelGradientenVx5(this, PanelAuswahlOben, true, true, true, true);
     panelauswahlobenabstand = new QWidget(PForm);
     panelauswahlobenabstand->setObjectName(QStringLiteral("panelauswahlobenabstand"));
     panelauswahlobenabstand->setFixedHeight(eingebettet ? 30 : 0);

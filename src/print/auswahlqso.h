@@ -108,7 +108,7 @@ public:
 
     // --- Controls.
     QWidget *PForm = nullptr;
-    QLabel *PanelAuswahlOben = nullptr;
+    QWidget *PanelAuswahlOben = nullptr;
     QWidget *panelauswahlobenabstand = nullptr;
     QWidget *paneloben = nullptr;
     QWidget *panelunten = nullptr;

@@ -429,7 +429,8 @@ void TFormEinstellung::FormCreate()
         setPalette(p);
         setAutoFillBackground(true);
     }
-    oLayoutBasis().FormVx4(this, false, false, false, nullptr);
+    // The page layout: colours, the title band across the top, then the layout font.
+    oLayout().FormLayoutPages(this, true, false, false);
     // The menu entries took their font with their style sheet, before the form had its own:
     // they get the form's face now.
     for (QPushButton *b : std::as_const(menueEintraege)) {

@@ -10,6 +10,7 @@
 #include "ui/qvPanel.h"
 
 #include <QFrame>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -328,6 +329,59 @@ private:
     QPointer<QWidget> innen_;
 };
 
+// Keeps a form band across the form's width and its logo at the right edge.
+class FormBandFolger : public QObject
+{
+public:
+    FormBandFolger(QWidget *form, QWidget *band, QWidget *logo, int32_t logoRand)
+        : QObject(band), band_(band), logo_(logo), rand_(logoRand)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize && band_) {
+            const int b = static_cast<QWidget *>(o)->width();
+            band_->resize(b, band_->height());
+            for (QWidget *k : direkteKinder(band_))
+                if (qobject_cast<TSRGradient *>(k) ||
+                    k->objectName().startsWith(QLatin1String("imgFensterKopf")))
+                    k->resize(b, k->height());
+            if (logo_)
+                logo_->move(b - logo_->width() - rand_, logo_->y());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> band_;
+    QPointer<QWidget> logo_;
+    int32_t rand_;
+};
+
+bool liegtImLayout(const QLayout *l, const QWidget *w)
+{
+    if (!l)
+        return false;
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem *it = l->itemAt(i);
+        if (it->widget() == w || liegtImLayout(it->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+// A band that a layout places keeps its height through the layout.
+void bandHoehe(QWidget *B, int32_t h)
+{
+    if (B->parentWidget() && liegtImLayout(B->parentWidget()->layout(), B))
+        B->setFixedHeight(h);
+    else
+        B->resize(B->width(), h);
+}
+
 } // namespace
 
 void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages, bool vollseite,
@@ -343,6 +397,7 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
     QWidget *B = p;
     if (!B) {
         B = new TqvPanel(f);
+        B->setObjectName(QStringLiteral("panelCaption"));
         B->show();
     }
     LastGradientPanel = B;
@@ -364,13 +419,12 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
         hoehe = W(f, kopf.height());
     if (!bigpages && !vollseite)
         B->setGeometry(0, 0, f->width(), hoehe);
-    else
-        B->resize(B->width(), hoehe);
+    bandHoehe(B, hoehe);
 
     // 4.
     QWidget *P = nullptr;
     if (vollseite) {
-        B->resize(B->width(), W(f, 80));
+        bandHoehe(B, W(f, 80));
         auto *pp = new TqvPaintPanel(B);
         P = pp;
         pp->setObjectName(QStringLiteral("paintpanelvollseite") + B->objectName());
@@ -389,6 +443,7 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
 
     // 5.
     int32_t bildHoehe = 0;
+    QWidget *logoBox = nullptr;
     if (!vollseite) {
         auto *img = new TBildBox(B);
         img->setObjectName(QStringLiteral("imgFensterKopf") + B->objectName());
@@ -406,6 +461,7 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
             const int32_t lw = W(f, int32_t(std::lround(lg.width() * 0.7)));
             logo->setGeometry(f->width() - lw - W(f, 20), W(f, 10), lw, lh);
             logo->show();
+            logoBox = logo;
         }
         const int32_t d = W(f, 50);
         if (bigpages) {
@@ -413,6 +469,14 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
                 for (QWidget *k : direkteKinder(eltern))
                     if (k != B)
                         k->move(k->x(), k->y() + d);
+        } else if (QLayout *fl = f->layout(); fl && !liegtImLayout(fl, B)) {
+            // The form's layout places its controls: they move down with its top margin.
+            QMargins m = fl->contentsMargins();
+            m.setTop(m.top() + d);
+            fl->setContentsMargins(m);
+            f->resize(f->width(), f->height() + d);
+            new FormBandFolger(f, B, logoBox, W(f, 20));
+            B->raise();
         } else {
             f->resize(f->width(), f->height() + d);
             for (QWidget *k : direkteKinder(f)) {
