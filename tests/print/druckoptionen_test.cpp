@@ -14,6 +14,7 @@
 #include "support/pdftext.h"
 #include "ui/qvBitBtn.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,7 +260,9 @@ TEST_F(DruckoptionenTest, EMailFormNoticeMenuAndTextFile)
     c.InitDatenRec(R);
     R.platzhalter_ts = QStringList{QStringLiteral("Datum"), QString(), QStringLiteral("Call")};
     form.DatenInForm(R);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Label - EMail-/Bild-Optionen"));
+    auto *titel = form.findChild<QLabel *>(QStringLiteral("lCaption1lpanelCaption"));
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->text(), QStringLiteral("Label - EMail-/Bild-Optionen"));
     EXPECT_TRUE(form.cemailtextdatei->isChecked());
     EXPECT_FALSE(form.comboEMail->isEnabled());
     const auto menue = [&form] {

@@ -110,7 +110,10 @@ TEST_F(Einstellungen, EveryCaptionAndHeadingReadsAsDesigned)
         const QString s = QString::fromUtf8(x);
         EXPECT_TRUE(t.contains(s) || (s.size() > 40 && alle.contains(s))) << x;
     }
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Optionen"));
+    // The caption stands in the title band.
+    auto *band = f->findChild<QLabel *>(QStringLiteral("lCaption1lpanelCaption"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->text(), QStringLiteral("Optionen"));
 }
 
 TEST_F(Einstellungen, AlignmentShowsTheStoredNibblesAndSavesThemBack)
