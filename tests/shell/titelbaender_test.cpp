@@ -247,6 +247,9 @@ TEST_F(TitelBaender, TheSelectionPageHasItsPageHead)
     EXPECT_TRUE(band->findChild<QLabel *>(QStringLiteral("lPanelAuswahlOben"))->isHidden())
         << "the plain title is not drawn twice";
 
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/auswahl_seite_band.png"));
     const QImage g = pform->grab().toImage();
     const int grund = qGray(g.pixel(band->mapTo(pform, QPoint(band->width() / 2, 2))));
     for (QWidget *teil : {static_cast<QWidget *>(cap), static_cast<QWidget *>(bild), logo}) {
