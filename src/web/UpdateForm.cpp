@@ -1,4 +1,5 @@
 #include "web/UpdateForm.h"
+#include "ui/Layout.h"
 #include "ui/qvBitBtn.h"
 
 #include "base/ProgrammFkt.h"
@@ -39,11 +40,14 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
     haupt->addWidget(pFormUpdateverwaltung);
     auto *seite = new QVBoxLayout(pFormUpdateverwaltung);
 
-    auto *titel = new QLabel(Sprachtext(QStringLiteral("Online-Update")), pFormUpdateverwaltung);
+    panelTitel = new QWidget(pFormUpdateverwaltung);
+    panelTitel->setObjectName(QStringLiteral("panelTitel"));
+    auto *titel = new QLabel(Sprachtext(QStringLiteral("Online-Update")), panelTitel);
+    titel->setObjectName(QStringLiteral("lTitel"));
     QFont f = titel->font();
     f.setBold(true);
     titel->setFont(f);
-    seite->addWidget(titel);
+    seite->addWidget(panelTitel);
 
     panelWebbrow = new QWidget(pFormUpdateverwaltung);
     panelWebbrow->setObjectName(QStringLiteral("panelWebbrow"));
@@ -190,6 +194,9 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
         w.Upd.KeinNeustart = an;
         oSetups->setWeitere(w);
     });
+    // The page's title band with the logo; the page has no bottom band of its own.
+    oLayout().FormLayoutVx5(nullptr, nullptr, nullptr, nullptr, 0, pFormUpdateverwaltung,
+                            panelTitel, this, true, true);
 }
 
 TUpdateForm::~TUpdateForm() = default;

@@ -46,6 +46,7 @@ public:
     QPushButton *btnInfo2vx4 = nullptr;
     QPushButton *btnStartvx4 = nullptr;
     QPushButton *btnEndevx4 = nullptr;
+    QWidget *panelTitel = nullptr; // the title band
     QPushButton *btnHilfeVx4 = nullptr;
     QLabel *lDownloaden = nullptr;
     QLabel *lDatName = nullptr;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <functional>
 #include <QStackedWidget>
@@ -266,6 +267,53 @@ TEST_F(TitelBaender, TheSelectionPageHasItsPageHead)
     ASSERT_NE(teiler, nullptr);
     EXPECT_GE(teiler->mapTo(pform, QPoint(0, 0)).y(),
               band->mapTo(pform, QPoint(0, band->height())).y());
+}
+
+TEST_F(TitelBaender, TheOnlineUpdatePageHasItsPageHead)
+{
+    QAction *a = menuePunkt(QStringLiteral("Extras"), QStringLiteral("Online-Update"));
+    ASSERT_NE(a, nullptr);
+    a->trigger();
+    QCoreApplication::processEvents();
+    auto *band = w->findChild<QWidget *>(QStringLiteral("panelTitel"));
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(band->isVisible()) << "the update page is shown";
+    auto *cap = band->findChild<QLabel *>(QStringLiteral("lCaption1lpanelTitel"));
+    auto *logo = band->findChild<QWidget *>(QStringLiteral("imgLogoKleinpanelTitel"));
+    ASSERT_TRUE(cap && logo);
+    EXPECT_EQ(cap->text(), QStringLiteral("Online-Update"));
+    EXPECT_TRUE(band->findChild<QLabel *>(QStringLiteral("lTitel"))->isHidden());
+    auto *bild = band->findChild<QLabel *>(QStringLiteral("imgSeitepanelTitel"));
+    ASSERT_NE(bild, nullptr);
+    EXPECT_TRUE(bild->pixmap().isNull()) << "no page picture for the update page";
+
+    QWidget *seite = band->parentWidget();
+    const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
+    if (!bilder.isEmpty())
+        w->grab().save(bilder + QStringLiteral("/update_seite_band.png"));
+    const QImage g = seite->grab().toImage();
+    const int grund = qGray(g.pixel(band->mapTo(seite, QPoint(band->width() / 2, 2))));
+    for (QWidget *teil : {static_cast<QWidget *>(cap), logo}) {
+        SCOPED_TRACE(teil->objectName().toStdString());
+        EXPECT_TRUE(teil->isVisible());
+        EXPECT_TRUE(band->rect().contains(QRect(teil->mapTo(band, QPoint(0, 0)), teil->size())))
+            << "clipped";
+        EXPECT_GT(deutlich(g, seite, teil, grund), 30);
+    }
+    EXPECT_EQ(band->height(), 80);
+    EXPECT_EQ(logo->x() + logo->width(), band->width()) << "the logo stands at the right";
+    auto *info = seite->findChild<QWidget *>(QStringLiteral("panelWebbrow"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_GE(info->y(), band->y() + band->height());
+
+    // Leaving the page as the user does closes it.
+    QPointer<QWidget> titel(band);
+    auto *schliessen = seite->findChild<QAbstractButton *>(QStringLiteral("btnEndevx4"));
+    ASSERT_NE(schliessen, nullptr);
+    schliessen->click();
+    for (int i = 0; i < 100 && titel && titel->isVisible(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(!titel || !titel->isVisible());
 }
 
 } // namespace titelbaender_test
