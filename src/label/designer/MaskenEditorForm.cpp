@@ -370,6 +370,7 @@ void TMaskenEditorqd4::baueArbeitsflaeche(QHBoxLayout *mitte)
         QStringLiteral("Labelvorschau: Mausklick öffnet Maskeneditor zur Bearbeitung des Labels")));
     lautovorschau = beschriftung(LabelUntergrundAutovorschau, "lautovorschau",
                                  Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
+    lautovorschau->setWordWrap(true);
     LabelUntergrundAutovorschau->hide();
     mitte->addWidget(panelUntergrund, 1);
 }

@@ -127,6 +127,8 @@ public:
     void btnqsoauswahlClick();
     // The preview at the sheet's top right, a third of the sheet's size.
     void PlatziereAutovorschau();
+    // The caption under the preview wrapped to the preview's width, the panel as tall as both.
+    void PlatziereVorschauText();
 
     // ---- tools and mouse
     // A tool button, drop-down row or menu item with this Tag was clicked.

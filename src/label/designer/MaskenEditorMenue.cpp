@@ -24,10 +24,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <initializer_list>
 
 namespace qdlabel {
@@ -409,11 +411,28 @@ void TMaskenEditorqd4::PlatziereAutovorschau()
         return;
     Ctrl->ResizeUndZeichne_LabelblattUndUntergrund(BlattAnsicht->width() / 3,
                                                    BlattAnsicht->height() / 3);
-    const int32_t b = LabelblattVorschau->width();
-    const int32_t h = LabelblattVorschau->height() + lautovorschau->sizeHint().height() + 1;
-    LabelUntergrundAutovorschau->setGeometry(BlattAnsicht->width() - b, 0, b, h);
-    lautovorschau->setGeometry(0, LabelblattVorschau->height() + 1, b,
-                               lautovorschau->sizeHint().height());
+    PlatziereVorschauText();
+}
+
+void TMaskenEditorqd4::PlatziereVorschauText()
+{
+    if (!LabelUntergrundAutovorschau)
+        return;
+    // The caption wraps between words; a word wider than the preview widens the panel to the
+    // left, the preview staying at its right.
+    const QFontMetrics fm(lautovorschau->font());
+    int32_t b = LabelblattVorschau->width();
+    for (const QString &wort : lautovorschau->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        b = std::max<int32_t>(b, fm.horizontalAdvance(wort) + 2 * lautovorschau->margin() + 1);
+    const int32_t hText = lautovorschau->heightForWidth(b);
+    const int32_t oben = LabelblattVorschau->height() + 1;
+    LabelblattVorschau->move(b - LabelblattVorschau->width(), 0);
+    lautovorschau->setGeometry(0, oben, b, hText);
+    // The top right corner of the sheet's client area: the vertical scroll bar stays free.
+    const int32_t rechts = blatt_->ClientWidth > 0 ? std::min<int32_t>(blatt_->ClientWidth,
+                                                                       BlattAnsicht->width())
+                                                   : BlattAnsicht->width();
+    LabelUntergrundAutovorschau->setGeometry(rechts - b, 0, b, oben + hText);
     LabelUntergrundAutovorschau->raise();
 }
 

@@ -135,6 +135,7 @@ void TLabelMaskenEditorQD4Ctrl::Autovorschau()
         Editor->LabelUntergrundAutovorschau->isHidden() || !Ctrl || !Ctrl->dbLabel)
         return;
     Editor->lautovorschau->setText(Sprachtext(QStringLiteral("kein QSO in der Auswahlliste")));
+    Editor->PlatziereVorschauText();
     const QString zeile = Editor->comboqso->currentText();
     const QString key = VorschauSchluessel(zeile);
     if (key.isEmpty())
@@ -150,6 +151,7 @@ void TLabelMaskenEditorQD4Ctrl::Autovorschau()
     Editor->LabelblattVorschau->update();
     Editor->lautovorschau->setText(Sprachtext(QStringLiteral("Vorschau-QSO")) +
                                    QStringLiteral(": ") + zeile.left(kVorschauTextLaenge));
+    Editor->PlatziereVorschauText();
 }
 
 void TLabelMaskenEditorQD4Ctrl::ResizeUndZeichne_LabelblattUndUntergrund(int32_t maxWidth,

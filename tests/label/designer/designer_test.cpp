@@ -5,6 +5,7 @@
 #include "label/formats/entwurf_fixture.h"
 
 #include "data/oSetups.h"
+#include "label/designer/AutoVorschau.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -34,8 +35,15 @@
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
+#include "shell/QardistoMain.h"
+#include "print/auswahlqso.h"
+#include "browse/qvBrow.h"
+#include "import/ImportFkt.h"
+#include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
 
 #include <algorithm>
+#include <functional>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,9 +65,11 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QtCore/qtestsupport_core.h>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <cmath>
 #include <ostream>
 
@@ -609,6 +619,8 @@ protected:
             HauptWinMeldung(), [this](int m, long long l) {
                 gesendet.append({m, l});
             });
+        if (vorDemOeffnen)
+            ASSERT_NO_FATAL_FAILURE(vorDemOeffnen());
         THauptWinDienste().OeffneMaskeneditor(*w, false, vonListe);
         ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
     }
@@ -850,6 +862,7 @@ protected:
     bool vonListe = false;
     bool vorherGezeigt = false;
     QString logbuchDatei; // the label's logbook file, where set
+    std::function<void()> vorDemOeffnen; // the label's data made ready, where set
     double kartenBreite = 20, kartenHoehe = 10; // cm
     std::unique_ptr<qdbase::Seam<void(int, long long)>::Scoped> sender2;
     std::unique_ptr<THauptWin> w;
@@ -1899,6 +1912,97 @@ TEST_F(ImHauptfenster1024LangerPfad, LabeleinstellungenZeigenDenPfadGekuerzt)
             << n;
         EXPECT_GE(b->width(), b->minimumSizeHint().width()) << n;
     }
+}
+
+// A label bound to a logbook of one QSO.
+class ImHauptfenster1024MitQSOs : public ImHauptfenster1024
+{
+protected:
+    void SetUp() override
+    {
+        vorDemOeffnen = [this] {
+            TLLogbuch LL;
+            label->getLL_(LL);
+            LL.DateiTyp = qdqso::kDateiTypStandard;
+            LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+            LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Log1"));
+            label->setLL(LL);
+            ASSERT_TRUE(label->Change(eDBChangeStd));
+            TdbQSO log(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            ASSERT_TRUE(log.getDB());
+            log.StartCache(false);
+            log.Clear();
+            log.LbSet(2, QStringLiteral("DL1ABC/P"));
+            log.LbSet(1, QStringLiteral("12.03.2024"));
+            log.LbSet(44, QStringLiteral("1200"));
+            ASSERT_TRUE(log.Add(eDBAddFast, false));
+            log.EndCache(true);
+        };
+        ImHauptfenster1024::SetUp();
+    }
+};
+
+// The automatic preview at 1024 x 768, its QSOs chosen with "QSOs für Autovorschau auswählen"
+// in the selection screen: the caption under it shows whole, whichever QSO is picked, and the
+// panel leaves the sheet's scroll bar free.
+TEST_F(ImHauptfenster1024MitQSOs, AutovorschauZeigtIhreUnterschriftGanz)
+{
+    ASSERT_NE(ed, nullptr);
+    const auto vorher = importDienste().Datenauswahl;
+    installiereDienste();
+    const auto zurueck = qScopeGuard([&] { importDienste().Datenauswahl = vorher; });
+
+    TMaskenEditorqd4 *f = zeigeBei1024();
+    lage();
+    f->checkautovorschau->click();
+    ASSERT_FALSE(f->LabelUntergrundAutovorschau->isHidden());
+    // Every QSO of the logbook over to the print list, the question answered, then OK.
+    {
+        ModalAnswer antwort([](TqvForm &form) {
+            if (auto *a = qobject_cast<Tauswahlqso *>(&form)) {
+                // As the screen comes up: shown, its left list at its first row.
+                a->show();
+                int ref = 0;
+                QElapsedTimer uhr;
+                uhr.start();
+                while (!a->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                ASSERT_EQ(a->anzahlLogbuch(), 1);
+                a->btnLinksRechts->click();
+                ASSERT_EQ(a->anzahlDruckliste(), 1);
+                a->btnOK->click();
+            } else if (auto *ja = form.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                ja->click();
+            }
+        });
+        QPushButton *qsos = knopf("btnqsoauswahl2");
+        ASSERT_NE(qsos, nullptr);
+        qsos->click();
+        EXPECT_EQ(antwort.classes.value(0), QStringLiteral("Tauswahlqso"));
+    }
+    ASSERT_EQ(f->comboqso->count(), 1);
+    const QString zeile = f->comboqso->currentText();
+    ASSERT_TRUE(zeile.contains(QStringLiteral("DL1ABC/P"))) << qPrintable(zeile);
+    lage();
+    foto("autovorschau");
+    QLabel *l = f->lautovorschau;
+    ASSERT_EQ(l->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(27));
+    // The caption's lines fit its box, and the window shows the box whole, below the preview.
+    const QRect noetig = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 10000),
+                                                        Qt::TextWordWrap, l->text());
+    EXPECT_LE(noetig.width(), l->width());
+    EXPECT_LE(noetig.height(), l->height());
+    const QRect ganz(l->mapTo(w.get(), QPoint(0, 0)), l->size());
+    EXPECT_EQ(alsText(gezeigt(l)), alsText(ganz));
+    const QRect vorschau(f->LabelblattVorschau->mapTo(w.get(), QPoint(0, 0)),
+                         f->LabelblattVorschau->size());
+    EXPECT_EQ(alsText(gezeigt(f->LabelblattVorschau)), alsText(vorschau));
+    EXPECT_FALSE(ganz.intersects(vorschau));
+    // The sheet's scroll bar stays free.
+    QWidget *leiste = f->BlattAnsicht->findChild<QWidget *>(QStringLiteral("BVertScrollBar"));
+    ASSERT_NE(leiste, nullptr);
+    const QRect scroll(leiste->mapTo(w.get(), QPoint(0, 0)), leiste->size());
+    EXPECT_FALSE(gezeigt(f->LabelUntergrundAutovorschau).intersects(scroll));
 }
 
 // The editor comes up under the pointer that clicked to open it: the tool button that lies
