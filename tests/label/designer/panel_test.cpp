@@ -721,6 +721,11 @@ const std::vector<BlattEingabe> &blatteingaben()
         {"transparent", FELD(checkTransparent), Art::Haken, "",
          PRUEFE { EXPECT_NE(b.aktbrush.style == bsClear, vf.style == bsClear); }},
         {"stiftfarbe", KNOPF(btnFarbeUmriss), Art::Knopf, "2060A0", PRUEFE { EXPECT_EQ(b.aktpen.color, 0x2060A0u); }},
+        {"schriftgroesse", FELD(eSGroesse), Art::Tippen, "12",
+         PRUEFE { EXPECT_DOUBLE_EQ(b.aktfont.height, 12); }},
+        // From "Fett" to the next style.
+        {"schrifttyp", FELD(eSchrifttyp), Art::Liste, "",
+         PRUEFE { EXPECT_EQ(b.aktfont.style, TFontStyles(fsItalic)); }},
         {"fuellfarbe", KNOPF(btnFarbeVoll), Art::Knopf, "20A040",
          PRUEFE {
              EXPECT_EQ(b.aktbrush.color, 0x20A040u);
@@ -1134,12 +1139,15 @@ protected:
         const QStringList gezeigt = panelInhalt();
         const TPenRec stift1 = blatt->aktpen;
         const TBrushRec pinsel1 = blatt->aktbrush;
+        const TFontRec schrift1 = blatt->aktfont;
         auto gleich = [&] {
             EXPECT_EQ(blatt->aktpen.color, stift1.color);
             EXPECT_EQ(blatt->aktpen.style, stift1.style);
             EXPECT_DOUBLE_EQ(blatt->aktpen.width, stift1.width);
             EXPECT_EQ(blatt->aktbrush.color, pinsel1.color);
             EXPECT_EQ(blatt->aktbrush.style, pinsel1.style);
+            EXPECT_DOUBLE_EQ(blatt->aktfont.height, schrift1.height);
+            EXPECT_EQ(blatt->aktfont.style, schrift1.style);
         };
         if (QApplication::focusWidget())
             taste(Qt::Key_Return, QStringLiteral("\r"));
@@ -1166,6 +1174,15 @@ protected:
         EXPECT_EQ(r->Brush.Color, 0x20A040u);
         EXPECT_EQ(r->Brush.Style, bsSolid);
         EXPECT_TRUE(geaendertGezeigt());
+        // A text typed on the sheet takes the default font's face and size.
+        waehleWerkzeug(610, 611);
+        klick(QPoint(300, 120));
+        tippe(QStringLiteral("Abc"));
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+        auto *t = einziges<TQvLabel>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_DOUBLE_EQ(t->Fontheight, 12);
+        EXPECT_EQ(t->Fontname, blatt->aktfont.name);
         const QByteArray gezeichnet = entwurf();
         ASSERT_NO_FATAL_FAILURE(speichern());
         ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
