@@ -1228,4 +1228,50 @@ INSTANTIATE_TEST_SUITE_P(Bilder, Matrix,
                                            "LinieFarben", "SpuleFarben"),
                          [](const auto &i) { return std::string(i.param); });
 
+// "Hintergrundbild": the picture goes behind the others, is no longer chosen by a click, and
+// keeps that through undo, redo and a reopening.
+TEST_F(Panel, HintergrundbildGehtNachHinten)
+{
+    TqvRect *r = rechteck();
+    ASSERT_NE(r, nullptr);
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("klein.png"));
+    QImage bild(60, 40, QImage::Format_RGB32);
+    bild.fill(Qt::darkBlue);
+    ASSERT_TRUE(bild.save(datei));
+    {
+        auto wahl = DateiDialog().scoped(
+            [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+        ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(660, 661));
+        klick(QPoint(320, 210));
+    }
+    TQvImage *img = einziges<TQvImage>();
+    ASSERT_NE(img, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*img));
+    ASSERT_EQ(blatt->Elemente.At(1), img);
+    speichern();
+    const QByteArray vorher = entwurf();
+    seiteVon(f->checkSpezial);
+    ASSERT_TRUE(f->checkSpezial->isVisible());
+    f->checkSpezial->click();
+    EXPECT_TRUE(img->istHGBild);
+    EXPECT_EQ(blatt->Elemente.At(0), img);
+    EXPECT_TRUE(geaendertGezeigt());
+    const QByteArray nachher = entwurf();
+    // A click on it now chooses what lies beside it, not the picture.
+    werkzeug(605)->click();
+    klick(QPoint(img->Left() + 2, img->Top() + 2));
+    EXPECT_NE(blatt->Aktelement(), img);
+    f->btnundo->click();
+    EXPECT_EQ(entwurf(), vorher);
+    f->btnredo->click();
+    EXPECT_EQ(entwurf(), nachher);
+    speichern();
+    ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+    EXPECT_EQ(entwurf(), nachher);
+    img = einziges<TQvImage>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_TRUE(img->istHGBild);
+}
+
 } // namespace panel_test
