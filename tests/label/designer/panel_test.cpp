@@ -578,8 +578,8 @@ std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
 
 // How these kinds come onto the sheet: a picture file chosen and placed, a symbol chosen from
 // the library and placed, a guide line from the view menu, and the sheet itself.
-constexpr int kBild = -10, kSymbol = -11, kHilfslinieWaagrecht = -12,
-              kHilfslinieSenkrecht = -13, kBlatt = -14;
+constexpr int kBild = -10, kSymbol = -11, kHilfslinieWaagrecht = -12, kHilfslinieSenkrecht = -13,
+              kBlatt = -14;
 
 // The rows of a list that carry these names.
 std::vector<Eingabe> nur(std::vector<Eingabe> a, std::initializer_list<const char *> namen)
@@ -598,9 +598,9 @@ uint32_t farbeAus(const QString &wert)
 }
 
 // A button of the panel's pages.
-#define KNOPF(n)                                                                            \
-    [](TMaskenEditorqd4 &f) -> QWidget * {                                                  \
-        return f.Pages->findChild<QToolButton *>(QStringLiteral(#n));                       \
+#define KNOPF(n)                                                                                   \
+    [](TMaskenEditorqd4 &f) -> QWidget * {                                                         \
+        return f.Pages->findChild<QToolButton *>(QStringLiteral(#n));                              \
     }
 #define PRUEFE [](const Masse &v, const TQvShape &e)
 
@@ -672,10 +672,10 @@ std::vector<Eingabe> bildeingaben()
 
 std::vector<Eingabe> symboleingaben()
 {
-    return mit(nur(flaecheneingaben(), {"links", "oben", "breite", "hoehe", "breiteProzent",
-                                        "hoeheProzent", "mitteX", "mitteY", "linie",
-                                        "transparent"}),
-               {stiftfarbe(), fuellfarbe()});
+    return mit(
+        nur(flaecheneingaben(), {"links", "oben", "breite", "hoehe", "breiteProzent",
+                                 "hoeheProzent", "mitteX", "mitteY", "linie", "transparent"}),
+        {stiftfarbe(), fuellfarbe()});
 }
 
 // A guide line: its position across its direction, its line style and its colour.
@@ -720,7 +720,8 @@ const std::vector<BlattEingabe> &blatteingaben()
         {"stil", FELD(eStyle), Art::Liste, "", PRUEFE { EXPECT_NE(b.aktpen.style, v.style); }},
         {"transparent", FELD(checkTransparent), Art::Haken, "",
          PRUEFE { EXPECT_NE(b.aktbrush.style == bsClear, vf.style == bsClear); }},
-        {"stiftfarbe", KNOPF(btnFarbeUmriss), Art::Knopf, "2060A0", PRUEFE { EXPECT_EQ(b.aktpen.color, 0x2060A0u); }},
+        {"stiftfarbe", KNOPF(btnFarbeUmriss), Art::Knopf, "2060A0",
+         PRUEFE { EXPECT_EQ(b.aktpen.color, 0x2060A0u); }},
         {"schriftgroesse", FELD(eSGroesse), Art::Tippen, "12",
          PRUEFE { EXPECT_DOUBLE_EQ(b.aktfont.height, 12); }},
         // From "Fett" to the next style.
@@ -1066,6 +1067,7 @@ protected:
         }
         case kSymbol: {
             qdlabel::startDatSymbol();
+            symbole = true;
             ASSERT_NO_FATAL_FAILURE(symbolInBibliothek());
             // The symbol choice as the program's start installs it.
             auto zurueck = SymbolWahl().scoped({});
@@ -1107,16 +1109,25 @@ protected:
             return;
         }
         ASSERT_NE(element(), nullptr);
+        for (const Eingabe &ein : s.eingaben)
+            ASSERT_NO_FATAL_FAILURE(zeile(ein));
         if (s.punkte == kHilfslinieWaagrecht || s.punkte == kHilfslinieSenkrecht) {
-            // A guide line has no size to refer percentages to.
-            ASSERT_NO_FATAL_FAILURE(waehle(*element()));
+            // After a rectangle, whose size the percentages refer to, the guide line: it has
+            // no size to refer them to.
+            TQvShape *linie = element();
+            ASSERT_NE(linie, nullptr);
+            ASSERT_NE(rechteck(), nullptr);
+            ASSERT_GT(ed->get_OrigBreite_(), 0);
+            ASSERT_NO_FATAL_FAILURE(waehle(*linie));
             EXPECT_FALSE(f->eBreiteProz->isEnabled());
             EXPECT_DOUBLE_EQ(ed->get_OrigBreite_(), 0);
             EXPECT_DOUBLE_EQ(ed->get_OrigHoehe_(), 0);
         }
-        for (const Eingabe &ein : s.eingaben)
-            ASSERT_NO_FATAL_FAILURE(zeile(ein));
-        if (s.punkte == kSymbol)
+    }
+    void TearDown() override
+    {
+        Panel::TearDown();
+        if (symbole)
             qdlabel::stopDatSymbol();
     }
     // The sheet's inputs with nothing chosen: the defaults change, the design does not.
@@ -1191,6 +1202,7 @@ protected:
 
     QString antwort;
     std::unique_ptr<QTemporaryDir> bilder;
+    bool symbole = false;
 };
 
 TEST_P(Matrix, JedeEingabe)
