@@ -256,6 +256,8 @@ private:
     void waehleFormat(bool etikette);
     // Mirrors the current element, a step of its own.
     void spiegleAktElement(void (*spiegle)(TQvBlatt &));
+    // After a guide line was made from the menu.
+    void neueHilfslinie();
     void paintLabelBlatt(QPainter &p);
     // A press on the sheet: true when the tool took it.
     bool BlattMausDruck(QMouseEvent &e);

@@ -366,13 +366,21 @@ void TMaskenEditorqd4::mmHilfsLinienAnzeigenClick()
 void TMaskenEditorqd4::mmHilfslinienHorizontalClick()
 {
     Ctrl->Ctrl->ErstelleHilfslinieHorizontal(*blatt_);
-    mmAnzeigen->setChecked(blatt_->Hilfslinien);
+    neueHilfslinie();
 }
 
 void TMaskenEditorqd4::mmHilfslinienVertikalClick()
 {
     Ctrl->Ctrl->ErstelleHilfslinieVertikal(*blatt_);
+    neueHilfslinie();
+}
+
+// A new guide line is part of the design: changed, and a step of its own to undo.
+void TMaskenEditorqd4::neueHilfslinie()
+{
     mmAnzeigen->setChecked(blatt_->Hilfslinien);
+    blatt_->SetGeaendertVermerk(true);
+    Ctrl->Saveundo();
 }
 
 // ---- automatic preview

@@ -127,6 +127,16 @@ void TQvSymbol::UpdateShape(bool /*komplett*/)
     BerechneFontSizeSperren = alt;
 }
 
+void TQvSymbol::SetTopHeightLeftWidth()
+{
+    for (const auto &m : SymbolList) {
+        m->dontupdate = dontupdate;
+        m->SetTopHeightLeftWidth();
+        m->dontupdate = false;
+    }
+    TQvShape::SetTopHeightLeftWidth();
+}
+
 std::vector<TQvShape *> TQvSymbol::gespeicherte() const
 {
     std::vector<TQvShape *> v;

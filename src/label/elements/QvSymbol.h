@@ -67,6 +67,9 @@ public:
 
     // Applies the pixel bounds, then every member its own.
     void UpdateShape(bool komplett) override;
+    // The pixel bounds from the millimetres again, the members' as well (after a zoom or a
+    // moved outline).
+    void SetTopHeightLeftWidth() override;
     // Fills this copy of sh with copies of sh's members and places it: at pixel (x, y) with
     // MitPos, else 10 pixels right and down.
     void UpdateDup(const TQvSymbol &sh, bool MitPos, int32_t x, int32_t y, TQvContainer *NeuOwner);

@@ -38,6 +38,19 @@
 #include <functional>
 #include <numbers>
 
+#include "label/designer/LabelFarbverlaufEing.h"
+#include "label/elements/GetSBox.h"
+#include "label/elements/QvHilfsLinie.h"
+#include "label/elements/QvSymbol.h"
+#include "label/formats/dbSymbol.h"
+#include "support/modal_runner.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTreeWidget>
+
 namespace panel_test {
 
 using namespace qdlabel;
@@ -461,7 +474,7 @@ Masse masseVon(const TQvShape &e)
             e.Pen.Style};
 }
 
-enum class Art : uint8_t { Tippen, Haken, Liste };
+enum class Art : uint8_t { Tippen, Haken, Liste, Knopf };
 
 // One input of the panel: the control, how it is used (typed value and Enter, a click on the
 // box, the next entry of the list), and what the element shows afterwards.
@@ -560,6 +573,174 @@ std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
     return a;
 }
 
+// ---------------------------------------------------------------- pictures, symbols, guide
+// lines, the sheet and the colours
+
+// How these kinds come onto the sheet: a picture file chosen and placed, a symbol chosen from
+// the library and placed, a guide line from the view menu, and the sheet itself.
+constexpr int kBild = -10, kSymbol = -11, kHilfslinieWaagrecht = -12, kHilfslinieSenkrecht = -13,
+              kBlatt = -14;
+
+// The rows of a list that carry these names.
+std::vector<Eingabe> nur(std::vector<Eingabe> a, std::initializer_list<const char *> namen)
+{
+    std::erase_if(a, [&](const Eingabe &e) {
+        return std::none_of(namen.begin(), namen.end(),
+                            [&](const char *n) { return !qstrcmp(e.name, n); });
+    });
+    return a;
+}
+
+// The colour a dialog answers with: the hex digits after the last colon of the row's value.
+uint32_t farbeAus(const QString &wert)
+{
+    return wert.section(QLatin1Char(':'), -1).toUInt(nullptr, 16);
+}
+
+// A button of the panel's pages.
+#define KNOPF(n)                                                                                   \
+    [](TMaskenEditorqd4 &f) -> QWidget * {                                                         \
+        return f.Pages->findChild<QToolButton *>(QStringLiteral(#n));                              \
+    }
+#define PRUEFE [](const Masse &v, const TQvShape &e)
+
+Eingabe stiftfarbe()
+{
+    return {"stiftfarbe", KNOPF(btnFarbeUmriss), Art::Knopf, "2060A0",
+            PRUEFE { EXPECT_EQ(e.Pen.Color, 0x2060A0u); }};
+}
+
+// The fill of an element without a gradient: the colour dialog alone.
+Eingabe fuellfarbe()
+{
+    return {"fuellfarbe", KNOPF(btnFarbeVoll), Art::Knopf, "20A040",
+            PRUEFE {
+                EXPECT_EQ(e.Brush.Color, 0x20A040u);
+                EXPECT_EQ(e.Brush.Style, bsSolid);
+            }};
+}
+
+// The fill of a rectangle, circle or polyline: the gradient dialog, a solid colour, then a
+// gradient to a second colour split at 90 %, then solid again.
+std::vector<Eingabe> verlaufeingaben()
+{
+    return {
+        {"fuellfarbe", KNOPF(btnFarbeVoll), Art::Knopf, "voll:20A040",
+         PRUEFE {
+             EXPECT_EQ(e.Brush.Color, 0x20A040u);
+             EXPECT_EQ(e.Brush.Style, bsSolid);
+             EXPECT_FALSE(e.Farbverlauf);
+         }},
+        {"verlauf", KNOPF(btnFarbeVoll), Art::Knopf, "verlauf:C03070",
+         PRUEFE {
+             EXPECT_TRUE(e.Farbverlauf);
+             EXPECT_EQ(e.Brush.Color, 0x20A040u);
+             EXPECT_EQ(e.Brushcolor2, 0xC03070u);
+             EXPECT_DOUBLE_EQ(e.colorTrenner1, 90);
+         }},
+        {"verlaufAus", KNOPF(btnFarbeVoll), Art::Knopf, "aus",
+         PRUEFE {
+             EXPECT_FALSE(e.Farbverlauf);
+             EXPECT_EQ(e.Brush.Color, 0x20A040u);
+             EXPECT_EQ(e.Brush.Style, bsSolid);
+         }},
+    };
+}
+
+std::vector<Eingabe> farbeingaben()
+{
+    std::vector<Eingabe> r{stiftfarbe()};
+    for (Eingabe &e : verlaufeingaben())
+        r.push_back(std::move(e));
+    return r;
+}
+
+std::vector<Eingabe> bildeingaben()
+{
+    return mit(nur(flaecheneingaben(), {"links", "oben", "breite", "hoehe", "breiteProzent",
+                                        "hoeheProzent", "mitteX", "mitteY"}),
+               {{"transparent", FELD(checkTransparent), Art::Haken, "",
+                 PRUEFE { EXPECT_TRUE(dynamic_cast<const TQvImage &>(e).Transparent); }},
+                // Turned upright: the box turns with it.
+                {"winkel", FELD(ewinkel), Art::Tippen, "90",
+                 PRUEFE {
+                     erwarte(e.Rechts().mm() - e.Links().mm(), v.h, "breite");
+                     erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
+                     EXPECT_TRUE(dynamic_cast<const TQvImage &>(e).Transparent);
+                 }}});
+}
+
+std::vector<Eingabe> symboleingaben()
+{
+    return mit(
+        nur(flaecheneingaben(), {"links", "oben", "breite", "hoehe", "breiteProzent",
+                                 "hoeheProzent", "mitteX", "mitteY", "linie", "transparent"}),
+        {stiftfarbe(), fuellfarbe()});
+}
+
+// A guide line: its position across its direction, its line style and its colour.
+std::vector<Eingabe> hilfslinieneingaben(bool waagrecht)
+{
+    std::vector<Eingabe> r;
+    if (waagrecht)
+        r.push_back({"oben", FELD(eOben), Art::Tippen, "30",
+                     PRUEFE { erwarte(e.Oben().mm(), 30, "oben"); }});
+    else
+        r.push_back({"links", FELD(eLinks), Art::Tippen, "25",
+                     PRUEFE { erwarte(e.Links().mm(), 25, "links"); }});
+    r.push_back(
+        {"stil", FELD(eStyle), Art::Liste, "", PRUEFE { EXPECT_NE(e.Pen.Style, v.stil); }});
+    r.push_back(stiftfarbe());
+    return r;
+}
+
+#undef PRUEFE
+
+// One input of the sheet's own panel: the defaults of the elements drawn next.
+struct BlattEingabe
+{
+    const char *name;
+    std::function<QWidget *(TMaskenEditorqd4 &)> feld;
+    Art art;
+    const char *wert;
+    std::function<void(const TPenRec &vorher, const TBrushRec &vorherFuellung, const TQvBlatt &b)>
+        pruefe;
+};
+
+#define PRUEFE [](const TPenRec &v, const TBrushRec &vf, const TQvBlatt &b)
+
+const std::vector<BlattEingabe> &blatteingaben()
+{
+    static const std::vector<BlattEingabe> r = {
+        {"linie", FELD(eLinie), Art::Tippen, "0,5",
+         PRUEFE {
+             EXPECT_DOUBLE_EQ(b.aktpen.width, 0.5);
+             EXPECT_EQ(b.aktpen.color, v.color);
+         }},
+        {"stil", FELD(eStyle), Art::Liste, "", PRUEFE { EXPECT_NE(b.aktpen.style, v.style); }},
+        {"transparent", FELD(checkTransparent), Art::Haken, "",
+         PRUEFE { EXPECT_NE(b.aktbrush.style == bsClear, vf.style == bsClear); }},
+        {"stiftfarbe", KNOPF(btnFarbeUmriss), Art::Knopf, "2060A0",
+         PRUEFE { EXPECT_EQ(b.aktpen.color, 0x2060A0u); }},
+        {"schriftgroesse", FELD(eSGroesse), Art::Tippen, "12",
+         PRUEFE { EXPECT_DOUBLE_EQ(b.aktfont.height, 12); }},
+        // From "Fett" to the next style.
+        {"schrifttyp", FELD(eSchrifttyp), Art::Liste, "",
+         PRUEFE { EXPECT_EQ(b.aktfont.style, TFontStyles(fsItalic)); }},
+        {"fuellfarbe", KNOPF(btnFarbeVoll), Art::Knopf, "20A040",
+         PRUEFE {
+             EXPECT_EQ(b.aktbrush.color, 0x20A040u);
+             EXPECT_EQ(b.aktbrush.style, bsSolid);
+             EXPECT_EQ(b.aktpen.color, v.color);
+         }},
+    };
+    return r;
+}
+
+#undef KNOPF
+#undef PRUEFE
+#define PRUEFE [](const Masse &v, const TQvShape &e)
+
 const std::vector<Sorte> &sorten()
 {
     static const std::vector<Sorte> s = {
@@ -652,6 +833,18 @@ const std::vector<Sorte> &sorten()
                                    PRUEFE {
                                        EXPECT_FALSE(dynamic_cast<const TQvPolyLinie &>(e).IstPolygon);
                                    }}})},
+        // Pictures, symbols, guide lines, the sheet, and the colours of the shapes.
+        {"Bild", 0, kBild, bildeingaben()},
+        {"Symbol", 0, kSymbol, symboleingaben()},
+        {"HilfslinieWaagrecht", 0, kHilfslinieWaagrecht, hilfslinieneingaben(true)},
+        {"HilfslinieSenkrecht", 0, kHilfslinieSenkrecht, hilfslinieneingaben(false)},
+        {"Blatt", 0, kBlatt, {}},
+        {"RechteckFarben", 622, 0, farbeingaben()},
+        {"EllipseFarben", 627, 0, farbeingaben()},
+        {"WelleFarben", 628, 0, farbeingaben()},
+        {"PolygonFarben", 625, 3, farbeingaben()},
+        {"LinieFarben", 621, 0, {stiftfarbe()}},
+        {"SpuleFarben", 630, 0, {stiftfarbe()}},
     };
     return s;
 }
@@ -688,6 +881,10 @@ protected:
         for (QComboBox *c : f->Pages->findChildren<QComboBox *>())
             if (c->isVisibleTo(f->Pages))
                 r << c->objectName() + QLatin1Char('=') + c->currentText();
+        for (QWidget *w : {f->panelFarbeUmriss, f->PanelFarbeVoll, f->gradient})
+            if (w->isVisibleTo(f->Pages))
+                r << w->objectName() + QLatin1Char('=') +
+                         w->palette().color(QPalette::Window).name();
         return r;
     }
     void benutze(QWidget *feld, const Eingabe &ein)
@@ -707,6 +904,13 @@ protected:
             ASSERT_EQ(QApplication::focusWidget(), feld);
             taste(Qt::Key_Down, QString());
             break;
+        case Art::Knopf: {
+            seiteVon(feld);
+            ASSERT_TRUE(feld->isVisible()) << ein.name;
+            ASSERT_NO_FATAL_FAILURE(klickeMitAntwort(static_cast<QAbstractButton *>(feld),
+                                                     QString::fromLatin1(ein.wert)));
+            break;
+        }
         }
     }
     // The six cells of one input.
@@ -770,11 +974,244 @@ protected:
         ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
         EXPECT_EQ(entwurf(), nachher) << "reopened";
     }
+
+    // ---- pictures, symbols, guide lines, the sheet, the colour buttons
+
+    // A button whose dialogs answer as a user would: the colour dialog with the colour in
+    // the value, the gradient dialog as the value says ("voll:", "verlauf:", "aus").
+    void klickeMitAntwort(QAbstractButton *knopf, const QString &wert)
+    {
+        antwort = wert;
+        auto farbe = FarbDialog().scoped([this](QWidget *, uint32_t &c) {
+            c = farbeAus(antwort);
+            return true;
+        });
+        ModalAnswer dialog([this](TqvForm &d) { beantworte(d); });
+        knopf->click();
+        EXPECT_EQ(dialog.calls, antwort.contains(QLatin1Char(':')) || antwort == u"aus" ? 1 : 0)
+            << dialog.classes.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(dialog.leftOpen);
+    }
+    void beantworte(TqvForm &d)
+    {
+        if (auto *v = dynamic_cast<TLabelFarbverlaufEingForm *>(&d)) {
+            if (antwort.startsWith(u"voll:")) {
+                v->btnFarbeVoll->click();
+            } else if (antwort.startsWith(u"verlauf:")) {
+                v->BtnFarbe2->click();
+                v->slider->setFocus();
+                v->slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+            } else {
+                v->rvollfarbe->click();
+            }
+            v->btnOK->click();
+            return;
+        }
+        if (auto *baum = d.findChild<QTreeWidget *>(QStringLiteral("Symbole"))) {
+            // The symbol's row in the library's tree, then "Übernehmen".
+            QTreeWidgetItem *zeile = nullptr;
+            for (int i = 0; i < baum->topLevelItemCount() && !zeile; ++i)
+                for (int k = 0; k < baum->topLevelItem(i)->childCount(); ++k)
+                    if (baum->topLevelItem(i)->child(k)->text(0) == u"Drei")
+                        zeile = baum->topLevelItem(i)->child(k);
+            ASSERT_NE(zeile, nullptr);
+            baum->setCurrentItem(zeile);
+            auto *b = d.findChild<QAbstractButton *>(QStringLiteral("btnUebernehmenvx4"));
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(b->isEnabled());
+            b->click();
+            return;
+        }
+        ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+    }
+    // A symbol of the library: three shapes side by side.
+    static void symbolInBibliothek()
+    {
+        TGetSymbolBox box;
+        TqvRect a(&box, kLadePos, kLadePos), b(&box, kLadePos, kLadePos);
+        TqvCircle c(&box, kLadePos, kLadePos);
+        double l = 10;
+        for (TQvShape *e : std::initializer_list<TQvShape *>{&a, &b, &c}) {
+            e->SetLinks(Length::fromMm(l));
+            e->SetOben(Length::fromMm(10));
+            e->SetRechts(Length::fromMm(l + 10));
+            e->SetUnten(Length::fromMm(20));
+            l += 10;
+        }
+        TdbSymbol t(eSymbol, eTreiberSQLite);
+        t.Clear();
+        auto rec = std::make_unique<TSymbol>(t.getRec());
+        rec->Gruppe.setStr(QStringLiteral("Funk"));
+        rec->Name.setStr(QStringLiteral("Drei"));
+        int32_t pos = 1;
+        for (TQvShape *e : std::initializer_list<TQvShape *>{&a, &b, &c})
+            e->Save(rec->LBB, pos, false);
+        rec->LBlockGroesse = pos - 1;
+        t.setRec(*rec);
+        ASSERT_TRUE(t.Add());
+    }
+    void besondereSorte(const Sorte &s)
+    {
+        switch (s.punkte) {
+        case kBild: {
+            bilder = std::make_unique<QTemporaryDir>();
+            const QString datei = bilder->filePath(QStringLiteral("quer.png"));
+            QImage bild(200, 100, QImage::Format_RGB32);
+            bild.fill(Qt::darkGreen);
+            ASSERT_TRUE(bild.save(datei));
+            auto wahl = DateiDialog().scoped(
+                [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+            ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(660, 661));
+            klick(QPoint(300, 200));
+            break;
+        }
+        case kSymbol: {
+            qdlabel::startDatSymbol();
+            symbole = true;
+            ASSERT_NO_FATAL_FAILURE(symbolInBibliothek());
+            // The symbol choice as the program's start installs it.
+            auto zurueck = SymbolWahl().scoped({});
+            qdlabel::installiereLabelDialoge();
+            ModalAnswer wahl([this](TqvForm &d) { beantworte(d); });
+            werkzeug(641)->click();
+            EXPECT_EQ(wahl.calls, 1);
+            klick(QPoint(300, 200));
+            werkzeug(605)->click();
+            // The window manager gives the main window back the keyboard once the choice
+            // closed; the test screen has none.
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(w.get());
+            break;
+        }
+        case kHilfslinieWaagrecht:
+        case kHilfslinieSenkrecht: {
+            QAction *a = f->MainMenu1->findChild<QAction *>(
+                s.punkte == kHilfslinieWaagrecht ? QStringLiteral("mmHilfslinienHorizontal")
+                                                 : QStringLiteral("mmHilfslinienVertikal"));
+            ASSERT_NE(a, nullptr);
+            a->trigger();
+            // A new guide line is a change of the design, undone and redone as one step.
+            ASSERT_EQ(blatt->Elemente.Count(), 1);
+            EXPECT_TRUE(geaendertGezeigt());
+            const QByteArray mitLinie = entwurf();
+            f->btnundo->click();
+            EXPECT_EQ(blatt->Elemente.Count(), 0);
+            EXPECT_FALSE(geaendertGezeigt());
+            f->btnredo->click();
+            EXPECT_EQ(entwurf(), mitLinie);
+            EXPECT_TRUE(geaendertGezeigt());
+            break;
+        }
+        case kBlatt:
+            for (const BlattEingabe &ein : blatteingaben())
+                ASSERT_NO_FATAL_FAILURE(blattZeile(ein));
+            ASSERT_NO_FATAL_FAILURE(blattVorgabenGelten());
+            return;
+        }
+        ASSERT_NE(element(), nullptr);
+        for (const Eingabe &ein : s.eingaben)
+            ASSERT_NO_FATAL_FAILURE(zeile(ein));
+        if (s.punkte == kHilfslinieWaagrecht || s.punkte == kHilfslinieSenkrecht) {
+            // After a rectangle, whose size the percentages refer to, the guide line: it has
+            // no size to refer them to.
+            TQvShape *linie = element();
+            ASSERT_NE(linie, nullptr);
+            ASSERT_NE(rechteck(), nullptr);
+            ASSERT_GT(ed->get_OrigBreite_(), 0);
+            ASSERT_NO_FATAL_FAILURE(waehle(*linie));
+            EXPECT_FALSE(f->eBreiteProz->isEnabled());
+            EXPECT_DOUBLE_EQ(ed->get_OrigBreite_(), 0);
+            EXPECT_DOUBLE_EQ(ed->get_OrigHoehe_(), 0);
+        }
+    }
+    void TearDown() override
+    {
+        Panel::TearDown();
+        if (symbole)
+            qdlabel::stopDatSymbol();
+    }
+    // The sheet's inputs with nothing chosen: the defaults change, the design does not.
+    void blattZeile(const BlattEingabe &ein)
+    {
+        SCOPED_TRACE(ein.name);
+        werkzeug(605)->click();
+        klick(QPoint(5, 5));
+        ASSERT_EQ(blatt->Aktelement(), nullptr);
+        const QByteArray vorher = entwurf();
+        const TPenRec stift = blatt->aktpen;
+        const TBrushRec pinsel = blatt->aktbrush;
+        QWidget *feld = ein.feld(*f);
+        ASSERT_NE(feld, nullptr);
+        ASSERT_TRUE(feld->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(benutze(feld, {ein.name, ein.feld, ein.art, ein.wert, {}}));
+        ein.pruefe(stift, pinsel, *blatt);
+        EXPECT_EQ(entwurf(), vorher);
+        EXPECT_FALSE(geaendertGezeigt());
+        const QStringList gezeigt = panelInhalt();
+        const TPenRec stift1 = blatt->aktpen;
+        const TBrushRec pinsel1 = blatt->aktbrush;
+        const TFontRec schrift1 = blatt->aktfont;
+        auto gleich = [&] {
+            EXPECT_EQ(blatt->aktpen.color, stift1.color);
+            EXPECT_EQ(blatt->aktpen.style, stift1.style);
+            EXPECT_DOUBLE_EQ(blatt->aktpen.width, stift1.width);
+            EXPECT_EQ(blatt->aktbrush.color, pinsel1.color);
+            EXPECT_EQ(blatt->aktbrush.style, pinsel1.style);
+            EXPECT_DOUBLE_EQ(blatt->aktfont.height, schrift1.height);
+            EXPECT_EQ(blatt->aktfont.style, schrift1.style);
+        };
+        if (QApplication::focusWidget())
+            taste(Qt::Key_Return, QStringLiteral("\r"));
+        gleich();
+        QWidget *anderes = feld == f->eLinie ? static_cast<QWidget *>(f->eStyle) : f->eLinie;
+        anderes->setFocus();
+        f->BlattAnsicht->setFocus();
+        gleich();
+        klick(QPoint(5, 5));
+        seiteVon(feld);
+        EXPECT_EQ(panelInhalt(), gezeigt);
+    }
+    // A shape drawn after the defaults changed takes them; saved and reopened, it stays.
+    void blattVorgabenGelten()
+    {
+        const TPenRec stift = blatt->aktpen;
+        waehleWerkzeug(620, 622);
+        ziehe(QPoint(300, 200), QPoint(420, 270));
+        TqvRect *r = einziges<TqvRect>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Pen.Color, 0x2060A0u);
+        EXPECT_EQ(r->Pen.Style, stift.style);
+        EXPECT_DOUBLE_EQ(r->Linienstaerke, 0.5);
+        EXPECT_EQ(r->Brush.Color, 0x20A040u);
+        EXPECT_EQ(r->Brush.Style, bsSolid);
+        EXPECT_TRUE(geaendertGezeigt());
+        // A text typed on the sheet takes the default font's face and size.
+        waehleWerkzeug(610, 611);
+        klick(QPoint(300, 120));
+        tippe(QStringLiteral("Abc"));
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+        auto *t = einziges<TQvLabel>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_DOUBLE_EQ(t->Fontheight, 12);
+        EXPECT_EQ(t->Fontname, blatt->aktfont.name);
+        const QByteArray gezeichnet = entwurf();
+        ASSERT_NO_FATAL_FAILURE(speichern());
+        ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+        EXPECT_EQ(entwurf(), gezeichnet);
+    }
+
+    QString antwort;
+    std::unique_ptr<QTemporaryDir> bilder;
+    bool symbole = false;
 };
 
 TEST_P(Matrix, JedeEingabe)
 {
     const Sorte &s = sorte();
+    if (s.punkte <= kBild) {
+        ASSERT_NO_FATAL_FAILURE(besondereSorte(s));
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(s.werkzeug < 620 ? 610 : 620, s.werkzeug));
     if (s.punkte == 0) {
         ziehe(QPoint(300, 200), QPoint(420, 270));
@@ -795,5 +1232,58 @@ INSTANTIATE_TEST_SUITE_P(Sorten, Matrix,
                          ::testing::Values("Rechteck", "RundesRechteck", "Ellipse", "Welle",
                                            "Spule", "Linie", "Polylinie", "Polygon"),
                          [](const auto &i) { return std::string(i.param); });
+
+INSTANTIATE_TEST_SUITE_P(Bilder, Matrix,
+                         ::testing::Values("Bild", "Symbol", "HilfslinieWaagrecht",
+                                           "HilfslinieSenkrecht", "Blatt", "RechteckFarben",
+                                           "EllipseFarben", "WelleFarben", "PolygonFarben",
+                                           "LinieFarben", "SpuleFarben"),
+                         [](const auto &i) { return std::string(i.param); });
+
+// "Hintergrundbild": the picture goes behind the others, is no longer chosen by a click, and
+// keeps that through undo, redo and a reopening.
+TEST_F(Panel, HintergrundbildGehtNachHinten)
+{
+    TqvRect *r = rechteck();
+    ASSERT_NE(r, nullptr);
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("klein.png"));
+    QImage bild(60, 40, QImage::Format_RGB32);
+    bild.fill(Qt::darkBlue);
+    ASSERT_TRUE(bild.save(datei));
+    {
+        auto wahl = DateiDialog().scoped(
+            [&](QWidget *, const QString &, const QString &, bool) { return datei; });
+        ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(660, 661));
+        klick(QPoint(320, 210));
+    }
+    TQvImage *img = einziges<TQvImage>();
+    ASSERT_NE(img, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*img));
+    ASSERT_EQ(blatt->Elemente.At(1), img);
+    speichern();
+    const QByteArray vorher = entwurf();
+    seiteVon(f->checkSpezial);
+    ASSERT_TRUE(f->checkSpezial->isVisible());
+    f->checkSpezial->click();
+    EXPECT_TRUE(img->istHGBild);
+    EXPECT_EQ(blatt->Elemente.At(0), img);
+    EXPECT_TRUE(geaendertGezeigt());
+    const QByteArray nachher = entwurf();
+    // A click on it now chooses what lies beside it, not the picture.
+    werkzeug(605)->click();
+    klick(QPoint(img->Left() + 2, img->Top() + 2));
+    EXPECT_NE(blatt->Aktelement(), img);
+    f->btnundo->click();
+    EXPECT_EQ(entwurf(), vorher);
+    f->btnredo->click();
+    EXPECT_EQ(entwurf(), nachher);
+    speichern();
+    ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+    EXPECT_EQ(entwurf(), nachher);
+    img = einziges<TQvImage>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_TRUE(img->istHGBild);
+}
 
 } // namespace panel_test
