@@ -731,11 +731,16 @@ void installiereDatenauswahl()
     importDienste().Datenauswahl = [](TdbProject *label) {
         if (!label)
             return;
+        // A disk that fails makes each table the selection opens fail alike: one message says
+        // it, as on the print page's path.
+        qddata::DbMeldungenHalten meldungen;
         try {
             Tauswahlqso form(nullptr, label, false, HauptWin);
+            meldungen.ersteWeitergeben();
             if (form.BrowInitOK)
                 form.ShowTransparentModal();
         } catch (const std::exception &e) {
+            meldungen.ersteWeitergeben();
             qdprogramm::trace(QStringLiteral("Datenauswahl: ") + QString::fromUtf8(e.what()));
         }
     };
