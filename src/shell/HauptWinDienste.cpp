@@ -356,8 +356,16 @@ void THauptWinDienste::LabelErstellen(THauptWin &w, enumLabelErstellen art, bool
     bool vorlageEingefuegt = false;
     {
         qdlabel::TLabelMaskenEditorCtrl vorlage(&w, label, true, vonListe);
-        neu = oLabelFkt->ZeigeLabelNeuForm(label, true, karte, etikette, email, false, assi,
-                                           &vorlage, aendern, vonListe, &vorlageEingefuegt);
+        // The empty window behind the form and its wizard is dimmed; the editor follows.
+        w.AusHauptform();
+        try {
+            neu = oLabelFkt->ZeigeLabelNeuForm(label, true, karte, etikette, email, false, assi,
+                                               &vorlage, aendern, vonListe, &vorlageEingefuegt);
+        } catch (...) {
+            w.InHauptform(false);
+            throw;
+        }
+        w.InHauptform(false);
     }
     if (!neu)
         return;

@@ -81,6 +81,7 @@
 #include "shell/LabelListeSeite.h"
 #include "label/designer/LabelGitterOptionenEing.h"
 #include "shell/QardistoMain.h"
+#include "shell/StartSeite.h"
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
@@ -2871,6 +2872,66 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnForItsNewSizeDimmedAndBright)
         ASSERT_FALSE(b.isNull());
         const qint64 alle = qint64(b.width()) * b.height();
         EXPECT_LT(anders(b, vorlage), alle / 100);
+    }
+}
+
+// Label > "Neu (Assistent)": the window behind the new-label form and its wizard is drawn dimmed,
+// grey like a dimmed page, and the start page comes back bright after a cancel.
+TEST_F(DialogeSweep, TheWindowBehindTheLabelWizardIsDrawnDimmed)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    HauptWin = w.get();
+    w->show();
+    w->StartTimer->stop();
+    w->resize(1024, 768);
+    w->timertoolbar->stop();
+    QCoreApplication::processEvents();
+    const auto bild = [&] {
+        return w->grab(QRect(w->pUntergrund->mapTo(w.get(), QPoint()), w->pUntergrund->size()))
+            .toImage();
+    };
+    QImage hinterNeu, hinterAssistent;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        QCoreApplication::processEvents();
+        if (auto *neu = dynamic_cast<TLabelNeuForm *>(&f)) {
+            hinterNeu = bild();
+            neu->btnAssistent->click();
+            return;
+        }
+        if (dynamic_cast<TLabelAssistentForm *>(&f))
+            hinterAssistent = bild();
+        f.setModalResult(mrCancel);
+    });
+    QAction *neu = hauptmenuePunkt(*w, QStringLiteral("Neu (Assistent)"));
+    ASSERT_TRUE(neu);
+    neu->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(hinterNeu.isNull());
+    ASSERT_FALSE(hinterAssistent.isNull());
+    // Coloured pixels (the bright layer is a blue gradient) and the mean lightness.
+    const auto farbig = [](const QImage &b) {
+        qint64 n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (b.pixelColor(x, y).hsvSaturation() > 40)
+                    ++n;
+        return n;
+    };
+    const auto hell = [](const QImage &b) {
+        qint64 summe = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                summe += b.pixelColor(x, y).lightness();
+        return summe / (qint64(b.width()) * b.height());
+    };
+    const QImage danach = bild();
+    EXPECT_TRUE(w->isVisibleP(w->startseite));
+    EXPECT_FALSE(w->hauptformGedimmt());
+    const qint64 alle = qint64(danach.width()) * danach.height();
+    for (const QImage *b : {&hinterNeu, &hinterAssistent}) {
+        EXPECT_LT(farbig(*b), alle / 100);
+        EXPECT_LT(hell(*b) + 10, hell(danach));
     }
 }
 
