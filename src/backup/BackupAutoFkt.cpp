@@ -154,9 +154,6 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     const QString q = ordner + qdbackup::echterName(ordner, name + QStringLiteral(".BUP"));
     const QString d = datenOrdner();
     const QString ziel = d + qdbackup::echterName(d, labelName());
-    // The label database's connection goes, whatever happens next.
-    if (LabelVerbindungFreigeben)
-        LabelVerbindungFreigeben();
     QFile pruefen(q);
     if (!pruefen.open(QIODevice::ReadOnly))
         return eAutorestoreKopieOeffnen;

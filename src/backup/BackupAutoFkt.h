@@ -47,9 +47,6 @@ public:
     // The code of the last restore copy.
     uint8_t letzterCode() const { return m_code; }
 
-    // Frees the label database's connection before its file is replaced.
-    std::function<void()> LabelVerbindungFreigeben;
-
 private:
     // Copies back and tells the user how it went.
     void melde(const QString &autorestorepfad, const QString &autorestorename, QProgressBar *pb1,

@@ -55,6 +55,7 @@ TImportDienste &importDienste()
             oMessages().qvHinweis(QStringLiteral("Logbuch einlesen"), ueberschrift, text, false);
         };
         s.LogSucheDatei = SucheLogbuch;
+        s.LogSucheWahl = WaehleLogbuchImOrdner;
         s.EigeneDatenWahl = [](TAssiRec_ &assi, TLLogbuch &f) {
             int32_t ruf = 0, mode = 0, freq = 0, band = 0;
             uint8_t typ = 0;

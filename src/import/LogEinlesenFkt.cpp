@@ -426,6 +426,14 @@ bool TLogEinlesenFkt::Execute()
                 meldungen.weitergeben();
                 MeldeEnde(r);
             }
+        } else if (const uint8_t typ = updateDatei ? alterDateiTyp : neuerDateiTyp;
+                   istKopierTyp(typ) && !importDatei().isEmpty() &&
+                   !QFileInfo(importDatei()).isFile()) {
+            // the bound file has gone: said once, with its name
+            fehlerText = QStringLiteral("Die Logbuchdatei „%1“ wurde nicht gefunden.")
+                             .arg(QDir::toNativeSeparators(importDatei()));
+            meldungen.weitergeben();
+            MeldeEnde(false);
         }
     } catch (...) {
         // a fault of a reader or a table: the label keeps its log; before the source was open

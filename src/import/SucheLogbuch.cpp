@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <exception>
 
 namespace {
@@ -185,6 +186,51 @@ void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
         if (!ordner.isEmpty())
             assi.ImportDatei.clear();
     }
+}
+
+bool WaehleLogbuchImOrdner(TAssiRec_ &assi, int32_t mode, bool vonMaskedit)
+{
+    const QString frage =
+        mode == kEinlesenProgramm
+            ? Sprachtext(QStringLiteral("In welchem Ordner speichert das Logbuchprogramm seine "
+                                        "Logbücher?"))
+            : Sprachtext(QStringLiteral("In welchem Ordner liegt die Logbuchdatei?"));
+    QString ordner;
+    // A cancelled chooser is no error: nothing shown.
+    if (!fileBaseSS().AdvSelectDirectory(frage, QString(), ordner, false, false, false) ||
+        ordner.isEmpty())
+        return false;
+    QStringList gefunden;
+    QStringList *liste = assi.ImportFilterListe ? assi.ImportFilterListe : &gefunden;
+    liste->clear();
+    assi.ImportFilterListe = liste;
+    assi.ImportDatei.clear();
+    assi.ImpSuchePfad = ordner;
+    SucheLogbuch(assi, vonMaskedit);
+    assi.ImpSuchePfad.clear();
+    if (liste == &gefunden)
+        assi.ImportFilterListe = nullptr;
+    if (liste->isEmpty()) {
+        assi.ImportDatei.clear();
+        if (auto &meldung = importDienste().Meldung)
+            meldung(Sprachtext(QStringLiteral("Kein Logbuch gefunden")),
+                    Sprachtext(QStringLiteral("Im Ordner „%1“ wurde keine Logbuchdatei gefunden."))
+                        .arg(QDir::toNativeSeparators(QDir::cleanPath(ordner))));
+        return false;
+    }
+    if (liste->size() == 1)
+        return true;
+    // Several logs: the user picks one of the folder.
+    QString nurOrdner, nurName;
+    const QString datei = fileBaseSS().HoleDateinameDlg(
+        Sprachtext(QStringLiteral("Welches Logbuch soll eingelesen werden?")), ordner,
+        LogbuchFilter(), QString(), nurOrdner, nurName);
+    if (datei.isEmpty())
+        return false;
+    assi.ImportDatei = datei;
+    assi.ImportFilterName.clear();
+    SucheLogbuch(assi, vonMaskedit);
+    return true;
 }
 
 bool WaehleEigeneDatendatei(TAssiRec_ &assi, int32_t &RufzNummer, int32_t &ModeNummer,

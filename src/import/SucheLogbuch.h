@@ -25,6 +25,12 @@ constexpr uint8_t kSucheNichtErkannt = 3;
 // not offered: there are no drives to walk here.
 void SucheLogbuch(TAssiRec_ &assi, bool vonMaskedit);
 
+// A log searched in a folder the user chooses (mode 12: the folder is known; mode 13: only
+// the logbook program, whose log folder the user names, as there are no drives to walk): the
+// one log found, or the one the user picks among several, into the record; false when nothing
+// was chosen or found (said in one message).
+bool WaehleLogbuchImOrdner(TAssiRec_ &assi, int32_t mode, bool vonMaskedit);
+
 // The own-data files list with its take-over button: the chosen file into the record and its
 // call, mode, frequency and band columns into the out-values, with file type 6; false when
 // nothing was taken over.

@@ -153,9 +153,10 @@ public:
     void InitHauptMenue();
     void EnableHauptmenueItemStartseite(bool b);
     bool hauptmenuitemstartseiteenabled() const;
-    // Dims the visible page while a child screen runs, and restores it.
+    // Dims the visible page (or the empty layer) while a child screen runs, and restores it;
+    // with startseiteWennLeer a layer left empty shows the start page again.
     void AusHauptform();
-    void InHauptform();
+    void InHauptform(bool startseiteWennLeer = true);
     bool hauptformGedimmt() const { return m_gedimmt; }
     // Merges a screen's menu into the main menu or takes it out again.
     void hauptmenuemerge(QMenuBar *menue, bool merge);
@@ -361,6 +362,7 @@ private:
     void TimerAfterMonitorDpiChangedTimer();
     void baueMenueLeiste(QMenuBar *bar, QMenu *struktur, bool startseiteAn);
     void dimmeSeite(QWidget *seite, bool aus);
+    void dimmeUntergrund(bool aus);
     void zeigeFortschritt(qintptr wParam, qintptr lParam);
 
     std::unique_ptr<THauptWinDienste> m_dienste;

@@ -385,6 +385,8 @@ namespace {
 
 // The pattern a page panel had before it was dimmed.
 constexpr char kSeitenMuster[] = "qdSeitenMuster";
+// The pattern of the background layer before it was dimmed.
+constexpr char kUntergrundMuster[] = "qdUntergrundMuster";
 
 } // namespace
 
@@ -428,14 +430,36 @@ void THauptWin::dimmeSeite(QWidget *seite, bool aus)
         oLayout().InForm(seite, nullptr);
 }
 
+// The empty layer (a child screen that runs before its page is there) takes the dimmed page
+// pattern, and its own pattern back afterwards.
+void THauptWin::dimmeUntergrund(bool aus)
+{
+    if (!pUntergrund)
+        return;
+    const QVariant alt = pUntergrund->property(kUntergrundMuster);
+    if (aus == alt.isValid())
+        return;
+    if (aus) {
+        pUntergrund->setProperty(kUntergrundMuster, int(pUntergrund->Muster()));
+        pUntergrund->SetMuster(ePaintPSeitenGrau);
+    } else {
+        pUntergrund->SetMuster(enumPaintPanelMuster(alt.toInt()));
+        pUntergrund->setProperty(kUntergrundMuster, QVariant());
+    }
+    pUntergrund->forcewechsel = true;
+    pUntergrund->repaint();
+}
+
 void THauptWin::AusHauptform()
 {
     trace(QStringLiteral("THauptWin.AusHauptform in"));
     m_gedimmt = true;
     QWidget *c = getVisibleP();
     m_gedimmteSeite = c;
-    if (!c)
+    if (!c) {
+        dimmeUntergrund(true);
         return;
+    }
     pUntergrund->forcewechsel = true;
     if (c == startseite) {
         // The grey background picture and the grey tile pictures.
@@ -446,10 +470,11 @@ void THauptWin::AusHauptform()
     }
 }
 
-void THauptWin::InHauptform()
+void THauptWin::InHauptform(bool startseiteWennLeer)
 {
     trace(QStringLiteral("THauptWin.InHauptform in"));
     m_gedimmt = false;
+    dimmeUntergrund(false);
     // The page that was dimmed, even when the child screen changed the page meanwhile.
     if (startseite)
         startseite->setGrau(false);
@@ -458,7 +483,7 @@ void THauptWin::InHauptform()
     m_gedimmteSeite = nullptr;
     // The start page, also when the command left the layer empty.
     QWidget *sichtbar = getVisibleP();
-    if (!closeverlangt && (!sichtbar || (startseite && sichtbar == startseite))) {
+    if (!closeverlangt && (sichtbar ? startseite && sichtbar == startseite : startseiteWennLeer)) {
         hideStartbildschirm();
         ShowStartbildschirm();
         QCoreApplication::processEvents();

@@ -356,8 +356,16 @@ void THauptWinDienste::LabelErstellen(THauptWin &w, enumLabelErstellen art, bool
     bool vorlageEingefuegt = false;
     {
         qdlabel::TLabelMaskenEditorCtrl vorlage(&w, label, true, vonListe);
-        neu = oLabelFkt->ZeigeLabelNeuForm(label, true, karte, etikette, email, false, assi,
-                                           &vorlage, aendern, vonListe, &vorlageEingefuegt);
+        // The empty window behind the form and its wizard is dimmed; the editor follows.
+        w.AusHauptform();
+        try {
+            neu = oLabelFkt->ZeigeLabelNeuForm(label, true, karte, etikette, email, false, assi,
+                                               &vorlage, aendern, vonListe, &vorlageEingefuegt);
+        } catch (...) {
+            w.InHauptform(false);
+            throw;
+        }
+        w.InHauptform(false);
     }
     if (!neu)
         return;
@@ -731,11 +739,16 @@ void installiereDatenauswahl()
     importDienste().Datenauswahl = [](TdbProject *label) {
         if (!label)
             return;
+        // A disk that fails makes each table the selection opens fail alike: one message says
+        // it, as on the print page's path.
+        qddata::DbMeldungenHalten meldungen;
         try {
             Tauswahlqso form(nullptr, label, false, HauptWin);
+            meldungen.ersteWeitergeben();
             if (form.BrowInitOK)
                 form.ShowTransparentModal();
         } catch (const std::exception &e) {
+            meldungen.ersteWeitergeben();
             qdprogramm::trace(QStringLiteral("Datenauswahl: ") + QString::fromUtf8(e.what()));
         }
     };

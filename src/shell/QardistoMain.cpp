@@ -235,6 +235,8 @@ int32_t blattAufloesung(const QObject *besitzer)
 //       preview, result list
 //   installiereDatenauswahl, installiereImportStatuszeile: the import's selection and
 //       status line
+// By the import's own services (importDienste, ImportFkt.cpp): the open-log dialog, the file
+// and folder choices of a log (LogSucheDatei, LogSucheWahl), the own-data choice, the readers.
 // By the start of the service objects (starteDienstobjekte): the QSO services of the prefix
 // tables (startPrefix), the QSL managers (startDatQSLM), the county names (startDatQSO), the
 // input-form captions (startDatEingabe), the label module's option texts, label sizes, main

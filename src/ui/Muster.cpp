@@ -499,11 +499,15 @@ bool TqvPaintFkt::Paint(enumPaintPanelMuster Muster, enumThemaMusterID ThemaMust
         if (QImage *b = ZeichneExternSeitenbild(Muster, F))
             p.drawImage(ziel, *b, quelle);
     } else {
-        // A page picture built for another pattern (the dimmed one) is built anew.
-        const bool fehlt = (nutztSeiten(m) && (!F->tbuntergrundseiten ||
+        // A page picture built for another pattern (the dimmed one) or another size of the
+        // window is built anew.
+        const auto passt = [F](const std::unique_ptr<QImage> &b) {
+            return b && b->size() == F->size();
+        };
+        const bool fehlt = (nutztSeiten(m) && (!passt(F->tbuntergrundseiten) ||
                                               F->altHWintbuntergrundseitenMuster != Muster)) ||
-                           (nutztHell(m) && !F->tbuntergrundseitenhell) ||
-                           (nutztHellHell(m) && !F->tbuntergrundseitenhellhell);
+                           (nutztHell(m) && !passt(F->tbuntergrundseitenhell)) ||
+                           (nutztHellHell(m) && !passt(F->tbuntergrundseitenhellhell));
         if (elternIstForm || fehlt)
             ZeichneSeitenbildNeu(Muster, ThemaMusterID, tw, F, true);
         const QImage *b = nutztSeiten(m) ? F->tbuntergrundseiten.get()

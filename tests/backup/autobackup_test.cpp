@@ -134,8 +134,6 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
     label(40000, 'L');
     kopie(65000, 'K');
     daten.writeFile(QStringLiteral("userLabel.db-journal"), "alt");
-    bool freigegeben = false;
-    oBackupAutoFkt().LabelVerbindungFreigeben = [&] { freigegeben = true; };
     // The program has the label file open.
     qdsql::Connection *con = nullptr;
     sqliteDriverListe().InitConnection(eTreiberTabUserLabel, daten.file("X"), con);
@@ -148,8 +146,6 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
                                  modi << int(m);
                                  letzter = a1;
                              });
-    oBackupAutoFkt().LabelVerbindungFreigeben = {};
-    EXPECT_TRUE(freigegeben);
     EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
     EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(65000, 'K'));
     EXPECT_FALSE(QFileInfo::exists(daten.file("userLabel.db-journal")));

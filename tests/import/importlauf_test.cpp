@@ -209,8 +209,16 @@ TEST_F(ImportLauf, ReReadingAFamilyLogbookOrAnUnknownModeAnswersFalse)
         EXPECT_FALSE(waehlbar); // no import file: only cancel and help
         return kEinlesenAbbruch;
     };
+    // The folder search of mode 12 asks for its folder; the user cancels.
+    int ordnerFragen = 0;
+    FileShellOperations::setFolderChooser([&](FolderChoice &) {
+        ++ordnerFragen;
+        return false;
+    });
     for (int32_t mode : {kEinlesenNeu, kEinlesenFragen, 3, kEinlesenOrdner})
         EXPECT_FALSE(lauf(mode)) << mode;
+    FileShellOperations::setFolderChooser({});
+    EXPECT_EQ(ordnerFragen, 1);
     EXPECT_EQ(endAufrufe, 1); // only the re-read reached the source
 }
 

@@ -10,6 +10,7 @@
 #include "support/modal_runner.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 
 namespace logbuchzuordnung_test {
@@ -320,6 +321,49 @@ TEST_F(LogbuchZuordnung, TakingOverTheCurrentLogAnswersItsSettings)
     EXPECT_EQ(name, QStringLiteral("ADIF"));
     EXPECT_EQ(datei, QStringLiteral("/logs/alt.adi"));
     EXPECT_EQ(typ, 7);
+}
+
+// "Name der Logbuchdatei ist nicht bekannt, aber das Verzeichnis" and "Name des
+// Logbuchprogrammes ist bekannt, aber nicht der Ort": the folder the user names is searched, its
+// log is read and binds the label; a folder without a log is said once and the dialog stays.
+TEST_F(LogbuchZuordnung, TheFolderAndProgramChoicesReadTheLogOfTheChosenFolder)
+{
+    for (const char *knopf : {"btnVerz", "btnProgramm"}) {
+        SCOPED_TRACE(knopf);
+        label = neuesProjekt(QStringLiteral("Label ") + knopf, [](TLLogbuch &) {}, eProjectLabel);
+        meldungen.clear();
+        const QString leer = dir.path() + "leer/" + knopf + "/";
+        QDir().mkpath(leer);
+        const QString logs = dir.path() + "logs/" + knopf + "/";
+        QDir().mkpath(logs);
+        const QString log = schreibe(QStringLiteral("logs/") + knopf + "/contest.adi",
+                                     "<ADIF_VER:5>3.1.0 <EOH>\n"
+                                     "<CALL:5>DL1AB <QSO_DATE:8>20260614 <BAND:3>20m <EOR>\n"
+                                     "<CALL:5>F5XYZ <QSO_DATE:8>20260615 <BAND:3>40m <EOR>\n");
+        QList<int32_t> ergebnisse;
+        ModalAnswer m([&](TqvForm &f) {
+            auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf));
+            if (!b) {
+                f.setModalResult(mrOk);
+                return;
+            }
+            f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))->click();
+            for (const QString &ordner : {leer, logs}) {
+                ordnerAntwort = ordner;
+                b->click();
+                ergebnisse << f.ModalResult();
+            }
+            if (f.ModalResult() == 0)
+                f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+        });
+        EXPECT_TRUE(oImportFkt->ZuordnungLogbuchLabel(nullptr, label.get()));
+        EXPECT_EQ(ergebnisse, QList<int32_t>({0, mrOk}));
+        ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("„") + QDir::toNativeSeparators(leer.chopped(1)) + QStringLiteral("“")))
+            << qPrintable(meldungen[0]);
+        EXPECT_EQ(gespeichert().ImportDatei.str(), log);
+        EXPECT_EQ(label->LogbuchAnzahl(), 2);
+    }
 }
 
 } // namespace logbuchzuordnung_test

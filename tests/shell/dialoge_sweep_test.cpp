@@ -81,6 +81,7 @@
 #include "shell/LabelListeSeite.h"
 #include "label/designer/LabelGitterOptionenEing.h"
 #include "shell/QardistoMain.h"
+#include "shell/StartSeite.h"
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
@@ -2794,6 +2795,147 @@ TEST_F(EntwurfImHauptfenster, FormatGroupDrawsTheStocksSheet)
     while (format->currentIndex() > 0)
         QTest::keyClick(format, Qt::Key_Up);
     EXPECT_TRUE(f->tabBlattBlattuntergrund->isHidden());
+}
+
+// The print page after a size change, dimmed and bright, is drawn for its new size: as it is
+// drawn when it is dimmed or brightened at that size.
+TEST_F(DialogeSweep, ThePrintPageIsDrawnForItsNewSizeDimmedAndBright)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    HauptWin = w.get();
+    w->show();
+    w->resize(1024, 768);
+    w->timertoolbar->stop();
+    QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
+    ASSERT_TRUE(drucken);
+    drucken->trigger();
+    QCoreApplication::processEvents();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    const auto groesse = [&](int b, int h) {
+        w->resize(b, h);
+        QCoreApplication::processEvents();
+    };
+    const auto bild = [&] {
+        return w->grab(QRect(seite->mapTo(w.get(), QPoint()), seite->size())).toImage();
+    };
+    // "Optionen", with a step while they are open; the page as drawn then.
+    const auto optionen = [&](const std::function<void()> &waehrend) {
+        QImage b;
+        qdtest::ModalAnswer antwort([&](TqvForm &f) {
+            if (dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+                if (waehrend)
+                    waehrend();
+                QCoreApplication::processEvents();
+                b = bild();
+            }
+            f.setModalResult(mrCancel);
+        });
+        seite->btnEinrichtungvx4->click();
+        QCoreApplication::processEvents();
+        return b;
+    };
+    // Pixels of a that differ from b.
+    const auto anders = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return qint64(a.width()) * a.height() + 1;
+        qint64 n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (qAbs(a.pixelColor(x, y).lightness() - b.pixelColor(x, y).lightness()) > 2)
+                    ++n;
+        return n;
+    };
+
+    // Larger and smaller, while dimmed and while bright; the reference is the page as it is
+    // drawn when its state changes at the new size.
+    const struct
+    {
+        bool gedimmt;
+        QSize von, nach;
+    } faelle[] = {{true, {1024, 768}, {1280, 960}},
+                  {true, {1280, 960}, {1024, 768}},
+                  {false, {1024, 768}, {1280, 960}},
+                  {false, {1280, 960}, {1024, 768}}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(testing::Message() << (f.gedimmt ? "dimmed " : "bright ") << f.von.width()
+                                        << " -> " << f.nach.width());
+        groesse(f.von.width(), f.von.height());
+        bild();
+        QImage b, vorlage;
+        if (f.gedimmt) {
+            b = optionen([&] { groesse(f.nach.width(), f.nach.height()); });
+            vorlage = optionen({});
+        } else {
+            groesse(f.nach.width(), f.nach.height());
+            b = bild();
+            optionen({});
+            vorlage = bild();
+        }
+        ASSERT_FALSE(b.isNull());
+        const qint64 alle = qint64(b.width()) * b.height();
+        EXPECT_LT(anders(b, vorlage), alle / 100);
+    }
+}
+
+// Label > "Neu (Assistent)": the window behind the new-label form and its wizard is drawn dimmed,
+// grey like a dimmed page, and the start page comes back bright after a cancel.
+TEST_F(DialogeSweep, TheWindowBehindTheLabelWizardIsDrawnDimmed)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    HauptWin = w.get();
+    w->show();
+    w->StartTimer->stop();
+    w->resize(1024, 768);
+    w->timertoolbar->stop();
+    QCoreApplication::processEvents();
+    const auto bild = [&] {
+        return w->grab(QRect(w->pUntergrund->mapTo(w.get(), QPoint()), w->pUntergrund->size()))
+            .toImage();
+    };
+    QImage hinterNeu, hinterAssistent;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        QCoreApplication::processEvents();
+        if (auto *neu = dynamic_cast<TLabelNeuForm *>(&f)) {
+            hinterNeu = bild();
+            neu->btnAssistent->click();
+            return;
+        }
+        if (dynamic_cast<TLabelAssistentForm *>(&f))
+            hinterAssistent = bild();
+        f.setModalResult(mrCancel);
+    });
+    QAction *neu = hauptmenuePunkt(*w, QStringLiteral("Neu (Assistent)"));
+    ASSERT_TRUE(neu);
+    neu->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(hinterNeu.isNull());
+    ASSERT_FALSE(hinterAssistent.isNull());
+    // Coloured pixels (the bright layer is a blue gradient) and the mean lightness.
+    const auto farbig = [](const QImage &b) {
+        qint64 n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (b.pixelColor(x, y).hsvSaturation() > 40)
+                    ++n;
+        return n;
+    };
+    const auto hell = [](const QImage &b) {
+        qint64 summe = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                summe += b.pixelColor(x, y).lightness();
+        return summe / (qint64(b.width()) * b.height());
+    };
+    const QImage danach = bild();
+    EXPECT_TRUE(w->isVisibleP(w->startseite));
+    EXPECT_FALSE(w->hauptformGedimmt());
+    const qint64 alle = qint64(danach.width()) * danach.height();
+    for (const QImage *b : {&hinterNeu, &hinterAssistent}) {
+        EXPECT_LT(farbig(*b), alle / 100);
+        EXPECT_LT(hell(*b) + 10, hell(danach));
+    }
 }
 
 } // namespace dialoge_sweep_test

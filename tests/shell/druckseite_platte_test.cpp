@@ -206,4 +206,52 @@ TEST_F(DruckSeitePlatte, ASoundReadOrNoLogToReadOpensTheSelection)
     }
 }
 
+// "Logbuchdaten aktualisieren?" answered yes while the bound log file has gone: one message
+// names the file, and the selection does not open on the old data.
+TEST_F(DruckSeitePlatte, AReReadOfALogFileThatHasGoneNamesTheFile)
+{
+    ASSERT_TRUE(QFile::remove(dir.file("log.adi")));
+    auswaehlen(true);
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QDir::toNativeSeparators(dir.file("log.adi"))))
+        << qPrintable(boxen[0]);
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht gefunden"))) << qPrintable(boxen[0]);
+    EXPECT_TRUE(seite->fauswahlqso.isNull());
+    EXPECT_TRUE(w->isVisibleP(seite));
+}
+
+// "Logbuch öffnen" of the import run, "auszudruckende Datensätze auswählen" on a disk that
+// fails: one failure, one message, as on the print page's path.
+TEST_F(DruckSeitePlatte, TheSelectionOfTheOpenLogDialogSaysAFullDiskOnce)
+{
+    bool gewaehlt = false;
+    QStringList gezeigt;
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnAuswahl"));
+            b && !gewaehlt) {
+            gewaehlt = true;
+            platte->voll = true;
+            b->click();
+            return;
+        }
+        if (f.inherits("MessageDialogForm")) {
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                text += l->text() + QLatin1Char('|');
+            boxen << text;
+        } else {
+            // The selection stands: what follows is not its opening.
+            gezeigt << QString::fromLatin1(f.metaObject()->className());
+            platte->voll = false;
+        }
+        f.setModalResult(mrCancel);
+    });
+    EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenFragen, false, oProjecte->getAktLabel(), {},
+                                             false));
+    ASSERT_TRUE(gewaehlt);
+    EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Tauswahlqso")});
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("Der Datenträger ist voll."))) << qPrintable(boxen[0]);
+}
+
 } // namespace druckseite_platte_test

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -205,10 +206,11 @@ TEST(StartBilder, CaptionColoursFollowTheMouseAndTheCurrentLabel)
 
 // ---------------------------------------------------------------- the window
 
-// Runs the event loop until the condition holds, at most a second.
+// Runs the event loop until the condition holds (ten seconds at most, for a loaded machine).
 template <class F> void warteBis(F bedingung)
 {
-    for (int i = 0; i < 100 && !bedingung(); ++i) {
+    QDeadlineTimer frist(10000);
+    while (!bedingung() && !frist.hasExpired()) {
         QThread::msleep(10);
         QCoreApplication::processEvents();
     }

@@ -63,6 +63,17 @@ void warte(int ms)
     }
 }
 
+// Runs the event loop until the condition holds (ten seconds at most, for a loaded machine).
+template <class F> void warteBis(F bedingung)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!bedingung() && t.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
 QAction *menuePunkt(THauptWin &w, const QString &caption)
 {
     for (QAction *oben : w.hauptmenue_->actions())
@@ -123,7 +134,9 @@ TEST_F(Fenster, UnmaximisingBringsTheWindowBackOntoTheDesktop)
     w->showMaximized();
     QCoreApplication::processEvents();
     w->showNormal();
-    warte(400);
+    warteBis([&] {
+        return !w->isMaximized() && TScreenSS::Desktop()().contains(w->frameGeometry());
+    });
     EXPECT_FALSE(w->isMaximized());
     EXPECT_GE(w->frameGeometry().top(), desktop.top());
     EXPECT_GE(w->frameGeometry().left(), desktop.left());
@@ -329,7 +342,7 @@ TEST(StartBildschirm, ItIsOnTheScreenWhileTheTablesOpenAndStaysAboveTheWindow)
         EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(oStartWinCtrl->StartWinForm, form);
         // The window's timer closes it a second after the first show.
-        warte(1300);
+        warteBis([&] { return oStartWinCtrl == nullptr && !form; });
         EXPECT_EQ(oStartWinCtrl, nullptr);
         EXPECT_FALSE(form);
         w.DisableTimer(&w);

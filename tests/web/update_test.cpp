@@ -1289,8 +1289,17 @@ TEST_F(ServerFixture, WindowLoadsInfoAndCancelMarksTheRest)
     EXPECT_TRUE(f.findChild<QCheckBox *>("cPrefix")->isChecked());
     EXPECT_EQ(f.findChild<QLabel *>("lsizeHilfe")->text(), QString::number(z.size()));
 
-    QTimer::singleShot(60, start, [start] { start->click(); });
+    // The user cancels once the prefix archive has been asked for.
+    QTimer abbruch;
+    QObject::connect(&abbruch, &QTimer::timeout, start, [&] {
+        if (srv.anzahl("/download/vx6prefix-.zip") > 0) {
+            abbruch.stop();
+            start->click();
+        }
+    });
+    abbruch.start(2);
     start->click();
+    EXPECT_FALSE(abbruch.isActive());
     EXPECT_EQ(f.findChild<QCheckBox *>("cHilfe")->text(), "abgebrochen");
     EXPECT_EQ(srv.anzahl("/download/proghilfeqd6.zip"), 0);
     EXPECT_EQ(start->text(), "&Download starten");

@@ -172,7 +172,8 @@ void pruefe()
 
     const auto &i = importDienste();
     melde("importDienste", i.OeffneLogbuchDialog && i.HoleDatei && i.EigeneDatenWahl &&
-                               i.Einlesen_Logbuch_ADIF && i.Datenauswahl && i.StatusZeile,
+                               i.LogSucheDatei && i.LogSucheWahl && i.Einlesen_Logbuch_ADIF &&
+                               i.Datenauswahl && i.StatusZeile,
           QStringLiteral("ein Schritt des Imports fehlt"));
     da("HauptToolbarBreite", oLayout().HauptToolbarBreite);
     da("StartseiteAktiv", oLayout().StartseiteAktiv);
