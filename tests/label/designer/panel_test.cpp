@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,16 +64,22 @@ protected:
         w->InitHauptMenue();
         w->show();
         w->StartTimer->stop(); // no consent question 3 s after the start
-        // Out of its maximized state, after the test screen's frame came, the window takes the
-        // size of a large screen.
-        const QSize vorher = w->size();
-        w->setWindowState(Qt::WindowNoState);
-        QElapsedTimer uhr;
-        uhr.start();
-        while (w->size() == vorher && uhr.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Out of its maximized state the window fits its frame to the desktop once, a moment
+        // later: a window larger than the screen shows when that correction has come, and the
+        // size of a large screen set afterwards stays.
+        if (w->isMaximized()) {
+            w->setWindowState(Qt::WindowNoState);
+            const QSize gross = w->screen()->virtualSize() + QSize(200, 200);
+            w->resize(gross);
+            QElapsedTimer uhr;
+            uhr.start();
+            while (w->size() == gross && uhr.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_NE(w->size(), gross) << "no correction of the frame";
+        }
         w->resize(1600, 1000);
         QCoreApplication::processEvents();
+        ASSERT_EQ(w->size(), QSize(1600, 1000));
         QApplication::setActiveWindow(w.get());
         ASSERT_NO_FATAL_FAILURE(oeffne());
     }
