@@ -27,6 +27,11 @@ class TQvBlatt;
 
 namespace qdlabel::designer {
 
+// Pages of the property panel.
+constexpr int kSeiteLabel = 0;
+constexpr int kSeitePosition = 1;
+constexpr int kSeiteErweitert = 2;
+
 // A number field of the editor's panels and dialogs: data type, picture mask, maximum length.
 TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
                   int laenge);

@@ -14,6 +14,7 @@
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPLinie.h"
 #include "label/elements/QvRect.h"
+#include "label/elements/QvRotLab.h"
 #include "label/elements/QvSpule.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
@@ -64,15 +65,19 @@ protected:
         w->InitHauptMenue();
         w->show();
         w->StartTimer->stop(); // no consent question 3 s after the start
-        // Out of its maximized state the window fits its frame to the desktop once, a moment
-        // later: a window larger than the screen shows when that correction has come, and the
-        // size of a large screen set afterwards stays.
+        // A second after showing, the window fits its frame to the desktop; out of its
+        // maximized state it does so once more, a moment later: a window larger than the
+        // screen shows when that correction has come, and the size of a large screen set
+        // afterwards stays.
+        QElapsedTimer uhr;
+        uhr.start();
+        while (w->showtimer->isActive() && uhr.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(w->showtimer->isActive());
         if (w->isMaximized()) {
             w->setWindowState(Qt::WindowNoState);
             const QSize gross = w->screen()->virtualSize() + QSize(200, 200);
             w->resize(gross);
-            QElapsedTimer uhr;
-            uhr.start();
             while (w->size() == gross && uhr.elapsed() < 60000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             ASSERT_NE(w->size(), gross) << "no correction of the frame";
@@ -451,6 +456,36 @@ TEST_F(Panel, RueckgaengigUndWiederherstellenVonTextaenderungen)
     EXPECT_EQ(entwurf(), getippt);
 }
 
+// ---------------------------------------------------------------- the page shown
+
+// The editor opens on the label's settings; a click on an element shows the element's page, and
+// applying the text line keeps it.
+TEST_F(Panel, KlickAufElementZeigtSeineSeite)
+{
+    const auto seite = [&] { return f->Pages->tabText(f->Pages->currentIndex()); };
+    const QString label = QStringLiteral("Labeleinstellungen");
+    const QString position = QStringLiteral("Position, Farbe, Schrift  ");
+    ASSERT_EQ(seite(), label);
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(610, 611));
+    klick(QPoint(300, 200));
+    tippe(QStringLiteral("Abc"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    TQvLabel *t = einziges<TQvLabel>();
+    ASSERT_NE(t, nullptr);
+    // The free sheet leaves the settings shown.
+    klick(QPoint(5, 5));
+    EXPECT_EQ(seite(), label);
+    ASSERT_NO_FATAL_FAILURE(waehle(*t));
+    EXPECT_EQ(seite(), position);
+    f->eText->setFocus();
+    taste(Qt::Key_End, QString());
+    tippe(QStringLiteral("d"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("Abcd"));
+    EXPECT_EQ(seite(), position);
+}
+
 // ---------------------------------------------------------------- every kind, every input
 
 // The element's measures an input is checked against.
@@ -459,13 +494,21 @@ struct Masse
     double l, o, b, h, linie;
     bool klar;
     TPenStyle stil;
+    // A text's font.
+    QString schrift;
+    double groesse = 0;
 };
 
 Masse masseVon(const TQvShape &e)
 {
-    return {e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
+    Masse m{e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
             e.Unten().mm() - e.Oben().mm(), e.Linienstaerke, e.Brush.Style == bsClear,
             e.Pen.Style};
+    if (const auto *t = dynamic_cast<const TQvSchriftKopf *>(&e)) {
+        m.schrift = t->Fontname;
+        m.groesse = t->Fontheight;
+    }
+    return m;
 }
 
 enum class Art : uint8_t { Tippen, Haken, Liste };
@@ -567,9 +610,80 @@ std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
     return a;
 }
 
+const TQvSchriftKopf &schriftVon(const TQvShape &e)
+{
+    return dynamic_cast<const TQvSchriftKopf &>(e);
+}
+
+// The centre fields place a text by the size the panel shows, in tenths of a millimetre.
+void erwarteMitte(double ist, double soll)
+{
+    EXPECT_NEAR(ist, soll, 0.026) << "mitte";
+}
+
+// Position, centre, font, size and style: every text shows them.
+std::vector<Eingabe> schrifteingaben()
+{
+    return {
+        {"links", FELD(eLinks), Art::Tippen, "20",
+         PRUEFE {
+             erwarte(e.Links().mm(), 20, "links");
+             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+         }},
+        {"oben", FELD(eOben), Art::Tippen, "15",
+         PRUEFE {
+             erwarte(e.Oben().mm(), 15, "oben");
+             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+         }},
+        {"mitteX", FELD(eMPx), Art::Tippen, "70",
+         PRUEFE {
+             erwarteMitte((e.Links().mm() + e.Rechts().mm()) / 2, 70);
+             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+         }},
+        {"mitteY", FELD(eMPy), Art::Tippen, "45",
+         PRUEFE {
+             erwarteMitte((e.Oben().mm() + e.Unten().mm()) / 2, 45);
+             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+         }},
+        {"schrift", FELD(eSchriftbox), Art::Liste, "",
+         PRUEFE { EXPECT_NE(schriftVon(e).Fontname, v.schrift); }},
+        {"schriftstil", FELD(eSchrifttyp), Art::Liste, "",
+         PRUEFE { EXPECT_EQ(schriftVon(e).Fontstyle, fsBold); }},
+        {"groesse", FELD(eSGroesse), Art::Tippen, "8",
+         PRUEFE {
+             EXPECT_DOUBLE_EQ(schriftVon(e).Fontheight, 8);
+             EXPECT_GT(e.Unten().mm() - e.Oben().mm(), v.h);
+         }},
+    };
+}
+
+// A one-line text and a placeholder: the text's own boxes.
+std::vector<Eingabe> texteingaben()
+{
+    return mit(schrifteingaben(),
+               {{"winkel", FELD(ewinkel), Art::Tippen, "90",
+                 PRUEFE {
+                     erwarte(e.Rechts().mm() - e.Links().mm(), v.h, "breite");
+                     erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
+                 }},
+                {"nullDurchstreichen", FELD(checkSpezial), Art::Haken, "",
+                 PRUEFE { EXPECT_TRUE(dynamic_cast<const TQvLabel &>(e).NullDurchStreichen); }},
+                {"zeichenabstand", FELD(eSpezial2), Art::Tippen, "1,5",
+                 PRUEFE {
+                     EXPECT_DOUBLE_EQ(dynamic_cast<const TQvLabel &>(e).Zeichenabstand, 1.5);
+                 }},
+                {"datenzeile", FELD(eDSNummer), Art::Tippen, "2",
+                 PRUEFE { EXPECT_EQ(e.lblDSNummer, 2); }}});
+}
+
 const std::vector<Sorte> &sorten()
 {
     static const std::vector<Sorte> s = {
+        {"Text", 611, -1,
+         mit(texteingaben(), {{"text", FELD(eText), Art::Tippen, "Xyz",
+                               PRUEFE {
+                                   EXPECT_EQ(schriftVon(e).Caption, QStringLiteral("Xyz"));
+                               }}})},
         {"Rechteck", 622, 0,
          mit(flaecheneingaben(),
              {{"winkel", FELD(ewinkel), Art::Tippen, "90",
@@ -749,16 +863,18 @@ protected:
         if (QApplication::focusWidget())
             taste(Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(entwurf(), nachher) << "Enter again";
+        // A text line beside the pages leaves the page shown as it was.
+        const int seite = f->Pages->currentIndex();
         QWidget *anderes = feld == f->eOben ? static_cast<QWidget *>(f->eLinks) : f->eOben;
         seiteVon(anderes);
         anderes->setFocus();
-        seiteVon(feld);
+        f->Pages->setCurrentIndex(seite);
         feld->setFocus();
         f->BlattAnsicht->setFocus();
         EXPECT_EQ(entwurf(), nachher) << "leaving the field";
         klick(QPoint(5, 5));
         ASSERT_NO_FATAL_FAILURE(waehle(*element()));
-        seiteVon(feld);
+        f->Pages->setCurrentIndex(seite);
         EXPECT_EQ(panelInhalt(), gezeigt);
 
         // Undo is exactly before, redo exactly after; "Geändert" while it differs from stored.
@@ -799,7 +915,7 @@ TEST_P(Matrix, JedeEingabe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorten, Matrix,
-                         ::testing::Values("Rechteck", "RundesRechteck", "Ellipse", "Welle",
+                         ::testing::Values("Text", "Rechteck", "RundesRechteck", "Ellipse", "Welle",
                                            "Spule", "Linie", "Polylinie", "Polygon"),
                          [](const auto &i) { return std::string(i.param); });
 
