@@ -520,9 +520,8 @@ struct Masse
     double l, o, b, h, linie;
     bool klar;
     TPenStyle stil;
-    // A text's font.
+    // A text's font name.
     QString schrift;
-    double groesse = 0;
 };
 
 Masse masseVon(const TQvShape &e)
@@ -530,10 +529,8 @@ Masse masseVon(const TQvShape &e)
     Masse m{e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
             e.Unten().mm() - e.Oben().mm(), e.Linienstaerke, e.Brush.Style == bsClear,
             e.Pen.Style};
-    if (const auto *t = dynamic_cast<const TQvSchriftKopf *>(&e)) {
+    if (const auto *t = dynamic_cast<const TQvSchriftKopf *>(&e))
         m.schrift = t->Fontname;
-        m.groesse = t->Fontheight;
-    }
     return m;
 }
 
@@ -651,7 +648,7 @@ void erwarteMitte(double ist, double soll)
     EXPECT_NEAR(ist, soll, 0.051) << "mitte";
 }
 
-// Position, centre, font, size and style: every text shows them.
+// Position, centre, font, size and style, transparency: every text shows them.
 std::vector<Eingabe> schrifteingaben()
 {
     return {
@@ -684,6 +681,8 @@ std::vector<Eingabe> schrifteingaben()
              EXPECT_DOUBLE_EQ(schriftVon(e).Fontheight, 8);
              EXPECT_GT(e.Unten().mm() - e.Oben().mm(), v.h);
          }},
+        {"transparent", FELD(checkTransparent), Art::Haken, "",
+         PRUEFE { EXPECT_NE(e.Brush.Style == bsClear, v.klar); }},
     };
 }
 
@@ -734,8 +733,6 @@ std::vector<Eingabe> platzhaltereingaben()
                    erwarte(e.Unten().mm() - e.Oben().mm(), 12, "hoehe");
                    erwarte(e.Oben().mm(), v.o, "oben");
                }},
-              {"transparent", FELD(checkTransparent), Art::Haken, "",
-               PRUEFE { EXPECT_NE(e.Brush.Style == bsClear, v.klar); }},
               {"nullDurchstreichen", FELD(checkSpezial), Art::Haken, "",
                PRUEFE { EXPECT_TRUE(platzhalter(e).NullDurchStreichen); }},
               {"zeichenabstand", FELD(eSpezial2), Art::Tippen, "1,5",
@@ -814,10 +811,12 @@ const std::vector<Sorte> &sorten()
     static const std::vector<Sorte> s = {
         {"Text", 611, -1, mit(texteingaben(), {textzeile()})},
         {"Abfragetext", 612, -1,
+         // Another text keeps it asked at print time.
          mit(texteingaben(), {textzeile(), {"abfrage", FELD(eText), Art::Tippen, "Wer",
                                              PRUEFE {
-                                                 EXPECT_TRUE(
-                                                     dynamic_cast<const TQvLabel &>(e).DialogText);
+                                                 const auto &t = dynamic_cast<const TQvLabel &>(e);
+                                                 EXPECT_EQ(t.Caption, QStringLiteral("Wer"));
+                                                 EXPECT_TRUE(t.DialogText);
                                              }}})},
         {"Platzhalter", 0, -2, platzhaltereingaben()},
         {"Textfeld", 614, -3, textfeldeingaben()},
