@@ -526,12 +526,10 @@ struct Masse
 
 Masse masseVon(const TQvShape &e)
 {
-    Masse m{e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
+    const auto *t = dynamic_cast<const TQvSchriftKopf *>(&e);
+    return {e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
             e.Unten().mm() - e.Oben().mm(), e.Linienstaerke, e.Brush.Style == bsClear,
-            e.Pen.Style};
-    if (const auto *t = dynamic_cast<const TQvSchriftKopf *>(&e))
-        m.schrift = t->Fontname;
-    return m;
+            e.Pen.Style, t ? t->Fontname : QString()};
 }
 
 enum class Art : uint8_t { Tippen, Haken, Liste, Memo };
