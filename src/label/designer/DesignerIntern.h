@@ -27,6 +27,11 @@ class TQvBlatt;
 
 namespace qdlabel::designer {
 
+// Pages of the property panel.
+constexpr int kSeiteLabel = 0;
+constexpr int kSeitePosition = 1;
+constexpr int kSeiteErweitert = 2;
+
 // A number field of the editor's panels and dialogs: data type, picture mask, maximum length.
 TqvEdit *zahlFeld(QWidget *parent, const char *name, qveditdatatype typ, const char *maske,
                   int laenge);
@@ -141,6 +146,10 @@ QString ohneLetztesZeichen(QString s);
 // The character a key gives when it is one the sheet's text takes (printable, backspace 8,
 // Enter 13, Escape 27); a null character otherwise.
 QChar tippZeichen(const QString &tastentext);
+// A text field's text as the memo shows it (lines broken by line feeds) and as the element keeps
+// it (lines broken by carriage return and line feed).
+QString memoText(const QPlainTextEdit &memo);
+void zeigeMemoText(QPlainTextEdit &memo, const QString &text);
 
 // ---- the sheet's mouse and zoom, shared by both layouts (sheet pixels)
 // A text that was started and never typed goes.

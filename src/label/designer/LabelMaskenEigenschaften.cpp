@@ -486,7 +486,7 @@ void TLabelMaskenEigenschaftenForm::DatenInForm(const TMaskenEditorDatenRec &r)
     eFormat->setText(r.eFormat);
     eDSNummer->SetValue(r.eDSNummer);
     eText->setText(r.eText);
-    etextfeld->setPlainText(r.eTextfeld);
+    designer::zeigeMemoText(*etextfeld, r.eTextfeld);
     lFeldindex->setText(r.Feldindex);
     Spulenbox->update();
 }
@@ -505,7 +505,7 @@ void TLabelMaskenEigenschaftenForm::DatenAusform(TMaskenEditorDatenRec &r)
     r.eFormat = eFormat->text();
     r.eDSNummer = ganz(eDSNummer);
     r.eText = eText->text();
-    r.eTextfeld = etextfeld->toPlainText();
+    r.eTextfeld = designer::memoText(*etextfeld);
     r.Feldindex = lFeldindex->text();
     Spulenbox->update();
 }

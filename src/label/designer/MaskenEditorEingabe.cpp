@@ -105,6 +105,20 @@ QChar tippZeichen(const QString &t)
     return c.isPrint() || u == 8 || u == 13 || u == 27 ? c : QChar();
 }
 
+QString memoText(const QPlainTextEdit &memo)
+{
+    return memo.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void zeigeMemoText(QPlainTextEdit &memo, const QString &text)
+{
+    QString zeilen = text;
+    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (memo.toPlainText() != zeilen)
+        memo.setPlainText(zeilen);
+}
+
 } // namespace qdlabel::designer
 
 namespace qdlabel {
@@ -438,7 +452,9 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
         return true;
     }
     if (dynamic_cast<TqvTextfeld *>(akt)) {
-        if (etextfeld->hasFocus())
+        // Enter has applied the panel and Esc ends the input: only characters go into the
+        // text.
+        if (etextfeld->hasFocus() || !c.isPrint())
             return false;
         etextfeld->setPlainText(etextfeld->toPlainText() + c);
         etextfeld->moveCursor(QTextCursor::End);

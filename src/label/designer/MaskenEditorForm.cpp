@@ -1206,6 +1206,13 @@ void TMaskenEditorqd4::btnendeClick()
 bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
 {
     TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
+    // A press on an element leaves the label's settings for the element's own page.
+    if (Pages->currentIndex() == designer::kSeiteLabel) {
+        const QPoint p = e.position().toPoint();
+        if (blatt_->Elemente.FindeElement(p.x(), p.y(), false) ||
+            blatt_->Elemente.FindeElement(p.x(), p.y(), true))
+            Pages->setCurrentIndex(designer::kSeitePosition);
+    }
     // The right button opens the context menus under every tool.
     if (e.button() == Qt::RightButton) {
         const QPoint p = e.position().toPoint();

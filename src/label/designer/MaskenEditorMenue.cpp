@@ -6,6 +6,7 @@
 #include "base/oMessages.h"
 #include "label/designer/AutoVorschau.h"
 #include "label/designer/BlattBearbeitung.h"
+#include "label/designer/DesignerIntern.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -36,9 +37,8 @@ namespace qdlabel {
 
 namespace {
 
-// Pages of the property panel.
-constexpr int kSeitePosition = 1;
-constexpr int kSeiteErweitert = 2;
+using designer::kSeiteErweitert;
+using designer::kSeitePosition;
 
 QAction *eintrag(QMenu *m, const char *name, const char *text)
 {

@@ -755,7 +755,7 @@ void TMaskenEditorqd4::verbindePanel()
         if (!tf)
             return;
         const double rechts = tf->Rechts().mm(), unten = tf->Unten().mm();
-        tf->Setcaption(etextfeld->toPlainText());
+        tf->Setcaption(designer::memoText(*etextfeld));
         tf->AnpassungCaption();
         // The field grows with its text but never shrinks while it is typed.
         if (tf->Rechts().mm() < rechts)
@@ -789,8 +789,8 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
             zeigeZahl(this->*z.feld, r.*z.wert);
     if (soll(pfText) && eText->text() != r.eText)
         eText->setText(r.eText);
-    if (soll(pfTextfeld) && etextfeld->toPlainText() != r.eTextfeld)
-        etextfeld->setPlainText(r.eTextfeld);
+    if (soll(pfTextfeld))
+        designer::zeigeMemoText(*etextfeld, r.eTextfeld);
     if (soll(pfSGroesse))
         zeigeZahl(eSGroesse, r.eSGroesse);
     if (soll(pfDSNummer))
@@ -854,7 +854,7 @@ void TMaskenEditorqd4::DatenAusform(TMaskenEditorDatenRec &r)
     if (neu(pfText))
         r.eText = eText->text();
     if (neu(pfTextfeld))
-        r.eTextfeld = etextfeld->toPlainText();
+        r.eTextfeld = designer::memoText(*etextfeld);
     if (neu(pfSGroesse))
         r.eSGroesse = zahlWert(eSGroesse);
     if (neu(pfDSNummer)) {

@@ -94,7 +94,7 @@ void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
         const QSignalBlocker b(eText);
         eText->setText(r.eText);
     }
-    etextfeld->setPlainText(r.eTextfeld);
+    designer::zeigeMemoText(*etextfeld, r.eTextfeld);
     designer::zahlenInForm(*this, kKlassischZahlen, r);
     designer::stilInForm(stilFelder(), r);
     internDSNummer = r.eDSNummer;
@@ -109,7 +109,7 @@ void TMaskenEditor::DatenInForm(const TMaskenEditorDatenRec &r)
 void TMaskenEditor::DatenAusform(TMaskenEditorDatenRec &r)
 {
     r.eText = eText->text();
-    r.eTextfeld = etextfeld->toPlainText();
+    r.eTextfeld = designer::memoText(*etextfeld);
     designer::zahlenAusForm(*this, kKlassischZahlen, r);
     designer::stilAusForm(stilFelder(), r);
     r.eDSNummer = internDSNummer;

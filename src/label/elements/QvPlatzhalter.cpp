@@ -441,8 +441,11 @@ void TQvPlatzhalter::VergebeDSNummern(bool ohneSelbst)
         if (p->phFeldIndex == phFeldIndex && p->phFormatstring == phFormatstring)
             gruppe.push_back(p);
     }
+    // The element's own record number follows, so that the panel, which shows the
+    // placeholder's, applies the same number again.
+    const auto vergib = [](TQvPlatzhalter &p, int32_t nr) { p.phDSNummer = p.lblDSNummer = nr; };
     if (gruppe.size() < 2) {
-        phDSNummer = 0;
+        vergib(*this, 0);
         return;
     }
     // Top to bottom; elements that overlap vertically keep their order.
@@ -458,7 +461,7 @@ void TQvPlatzhalter::VergebeDSNummern(bool ohneSelbst)
         }
     }
     for (size_t k = 0; k < gruppe.size(); ++k)
-        gruppe[k]->phDSNummer = int32_t(k + 1);
+        vergib(*gruppe[k], int32_t(k + 1));
 }
 
 void TQvPlatzhalter::_InitEcken()

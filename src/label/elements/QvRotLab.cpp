@@ -176,8 +176,6 @@ void TQvRotLab::DoPaint(TQvCanvas &canvas, uint8_t mode, int32_t startx, int32_t
     const bool forpaint = mode != kModusDrucker;
     const int32_t w = Konvmm2Pix(Rechts() - Links(), true, forpaint, true);
     const int32_t h = Konvmm2Pix(Unten() - Oben(), false, forpaint, true);
-    if (Schriftwinkel > EndWinkel)
-        EndWinkel += k2Pi;
     int32_t offx = 0, offy = 0;
     if (mode != kModusBildschirm) {
         offx = Konvmm2Pix(Links(), true, forpaint, false);
@@ -270,9 +268,8 @@ void TQvRotLab::ZeichneZeichen(TQvCanvas &canvas, bool forpaint, int32_t offx, i
         const int32_t y =
             Konvmm2Pix(Length::fromMm(b - rb * std::sin(theta)), false, forpaint, true) + offy -
             starty;
+        // The end angle is kept as stored: painting changes nothing of the design.
         canvas.TextOut(x, y, QString(c));
-        if (!GroesseChangedP && !GroesseChangedM && EndWinkel == 0)
-            EndWinkel = theta;
         if (k == folge.size() - 1)
             break;
 

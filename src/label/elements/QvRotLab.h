@@ -68,6 +68,7 @@ public:
     void AendereFontSize(double faktor);
 
     double Schriftwinkel = 0;
+    // The end angle of the text, stored and read back; nothing uses it.
     double EndWinkel = 0;
     bool GroesseChangedP = false;
     bool GroesseChangedM = false;

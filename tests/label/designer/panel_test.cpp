@@ -7,14 +7,18 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/designer/PlatzhalterListe.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
 #include "label/elements/QvImage.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPLinie.h"
+#include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRect.h"
+#include "label/elements/QvRotLab.h"
 #include "label/elements/QvSpule.h"
+#include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectTabelle.h"
@@ -31,6 +35,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,6 +71,13 @@ protected:
         EntwurfTest::SetUp();
         qdprojects::startProjecte();
         ASSERT_NO_FATAL_FAILURE(aufQslKarte());
+        // Bound to the program's own logbook, whose fields the placeholder list offers.
+        TLLogbuch LL;
+        label->getLL_(LL);
+        LL.DateiTyp = qdprojects::kDateiTypStandard;
+        LL.IstNichtLogbuch = 0;
+        label->setLL(LL);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
         oProjecte->setAktLabel(label->Gruppe(), label->Name());
         // The menu opens the editor on the current label; undo is switched on.
         ToSetupLabels lab = *oSetups->getLabels();
@@ -76,16 +90,26 @@ protected:
         w->InitHauptMenue();
         w->show();
         w->StartTimer->stop(); // no consent question 3 s after the start
-        // Out of its maximized state, after the test screen's frame came, the window takes the
-        // size of a large screen.
-        const QSize vorher = w->size();
-        w->setWindowState(Qt::WindowNoState);
+        // A second after showing, the window fits its frame to the desktop; out of its
+        // maximized state it does so once more, a moment later: a window larger than the
+        // screen shows when that correction has come, and the size of a large screen set
+        // afterwards stays.
         QElapsedTimer uhr;
         uhr.start();
-        while (w->size() == vorher && uhr.elapsed() < 10000)
+        while (w->showtimer->isActive() && uhr.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(w->showtimer->isActive());
+        if (w->isMaximized()) {
+            w->setWindowState(Qt::WindowNoState);
+            const QSize gross = w->screen()->virtualSize() + QSize(200, 200);
+            w->resize(gross);
+            while (w->size() == gross && uhr.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_NE(w->size(), gross) << "no correction of the frame";
+        }
         w->resize(1600, 1000);
         QCoreApplication::processEvents();
+        ASSERT_EQ(w->size(), QSize(1600, 1000));
         QApplication::setActiveWindow(w.get());
         ASSERT_NO_FATAL_FAILURE(oeffne());
     }
@@ -242,6 +266,20 @@ protected:
         }
         maus(QEvent::MouseMove, QPoint(450, 300), Qt::NoButton);
         werkzeug(605)->click();
+    }
+    // A press on a row of the placeholder list, as the mouse gives it.
+    void drueckeZeile(int i)
+    {
+        QListWidget *liste = f->PlatzhalterListe;
+        ASSERT_NE(liste->item(i), nullptr);
+        QWidget *vp = liste->viewport();
+        const QPoint p = liste->visualItemRect(liste->item(i)).center();
+        QMouseEvent d(QEvent::MouseButtonPress, p, vp->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &d);
+        QMouseEvent l(QEvent::MouseButtonRelease, p, vp->mapToGlobal(p), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &l);
     }
     // The select tool and a click on the element.
     void waehle(TQvShape &e)
@@ -457,6 +495,36 @@ TEST_F(Panel, RueckgaengigUndWiederherstellenVonTextaenderungen)
     EXPECT_EQ(entwurf(), getippt);
 }
 
+// ---------------------------------------------------------------- the page shown
+
+// The editor opens on the label's settings; a click on an element shows the element's page, and
+// applying the text line keeps it.
+TEST_F(Panel, KlickAufElementZeigtSeineSeite)
+{
+    const auto seite = [&] { return f->Pages->tabText(f->Pages->currentIndex()); };
+    const QString label = QStringLiteral("Labeleinstellungen");
+    const QString position = QStringLiteral("Position, Farbe, Schrift  ");
+    ASSERT_EQ(seite(), label);
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(610, 611));
+    klick(QPoint(300, 200));
+    tippe(QStringLiteral("Abc"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    TQvLabel *t = einziges<TQvLabel>();
+    ASSERT_NE(t, nullptr);
+    // The free sheet leaves the settings shown.
+    klick(QPoint(5, 5));
+    EXPECT_EQ(seite(), label);
+    ASSERT_NO_FATAL_FAILURE(waehle(*t));
+    EXPECT_EQ(seite(), position);
+    f->eText->setFocus();
+    taste(Qt::Key_End, QString());
+    tippe(QStringLiteral("d"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("Abcd"));
+    EXPECT_EQ(seite(), position);
+}
+
 // ---------------------------------------------------------------- every kind, every input
 
 // The element's measures an input is checked against.
@@ -465,19 +533,23 @@ struct Masse
     double l, o, b, h, linie;
     bool klar;
     TPenStyle stil;
+    // A text's font name.
+    QString schrift;
 };
 
 Masse masseVon(const TQvShape &e)
 {
+    const auto *t = dynamic_cast<const TQvSchriftKopf *>(&e);
     return {e.Links().mm(),    e.Oben().mm(), e.Rechts().mm() - e.Links().mm(),
             e.Unten().mm() - e.Oben().mm(), e.Linienstaerke, e.Brush.Style == bsClear,
-            e.Pen.Style};
+            e.Pen.Style, t ? t->Fontname : QString()};
 }
 
-enum class Art : uint8_t { Tippen, Haken, Liste, Knopf };
+enum class Art : uint8_t { Tippen, Haken, Liste, Knopf, Memo };
 
 // One input of the panel: the control, how it is used (typed value and Enter, a click on the
-// box, the next entry of the list), and what the element shows afterwards.
+// box or choice, the next entry of the list (the one before at its end), lines typed after the
+// memo's text and the memo left), and what the element shows afterwards.
 struct Eingabe
 {
     const char *name;
@@ -485,12 +557,14 @@ struct Eingabe
     Art art;
     const char *wert;
     std::function<void(const Masse &vorher, const TQvShape &e)> pruefe;
-    // False for a setting of the editor's view that the design does not keep.
+    // False where the design keeps nothing of it (a setting of the editor's view, a number the
+    // program gives itself).
     bool imEntwurf = true;
 };
 
 // One kind of element: the tool that makes it (dragged out, so many points clicked and
-// Enter, or -1: clicked and a word typed) and the inputs its panel shows.
+// Enter, -1: clicked and a word typed, -2: a field of the placeholder list picked and the sheet
+// clicked, -3: dragged out and a word typed into the memo) and the inputs its panel shows.
 struct Sorte
 {
     const char *name;
@@ -571,6 +645,176 @@ std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
         return !qstrcmp(e.name, "stil") || !qstrcmp(e.name, "transparent");
     });
     return a;
+}
+
+const TQvSchriftKopf &schriftVon(const TQvShape &e)
+{
+    return dynamic_cast<const TQvSchriftKopf &>(e);
+}
+
+// The centre fields place a text by the edge and size the panel shows, in tenths of a
+// millimetre.
+void erwarteMitte(double ist, double soll)
+{
+    EXPECT_NEAR(ist, soll, 0.051) << "mitte";
+}
+
+// Position, centre, font, size and style, transparency: every text shows them.
+std::vector<Eingabe> schrifteingaben()
+{
+    return {
+        {"links", FELD(eLinks), Art::Tippen, "20",
+         PRUEFE {
+             erwarte(e.Links().mm(), 20, "links");
+             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+         }},
+        {"oben", FELD(eOben), Art::Tippen, "15",
+         PRUEFE {
+             erwarte(e.Oben().mm(), 15, "oben");
+             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+         }},
+        {"mitteX", FELD(eMPx), Art::Tippen, "70",
+         PRUEFE {
+             erwarteMitte((e.Links().mm() + e.Rechts().mm()) / 2, 70);
+             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+         }},
+        {"mitteY", FELD(eMPy), Art::Tippen, "45",
+         PRUEFE {
+             erwarteMitte((e.Oben().mm() + e.Unten().mm()) / 2, 45);
+             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+         }},
+        {"schrift", FELD(eSchriftbox), Art::Liste, "",
+         PRUEFE { EXPECT_NE(schriftVon(e).Fontname, v.schrift); }},
+        {"schriftstil", FELD(eSchrifttyp), Art::Liste, "",
+         PRUEFE { EXPECT_EQ(schriftVon(e).Fontstyle, fsBold); }},
+        {"groesse", FELD(eSGroesse), Art::Tippen, "8",
+         PRUEFE {
+             EXPECT_DOUBLE_EQ(schriftVon(e).Fontheight, 8);
+             EXPECT_GT(e.Unten().mm() - e.Oben().mm(), v.h);
+         }},
+        {"transparent", FELD(checkTransparent), Art::Haken, "",
+         PRUEFE { EXPECT_NE(e.Brush.Style == bsClear, v.klar); }},
+    };
+}
+
+// A one-line text and a placeholder: the text's own boxes.
+std::vector<Eingabe> texteingaben()
+{
+    return mit(schrifteingaben(),
+               {{"winkel", FELD(ewinkel), Art::Tippen, "90",
+                 PRUEFE {
+                     erwarte(e.Rechts().mm() - e.Links().mm(), v.h, "breite");
+                     erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
+                 }},
+                {"nullDurchstreichen", FELD(checkSpezial), Art::Haken, "",
+                 PRUEFE { EXPECT_TRUE(dynamic_cast<const TQvLabel &>(e).NullDurchStreichen); }},
+                {"zeichenabstand", FELD(eSpezial2), Art::Tippen, "1,5",
+                 PRUEFE {
+                     EXPECT_DOUBLE_EQ(dynamic_cast<const TQvLabel &>(e).Zeichenabstand, 1.5);
+                 }},
+                {"datenzeile", FELD(eDSNummer), Art::Tippen, "2",
+                 PRUEFE { EXPECT_EQ(e.lblDSNummer, 2); }}});
+}
+
+// The text line, on a one-line text and a text on a circle.
+Eingabe textzeile()
+{
+    return {"text", FELD(eText), Art::Tippen, "Xyz",
+            PRUEFE { EXPECT_EQ(schriftVon(e).Caption, QStringLiteral("Xyz")); }};
+}
+
+const TQvPlatzhalter &platzhalter(const TQvShape &e)
+{
+    return dynamic_cast<const TQvPlatzhalter &>(e);
+}
+
+// A placeholder: its box, its field's format and letter, record number, filling the box and the
+// alignment inside it; the angle last, as a turned placeholder fills its box.
+std::vector<Eingabe> platzhaltereingaben()
+{
+    std::vector<Eingabe> a = schrifteingaben();
+    a.insert(a.end(),
+             {{"breite", FELD(ebreite), Art::Tippen, "30",
+               PRUEFE {
+                   erwarte(e.Rechts().mm() - e.Links().mm(), 30, "breite");
+                   erwarte(e.Links().mm(), v.l, "links");
+               }},
+              {"hoehe", FELD(eHoehe), Art::Tippen, "12",
+               PRUEFE {
+                   erwarte(e.Unten().mm() - e.Oben().mm(), 12, "hoehe");
+                   erwarte(e.Oben().mm(), v.o, "oben");
+               }},
+              {"nullDurchstreichen", FELD(checkSpezial), Art::Haken, "",
+               PRUEFE { EXPECT_TRUE(platzhalter(e).NullDurchStreichen); }},
+              {"zeichenabstand", FELD(eSpezial2), Art::Tippen, "1,5",
+               PRUEFE { EXPECT_DOUBLE_EQ(platzhalter(e).Zeichenabstand, 1.5); }},
+              {"format", FELD(eFormat), Art::Tippen, "-2-",
+               PRUEFE { EXPECT_EQ(platzhalter(e).phFormatstring, QStringLiteral("-2-")); }},
+              {"buchstabe", FELD(eSpezial3), Art::Tippen, "3",
+               PRUEFE { EXPECT_EQ(platzhalter(e).phFormatstring, QStringLiteral("-3-")); }},
+              // With automatic record numbers (the setting as it comes) a placeholder alone
+              // of its field keeps 0, and so does the element.
+              {"datenzeile", FELD(eDSNummer), Art::Tippen, "2",
+               PRUEFE {
+                   EXPECT_EQ(platzhalter(e).phDSNummer, 0);
+                   EXPECT_EQ(e.lblDSNummer, 0);
+               },
+               false},
+              {"horizontal", FELD(eHoriz_->button(1)), Art::Haken, "",
+               PRUEFE { EXPECT_EQ(platzhalter(e).phFormat & kPhHorizMaske, kPhMitte); }},
+              {"vertikal", FELD(eVertikal_->button(2)), Art::Haken, "",
+               PRUEFE { EXPECT_EQ(platzhalter(e).phFormat & kPhVertMaske, kPhUnten); }},
+              {"mitTextAusfuellen", FELD(CheckSpezial2), Art::Haken, "",
+               PRUEFE { EXPECT_TRUE(platzhalter(e).phAutosize); }},
+              {"winkel", FELD(ewinkel), Art::Tippen, "90",
+               PRUEFE {
+                   erwarte(e.Rechts().mm() - e.Links().mm(), v.h, "breite");
+                   erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
+               }}});
+    return a;
+}
+
+const TqvTextfeld &textfeld(const TQvShape &e)
+{
+    return dynamic_cast<const TqvTextfeld &>(e);
+}
+
+// A text field: its box, the lines in the memo, line spacing and alignment.
+std::vector<Eingabe> textfeldeingaben()
+{
+    return mit(schrifteingaben(),
+               {{"breite", FELD(ebreite), Art::Tippen, "30",
+                 PRUEFE {
+                     erwarte(e.Rechts().mm() - e.Links().mm(), 30, "breite");
+                     erwarte(e.Links().mm(), v.l, "links");
+                 }},
+                {"hoehe", FELD(eHoehe), Art::Tippen, "12",
+                 PRUEFE {
+                     erwarte(e.Unten().mm() - e.Oben().mm(), 12, "hoehe");
+                     erwarte(e.Oben().mm(), v.o, "oben");
+                 }},
+                {"text", FELD(etextfeld), Art::Memo, "\nXy",
+                 PRUEFE {
+                     EXPECT_EQ(textfeld(e).Caption, QStringLiteral("Abc\r\nXy"));
+                 }},
+                {"nullDurchstreichen", FELD(checkSpezial), Art::Haken, "",
+                 PRUEFE { EXPECT_TRUE(textfeld(e).NullDurchStreichen); }},
+                {"zeilenabstand", FELD(eSpezial2), Art::Tippen, "1,5",
+                 PRUEFE { EXPECT_DOUBLE_EQ(textfeld(e).tfZAbstand, 1.5); }},
+                {"ausrichtung", FELD(eHoriz_->button(2)), Art::Haken, "",
+                 PRUEFE { EXPECT_EQ(textfeld(e).tfFormat, kTfRechts); }},
+                {"datenzeile", FELD(eDSNummer), Art::Tippen, "2",
+                 PRUEFE { EXPECT_EQ(e.lblDSNummer, 2); }},
+                {"winkel", FELD(ewinkel), Art::Tippen, "90",
+                 PRUEFE {
+                     erwarte(e.Rechts().mm() - e.Links().mm(), v.h, "breite");
+                     erwarte(e.Unten().mm() - e.Oben().mm(), v.b, "hoehe");
+                 }}});
+}
+
+const TQvRotLab &kreistext(const TQvShape &e)
+{
+    return dynamic_cast<const TQvRotLab &>(e);
 }
 
 // ---------------------------------------------------------------- pictures, symbols, guide
@@ -744,6 +988,40 @@ const std::vector<BlattEingabe> &blatteingaben()
 const std::vector<Sorte> &sorten()
 {
     static const std::vector<Sorte> s = {
+        {"Text", 611, -1, mit(texteingaben(), {textzeile()})},
+        {"Abfragetext", 612, -1,
+         // Another text keeps it asked at print time.
+         mit(texteingaben(), {textzeile(), {"abfrage", FELD(eText), Art::Tippen, "Wer",
+                                             PRUEFE {
+                                                 const auto &t = dynamic_cast<const TQvLabel &>(e);
+                                                 EXPECT_EQ(t.Caption, QStringLiteral("Wer"));
+                                                 EXPECT_TRUE(t.DialogText);
+                                             }}})},
+        {"Platzhalter", 0, -2, platzhaltereingaben()},
+        {"Textfeld", 614, -3, textfeldeingaben()},
+        {"TextAmKreis", 613, 0,
+         mit(flaecheneingaben(),
+             {textzeile(),
+              {"schrift", FELD(eSchriftbox), Art::Liste, "",
+               PRUEFE { EXPECT_NE(kreistext(e).Fontname, v.schrift); }},
+              {"schriftstil", FELD(eSchrifttyp), Art::Liste, "",
+               PRUEFE { EXPECT_EQ(kreistext(e).Fontstyle, fsBold); }},
+              {"groesse", FELD(eSGroesse), Art::Tippen, "8",
+               PRUEFE { EXPECT_DOUBLE_EQ(kreistext(e).Fontheight, 8); }},
+              {"aufrecht", FELD(checkSpezial), Art::Haken, "",
+               PRUEFE { EXPECT_TRUE(kreistext(e).TextKopf); }},
+              {"zeichenabstand", FELD(eSpezial1), Art::Tippen, "5",
+               PRUEFE {
+                   EXPECT_NEAR(kreistext(e).Zwischenwinkel * 180 / std::numbers::pi, 5, 1e-9);
+               }},
+              // Turning turns the text on its circle; the box stays.
+              {"winkel", FELD(ewinkel), Art::Tippen, "90",
+               PRUEFE {
+                   erwarte(e.Links().mm(), v.l, "links");
+                   erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
+                   erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
+                   EXPECT_NEAR(kreistext(e).Schriftwinkel, 3 * std::numbers::pi / 2, 1e-9);
+               }}})},
         {"Rechteck", 622, 0,
          mit(flaecheneingaben(),
              {{"winkel", FELD(ewinkel), Art::Tippen, "90",
@@ -896,19 +1174,36 @@ protected:
         case Art::Haken:
             seiteVon(feld);
             ASSERT_TRUE(feld->isVisible()) << ein.name;
-            static_cast<QCheckBox *>(feld)->click();
+            static_cast<QAbstractButton *>(feld)->click();
             break;
-        case Art::Liste:
+        case Art::Liste: {
             seiteVon(feld);
             feld->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), feld);
-            taste(Qt::Key_Down, QString());
+            auto *liste = static_cast<QComboBox *>(feld);
+            taste(liste->currentIndex() + 1 < liste->count() ? Qt::Key_Down : Qt::Key_Up,
+                  QString());
             break;
         case Art::Knopf: {
             seiteVon(feld);
             ASSERT_TRUE(feld->isVisible()) << ein.name;
             ASSERT_NO_FATAL_FAILURE(klickeMitAntwort(static_cast<QAbstractButton *>(feld),
                                                      QString::fromLatin1(ein.wert)));
+            break;
+        }
+        }
+        case Art::Memo: {
+            // Typed after the text, each line break with Enter; leaving the memo applies it.
+            const QStringList zeilen = QString::fromLatin1(ein.wert).split(QLatin1Char('\n'));
+            feld->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), feld);
+            taste(Qt::Key_End, QString(), Qt::ControlModifier);
+            tippe(zeilen.front());
+            for (const QString &z : zeilen.mid(1)) {
+                taste(Qt::Key_Return, QStringLiteral("\r"));
+                tippe(z);
+            }
+            f->BlattAnsicht->setFocus();
             break;
         }
         }
@@ -946,16 +1241,18 @@ protected:
         if (QApplication::focusWidget())
             taste(Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(entwurf(), nachher) << "Enter again";
+        // A text line beside the pages leaves the page shown as it was.
+        const int seite = f->Pages->currentIndex();
         QWidget *anderes = feld == f->eOben ? static_cast<QWidget *>(f->eLinks) : f->eOben;
         seiteVon(anderes);
         anderes->setFocus();
-        seiteVon(feld);
+        f->Pages->setCurrentIndex(seite);
         feld->setFocus();
         f->BlattAnsicht->setFocus();
         EXPECT_EQ(entwurf(), nachher) << "leaving the field";
         klick(QPoint(5, 5));
         ASSERT_NO_FATAL_FAILURE(waehle(*element()));
-        seiteVon(feld);
+        f->Pages->setCurrentIndex(seite);
         EXPECT_EQ(panelInhalt(), gezeigt);
 
         // Undo is exactly before, redo exactly after; "Geändert" while it differs from stored.
@@ -1212,9 +1509,26 @@ TEST_P(Matrix, JedeEingabe)
         ASSERT_NO_FATAL_FAILURE(besondereSorte(s));
         return;
     }
-    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(s.werkzeug < 620 ? 610 : 620, s.werkzeug));
-    if (s.punkte == 0) {
+    if (s.punkte != -2) {
+        ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(s.werkzeug < 620 ? 610 : 620, s.werkzeug));
+    }
+    if (s.punkte == -2) {
+        // The placeholder list, its first field, the sheet; the list closed again.
+        werkzeug(681)->click();
+        ASSERT_GT(f->PlatzhalterListe->count(), 1);
+        ASSERT_NO_FATAL_FAILURE(drueckeZeile(1));
+        klick(QPoint(300, 200));
+        werkzeug(681)->click();
+        werkzeug(605)->click();
+    } else if (s.punkte == 0) {
         ziehe(QPoint(300, 200), QPoint(420, 270));
+    } else if (s.punkte == -3) {
+        ziehe(QPoint(300, 200), QPoint(420, 270));
+        f->etextfeld->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f->etextfeld);
+        tippe(QStringLiteral("Abc"));
+        f->BlattAnsicht->setFocus();
+        werkzeug(605)->click();
     } else if (s.punkte < 0) {
         klick(QPoint(300, 200));
         tippe(QStringLiteral("Abc"));
@@ -1229,7 +1543,8 @@ TEST_P(Matrix, JedeEingabe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorten, Matrix,
-                         ::testing::Values("Rechteck", "RundesRechteck", "Ellipse", "Welle",
+                         ::testing::Values("Text", "Abfragetext", "Platzhalter", "Textfeld",
+                                           "TextAmKreis", "Rechteck", "RundesRechteck", "Ellipse", "Welle",
                                            "Spule", "Linie", "Polylinie", "Polygon"),
                          [](const auto &i) { return std::string(i.param); });
 
