@@ -1184,14 +1184,13 @@ protected:
             taste(liste->currentIndex() + 1 < liste->count() ? Qt::Key_Down : Qt::Key_Up,
                   QString());
             break;
-        case Art::Knopf: {
+        }
+        case Art::Knopf:
             seiteVon(feld);
             ASSERT_TRUE(feld->isVisible()) << ein.name;
             ASSERT_NO_FATAL_FAILURE(klickeMitAntwort(static_cast<QAbstractButton *>(feld),
                                                      QString::fromLatin1(ein.wert)));
             break;
-        }
-        }
         case Art::Memo: {
             // Typed after the text, each line break with Enter; leaving the memo applies it.
             const QStringList zeilen = QString::fromLatin1(ein.wert).split(QLatin1Char('\n'));
