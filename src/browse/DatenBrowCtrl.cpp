@@ -126,6 +126,15 @@ void TDatenBrowCtrl::UpdateBrow()
     brow->InitSortList();
     brow->SetSortlistItemIndex(idx);
     brow->Wechsle_Sortierung(true);
+    // The sort box names the order the list is in, also when it opened on another key than
+    // its first choice.
+    const bool alt = brow->SortList2KeyOhneAction;
+    brow->SortList2KeyOhneAction = true;
+    TBrowKeyStr lo, hi;
+    const int gewaehlt = idx >= 0 ? brow->SortList2Key(idx, lo, hi) : 0;
+    brow->SortList2KeyOhneAction = alt;
+    if (gewaehlt != brow->GetCurrentKeyNr())
+        brow->ZeigeAktuelleSortierung();
 }
 
 void TDatenBrowCtrl::InitSuche(const QString &text, int id, int anzfrueher, int heightprozent)

@@ -126,7 +126,7 @@ void TLabelDruckvorschauFormVx4::zeige()
     if (nav_.AktSeite >= 1) {
         const QSignalBlocker sperre(lbSeiten);
         lbSeiten->setCurrentRow(nav_.AktSeite - 1);
-        bild_->setPixmap(QPixmap::fromImage(r_.SeitenBild(nav_.AktSeite, 96 * nav_.Zoom / 100)));
+        bild_->setPixmap(QPixmap::fromImage(r_.SeitenBild(nav_.AktSeite, 96 * nav_.Zoom / 100, nullptr, true)));
     }
     bild_->adjustSize();
 }

@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "data/oSetups.h"
 #include "tools/ToolsIntern.h"
 #include "ui/qvBitBtn.h"
@@ -18,9 +19,9 @@ TToolsZeileEingFkt &oToolsZeileEingFkt()
     return f;
 }
 
-void TToolsZeileEingFkt::SendeEMail(const QString &Adresse)
+bool TToolsZeileEingFkt::SendeEMail(const QString &Adresse)
 {
-    qdbase::Go2Internet(Adresse);
+    return qdbase::Go2Internet(Adresse);
 }
 
 // --- Controller
@@ -84,7 +85,14 @@ bool TToolsZeileEingCtrl::Execute()
 
 void TToolsZeileEingCtrl::EMailDatei()
 {
-    oToolsZeileEingFkt().SendeEMail(SchalterEMailDatei);
+    if (!oToolsZeileEingFkt().SendeEMail(SchalterEMailDatei))
+        oMessages().qvHinweis(Sprachtext(QStringLiteral("QSL-EMail")),
+                              Sprachtext(QStringLiteral("Adressdatei")),
+                              Sprachtext(QStringLiteral("Die Datei „%1“ konnte nicht geöffnet "
+                                                        "werden. Öffnen Sie sie mit einem "
+                                                        "Texteditor."))
+                                  .arg(QDir::toNativeSeparators(SchalterEMailDatei)),
+                              false);
 }
 
 void TToolsZeileEingCtrl::AddKeyerCh(QChar c)

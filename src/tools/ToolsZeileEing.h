@@ -82,7 +82,8 @@ class TToolsZeileEingFkt
 {
 public:
     // Opens the address or file with the desktop.
-    void SendeEMail(const QString &Adresse);
+    // False when the desktop could not open it.
+    bool SendeEMail(const QString &Adresse);
     void SendeKeyer() {}
 };
 

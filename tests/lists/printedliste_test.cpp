@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -233,6 +234,36 @@ TEST_F(PrintedListeTest, RowTextHeaderAndCalculatedColumns)
               QStringList({"Call", "QSO-Datum", "Gedruckt", "Bemerkung", "QSL-Manager"}));
     EXPECT_EQ(werte, QStringList({"05.06.2021", "DL1ABC", "01.02.2020", "USB", bandF, "DK9MGR"}));
     EXPECT_EQ(schluessel, QList<int>({1, 2, 3, 4, 5}));
+}
+
+// The list opens on the printing date, first row the earliest, and its sort button says so.
+TEST_F(PrintedListeTest, TheSortButtonNamesTheOrderTheListOpensIn)
+{
+    neu(QStringLiteral("DL2ZZZ"), "01.01.2021");
+    neu(QStringLiteral("DL1AAA"), "02.01.2021");
+    ListenDialoge d;
+    QStringList gesehen;
+    d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+        auto &l = static_cast<TDatenListeForm &>(f);
+        TqvBrow &b = *l.Brow;
+        ASSERT_TRUE(b.btnSortListNeu && b.SortlistMenu);
+        const auto merke = [&] {
+            QString markiert;
+            for (QAction *a : b.SortlistMenu->actions())
+                if (a->isChecked())
+                    markiert = a->text();
+            gesehen << b.btnSortListNeu->text() + QLatin1Char('/') + markiert +
+                           QLatin1Char('/') + b.GetDataSet()->Wert(QStringLiteral("Call"));
+        };
+        merke();
+        for (QAction *a : b.SortlistMenu->actions())
+            if (a->text() == QLatin1String("Call"))
+                a->trigger();
+        merke();
+        l.setModalResult(mrCancel);
+    };
+    oPrintedListeFkt().ZeigeGedruckt(true);
+    EXPECT_EQ(gesehen, QStringList({"Gedruckt/Gedruckt/DL2ZZZ", "Call/Call/DL2ZZZ"}));
 }
 
 // The date columns show whole dates: every cell text fits its column.

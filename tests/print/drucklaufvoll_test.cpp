@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QImage>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -494,6 +495,58 @@ TEST_F(VollerLaufTest, PreviewOpensOnFirstPageWholeAndPagesByClick)
         << vorher.x() << "," << vorher.y() << " " << nachher.x() << "," << nachher.y();
     EXPECT_FALSE(nachEscOffen);
     EXPECT_FALSE(antwort.leftOpen);
+}
+
+// The preview outlines every position of the sheet, the empty ones too; paper never gets them.
+TEST_F(VollerLaufTest, PreviewOutlinesEveryLabelPosition)
+{
+    druckliste({QStringLiteral("DL1AA")});
+    qdprint::TSeitenRenderer r;
+    ASSERT_TRUE(r.Baue(*label, qdprint::TLayoutParameter()));
+    const qdprint::TBlattGeometrie g = r.Geometrie();
+    ASSERT_GE(g.AnzSpalten, 2);
+    ASSERT_GE(g.AnzZeilen, 2);
+    QImage bild;
+    double zoom = 0;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *form = qobject_cast<qdprint::TLabelDruckvorschauFormVx4 *>(&f);
+        ASSERT_NE(form, nullptr);
+        bild = form->SeitenBild();
+        zoom = form->Navigation().Zoom;
+        f.setModalResult(mrCancel);
+    });
+    TLabelDruckAuftrag a;
+    a.dbLabel = label.get();
+    a.Vorschau = true;
+    a.DruckAlle = true;
+    a.Startspalte = 1;
+    a.Startzeile = 1;
+    ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a));
+    ASSERT_EQ(antwort.calls, 1);
+    ASSERT_FALSE(bild.isNull());
+    // Position (2, 2) holds no label: its left and top edges are drawn, its inside is blank.
+    const double px = 96 * zoom / 100 / 25.4;
+    const double links = (g.lRand + g.HAbstand) * px, oben = (g.oRand + g.VAbstand) * px;
+    const auto linie = [&bild](double x, double y, QPoint schritt) {
+        for (int i = -2; i <= 2; ++i) {
+            const QPoint q = QPoint(int(std::lround(x)), int(std::lround(y))) + i * schritt;
+            if (bild.valid(q) && qGray(bild.pixel(q)) < 240)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(linie(links, oben + g.Hoehe * px / 2, QPoint(1, 0)));
+    EXPECT_TRUE(linie(links + g.Breite * px / 2, oben, QPoint(0, 1)));
+    EXPECT_FALSE(linie(links + g.Breite * px / 2, oben + g.Hoehe * px / 2, QPoint(1, 0)));
+    // The printed page has no outlines.
+    const QImage papier = r.SeitenBild(1, 96);
+    const double p96 = 96 / 25.4;
+    const QPoint rand(int(std::lround((g.lRand + g.HAbstand) * p96)),
+                      int(std::lround((g.oRand + g.VAbstand + g.Hoehe / 2) * p96)));
+    bool dunkel = false;
+    for (int i = -2; i <= 2; ++i)
+        dunkel = dunkel || qGray(papier.pixel(rand + QPoint(i, 0))) < 240;
+    EXPECT_FALSE(dunkel);
 }
 
 TEST_F(VollerLaufTest, PreviewShowsFrameAtThreeMillimetresWhateverTheMarginsOfThePrinter)

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -262,6 +263,53 @@ TEST_F(EingabeZeile, CallSignOfAnAddressPrompt)
         ModalAnswer a(qdtest::press(QStringLiteral("btnAbbrechen")));
         EXPECT_FALSE(c.Execute());
         EXPECT_EQ(c.rec.CallFuerEMail_s, call) << qPrintable(prompt);
+    }
+}
+
+// The address-file button hands the file to the desktop; when nothing opens it, the user is
+// told, and the input stays open.
+TEST_F(EingabeZeile, AnAddressFileNothingOpensIsReported)
+{
+    const QString datei = ordner.file(QStringLiteral("EMailQSLAdressen.txt"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (const bool oeffnet : {true, false}) {
+        QList<QUrl> uebergeben;
+        qdplatform::shell::setUrlOpener([&](const QUrl &u) {
+            uebergeben << u;
+            return oeffnet;
+        });
+        QStringList meldungen;
+        bool nachherOffen = false;
+        ModalAnswer a([&](TqvForm &form) {
+            if (auto *z = dynamic_cast<TToolsZeileEingForm *>(&form)) {
+                z->btnEMailDatei->click();
+                nachherOffen = z->ModalResult() == 0;
+                z->btnAbbrechen->click();
+                return;
+            }
+            QString text;
+            for (auto *l : form.findChildren<QLabel *>())
+                text += l->text() + QLatin1Char('|');
+            meldungen << text;
+            form.setModalResult(1);
+        });
+        QString text;
+        oToolsFkt().EingabeZeile(QStringLiteral("QSL-EMail"),
+                                 QStringLiteral("EMail-Adresse für DL1ABC"), text, datei, false,
+                                 0, 0, QString());
+        qdplatform::shell::setUrlOpener({});
+        ASSERT_EQ(uebergeben.size(), 1);
+        EXPECT_EQ(uebergeben[0].toLocalFile(), QFileInfo(datei).absoluteFilePath());
+        EXPECT_TRUE(nachherOffen);
+        if (oeffnet) {
+            EXPECT_TRUE(meldungen.isEmpty());
+        } else {
+            ASSERT_EQ(meldungen.size(), 1);
+            EXPECT_TRUE(meldungen[0].contains(QStringLiteral("konnte nicht geöffnet werden")))
+                << meldungen[0].toStdString();
+        }
     }
 }
 

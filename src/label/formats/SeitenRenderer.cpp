@@ -231,7 +231,7 @@ std::vector<TDruckQSO> QSOsNachBueroReihenfolge(TdbQSO &q, const std::vector<TBu
     return v;
 }
 
-QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi, bool *ok)
+QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi, bool *ok, bool umrisse)
 {
     if (ok)
         *ok = true;
@@ -239,6 +239,19 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi, bool *ok)
     const int h = int(std::lround(qdlabel::Length::fromMm(geo_.BlattHoehe).inches() * dpi));
     QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     img.fill(Qt::white);
+    if (umrisse && geo_.Breite > 0 && geo_.Hoehe > 0) {
+        // Every position of the sheet, on endless paper its one row; never printed.
+        QPainter p(&img);
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0));
+        p.setBrush(Qt::NoBrush);
+        const double px = dpi / 25.4;
+        const int zeilen = geo_.Endlos ? 1 : geo_.AnzZeilen;
+        for (int32_t z = 0; z < zeilen; ++z)
+            for (int32_t s = 0; s < geo_.AnzSpalten; ++s)
+                p.drawRect(QRectF((geo_.lRand + s * geo_.HAbstand) * px,
+                                  (geo_.oRand + z * geo_.VAbstand) * px, geo_.Breite * px,
+                                  geo_.Hoehe * px));
+    }
     // The sheet as a borderless page at this resolution.
     qdlabel::TDruckerDaten d;
     d.LogpixelsX = d.LogpixelsY = int32_t(std::lround(dpi));

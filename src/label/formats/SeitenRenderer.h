@@ -64,8 +64,9 @@ public:
     const TSeitenModell &Modell() const { return modell_; }
     const TBlattGeometrie &Geometrie() const { return geo_; }
     // Page n as a picture at dpi dots per inch, the sheet's top-left at (0, 0); ok false, with
-    // Fehler, when an element's paint failed.
-    QImage SeitenBild(int32_t n, double dpi, bool *ok = nullptr);
+    // Fehler, when an element's paint failed. With umrisse the outline of every label position
+    // lies under the elements, as the preview shows the sheet.
+    QImage SeitenBild(int32_t n, double dpi, bool *ok = nullptr, bool umrisse = false);
     // Keys of the QSOs laid out; only on these pages when given.
     QSet<QString> AusgelegteKeys(const std::vector<int32_t> *seiten = nullptr) const;
     // Some picture element of some page is turned: the pages go out as pictures.
