@@ -179,11 +179,16 @@ protected:
             return false;
         }
         if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseMove &&
-            ev->type() != QEvent::MouseButtonDblClick)
+            ev->type() != QEvent::MouseButtonDblClick && ev->type() != QEvent::MouseButtonRelease)
             return false;
         auto *m = static_cast<QMouseEvent *>(ev);
         const QPoint p = w->mapTo(g_, m->position().toPoint());
         int shift = mausShift(m->modifiers(), m->buttons());
+        if (ev->type() == QEvent::MouseButtonRelease) {
+            if (w == g_->viewport())
+                e_.BrowGridMouseUp(mausKnopf(m->button()), shift, p.x(), p.y());
+            return false;
+        }
         if (ev->type() == QEvent::MouseMove) {
             e_.BrowGridMouseMove(shift, p.x(), p.y());
             return false;

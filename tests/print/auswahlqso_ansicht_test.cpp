@@ -489,6 +489,29 @@ TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
     EXPECT_EQ(grund(7), unmarkiertUngerade);
 }
 
+// A click and a Shift-click mark every logbook row from the first to the second, both included.
+TEST_F(AuswahlAnsicht, ShiftClickMarksTheRowsFromThePlainClick)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    QAbstractItemView *v = gridVon(s.BrowLinks);
+    ASSERT_NE(v, nullptr);
+    QWidget *vp = v->viewport();
+    const auto klick = [&](int r, Qt::KeyboardModifiers mod) {
+        const QRect z = v->visualRect(v->model()->index(r, 1));
+        const QPoint p(z.left() + 3, z.top() + 3);
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mod);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    klick(2, Qt::NoModifier);
+    ASSERT_EQ(s.lMarkiert->text(), QStringLiteral("0"));
+    klick(5, Qt::ShiftModifier);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("4"));
+}
+
 // Every shown frequency fits its column, in both lists and while editing the print list
 // directly, also after a session that left the columns at their captions' widths.
 TEST_F(AuswahlAnsicht, FrequenciesFitTheirColumns)
