@@ -285,6 +285,7 @@ private:
     void modellNeu();
     void spaltenAnWerte();
     bool breitenNachWerten_ = false; // the next rows shown widen the columns
+    int breitenSetzen_ = 0;          // the grid sets column widths itself
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);
     bool fokus(const std::function<bool()> &f) const { return f && f(); }
