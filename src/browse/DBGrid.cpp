@@ -179,11 +179,16 @@ protected:
             return false;
         }
         if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseMove &&
-            ev->type() != QEvent::MouseButtonDblClick)
+            ev->type() != QEvent::MouseButtonDblClick && ev->type() != QEvent::MouseButtonRelease)
             return false;
         auto *m = static_cast<QMouseEvent *>(ev);
         const QPoint p = w->mapTo(g_, m->position().toPoint());
         int shift = mausShift(m->modifiers(), m->buttons());
+        if (ev->type() == QEvent::MouseButtonRelease) {
+            if (w == g_->viewport())
+                e_.BrowGridMouseUp(mausKnopf(m->button()), shift, p.x(), p.y());
+            return false;
+        }
         if (ev->type() == QEvent::MouseMove) {
             e_.BrowGridMouseMove(shift, p.x(), p.y());
             return false;
@@ -269,6 +274,12 @@ void TqvBrowDBGridCtrl::InitBrow()
     g->viewport()->installEventFilter(mausFilter.get());
     g->horizontalHeader()->viewport()->installEventFilter(mausFilter.get());
     g->setItemDelegate(new DBZellenZeichner(*this, g));
+    // A column the user sizes keeps its width when the grid shows other rows.
+    QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g,
+                     [this](int i, int, int neu) {
+                         if (breitenSetzen_ == 0 && i >= 0 && i < spalten.size())
+                             spalten[i].Width = neu;
+                     });
     // Title and indicator cells in a gradient from the layout's window colour.
     const uint32_t hg = qdui::layoutWerte().HGColorEingFenster_gc;
     const QString stil =
@@ -1086,8 +1097,11 @@ void TqvBrowDBGridCtrl::setzeSpaltenbreite(int i, int w)
     if (i < 0 || i >= spalten.size())
         return;
     spalten[i].Width = w;
-    if (DBControl && i < DBControl->model()->columnCount())
+    if (DBControl && i < DBControl->model()->columnCount()) {
+        ++breitenSetzen_;
         DBControl->setColumnWidth(i, w);
+        --breitenSetzen_;
+    }
 }
 
 int TqvBrowDBGridCtrl::GridResetColwidths()
@@ -1166,12 +1180,16 @@ void TqvBrowDBGridCtrl::modellNeu()
 {
     if (!modell || statechangenichtbeachten || modellSperre_ > 0)
         return;
+    ++breitenSetzen_;
     static_cast<TDBGridModell *>(modell.get())->neu();
-    if (!DBControl)
+    if (!DBControl) {
+        --breitenSetzen_;
         return;
+    }
     spaltenAnWerte();
     for (int i = 0; i < spalten.size(); ++i)
         DBControl->setColumnWidth(i, spalten[i].Width);
+    --breitenSetzen_;
     if (fenster && fenster->ShownRows() > 0 && !spalten.isEmpty()) {
         const QModelIndex i = modell->index(fenster->ActiveRecord(), 0);
         DBControl->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |

@@ -100,6 +100,8 @@ struct TDBGridPanel
     std::function<bool(int row)> ZeileMarkiert; // false
     std::function<bool(int64_t rowid)> RefMarkiert; // in the panel's mark table; false
     std::function<void(int row, int col, int button, int shift)> MarkiereAktuelleZeile;
+    // The release of a mouse button over the grid (range marks with Shift, end of the band).
+    std::function<void(int button, int shift, int x, int y)> BrowGridMouseUp;
     std::function<void(int x, int y)> ErstelleImg, ImgSetBounds;
     std::function<void()> MarkiereUnterMaus;
     std::function<bool()> HatGummiband; // false
@@ -192,6 +194,7 @@ public:
     int GridResetColwidths();
     void BrowGridMouseMove(int Shift, int X, int Y);
     void BrowGridMouseDown(int Button, int Shift, int X, int Y);
+    void BrowGridMouseUp(int Button, int Shift, int X, int Y);
     int GridSelectAll();
     void UmschaltungEditMode() {}
     bool GetEditorModus() const { return false; }
@@ -282,6 +285,7 @@ private:
     void modellNeu();
     void spaltenAnWerte();
     bool breitenNachWerten_ = false; // the next rows shown widen the columns
+    int breitenSetzen_ = 0;          // the grid sets column widths itself
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);
     bool fokus(const std::function<bool()> &f) const { return f && f(); }

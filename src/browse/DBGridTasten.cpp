@@ -162,6 +162,14 @@ void TqvBrowDBGridCtrl::BrowGridMouseDown(int Button, int Shift, int X, int Y)
     inMousedown = false;
 }
 
+void TqvBrowDBGridCtrl::BrowGridMouseUp(int Button, int Shift, int X, int Y)
+{
+    PanelZugriff zugriff(owner);
+    if (!owner.PBrowser || !fenster || !owner.BrowGridMouseUp)
+        return;
+    owner.BrowGridMouseUp(Button, Shift, X, Y);
+}
+
 // ---------------------------------------------------------------- keys
 
 bool TqvBrowDBGridCtrl::iProcessPostCommand(uint16_t BS, uint16_t BK, bool Status)

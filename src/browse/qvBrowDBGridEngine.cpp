@@ -131,6 +131,9 @@ TqvBrowDBGridEngine::TqvBrowDBGridEngine(TqvBrow &o) : BrowEngine(o)
                                                           qtShift(shift));
         });
     };
+    p.BrowGridMouseUp = [this, zurueck](int button, int shift, int x, int y) {
+        zurueck([&] { owner.BrowGridMouseUp(qtKnopf(button), qtShift(shift), x, y); });
+    };
     p.ErstelleImg = [this](int x, int y) {
         if (owner.Browinternselect)
             owner.Browinternselect->ErstelleImg(x, y, QGuiApplication::keyboardModifiers());

@@ -216,16 +216,18 @@ TLabelListeSeite::TLabelListeSeite(THauptWin &w, QWidget *parent) : QWidget(pare
     zeigeFilter();
 }
 
-QString TLabelListeSeite::LabelCaption(const QString &name, const QString &gruppe)
+QString TLabelListeSeite::LabelCaption(const QString &name, const QString &gruppe,
+                                       const QString &importDatei)
 {
-    return name + QStringLiteral(" [") + gruppe + QLatin1Char(']');
+    return TLabelFkt::ListviewCaption(name, gruppe, importDatei);
 }
 
 bool TLabelListeSeite::ZerlegeCaption(const QString &caption, QString &name, QString &gruppe)
 {
-    // "Name [Gruppe]" or "Name [Gruppe: Gruppe]"; the name may hold brackets itself.
-    static const QRegularExpression re(
-        QStringLiteral("^(.*)\\s*\\[\\s*(?:Gruppe:\\s*)?([^\\]]*)\\]\\s*$"));
+    // "Name [Gruppe:Gruppe] Log:Datei", "Name [Gruppe] (Datei)" or "Name [Gruppe]"; the name
+    // may hold brackets itself.
+    static const QRegularExpression re(QStringLiteral(
+        "^(.*?)\\s*\\[\\s*(?:Gruppe:\\s*)?([^\\]]*)\\](?:\\s*Log:.*|\\s*\\(.*\\))?\\s*$"));
     const QRegularExpressionMatch m = re.match(caption);
     if (!m.hasMatch())
         return false;
@@ -249,7 +251,6 @@ bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
     m_fuellt = true;
     ListViewLabel->clear();
     TdbProject *akt = oProjecte ? oProjecte->getAktLabel() : nullptr;
-    const QString aktCaption = akt ? LabelCaption(akt->Name(), akt->Gruppe()) : QString();
     QListWidgetItem *gewaehlt = nullptr;
     if (oProjecte) {
         // The label module chooses the designs; the page shows each by its medium.
@@ -266,8 +267,9 @@ bool TLabelListeSeite::UpdateListView(bool mitDatenauswahl)
                                         ListViewLabel->palette().color(QPalette::Base));
             auto *item = new QListWidgetItem(entwurf.isNull() ? vorschau(k, kante)
                                                               : QIcon(QPixmap::fromImage(entwurf)),
-                                             LabelCaption(e.Name, e.Gruppe), ListViewLabel);
-            if (item->text() == aktCaption && !gewaehlt)
+                                             e.Caption, ListViewLabel);
+            if (akt && !gewaehlt && e.Gruppe == akt->Gruppe().trimmed() &&
+                e.Name == akt->Name().trimmed())
                 gewaehlt = item;
         }
     }

@@ -37,7 +37,8 @@ public:
     explicit TLabelListeSeite(THauptWin &w, QWidget *parent = nullptr);
 
     // The item caption of a label, and the way back to the current label.
-    static QString LabelCaption(const QString &name, const QString &gruppe);
+    static QString LabelCaption(const QString &name, const QString &gruppe,
+                                const QString &importDatei);
     static bool ZerlegeCaption(const QString &caption, QString &name, QString &gruppe);
     static bool FindeLabelAusListviewCaption(const QString &caption);
 

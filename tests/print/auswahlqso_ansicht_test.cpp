@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QSplitter>
+#include <QTableView>
 #include <algorithm>
 
 namespace auswahlqso_ansicht_test {
@@ -487,6 +488,67 @@ TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
     QApplication::processEvents();
     EXPECT_EQ(grund(2), unmarkiertGerade);
     EXPECT_EQ(grund(7), unmarkiertUngerade);
+}
+
+// A click and a Shift-click mark every logbook row from the first to the second, both included.
+TEST_F(AuswahlAnsicht, ShiftClickMarksTheRowsFromThePlainClick)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    QAbstractItemView *v = gridVon(s.BrowLinks);
+    ASSERT_NE(v, nullptr);
+    QWidget *vp = v->viewport();
+    const auto klick = [&](int r, Qt::KeyboardModifiers mod) {
+        const QRect z = v->visualRect(v->model()->index(r, 1));
+        const QPoint p(z.left() + 3, z.top() + 3);
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mod);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    klick(2, Qt::NoModifier);
+    ASSERT_EQ(s.lMarkiert->text(), QStringLiteral("0"));
+    klick(5, Qt::ShiftModifier);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("4"));
+}
+
+// A logbook column widened by dragging its title border keeps its width after a click on a row.
+TEST_F(AuswahlAnsicht, AWidenedColumnKeepsItsWidthWhenARowIsClicked)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    auto *v = qobject_cast<QTableView *>(gridVon(s.BrowLinks));
+    ASSERT_NE(v, nullptr);
+    QHeaderView *h = v->horizontalHeader();
+    QWidget *hv = h->viewport();
+    const int alt = h->sectionSize(1);
+    const int rand = h->sectionViewportPosition(1) + alt - 1;
+    const int y = hv->height() / 2;
+    const auto maus = [&](QEvent::Type typ, int x, Qt::MouseButtons knoepfe) {
+        const QPoint p(x, y);
+        QMouseEvent e(typ, QPointF(p), QPointF(hv->mapToGlobal(p)), Qt::LeftButton, knoepfe,
+                      Qt::NoModifier);
+        QApplication::sendEvent(hv, &e);
+    };
+    maus(QEvent::MouseButtonPress, rand, Qt::LeftButton);
+    maus(QEvent::MouseMove, rand + 30, Qt::LeftButton);
+    maus(QEvent::MouseMove, rand + 60, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, rand + 60, Qt::NoButton);
+    QApplication::processEvents();
+    const int breit = h->sectionSize(1);
+    ASSERT_GT(breit, alt + 40);
+
+    QWidget *vp = v->viewport();
+    const QRect z = v->visualRect(v->model()->index(4, 2));
+    for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const QPoint p(z.left() + 3, z.top() + 3);
+        QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(h->sectionSize(1), breit);
 }
 
 // Every shown frequency fits its column, in both lists and while editing the print list

@@ -127,15 +127,24 @@ protected:
 
     QListWidgetItem *item(const QString &name)
     {
-        const auto l = seite->ListViewLabel->findItems(name + " [Standard]", Qt::MatchExactly);
-        return l.isEmpty() ? nullptr : l.first();
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+            if (kurz(seite->ListViewLabel->item(i)->text()) == name + " [Standard]")
+                return seite->ListViewLabel->item(i);
+        return nullptr;
+    }
+
+    // An item's caption as name and group.
+    static QString kurz(const QString &caption)
+    {
+        QString n, g;
+        return TLabelListeSeite::ZerlegeCaption(caption, n, g) ? n + " [" + g + "]" : caption;
     }
 
     QStringList captions() const
     {
         QStringList c;
         for (int i = 0; i < seite->ListViewLabel->count(); ++i)
-            c << seite->ListViewLabel->item(i)->text();
+            c << kurz(seite->ListViewLabel->item(i)->text());
         return c;
     }
 
@@ -173,6 +182,9 @@ TEST(LabelCaption, RoundTripsNameAndGroup)
         {"QSL [Standard]", true, "QSL", "Standard"},
         {"QSL [Gruppe: Eigene]", true, "QSL", "Eigene"},
         {"Karte [alt] [Eigene]", true, "Karte [alt]", "Eigene"},
+        {"QSL [Gruppe:Standard] Log:x.adi", true, "QSL", "Standard"},
+        {"QSL [Standard] (x.adi)", true, "QSL", "Standard"},
+        {"Karte [alt] [Gruppe:Eigene] Log:...[1]/Log.adi", true, "Karte [alt]", "Eigene"},
         {"ohne Gruppe", false, "", ""},
     };
     for (const Fall &f : faelle) {
@@ -183,10 +195,32 @@ TEST(LabelCaption, RoundTripsNameAndGroup)
             continue;
         EXPECT_EQ(n, f.name);
         EXPECT_EQ(g, f.gruppe);
-        if (!f.caption.contains("Gruppe:")) {
-            EXPECT_EQ(TLabelListeSeite::LabelCaption(n, g), f.caption);
-        }
+        QString n2, g2;
+        ASSERT_TRUE(TLabelListeSeite::ZerlegeCaption(TLabelListeSeite::LabelCaption(n, g, "x.adi"),
+                                                     n2, g2));
+        EXPECT_EQ(n2, n);
+        EXPECT_EQ(g2, g);
     }
+}
+
+// Each item names its group and the label's log file, a long file by its end and without blanks;
+// clicking it makes that label the current one.
+TEST_F(LabelListe, ItemsNameGroupAndLogFile)
+{
+    fenster({{"K1", "K", "Mein Log.adi", 5},
+             {"K2", "K", "C:\\Log Daten\\Mein Logbuch 2023.adi", 5}});
+    ASSERT_TRUE(oProjecte->setAktLabel("Standard", "K1"));
+    seite->resettblistview(true, false, false);
+    QStringList c;
+    for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+        c << seite->ListViewLabel->item(i)->text();
+    EXPECT_EQ(c, (QStringList{"K1 [Gruppe:Standard] Log:MeinLog.adi",
+                              "K2 [Gruppe:Standard] Log:...Daten\\MeinLogbuch2023.adi"}));
+    ASSERT_TRUE(seite->ListViewLabel->currentItem());
+    EXPECT_EQ(seite->ListViewLabel->currentItem()->text(), c.first());
+
+    seite->ListViewLabel->setCurrentItem(seite->ListViewLabel->item(1));
+    EXPECT_EQ(oProjecte->getAktLabel()->Name().trimmed(), "K2");
 }
 
 TEST_F(LabelListe, FilterShowsOneCategoryAndSelectsTheCurrentLabel)
@@ -197,7 +231,7 @@ TEST_F(LabelListe, FilterShowsOneCategoryAndSelectsTheCurrentLabel)
     EXPECT_EQ(captions().size(), 2);
     EXPECT_TRUE(captions().contains("K1 [Standard]"));
     ASSERT_TRUE(seite->ListViewLabel->currentItem());
-    EXPECT_EQ(seite->ListViewLabel->currentItem()->text(), "K2 [Standard]");
+    EXPECT_EQ(kurz(seite->ListViewLabel->currentItem()->text()), "K2 [Standard]");
     // Filling the list selects without running the selection handling.
     EXPECT_TRUE(geleert.isEmpty());
     EXPECT_EQ(seite->panelFarbeKategorie->text(), "KARTEN");

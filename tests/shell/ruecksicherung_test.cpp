@@ -98,8 +98,11 @@ protected:
         QStringList r;
         if (!seite)
             return "(keine Label-Liste)";
-        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
-            r << seite->ListViewLabel->item(i)->text();
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i) {
+            QString n, g;
+            TLabelListeSeite::ZerlegeCaption(seite->ListViewLabel->item(i)->text(), n, g);
+            r << n + " [" + g + "]";
+        }
         r.sort();
         return r.join(QLatin1Char('|')).toStdString();
     }
