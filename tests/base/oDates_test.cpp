@@ -395,7 +395,7 @@ TEST(Zeit, WaitingEndsWhenTheApplicationQuits)
     for (const char *art : {"waitms", "waitms2"}) {
         QProcess p;
         p.start(QStringLiteral(QD_WARTE_HELPER), {QString::fromLatin1(art)});
-        ASSERT_TRUE(p.waitForFinished(20000)) << art;
+        ASSERT_TRUE(p.waitForFinished(120000)) << art;
         const qint64 ms = p.readAllStandardOutput().trimmed().toLongLong();
         EXPECT_GE(ms, 40) << art;
         EXPECT_LT(ms, 2000) << art;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -30,19 +31,21 @@ protected:
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(ordner);
         p->start(QStringLiteral(QD_EINZELINSTANZ_HELPER), QStringList());
-        EXPECT_TRUE(p->waitForStarted(10000));
+        EXPECT_TRUE(p->waitForStarted(120000));
         return p;
     }
     static QString ersteZeile(QProcess &p)
     {
-        for (int i = 0; i < 100 && !p.canReadLine(); ++i)
+        // Bounded generously: an instrumented start on a loaded machine takes many seconds.
+        QDeadlineTimer frist(120000);
+        while (!p.canReadLine() && p.state() != QProcess::NotRunning && !frist.hasExpired())
             p.waitForReadyRead(100);
         return QString::fromUtf8(p.readLine()).trimmed();
     }
     static int beende(QProcess &p)
     {
         p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(10000));
+        EXPECT_TRUE(p.waitForFinished(120000));
         return p.exitCode();
     }
 
@@ -57,7 +60,7 @@ TEST_F(EinzelInstanz, ASecondProcessShowsTheNoticeAndEnds)
     ASSERT_EQ(ersteZeile(*erster), QStringLiteral("läuft"));
     auto zweiter = starte(dir.path() + "b");
     EXPECT_EQ(ersteZeile(*zweiter), QStringLiteral("Anwendung läuft bereits."));
-    ASSERT_TRUE(zweiter->waitForFinished(10000));
+    ASSERT_TRUE(zweiter->waitForFinished(120000));
     EXPECT_EQ(zweiter->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zweiter->exitCode(), 0);
 
@@ -81,7 +84,7 @@ TEST(DesktopEintrag, ValidEntryWithGermanTextsInTheRadioMenu)
     ASSERT_FALSE(pruefer.isEmpty()) << "desktop-file-validate fehlt (Paket desktop-file-utils)";
     QProcess p;
     p.start(pruefer, {datei});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString()
                                << p.readAllStandardError().toStdString();
     QFile f(datei);

@@ -61,6 +61,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -609,7 +610,7 @@ protected:
         w->InitHauptMenue();
         if (vorherGezeigt) {
             // As on a screen of 1024 x 768: the window shows before the editor opens in it.
-            zeigeNormal();
+            ASSERT_NO_FATAL_FAILURE(zeigeNormal());
             w->resize(1024, 768 - 40);
             QApplication::setActiveWindow(w.get());
             ruhe();
@@ -619,8 +620,9 @@ protected:
             HauptWinMeldung(), [this](int m, long long l) {
                 gesendet.append({m, l});
             });
-        if (vorDemOeffnen)
+        if (vorDemOeffnen) {
             ASSERT_NO_FATAL_FAILURE(vorDemOeffnen());
+        }
         THauptWinDienste().OeffneMaskeneditor(*w, false, vonListe);
         ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
     }
@@ -636,16 +638,22 @@ protected:
     {
         w->show();
         w->StartTimer->stop(); // no consent question 3 s after the start
-        if (!w->isMaximized())
-            return;
-        const QSize vorher = w->size();
-        w->setWindowState(Qt::WindowNoState);
-        // Leaving the maximized state fits the frame to the (smaller) test screen 150 ms
-        // later: the size is set once that has happened (at most 10 s on a slow build).
+        // A second after showing, the window fits its frame to the desktop; out of its
+        // maximized state it does so once more, a moment later: a window larger than the
+        // screen shows when that correction has come, and a size set afterwards stays.
         QElapsedTimer uhr;
         uhr.start();
-        while (w->size() == vorher && uhr.elapsed() < 10000)
+        while (w->showtimer->isActive() && uhr.elapsed() < 60000)
             ruhe(20);
+        ASSERT_FALSE(w->showtimer->isActive());
+        if (!w->isMaximized())
+            return;
+        w->setWindowState(Qt::WindowNoState);
+        const QSize gross = w->screen()->virtualSize() + QSize(200, 200);
+        w->resize(gross);
+        while (w->size() == gross && uhr.elapsed() < 60000)
+            ruhe(20);
+        ASSERT_NE(w->size(), gross) << "no correction of the frame";
     }
     // The element chosen with the selection tool, the panel on its "erweitert" page.
     void waehleMitErweitert(TMaskenEditorqd4 *f, TQvShape &e)
@@ -1415,8 +1423,9 @@ TEST_F(ImHauptfenster, FormenNehmenIhreEigenenWerteAusDemPanel)
         ASSERT_NO_FATAL_FAILURE(waehleMitErweitert(f, *c.e));
         const auto pruefe = [](QWidget *feld, const QString &text, const char *soll) {
             EXPECT_EQ(feld->isVisible(), soll != nullptr) << feld->objectName().toStdString();
-            if (soll)
+            if (soll) {
                 EXPECT_EQ(text, QString::fromUtf8(soll)) << feld->objectName().toStdString();
+            }
         };
         pruefe(check, check->text(), c.check);
         pruefe(check2, check2->text(), c.check2);

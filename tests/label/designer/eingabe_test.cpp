@@ -434,9 +434,10 @@ TEST_F(Eingabe, HilfslinieMarkierenZiehenUndLoeschen)
         ziehe(2, 2, 200, 200);
         EXPECT_TRUE(r->Markiert());
         EXPECT_FALSE(h->Markiert());
-        if (const TqvMark *m = blatt->Markierung())
+        if (const TqvMark *m = blatt->Markierung()) {
             EXPECT_EQ(std::find(m->MarkerList.begin(), m->MarkerList.end(), h),
                       m->MarkerList.end());
+        }
         werkzeug(605)->click();
         blatt->Entferne(r);
 
@@ -1504,8 +1505,9 @@ TEST_F(Eingabe, RechtsklickOeffnetDasKontextmenueUnterJedemWerkzeug)
         f.werkzeugWahl();
         rechts(f.ziel ? mitte(f.ziel) : QPoint(900, 600));
         EXPECT_EQ(offen(), f.menue) << f.was;
-        if (f.ziel)
+        if (f.ziel) {
             EXPECT_TRUE(f.ziel->Markiert()) << f.was;
+        }
     }
     EXPECT_EQ(anzahl<TqvRect>(), 2) << "no right click draws";
 }

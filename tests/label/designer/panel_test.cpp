@@ -25,6 +25,7 @@
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 #include "shell/HauptWinDienste.h"
+#include "shell/QardistoMain.h"
 #include "ui/qvEdit.h"
 
 #include <QApplication>
@@ -1367,7 +1368,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(symbolInBibliothek());
             // The symbol choice as the program's start installs it.
             auto zurueck = SymbolWahl().scoped({});
-            qdlabel::installiereLabelDialoge();
+            installiereDienste();
             ModalAnswer wahl([this](TqvForm &d) { beantworte(d); });
             werkzeug(641)->click();
             EXPECT_EQ(wahl.calls, 1);
