@@ -648,6 +648,16 @@ std::vector<Eingabe> ohneStilUndTransparenz(std::vector<Eingabe> a)
     return a;
 }
 
+// The rows of a list that carry these names.
+std::vector<Eingabe> nur(std::vector<Eingabe> a, std::initializer_list<const char *> namen)
+{
+    std::erase_if(a, [&](const Eingabe &e) {
+        return std::none_of(namen.begin(), namen.end(),
+                            [&](const char *n) { return !qstrcmp(e.name, n); });
+    });
+    return a;
+}
+
 const TQvSchriftKopf &schriftVon(const TQvShape &e)
 {
     return dynamic_cast<const TQvSchriftKopf &>(e);
@@ -663,17 +673,8 @@ void erwarteMitte(double ist, double soll)
 // Position, centre, font, size and style, transparency: every text shows them.
 std::vector<Eingabe> schrifteingaben()
 {
-    return {
-        {"links", FELD(eLinks), Art::Tippen, "20",
-         PRUEFE {
-             erwarte(e.Links().mm(), 20, "links");
-             erwarte(e.Rechts().mm() - e.Links().mm(), v.b, "breite");
-         }},
-        {"oben", FELD(eOben), Art::Tippen, "15",
-         PRUEFE {
-             erwarte(e.Oben().mm(), 15, "oben");
-             erwarte(e.Unten().mm() - e.Oben().mm(), v.h, "hoehe");
-         }},
+    std::vector<Eingabe> r = nur(flaecheneingaben(), {"links", "oben"});
+    r.insert(r.end(), {
         {"mitteX", FELD(eMPx), Art::Tippen, "70",
          PRUEFE {
              erwarteMitte((e.Links().mm() + e.Rechts().mm()) / 2, 70);
@@ -693,9 +694,10 @@ std::vector<Eingabe> schrifteingaben()
              EXPECT_DOUBLE_EQ(schriftVon(e).Fontheight, 8);
              EXPECT_GT(e.Unten().mm() - e.Oben().mm(), v.h);
          }},
-        {"transparent", FELD(checkTransparent), Art::Haken, "",
-         PRUEFE { EXPECT_NE(e.Brush.Style == bsClear, v.klar); }},
-    };
+    });
+    const std::vector<Eingabe> klar = nur(flaecheneingaben(), {"transparent"});
+    r.insert(r.end(), klar.begin(), klar.end());
+    return r;
 }
 
 // A one-line text and a placeholder: the text's own boxes.
@@ -825,16 +827,6 @@ const TQvRotLab &kreistext(const TQvShape &e)
 // the library and placed, a guide line from the view menu, and the sheet itself.
 constexpr int kBild = -10, kSymbol = -11, kHilfslinieWaagrecht = -12, kHilfslinieSenkrecht = -13,
               kBlatt = -14;
-
-// The rows of a list that carry these names.
-std::vector<Eingabe> nur(std::vector<Eingabe> a, std::initializer_list<const char *> namen)
-{
-    std::erase_if(a, [&](const Eingabe &e) {
-        return std::none_of(namen.begin(), namen.end(),
-                            [&](const char *n) { return !qstrcmp(e.name, n); });
-    });
-    return a;
-}
 
 // The colour a dialog answers with: the hex digits after the last colon of the row's value.
 uint32_t farbeAus(const QString &wert)
