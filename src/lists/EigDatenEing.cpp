@@ -9,6 +9,8 @@
 #include "qso/dbQSO.h"
 #include "ui/qvPanel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -378,6 +380,9 @@ void TEigDatenEingForm::DatenInForm(const TEigDatenEingRec &eing)
     blatt->setGeometry(0, 0, breite, unten + 20);
     resize(breite, unten + 20 + PanelUnten->height());
     platziereUnten();
+    // In the middle of the screen, whatever size the input form gives it.
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
     setWindowTitle(eing.lcaption2_caption);
     eingabegesperrt = false;
 }

@@ -20,6 +20,8 @@
 #include "qso/QSOFeldFormat.h"
 #include "qso/dbQSO.h"
 
+#include <QScreen>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <algorithm>
@@ -733,6 +735,10 @@ TEST_F(EigDatenScreenTest, EntryFormShowsWholeAndSavesOnAMouseClick)
             if (!form)
                 return 2;
             gezeigt = true;
+            // It opens in the middle of the screen.
+            const QPoint mitte = QGuiApplication::primaryScreen()->availableGeometry().center();
+            EXPECT_LE((QRect(form->pos(), form->size()).center() - mitte).manhattanLength(), 2)
+                << form->pos().x() << "," << form->pos().y();
             form->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
             for (const QSize schirm : {QSize(1024, 768), QSize(1600, 1000)}) {
