@@ -359,6 +359,26 @@ TEST_F(Panel, ProzenteSkalierenDasGewaehlteElement)
 
 // ---------------------------------------------------------------- turning a picture
 
+// Position and size, and the line width, carry their unit right of the field.
+TEST_F(Panel, MasseTragenIhreEinheit)
+{
+    ASSERT_NE(rechteck(), nullptr);
+    for (TqvEdit *feld : {f->eLinks, f->eOben, f->ebreite, f->eHoehe, f->eLinie}) {
+        SCOPED_TRACE(feld->objectName().toStdString());
+        seiteVon(feld);
+        ASSERT_TRUE(feld->isVisible());
+        const QRect r(feld->mapToGlobal(QPoint(0, 0)), feld->size());
+        bool einheit = false;
+        for (QLabel *l : feld->parentWidget()->findChildren<QLabel *>()) {
+            const QRect g(l->mapToGlobal(QPoint(0, 0)), l->size());
+            if (l->isVisible() && l->text() == QLatin1String("mm") && g.left() >= r.right() &&
+                g.left() - r.right() < 30 && std::abs(g.center().y() - r.center().y()) < 6)
+                einheit = true;
+        }
+        EXPECT_TRUE(einheit);
+    }
+}
+
 TEST_F(Panel, GedrehtesBildBleibtGedreht)
 {
     QTemporaryDir dir;
