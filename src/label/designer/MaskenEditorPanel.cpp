@@ -631,6 +631,11 @@ void TMaskenEditorqd4::bindeVisuFelder()
             ziele = {name, QStringLiteral("lsgroesse2")};
         if (b.art == 1 && name == QLatin1String("lHoeheproz"))
             ziele = {QStringLiteral("lhoeheproz")};
+        // A size field's unit goes with it.
+        if (b.art == 1 && name == QLatin1String("eBreite"))
+            ziele = {name, QStringLiteral("lbreitemm")};
+        if (b.art == 1 && name == QLatin1String("eHoehe"))
+            ziele = {name, QStringLiteral("lhoehemm")};
         for (const QString &z : ziele)
             if (QWidget *w = steuerelement(pFormMaskeneditor, z))
                 b.ziele.push_back(w);

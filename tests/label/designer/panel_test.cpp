@@ -377,6 +377,21 @@ TEST_F(Panel, MasseTragenIhreEinheit)
         }
         EXPECT_TRUE(einheit);
     }
+    // A text shows no size fields, and so no units of them.
+    waehleWerkzeug(610, 611);
+    klick(QPoint(300, 300));
+    tippe(QStringLiteral("Abc"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    TQvLabel *t = einziges<TQvLabel>();
+    ASSERT_NE(t, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*t));
+    seiteVon(f->eLinks);
+    EXPECT_FALSE(f->ebreite->isVisible());
+    int einheiten = 0;
+    for (QLabel *l : f->eLinks->parentWidget()->findChildren<QLabel *>())
+        einheiten += l->isVisible() && l->text() == QLatin1String("mm");
+    EXPECT_EQ(einheiten, 2) << "left and top only";
 }
 
 TEST_F(Panel, GedrehtesBildBleibtGedreht)
