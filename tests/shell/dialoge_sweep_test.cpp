@@ -898,6 +898,7 @@ TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
     HauptWin = w.get(); // as the program's start sets it
     w->resize(1024, 728);
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
     QCoreApplication::processEvents();
     TLabelListeCtrl *liste = qdlabel::EingebetteteLabelListe(eLabelListeTypBearbeiten);
@@ -1924,6 +1925,7 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
 
     HauptWin = w.get();
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     w->timertoolbar->stop();
     w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
     QCoreApplication::processEvents();
@@ -2320,6 +2322,7 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnDimmedWhileItsOptionsAreOpen)
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
     HauptWin = w.get();
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     w->resize(1024, 768);
     w->timertoolbar->stop();
     QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
@@ -2804,6 +2807,7 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnForItsNewSizeDimmedAndBright)
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
     HauptWin = w.get();
     w->show();
+    w->StartTimer->stop(); // no consent question 3 s after the start
     w->resize(1024, 768);
     w->timertoolbar->stop();
     QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
