@@ -6,6 +6,7 @@
 #include "print/LabelDruckoptionenCtrl.h"
 #include "print/PrintIntern.h"
 #include "ui/Layout.h"
+#include "ui/SeitenMenue.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 
@@ -14,7 +15,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleValidator>
-#include "ui/Layout.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,13 +23,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <algorithm>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,22 +82,21 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
     setWindowTitle(tx("Label-Druckoptionen"));
     auto *haupt = new QVBoxLayout(this);
     auto *mitte = new QHBoxLayout;
-    auto *links = new QVBoxLayout;
-    links->addWidget(
-        new QLabel(QStringLiteral("<b>") + tx("Einstellungen") + QStringLiteral("</b>"), this));
-    Menue = benannt(new QListWidget(this), "Menue");
+    // The side menu: the group "Einstellungen" with the three pages, painted by the layout.
     // A doubled ampersand shows as one.
-    for (const char *e : {"    Allgemein", "    Notizen & Farbe", "    Kalibrierung"})
-        Menue->addItem(tx(e));
+    const QList<TSeitenMenue::Eintrag> eintraege = {
+        {QStringLiteral("panelMenueAllgemein"), tx("    Allgemein")},
+        {QStringLiteral("panelMenueNotizen"), tx("    Notizen & Farbe")},
+        {QStringLiteral("panelMenueKalibrierung"), tx("    Kalibrierung")}};
     // As wide as its longest entry: the page names are never cut.
-    int breit = 0;
-    for (int i = 0; i < Menue->count(); ++i)
-        breit = std::max(breit, Menue->fontMetrics().horizontalAdvance(Menue->item(i)->text()));
-    Menue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Menue->setFixedWidth(breit + 2 * Menue->frameWidth() + 24);
-    links->addWidget(Menue);
-    mitte->addLayout(links);
-    Seiten = benannt(new QStackedWidget(this), "Seiten");
+    int breit = fontMetrics().horizontalAdvance(tx("Einstellungen"));
+    for (const TSeitenMenue::Eintrag &e : eintraege)
+        breit = std::max(breit, fontMetrics().horizontalAdvance(e.text));
+    Menue = new TSeitenMenue(this, tx("Einstellungen"), eintraege, breit + 40);
+    mitte->addWidget(Menue->container());
+    Seiten = benannt(new QTabWidget(this), "Seiten");
+    Seiten->tabBar()->hide();
+    Seiten->setDocumentMode(true);
     mitte->addWidget(Seiten, 1);
     haupt->addLayout(mitte, 1);
     baueAllgemein();
@@ -105,11 +104,6 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
     baueKalibrierung();
     baueTest();
     baueLegende();
-    connect(Menue, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (r >= 0)
-            Seiten->setCurrentIndex(r);
-    });
-
     auto *unten = new QHBoxLayout;
     btnHilfe = benannt(new QPushButton(tx("Hilfe"), this), "btnHilfe");
     btnOK = benannt(new QPushButton(tx("&OK"), this), "btnOK");
@@ -125,6 +119,7 @@ TLabelDruckoptionenQD4Form::TLabelDruckoptionenQD4Form(QWidget *aowner,
     connect(btnAbbrechen, &QPushButton::clicked, this, [this] { setModalResult(mrCancel); });
     // The page layout: colours, the title band across the top, then the layout font.
     oLayout().FormLayoutPages(this, true, false, false);
+    Menue->verbinden(Seiten);
     if (Ctrl) {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Ctrl->GetHGColor_gc());
@@ -152,7 +147,7 @@ void TLabelDruckoptionenQD4Form::setzeTitel(const QString &titel)
 
 void TLabelDruckoptionenQD4Form::baueAllgemein()
 {
-    auto *s = new QWidget(Seiten);
+    auto *s = new QWidget;
     auto *lay = new QVBoxLayout(s);
     auto *bereich = new QHBoxLayout;
     bereich->addWidget(new QLabel(tx("Ausdruck von"), s));
@@ -312,12 +307,12 @@ void TLabelDruckoptionenQD4Form::baueAllgemein()
     });
     for (QRadioButton *r : remailbildtyp)
         connect(r, &QRadioButton::toggled, this, &TLabelDruckoptionenQD4Form::bildtypGeklickt);
-    Seiten->addWidget(s);
+    Seiten->addTab(s, QString());
 }
 
 void TLabelDruckoptionenQD4Form::baueNotizen()
 {
-    auto *s = new QWidget(Seiten);
+    auto *s = new QWidget;
     auto *lay = new QVBoxLayout(s);
     lNotizen = benannt(new QLabel(tx("Notizen zum aktuell ausgewählten Label:"), s), "lNotizen");
     lay->addWidget(lNotizen);
@@ -361,12 +356,12 @@ void TLabelDruckoptionenQD4Form::baueNotizen()
         if (c.isValid())
             setzeFarbe(c);
     });
-    Seiten->addWidget(s);
+    Seiten->addTab(s, QString());
 }
 
 void TLabelDruckoptionenQD4Form::baueKalibrierung()
 {
-    auto *s = new QWidget(Seiten);
+    auto *s = new QWidget;
     auto *lay = new QGridLayout(s);
     lay->addWidget(new QLabel(tx("Versatz waagerecht (mm) [negativ=nach links]"), s), 0, 0);
     // The offsets a label keeps, in whole millimetres.
@@ -391,12 +386,12 @@ void TLabelDruckoptionenQD4Form::baueKalibrierung()
         lay->addWidget(l, z++, 0, 1, 2);
     }
     lay->setRowStretch(z, 1);
-    Seiten->addWidget(s);
+    Seiten->addTab(s, QString());
 }
 
 void TLabelDruckoptionenQD4Form::baueTest()
 {
-    auto *s = new QWidget(Seiten);
+    auto *s = new QWidget;
     auto *lay = new QVBoxLayout(s);
     lay->addWidget(new QLabel(QStringLiteral("<b>") + tx("Drucktest") + QStringLiteral("</b>"), s));
     lay->addWidget(new QLabel(tx("Test der Druckausrichtung"), s));
@@ -458,12 +453,12 @@ void TLabelDruckoptionenQD4Form::baueTest()
             Ctrl->TestDruck2(cKeinFarbdrucker->isChecked());
     });
     connect(btnAusrichtung, &QPushButton::clicked, this, [this] { ZeigeSeite(kLegende); });
-    Seiten->addWidget(s);
+    Seiten->addTab(s, QString());
 }
 
 void TLabelDruckoptionenQD4Form::baueLegende()
 {
-    auto *s = new QWidget(Seiten);
+    auto *s = new QWidget;
     auto *lay = new QGridLayout(s);
     lay->addWidget(new QLabel(QStringLiteral("<b>") + tx("Drucktest") + QStringLiteral("</b>"), s),
                    0, 0, 1, 2);
@@ -491,16 +486,12 @@ void TLabelDruckoptionenQD4Form::baueLegende()
         ++i;
     }
     lay->setRowStretch(z, 1);
-    Seiten->addWidget(s);
+    Seiten->addTab(s, QString());
 }
 
 void TLabelDruckoptionenQD4Form::ZeigeSeite(int seite)
 {
     Seiten->setCurrentIndex(seite);
-    if (seite <= kKalibrierung) {
-        const QSignalBlocker b(Menue);
-        Menue->setCurrentRow(seite);
-    }
 }
 
 int TLabelDruckoptionenQD4Form::AktSeite() const
@@ -570,8 +561,9 @@ void TLabelDruckoptionenQD4Form::DatenInForm(const TLabelDruckoptionenCtrlRec &R
         b->setVisible(zeigeemail);
     if (zeigeemail) {
         setzeTitel(tx("Label - EMail-/Bild-Optionen"));
-        Menue->item(kNotizen)->setText(tx("    EMail-Text"));
-        Menue->item(kKalibrierung)->setHidden(true);
+        Menue->setzeText(kNotizen, tx("    EMail-Text"));
+        // The calibration entry goes, and its page drops out of the key navigation.
+        Menue->verbergen(kKalibrierung);
         lNotizen->setText(tx("Text im Textteil der EMail"));
         eBestaetigungJeder->setText(tx("Einzelbestätigung nach jedem Bild / Versand"));
         eBestaetigungErster->setText(tx("nach erstem Bild / Versand Bestätigung für restliche"));
@@ -674,6 +666,12 @@ void TLabelDruckoptionenQD4Form::okGeklickt()
 
 void TLabelDruckoptionenQD4Form::keyPressEvent(QKeyEvent *e)
 {
+    // Unless the memo has the focus, the cursor keys step the pages.
+    if ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && focusWidget() != Memo &&
+        !(e->modifiers() & ~Qt::KeypadModifier)) {
+        oLayout().pagesIncActivePage(this, Seiten, e->key());
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         // Asked only when an input changed, and never saved by default.
         if (qdbase::eingabenGeaendert(*this) && qdlabel::LabelFrage() &&

@@ -11,14 +11,14 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
+class QTabWidget;
 class QWidget;
 class TLabelDruckoptionenCtrl;
+class TSeitenMenue;
 struct TLabelDruckoptionenCtrlRec;
 
 class TLabelDruckoptionenQD4Form : public TqvForm
@@ -32,7 +32,7 @@ public:
     // False, with a notice, when a value cannot be kept (offsets outside -128 to 127).
     bool DatenAusForm(TLabelDruckoptionenCtrlRec &R);
 
-    // Page indices of the stack: 0 Allgemein, 1 Notizen/EMail-Text, 2 Kalibrierung, 3 test
+    // Page indices: 0 Allgemein, 1 Notizen/EMail-Text, 2 Kalibrierung, 3 test
     // page, 4 legend page.
     void ZeigeSeite(int seite);
     int AktSeite() const;
@@ -41,8 +41,8 @@ public:
     // Inserts the macro of placeholder item nr (a field, or one of the two table markers).
     void PlatzhalterEinfuegen(const QString &text, int nr);
 
-    QListWidget *Menue = nullptr;
-    QStackedWidget *Seiten = nullptr;
+    TSeitenMenue *Menue = nullptr;
+    QTabWidget *Seiten = nullptr;
     QLineEdit *eVon = nullptr, *eBis = nullptr, *eKopien = nullptr;
     QCheckBox *eAlle = nullptr, *eBestaetigungJeder = nullptr, *eBestaetigungErster = nullptr;
     QCheckBox *ceinedruckdatei = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/Grafik.h"
 #include "ui/Layout.h"
 #include "ui/PfadLabel.h"
+#include "ui/SeitenMenue.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -184,34 +185,14 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
     auto *mitte = new QHBoxLayout;
     haupt->addLayout(mitte, 1);
 
-    panelmenue = new QWidget(this);
-    panelmenue->setObjectName(QStringLiteral("panelmenue"));
-    panelmenue->setAutoFillBackground(true);
-    {
-        QPalette p = panelmenue->palette();
-        p.setColor(QPalette::Window, QColor(208, 208, 208));
-        panelmenue->setPalette(p);
-    }
-    auto *menue = new QVBoxLayout(panelmenue);
-    menue->addWidget(ueberschrift(panelmenue, "Einstellungen"));
-    const char *eintraege[][2] = {{"panelMenueAllgemein", "    Allgemein"},
-                                  {"panelMenueDruck", "    Druckeinstellungen"},
-                                  {"panelMenuePersoenlich", "    Persönliche Daten"}};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(Sprachtext(eintraege[i][1]), panelmenue);
-        b->setObjectName(QLatin1String(eintraege[i][0]));
-        b->setFlat(true);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding: 4px;"));
-        connect(b, &QPushButton::clicked, this, [this, i] { panelMenueAllgemeinClick(i); });
-        // The arrow keys step the pages; the exclusive buttons would only move the focus.
-        b->installEventFilter(this);
-        menue->addWidget(b);
-        menueEintraege << b;
-    }
-    menue->addStretch();
-    panelmenue->setFixedWidth(180);
+    // The left menu: the group "Einstellungen" with one entry per page, painted by the layout.
+    menue = new TSeitenMenue(this, Sprachtext("Einstellungen"),
+                             {{QStringLiteral("panelMenueAllgemein"), Sprachtext("    Allgemein")},
+                              {QStringLiteral("panelMenueDruck"), Sprachtext("    Druckeinstellungen")},
+                              {QStringLiteral("panelMenuePersoenlich"),
+                               Sprachtext("    Persönliche Daten")}},
+                             180);
+    panelmenue = menue->container();
     mitte->addWidget(panelmenue);
 
     pages = new QTabWidget(this);
@@ -235,7 +216,6 @@ TFormEinstellung::TFormEinstellung(QWidget *owner) : TqvForm(owner, Qt::Dialog)
         l->addStretch();
     }
     mitte->addWidget(pages, 1);
-    connect(pages, &QTabWidget::currentChanged, this, [this] { pagesChange(); });
 
     auto *unten = new QHBoxLayout;
     btnendevx3 = neuerKnopf(this, "btnendevx3", Sprachtext("Beenden"));
@@ -431,13 +411,8 @@ void TFormEinstellung::FormCreate()
     }
     // The page layout: colours, the title band across the top, then the layout font.
     oLayout().FormLayoutPages(this, true, false, false);
-    // The menu entries took their font with their style sheet, before the form had its own:
-    // they get the form's face now.
-    for (QPushButton *b : std::as_const(menueEintraege)) {
-        QFont f = font();
-        f.setBold(b->font().bold());
-        b->setFont(f);
-    }
+    // The menu follows the pages: clicks, pointer moves and the page shown.
+    menue->verbinden(pages);
     // 2.
     btnendevx3->hide();
     btnhilfevx3->hide();
@@ -519,31 +494,7 @@ void TFormEinstellung::zeigeLayoutFarben()
 
 void TFormEinstellung::pagesChange()
 {
-    const int i = pages->currentIndex();
-    // The focus ring goes along with the entry of the page shown.
-    const bool mitFokus = menueEintraege.contains(qobject_cast<QPushButton *>(focusWidget()));
-    for (int k = 0; k < menueEintraege.size(); ++k) {
-        QPushButton *b = menueEintraege[k];
-        b->setChecked(k == i);
-        QFont f = b->font();
-        f.setBold(k == i);
-        b->setFont(f);
-        if (k == i && mitFokus)
-            b->setFocus();
-    }
-}
-
-bool TFormEinstellung::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress && menueEintraege.contains(qobject_cast<QPushButton *>(o))) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
-            !(k->modifiers() & ~Qt::KeypadModifier)) {
-            FormKeyDown(k);
-            return true;
-        }
-    }
-    return TqvForm::eventFilter(o, e);
+    menue->seiteGezeigt();
 }
 
 void TFormEinstellung::panelMenueAllgemeinClick(int seite)
@@ -744,12 +695,9 @@ void TFormEinstellung::FormKeyDown(QKeyEvent *e)
         }
         return;
     }
-    // The page navigation: down and up step through the pages.
-    const int n = pages->count();
-    if (key == Qt::Key_Down)
-        pages->setCurrentIndex((pages->currentIndex() + 1) % n);
-    else if (key == Qt::Key_Up)
-        pages->setCurrentIndex((pages->currentIndex() + n - 1) % n);
+    // Every other key is offered to the page navigation.
+    if (key == Qt::Key_Down || key == Qt::Key_Up)
+        oLayout().pagesIncActivePage(this, pages, key);
     else
         e->ignore();
 }

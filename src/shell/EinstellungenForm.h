@@ -18,6 +18,7 @@ class QRadioButton;
 class QTabWidget;
 class QVBoxLayout;
 class TqvBitBtn;
+class TSeitenMenue;
 
 // A panel that shows one colour.
 class TFarbPanel : public QFrame
@@ -67,7 +68,7 @@ public:
 
     // Left menu and pages
     QWidget *panelmenue = nullptr;
-    QList<QPushButton *> menueEintraege; // Allgemein, Druckeinstellungen, Persönliche Daten
+    TSeitenMenue *menue = nullptr; // Allgemein, Druckeinstellungen, Persönliche Daten
     QTabWidget *pages = nullptr;
     // General page
     QCheckBox *checkundo = nullptr;
@@ -105,7 +106,6 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
     void FormShow() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "label/formats/LabelFkt.h"
 #include "support/modal_runner.h"
 #include "support/pdftext.h"
+#include "ui/SeitenMenue.h"
 #include "ui/qvBitBtn.h"
 
 #include <QLabel>
@@ -263,6 +264,24 @@ TEST_F(DruckoptionenTest, EMailFormNoticeMenuAndTextFile)
     auto *titel = form.findChild<QLabel *>(QStringLiteral("lCaption1lpanelCaption"));
     ASSERT_NE(titel, nullptr);
     EXPECT_EQ(titel->text(), QStringLiteral("Label - EMail-/Bild-Optionen"));
+    // The side menu: the second entry reads "EMail-Text", the calibration entry is gone, and
+    // the cursor keys pass its page by.
+    QStringList eintraege;
+    for (int i = 0; i < form.Menue->anzahl(); ++i) {
+        QWidget *p = form.Menue->punkt(i);
+        auto *l = qobject_cast<QLabel *>(p) ? qobject_cast<QLabel *>(p) : p->findChild<QLabel *>();
+        if (p->isVisibleTo(&form) && l)
+            eintraege << l->text().trimmed();
+    }
+    EXPECT_EQ(eintraege, (QStringList{QStringLiteral("Allgemein"), QStringLiteral("EMail-Text")}));
+    const QPoint mitte = form.Menue->punkt(1)->rect().center();
+    QMouseEvent klick(QEvent::MouseButtonPress, mitte, form.Menue->punkt(1)->mapToGlobal(mitte),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Menue->punkt(1), &klick);
+    EXPECT_EQ(form.AktSeite(), 1);
+    QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&form, &runter);
+    EXPECT_EQ(form.AktSeite(), 0);
     EXPECT_TRUE(form.cemailtextdatei->isChecked());
     EXPECT_FALSE(form.comboEMail->isEnabled());
     const auto menue = [&form] {

@@ -1,6 +1,7 @@
 // Every form of the program as a desktop user meets it, at two screen sizes: no caption cut,
 // nothing outside the form, framed push buttons, one font face, Escape closes a form without a
 // question while nothing changed, and the default button where the form has one.
+#include "ui/SeitenMenue.h"
 #include "base/Dateidialoge.h"
 #include "base/EingabenMerker.h"
 #include "base/oMessages.h"
@@ -169,6 +170,7 @@ const Ausnahme kOhneRahmen[] = {
 const Ausnahme kEigeneFarbe[] = {
     {"TFormEinstellung/P*", "the colour swatches show the chosen colours"},
     {"TFormEinstellung/F*Panel", "the colour swatches show the chosen colours"},
+    {"*/panelMenue*", "the page menu's active entry takes the highlight colour"},
     {"*/panelCaption*", "caption bands take the layout's caption colours"},
     {"TFormEinstellung/FormEinstellung", "the title band lies across the form's top"},
     {"TLabelDruckoptionenQD4Form/LabelDruckoptionenQD4Form",
@@ -1855,22 +1857,37 @@ TVersatzEingabe tippeVersatz(QLineEdit *e, const QString &bildName)
     return r;
 }
 
-// Extras > Programm-Optionen: the cursor keys in the page menu step the pages, past the last
-// to the first and before the first to the last, and the focus goes along with the entry.
+// Extras > Programm-Optionen: the page menu is painted. A click on an entry shows its page and
+// highlights the entry, joined to the page by its corner pictures; the cursor keys step the
+// pages, past the last to the first and before the first to the last, and the highlight goes
+// along.
 TEST_F(DialogeSweep, CursorKeysInTheOptionsPageMenuStepThePages)
 {
-    QString fokusNachKlick;
+    QString nachKlick;
     QStringList schritte;
     qdtest::ModalAnswer antwort([&](TqvForm &f) {
         auto *o = dynamic_cast<TFormEinstellung *>(&f);
         ASSERT_TRUE(o);
-        // The user picks the first entry with the mouse, then goes on with the keys.
-        QTest::mouseClick(o->menueEintraege[0], Qt::LeftButton);
-        fokusNachKlick = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+        // The page shown and the entry shown as itself (not as its label), with the upper
+        // left corner picture right beside it.
+        auto gezeigt = [&] {
+            QString hell;
+            for (int i = 0; i < o->menue->anzahl(); ++i)
+                if (!qobject_cast<QLabel *>(o->menue->punkt(i)))
+                    hell += o->menue->punkt(i)->objectName();
+            QWidget *e = hell.isEmpty() ? nullptr : f.findChild<QWidget *>(hell);
+            auto *ecke = f.findChild<QWidget *>(QStringLiteral("imgEckeLO"));
+            if (!e || !e->isVisible() || !ecke || !ecke->isVisible() ||
+                ecke->parentWidget() != e->parentWidget() || ecke->x() + ecke->width() != e->x())
+                hell += QStringLiteral("(ohne Ecke)");
+            return o->pages->currentWidget()->objectName() + QLatin1Char('/') + hell;
+        };
+        // The user picks the second entry with the mouse, then goes on with the keys.
+        QTest::mouseClick(o->menue->punkt(1), Qt::LeftButton);
+        nachKlick = gezeigt();
         for (const int taste : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
             qdtest::sendKey(f, taste);
-            schritte << o->pages->currentWidget()->objectName() + QLatin1Char('/') +
-                            (f.focusWidget() ? f.focusWidget()->objectName() : QString());
+            schritte << gezeigt();
         }
         f.setModalResult(mrCancel);
     });
@@ -1878,10 +1895,10 @@ TEST_F(DialogeSweep, CursorKeysInTheOptionsPageMenuStepThePages)
     ASSERT_TRUE(a);
     a->trigger();
     ASSERT_EQ(antwort.calls, 1);
-    EXPECT_EQ(fokusNachKlick, QStringLiteral("panelMenueAllgemein"));
-    EXPECT_EQ(schritte, (QStringList{"druck/panelMenueDruck", "persoenlich/panelMenuePersoenlich",
-                                     "allgemein/panelMenueAllgemein",
-                                     "persoenlich/panelMenuePersoenlich"}))
+    EXPECT_EQ(nachKlick, QStringLiteral("druck/panelMenueDruck"));
+    EXPECT_EQ(schritte, (QStringList{"persoenlich/panelMenuePersoenlich",
+                                     "allgemein/panelMenueAllgemein", "druck/panelMenueDruck",
+                                     "allgemein/panelMenueAllgemein"}))
         << qPrintable(schritte.join(QLatin1Char(' ')));
 }
 
@@ -1897,7 +1914,7 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
     qdtest::ModalAnswer antwort([&](TqvForm &f) {
         if (auto *o = dynamic_cast<TFormEinstellung *>(&f)) {
             programmGesehen = true;
-            o->menueEintraege[1]->click();
+            QTest::mouseClick(o->menue->punkt(1), Qt::LeftButton);
             programm = tippeVersatz(o->eVersatzh, QStringLiteral("Programm_Optionen_Komma"));
             o->eVersatzv->setFocus();
             o->eVersatzv->selectAll();
@@ -1907,7 +1924,7 @@ TEST_F(DialogeSweep, OffsetFieldsOfBothOptionScreensKeepTheLabelsRangeAndRefuseA
             f.setModalResult(mrCancel);
         } else if (auto *d = dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
             labelGesehen = true;
-            d->Menue->setCurrentRow(2);
+            QTest::mouseClick(d->Menue->punkt(2), Qt::LeftButton);
             label = tippeVersatz(d->eVersatzh, QStringLiteral("Label_Druckoptionen_Komma"));
             bild(*d, QStringLiteral("Label_Druckoptionen_Versatz"));
             f.setModalResult(mrCancel);

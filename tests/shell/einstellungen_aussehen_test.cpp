@@ -1,3 +1,4 @@
+#include "ui/SeitenMenue.h"
 #include "data/oSetups.h"
 #include "shell/EinstellungenForm.h"
 #include "shell/UeberWin.h"
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace einstellungen_aussehen_test {
@@ -41,7 +43,7 @@ TEST_F(EinstellungenAussehen, EveryWidgetOfTheOptionsFormUsesOneFace)
     f.show();
     for (int seite = 0; seite < 3; ++seite) {
         SCOPED_TRACE(seite);
-        f.menueEintraege[seite]->click();
+        QTest::mouseClick(f.menue->punkt(seite), Qt::LeftButton);
         const QMap<QString, QStringList> s = schriften(&f);
         EXPECT_EQ(s.size(), 1) << QStringList(s.keys()).join(", ").toStdString() << ": "
                                << s.first().join(' ').toStdString() << " / "

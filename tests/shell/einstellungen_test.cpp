@@ -1,3 +1,4 @@
+#include "ui/SeitenMenue.h"
 #include "base/Dateidialoge.h"
 #include "base/ProtSS.h"
 #include "data/oSetups.h"
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -114,6 +116,28 @@ TEST_F(Einstellungen, EveryCaptionAndHeadingReadsAsDesigned)
     auto *band = f->findChild<QLabel *>(QStringLiteral("lCaption1lpanelCaption"));
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->text(), QStringLiteral("Optionen"));
+}
+
+// The pointer over an entry of the page menu lights it up; over another entry the first goes
+// back, and the entry of the page shown keeps its highlight.
+TEST_F(Einstellungen, ThePageMenuLightsTheEntryUnderThePointer)
+{
+    auto f = neu();
+    f->resize(760, 560);
+    f->show();
+    auto hell = [&](int i) {
+        auto *l = qobject_cast<QLabel *>(f->menue->punkt(i));
+        return l && l->autoFillBackground() && !l->property("transparent").toBool();
+    };
+    ASSERT_TRUE(qobject_cast<QLabel *>(f->menue->punkt(2)));
+    QTest::mouseMove(f->menue->punkt(2));
+    EXPECT_TRUE(hell(2));
+    EXPECT_FALSE(hell(1));
+    QTest::mouseMove(f->menue->punkt(1));
+    EXPECT_TRUE(hell(1));
+    EXPECT_FALSE(hell(2));
+    // The active entry is shown as itself, not as its label.
+    EXPECT_FALSE(qobject_cast<QLabel *>(f->menue->punkt(0)));
 }
 
 TEST_F(Einstellungen, AlignmentShowsTheStoredNibblesAndSavesThemBack)
@@ -482,7 +506,7 @@ TEST_F(Einstellungen, Screenshot)
     auto f = neu();
     f->resize(760, 560);
     for (int i = 0; i < 3; ++i) {
-        f->menueEintraege[i]->click();
+        QTest::mouseClick(f->menue->punkt(i), Qt::LeftButton);
         EXPECT_EQ(f->pages->currentIndex(), i);
         f->grab().save(qEnvironmentVariable("QD_SCREENSHOT_DIR") +
                        QStringLiteral("/optionen%1.png").arg(i));
