@@ -512,6 +512,9 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     trace(QStringLiteral("THauptWin.UpdateHauptwin in (mitDatenauswahl:") +
           jaNein(mitDatenauswahl) + QLatin1Char(')'));
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
+    // Without a current label the first one becomes current before anything is shown, so the
+    // page shows the label and the list that printing takes.
+    ersteLabelWennKeins(label);
     lAktLabel->setText(label && !label->Name().isEmpty()
                            ? QStringLiteral("  ") + Sprachtext("aktuelles Label:") +
                                  QLatin1Char(' ') + label->Name() + QStringLiteral("  ")
@@ -521,7 +524,6 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     // The QSO box always belongs to the label shown: another label brings its own.
     if (mitDatenauswahl || m_auswahlLabel != auswahlSchluessel(label))
         AnpassungDatenauswahl();
-    ersteLabelWennKeins(label);
     const bool mitLabel = label && w.dienste().HatAktLabel();
     btnDruck->setEnabled(mitLabel);
     btnemail->setEnabled(mitLabel);

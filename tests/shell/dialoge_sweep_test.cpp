@@ -1549,6 +1549,32 @@ void aktuellesLabel(const QString &name, const QString &datei)
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), name));
 }
 
+// "Email senden" of the e-mail pop-up without any e-mail label: the current label goes and the
+// first label takes its place; the print page then shows that label, the one "Drucken" takes.
+TEST_F(DialogeSweep, APopUpThatFindsNoLabelOfItsKindLeavesThePageShowingTheLabelItPrints)
+{
+    ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
+    w->timertoolbar->stop();
+    QAction *senden = nullptr;
+    for (QAction *a : w->popupemail->actions())
+        if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Email senden"))
+            senden = a;
+    ASSERT_TRUE(senden);
+    // From the start page, as the pop-up of the left tool bar is used there.
+    senden->trigger();
+    QCoreApplication::processEvents();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(w->isVisibleP(seite));
+    TdbProject *akt = oProjecte->getAktLabel();
+    ASSERT_TRUE(akt);
+    EXPECT_EQ(akt->Name(), QStringLiteral("Fieldday"));
+    EXPECT_TRUE(seite->lAktLabel->text().contains(QStringLiteral("Fieldday")))
+        << qPrintable(seite->lAktLabel->text());
+    EXPECT_TRUE(seite->btnDruck->isEnabled());
+    EXPECT_TRUE(seite->lAktLogbuchvx4->text().endsWith(QStringLiteral("log.adi")))
+        << qPrintable(seite->lAktLogbuchvx4->text());
+}
+
 // The print page at 1024 x 768: a long data file path is shortened in the middle, its end
 // stays readable and the tool tip holds it whole.
 TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
