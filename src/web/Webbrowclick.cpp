@@ -8,6 +8,7 @@
 #include <QStringList>
 #if QT_CONFIG(opengl)
 #include <QOpenGLContext>
+#include <unistd.h>
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
@@ -60,6 +61,13 @@ QStringList WebbrowModulOrdner()
 
 bool WebbrowModulLaden(const QStringList &ordner, TWebbrowFabrik &fabrik, QString &fehler)
 {
+    // As root the engine ends the whole program when its sandbox is on: not loaded then.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
+        !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox")) {
+        fehler = QStringLiteral("Unter dem Benutzer root läuft er nicht. Bitte starten Sie "
+                                "Qardisto als normaler Benutzer.");
+        return false;
+    }
     // Qt WebEngine cannot be unloaded: the module stays loaded for the rest of the run.
     QString pfad;
     const auto einstieg = reinterpret_cast<TWebbrowEinstieg>(qdweb::ladeModul(

@@ -7,6 +7,7 @@
 #include "web/modulladen.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +44,28 @@ bool webEngineGemappt()
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.readAll().contains("libQt6WebEngineCore");
+}
+
+// As root with the engine's sandbox on, the engine would end the program: the module is not
+// loaded and the user is told why.
+TEST(WebbrowModul, AsRootWithTheSandboxOnItIsNotLoaded)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only as root";
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    TWebbrowFabrik fabrik;
+    QString fehler;
+    const bool geladen =
+        WebbrowModulLaden({QStringLiteral(QD_BROWSER_MODUL_ORDNER)}, fabrik, fehler);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    EXPECT_FALSE(geladen);
+    EXPECT_FALSE(fabrik);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("root"))) << fehler.toStdString();
+    EXPECT_FALSE(webEngineGemappt());
 }
 
 TEST(WebbrowModul, LoadsFromTheBuildFolderAndInstallsThePanel)
