@@ -626,6 +626,10 @@ void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
          {static_cast<QWidget *>(btnRadioEtikette), static_cast<QWidget *>(btnRadioKarte),
           static_cast<QWidget *>(btnradioemail), static_cast<QWidget *>(btnLBZuordnung)})
         w->setEnabled(editierbar);
+    // A label that is only shown takes no input: it would be dropped unseen.
+    eGruppe->setReadOnly(!editierbar);
+    eName->setReadOnly(!editierbar);
+    enichtanzeigen->setEnabled(editierbar);
     btnNeuModal->setEnabled(true);
     for (TqvBitBtn *b : {btnBearbeitenModal, btnLoeschenModal, btnAendernModal, btnExportierenModal,
                          btnNotizenModal, btnKopierenModal})

@@ -302,6 +302,33 @@ TEST_F(LabelListeForm, ClosingWithUnsavedEditsAsksAndNeverDropsAnIncompleteEntry
     EXPECT_FALSE(gibt(QStringLiteral("Neu"), QStringLiteral("Halb")));
 }
 
+TEST_F(LabelListeForm, AShownLabelTakesNoInputUntilChanged)
+{
+    laufe(eLabelListeTypBearbeiten, "Test", "Karte", [&](TLabelListeFormVx4 &f) {
+        ASSERT_EQ(f.AktMode, eLabelListeAnzeigen);
+        QTest::keyClicks(f.eName, QStringLiteral("xx"));
+        QTest::keyClicks(f.eGruppe, QStringLiteral("yy"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Karte"));
+        EXPECT_EQ(f.eGruppe->text(), QStringLiteral("Test"));
+        EXPECT_FALSE(f.enichtanzeigen->isEnabled());
+        // "Ändern" opens the fields.
+        f.btnAendernModal->click();
+        QTest::keyClicks(f.eName, QStringLiteral("2"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Karte2"));
+        EXPECT_EQ(f.AktMode, eLabelListeChangedAendern);
+        ASSERT_TRUE(f.enichtanzeigen->isEnabled());
+        QTest::mouseClick(f.enichtanzeigen, Qt::LeftButton);
+        EXPECT_TRUE(f.enichtanzeigen->isChecked());
+        f.btnSpeichernModal->click();
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        EXPECT_TRUE(f.eName->isReadOnly());
+        f.btnabbruchvx4->click();
+    });
+    TdbProject t(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(t.FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Karte2"), 0));
+    EXPECT_TRUE(t.nichtanzeigen());
+}
+
 // A mouse click on a tree node, as the user picks a label.
 void klickeLabel(TLabelListeFormVx4 &f, const QString &name)
 {
