@@ -592,7 +592,7 @@ bool TLabelAssistentForm::logbuchSeiteBereit(const TLabelListeRec &R) const
            AktMode == eLabelListeChangedAendern || TLabelListeCtrl::TestVollstaendig(R);
 }
 
-void TLabelAssistentForm::pagesChange()
+void TLabelAssistentForm::pagesChange(bool fokus)
 {
     TLabelListeRec R;
     DatenAusForm(R);
@@ -612,7 +612,7 @@ void TLabelAssistentForm::pagesChange()
                         (p == tabname && typ == eLabelListeTypSpeichernUnter);
     btnweiter->setText(
         Sprachtext(fertig ? QStringLiteral("Fertigstellen") : QStringLiteral("Weiter")));
-    if (p == tabname && typ == eLabelListeTypSpeichernUnter && btnweiter->isEnabled())
+    if (fokus && p == tabname && typ == eLabelListeTypSpeichernUnter && btnweiter->isEnabled())
         btnweiter->setFocus();
     QWidget *seiten[5] = {tabstart, tabname, tabauswahl, tabauswahllog, tabbearbeiten};
     const uint32_t aktiv = qdui::setupLayout().EingCaptionPanelColor_gc;
@@ -816,7 +816,7 @@ void TLabelAssistentForm::modusZeigen(const TLabelListeRec &R)
     Blatt->setFormat(R.letikette_text_, QString(), email ? R.emailtyp_b : uint8_t(kEMailKein));
     Karte->setFormat(QString(), R.lKarte_text_, kEMailKein);
     if (pages->currentWidget())
-        pagesChange();
+        pagesChange(false);
 }
 
 void TLabelAssistentForm::DatenAusForm(TLabelListeRec &R)

@@ -39,7 +39,8 @@ public:
     void btnweiterClick();
     void btnzurueckClick();
     void btnabbruchClick();
-    void pagesChange();
+    // fokus: a page was entered; an edit on the page keeps the focus where it is.
+    void pagesChange(bool fokus = true);
     void LabelsClick();
     void RadioClick(QRadioButton *b);
     void btnEtiketteClick();

@@ -366,18 +366,21 @@ void TLabelListeFormVx4::baueKnopfleiste(QVBoxLayout *aussen)
 
 void TLabelListeFormVx4::verbindeSignale()
 {
-    connect(Labels, &QTreeWidget::currentItemChanged, this, [this] {
-        if (labelupdate && !m_programmWahl)
-            baumGewaehlt();
+    connect(Labels, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *, QTreeWidgetItem *vorher) {
+                if (labelupdate && !m_programmWahl)
+                    baumGewaehlt(vorher);
+            });
+    connect(Labels, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) {
+        // A click whose selection was refused leaves the tree on the edited label.
+        if (labelupdate && it == Labels->currentItem())
+            baumGewaehlt(it);
     });
-    connect(Labels, &QTreeWidget::itemClicked, this, [this] {
-        if (labelupdate)
-            baumGewaehlt();
-    });
-    connect(ListViewLabel, &QListWidget::currentItemChanged, this, [this] {
-        if (labelupdate && !m_programmWahl && ListViewLabel->isEnabled())
-            listeGewaehlt();
-    });
+    connect(ListViewLabel, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *, QListWidgetItem *vorher) {
+                if (labelupdate && !m_programmWahl && ListViewLabel->isEnabled())
+                    listeGewaehlt(vorher);
+            });
     connect(eGruppe, &QLineEdit::textChanged, this, [this] { DatenGeaendert(); });
     connect(eName, &QLineEdit::textChanged, this, [this] { DatenGeaendert(); });
     connect(enichtanzeigen, &QCheckBox::clicked, this, [this] { DatenGeaendert(); });
@@ -440,22 +443,41 @@ void TLabelListeFormVx4::waehle(const QString &g, const QString &n)
         Labels->setFocus();
 }
 
-void TLabelListeFormVx4::baumGewaehlt()
+bool TLabelListeFormVx4::wechselErlaubt(const QString &g, const QString &n)
+{
+    if (!listeGeaendert(AktMode))
+        return true;
+    if (!aenderungenKlaeren())
+        return false;
+    // A save rebuilt the tree on the saved label: the picked one is selected again.
+    waehle(g, n);
+    return true;
+}
+
+void TLabelListeFormVx4::baumGewaehlt(QTreeWidgetItem *vorher)
 {
     QTreeWidgetItem *k = Labels->currentItem();
     if (!k)
         return;
+    QString g, n;
     if (QTreeWidgetItem *eltern = k->parent()) {
-        aktgruppe = eltern->text(0).trimmed();
-        aktname = k->text(0).left(20).trimmed();
+        g = eltern->text(0).trimmed();
+        n = k->text(0).left(20).trimmed();
     } else {
-        aktgruppe = k->text(0).trimmed();
-        aktname.clear();
+        g = k->text(0).trimmed();
     }
+    if (!wechselErlaubt(g, n)) {
+        m_programmWahl = true;
+        Labels->setCurrentItem(vorher);
+        m_programmWahl = false;
+        return;
+    }
+    aktgruppe = g;
+    aktname = n;
     SetzeModus(eLabelListeAnzeigen);
 }
 
-void TLabelListeFormVx4::listeGewaehlt()
+void TLabelListeFormVx4::listeGewaehlt(QListWidgetItem *vorher)
 {
     QListWidgetItem *it = ListViewLabel->currentItem();
     if (!it)
@@ -463,12 +485,19 @@ void TLabelListeFormVx4::listeGewaehlt()
     const QString c = it->text();
     const int a = c.indexOf(QLatin1Char('['));
     const int e = c.indexOf(QLatin1Char(']'), a + 1);
-    aktname = (a >= 0 ? c.left(a) : c).trimmed();
+    const QString n = (a >= 0 ? c.left(a) : c).trimmed();
     QString g = a >= 0 && e > a ? c.mid(a + 1, e - a - 1).trimmed() : QString();
     const QString marke = QStringLiteral("Gruppe:");
     if (g.startsWith(marke))
         g = g.mid(marke.size()).trimmed();
+    if (!wechselErlaubt(g, n)) {
+        m_programmWahl = true;
+        ListViewLabel->setCurrentItem(vorher);
+        m_programmWahl = false;
+        return;
+    }
     aktgruppe = g;
+    aktname = n;
     SetzeModus(eLabelListeAnzeigen);
 }
 
@@ -597,6 +626,10 @@ void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
          {static_cast<QWidget *>(btnRadioEtikette), static_cast<QWidget *>(btnRadioKarte),
           static_cast<QWidget *>(btnradioemail), static_cast<QWidget *>(btnLBZuordnung)})
         w->setEnabled(editierbar);
+    // A label that is only shown takes no input: it would be dropped unseen.
+    eGruppe->setReadOnly(!editierbar);
+    eName->setReadOnly(!editierbar);
+    enichtanzeigen->setEnabled(editierbar);
     btnNeuModal->setEnabled(true);
     for (TqvBitBtn *b : {btnBearbeitenModal, btnLoeschenModal, btnAendernModal, btnExportierenModal,
                          btnNotizenModal, btnKopierenModal})

@@ -15,8 +15,10 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QRadioButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 class TqvBitBtn;
 
@@ -108,8 +110,11 @@ private:
     void baueKnopfleiste(QVBoxLayout *aussen);
     void verbindeSignale();
     void waehle(const QString &g, const QString &n);
-    void baumGewaehlt();
-    void listeGewaehlt();
+    void baumGewaehlt(QTreeWidgetItem *vorher = nullptr);
+    void listeGewaehlt(QListWidgetItem *vorher = nullptr);
+    // Another label picked while edits are pending: they are saved or dropped on the user's
+    // word; false when they stay, and the selection goes back to where it was.
+    bool wechselErlaubt(const QString &g, const QString &n);
     void steuerelemente(const TLabelListeRec &R);
     void modusEingabe(enumLabelListeMode Mode) override;
     bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;

@@ -630,6 +630,17 @@ void TLabelNeuForm::btnabbruchvx4Click()
 
 void TLabelNeuForm::btnAssistentClick()
 {
+    // The wizard starts a fresh label: entries made here go only on the user's word.
+    if (qdlabel::istGeaendertModus(AktMode) &&
+        !oMessages().qvJaNeinFrage(
+            Sprachtext(QStringLiteral("Labelerstellung")),
+            Sprachtext(QStringLiteral("Zum Assistenten wechseln?")),
+            Sprachtext(QStringLiteral("Der Assistent beginnt ein neues Label. Die Eingaben in "
+                                      "diesem Fenster gehen dabei verloren.")),
+            false)) {
+        setModalResult(mrNone);
+        return;
+    }
     setModalResult(mrYes);
 }
 

@@ -7,10 +7,12 @@
 #include "support/knopftexte.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace labelassistent_test {
@@ -256,7 +258,17 @@ TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndStoresACopy)
             EXPECT_EQ(f.eGruppe->text(), QStringLiteral("Test"));
             EXPECT_EQ(f.eName->text(), QStringLiteral("Karte"));
             EXPECT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
-            f.eName->setText(QStringLiteral("Kopie"));
+            EXPECT_EQ(f.focusWidget(), f.btnweiter);
+            // The new name typed key by key into whatever has the focus.
+            QApplication::setActiveWindow(&f);
+            f.eName->setFocus();
+            f.eName->selectAll();
+            for (const char c : {'K', 'o', 'p', 'i', 'e'}) {
+                ASSERT_TRUE(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), c);
+            }
+            EXPECT_EQ(f.eName->text(), QStringLiteral("Kopie"));
+            EXPECT_EQ(QApplication::focusWidget(), f.eName);
             EXPECT_EQ(f.AktMode, eLabelListeChangedKopie);
             f.btnweiter->click();
             EXPECT_EQ(f.ModalResult(), mrOk);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 
@@ -298,6 +299,106 @@ TEST_F(LabelListeForm, ClosingWithUnsavedEditsAsksAndNeverDropsAnIncompleteEntry
         EXPECT_EQ(f.ModalResult(), mrCancel);
     });
     EXPECT_EQ(fragen.size(), 3);
+    EXPECT_FALSE(gibt(QStringLiteral("Neu"), QStringLiteral("Halb")));
+}
+
+TEST_F(LabelListeForm, AShownLabelTakesNoInputUntilChanged)
+{
+    laufe(eLabelListeTypBearbeiten, "Test", "Karte", [&](TLabelListeFormVx4 &f) {
+        ASSERT_EQ(f.AktMode, eLabelListeAnzeigen);
+        QTest::keyClicks(f.eName, QStringLiteral("xx"));
+        QTest::keyClicks(f.eGruppe, QStringLiteral("yy"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Karte"));
+        EXPECT_EQ(f.eGruppe->text(), QStringLiteral("Test"));
+        EXPECT_FALSE(f.enichtanzeigen->isEnabled());
+        // "Ändern" opens the fields.
+        f.btnAendernModal->click();
+        QTest::keyClicks(f.eName, QStringLiteral("2"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Karte2"));
+        EXPECT_EQ(f.AktMode, eLabelListeChangedAendern);
+        ASSERT_TRUE(f.enichtanzeigen->isEnabled());
+        QTest::mouseClick(f.enichtanzeigen, Qt::LeftButton);
+        EXPECT_TRUE(f.enichtanzeigen->isChecked());
+        f.btnSpeichernModal->click();
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        EXPECT_TRUE(f.eName->isReadOnly());
+        f.btnabbruchvx4->click();
+    });
+    TdbProject t(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(t.FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Karte2"), 0));
+    EXPECT_TRUE(t.nichtanzeigen());
+}
+
+// A mouse click on a tree node, as the user picks a label.
+void klickeLabel(TLabelListeFormVx4 &f, const QString &name)
+{
+    QTreeWidgetItem *g = f.Labels->topLevelItem(0);
+    for (int i = 0; g && i < g->childCount(); ++i)
+        if (g->child(i)->text(0).left(20).trimmed() == name) {
+            QTest::mouseClick(f.Labels->viewport(), Qt::LeftButton, {},
+                              f.Labels->visualItemRect(g->child(i)).center());
+            return;
+        }
+    ADD_FAILURE() << "no node " << qPrintable(name);
+}
+
+TEST_F(LabelListeForm, PickingAnotherLabelWithUnsavedEditsAsksFirst)
+{
+    // No: the edits are dropped and the picked label is shown.
+    antwortJa = false;
+    laufe(eLabelListeTypBearbeiten, "Test", "Karte", [&](TLabelListeFormVx4 &f) {
+        f.btnAendernModal->click();
+        f.eName->setText(QStringLiteral("Umbenannt"));
+        klickeLabel(f, QStringLiteral("Mail"));
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Mail"));
+        f.btnabbruchvx4->click();
+    });
+    EXPECT_EQ(fragen, QStringList{"Änderungen speichern?"});
+    EXPECT_TRUE(gibt(QStringLiteral("Test"), QStringLiteral("Karte")));
+    EXPECT_FALSE(gibt(QStringLiteral("Test"), QStringLiteral("Umbenannt")));
+
+    // Yes: the change is stored, then the picked label is shown.
+    fragen.clear();
+    antwortJa = true;
+    laufe(eLabelListeTypBearbeiten, "Test", "Karte", [&](TLabelListeFormVx4 &f) {
+        f.btnAendernModal->click();
+        f.eName->setText(QStringLiteral("Umbenannt"));
+        klickeLabel(f, QStringLiteral("Mail"));
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        EXPECT_EQ(f.aktname, QStringLiteral("Mail"));
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Mail"));
+        ASSERT_TRUE(f.Labels->currentItem());
+        EXPECT_EQ(f.Labels->currentItem()->text(0).left(20).trimmed(), QStringLiteral("Mail"));
+        f.btnabbruchvx4->click();
+    });
+    EXPECT_EQ(fragen, QStringList{"Änderungen speichern?"});
+    EXPECT_TRUE(gibt(QStringLiteral("Test"), QStringLiteral("Umbenannt")));
+    EXPECT_FALSE(gibt(QStringLiteral("Test"), QStringLiteral("Karte")));
+
+    // Yes with an incomplete new label: nothing is stored, the entries and the selection stay.
+    fragen.clear();
+    laufe(eLabelListeTypBearbeiten, "Test", "Mail", [&](TLabelListeFormVx4 &f) {
+        f.btnNeuModal->click();
+        f.eGruppe->setText(QStringLiteral("Neu"));
+        f.eName->setText(QStringLiteral("Halb"));
+        klickeLabel(f, QStringLiteral("Umbenannt"));
+        EXPECT_EQ(hinweise.size(), 1);
+        EXPECT_EQ(f.AktMode, eLabelListeChangedNeu);
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Halb"));
+        ASSERT_TRUE(f.Labels->currentItem());
+        EXPECT_EQ(f.Labels->currentItem()->text(0).left(20).trimmed(), QStringLiteral("Mail"));
+        // The list view asks the same.
+        antwortJa = false;
+        f.lumschaltungClick();
+        ASSERT_TRUE(f.ListViewLabel->isVisible());
+        ASSERT_EQ(f.ListViewLabel->count(), 2);
+        f.ListViewLabel->setCurrentRow(f.ListViewLabel->currentRow() == 1 ? 0 : 1);
+        EXPECT_EQ(f.AktMode, eLabelListeAnzeigen);
+        EXPECT_EQ(f.eName->text(), f.aktname);
+        f.btnabbruchvx4->click();
+    });
+    EXPECT_EQ(fragen.size(), 2);
     EXPECT_FALSE(gibt(QStringLiteral("Neu"), QStringLiteral("Halb")));
 }
 

@@ -477,14 +477,32 @@ TEST_F(NeuForm, ALogbookWithoutFieldsAsksBeforeFinishing)
 
 TEST_F(NeuForm, TheWizardButtonSwitchesToTheWizard)
 {
-    const bool ok = lauf([](TLabelNeuForm &f) {
+    // Untouched: straight to the wizard.
+    EXPECT_FALSE(lauf([](TLabelNeuForm &f) {
+        f.btnAssistent->click();
+        EXPECT_EQ(f.ModalResult(), mrYes);
+    })); // the wizard was cancelled
+    EXPECT_EQ(ctrl->listetyp, eLabelListeTypAssi);
+    EXPECT_TRUE(fragen.isEmpty());
+
+    // Typed entries: asked first; "Nein" keeps them, "Ja" drops them for the wizard.
+    antworten = {false, true};
+    const bool ok = lauf([this](TLabelNeuForm &f) {
         f.eName->setText(QStringLiteral("Verworfen"));
+        f.btnAssistent->click();
+        ASSERT_EQ(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Zum Assistenten wechseln?")));
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(f.eName->text(), QStringLiteral("Verworfen"));
         f.btnAssistent->click();
         EXPECT_EQ(f.ModalResult(), mrYes);
     });
-    EXPECT_FALSE(ok); // the wizard was cancelled
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fragen.size(), 2);
     EXPECT_EQ(ctrl->listetyp, eLabelListeTypAssi);
-    EXPECT_EQ(klassen, QStringList({"TLabelNeuForm", "TLabelAssistentForm"}));
+    ASSERT_FALSE(klassen.isEmpty());
+    EXPECT_EQ(klassen.front(), QStringLiteral("TLabelNeuForm"));
+    EXPECT_EQ(klassen.back(), QStringLiteral("TLabelAssistentForm"));
     EXPECT_EQ(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Verworfen")), nullptr);
 }
 
