@@ -37,14 +37,13 @@ QString artAusName(const QString &gross)
         return QStringLiteral("OVADEX6");
     if (e == QLatin1String("ADI"))
         return QStringLiteral("ADIF");
-    if (vx7()) {
-        if (e == QLatin1String("CBR"))
-            return QStringLiteral("CABRILLO");
-        if (e == QLatin1String("STF"))
-            return QStringLiteral("STF");
-        if (e == QLatin1String("EDI"))
-            return QStringLiteral("EDI");
-    }
+    // a contest log the user chose is read by its own reader, not by the text wizard
+    if (e == QLatin1String("CBR"))
+        return QStringLiteral("CABRILLO");
+    if (e == QLatin1String("STF"))
+        return QStringLiteral("STF");
+    if (e == QLatin1String("EDI"))
+        return QStringLiteral("EDI");
     return QString();
 }
 

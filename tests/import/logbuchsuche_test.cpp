@@ -40,8 +40,9 @@ TEST_F(LogbuchSuche, OneFileIsNamedByItsKind)
         {"vemplb0001.db", "OVADEX6", 1},
         {"Log.adi", "ADIF", 1},
         {"LOG.ADI", "ADIF", 1},
-        // the contest kinds are switched off
-        {"contest.cbr", "", 3},
+        {"contest.cbr", "CABRILLO", 1},
+        {"log.STF", "STF", 1},
+        {"log.edi", "EDI", 1},
         {"log.csv", "", 3},
         {"log.dbf", "", 3},
         // an accepted extension without a kind

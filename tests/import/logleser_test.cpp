@@ -728,6 +728,48 @@ TEST_F(LogLeser, EdiRecordsTakeTheBandOfTheHead)
     erwarteDatumUndCall({"02.03.2024", "02.03.2024"}, {"OK1XYZ", "G4ABC"});
 }
 
+// A contest log the user chose is named by the program's own log search and read by its reader,
+// without the text wizard.
+TEST_F(LogLeser, AChosenContestLogIsReadByItsReader)
+{
+    struct Fall
+    {
+        const char *name;
+        QByteArray inhalt;
+        uint8_t typ;
+        const char *art;
+    };
+    const Fall faelle[] = {
+        {"Contest.CBR",
+         "START-OF-LOG: 3.0\nQSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017\n"
+         "END-OF-LOG:\n",
+         14, "CABRILLO"},
+        {"log.stf",
+         "STF1\nQSOORDER CALL DATE TIME BAND MODE RRST SRST\nQSOLIST\n"
+         "OK1XYZ 20240302 1205 20M CW 579 599\nENDQSOLIST\n",
+         15, "STF"},
+        {"log.edi",
+         "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n"
+         "240302;1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n[END;Test]\n",
+         16, "EDI"},
+    };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &, const QByteArray &) {
+        ADD_FAILURE() << "wizard opened";
+        return false;
+    };
+    for (const Fall &f : faelle) {
+        const QString datei = schreibe(QString::fromLatin1(f.name), f.inhalt);
+        importDienste().HoleDatei = [datei] { return datei; };
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), fortschritt(),
+                                                false))
+            << f.name;
+        const TLLogbuch LL = gespeichert();
+        EXPECT_EQ(LL.DateiTyp, f.typ) << f.name;
+        EXPECT_EQ(LL.Logbuchprogramm.str(), QString::fromLatin1(f.art)) << f.name;
+        erwarteDatumUndCall({"02.03.2024"}, {"OK1XYZ"});
+    }
+}
+
 // The rows a query gives in every database file of the test folder, columns joined by "|".
 QStringList inAllenDateien(const QString &ordner, const QByteArray &sql)
 {

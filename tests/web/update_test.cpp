@@ -17,6 +17,7 @@
 #include "web/Webbrowclick.h"
 #include "tools/ZipMsgForm.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -1396,6 +1397,38 @@ TEST_F(ServerFixture, InfoLoadShowsTheNotesAndTheLanguageBoxReloads)
     EXPECT_EQ(seiten.last(), notizen);
     EXPECT_EQ(f.findChild<QLabel *>("lsizeUpd_")->text(), "5000");
     EXPECT_EQ(browser.size(), 1u) << "one browser for the page";
+    EXPECT_TRUE(EntferneWennVohanden());
+}
+
+TEST_F(ServerFixture, InfoGrossOpensTheNotesOrSaysThatNoBrowserStarted)
+{
+    info("QD6PROUPD2-64;01.01.2026;5000;6.70.0\r\n");
+    QList<QUrl> geoeffnet;
+    bool browserDa = true;
+    qdplatform::shell::setUrlOpener([&](const QUrl &u) {
+        geoeffnet << u;
+        return browserDa;
+    });
+    ASSERT_TRUE(StartUpdate(nullptr, false));
+    TUpdateForm &f = *aktuellerUpdateCtrl()->Form;
+    f.findChild<QPushButton *>("btnInfovx4")->click();
+    auto *gross = f.findChild<QPushButton *>("btnInfo2vx4");
+    ASSERT_TRUE(gross->isEnabled());
+
+    gross->click();
+    ASSERT_EQ(geoeffnet.size(), 1);
+    EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+
+    // no web browser on the system: the user is told, with the address to open by hand
+    browserDa = false;
+    gross->click();
+    ASSERT_EQ(geoeffnet.size(), 2);
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].startsWith("Die Seite konnte nicht geöffnet werden, weil kein "
+                                       "Webbrowser gestartet werden konnte."))
+        << qPrintable(hinweise[0]);
+    EXPECT_TRUE(hinweise[0].endsWith(geoeffnet[1].toString())) << qPrintable(hinweise[0]);
+    qdplatform::shell::setUrlOpener({});
     EXPECT_TRUE(EntferneWennVohanden());
 }
 
