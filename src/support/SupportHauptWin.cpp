@@ -70,8 +70,11 @@ qdbase::Seam<void(const QString &, const QString &)> &Tschauptwin::meldung()
 {
     static qdbase::Seam<void(const QString &, const QString &)> s(
         [](const QString &titel, const QString &text) {
-            QMessageBox box(QMessageBox::Information, titel, text,
+            // The heading stands in the box as well: a title bar cuts long ones short.
+            QMessageBox box(QMessageBox::Information, titel, titel,
                             QMessageBox::Ok | QMessageBox::Cancel);
+            box.setObjectName(QStringLiteral("supportMeldung"));
+            box.setInformativeText(text);
             box.exec();
         });
     return s;
