@@ -592,12 +592,16 @@ void Tschauptwin::btnhilfeClick()
 
 void Tschauptwin::btnendeClick()
 {
+    if (!darfSchliessen())
+        return;
     WritePerformanceFlags();
     close();
 }
 
 void Tschauptwin::btnendevxClick()
 {
+    if (!darfSchliessen())
+        return;
     WritePerformanceFlags();
     starteQardisto(ordner.ProgDir);
     close();
@@ -614,6 +618,10 @@ void Tschauptwin::FormClose()
 
 void Tschauptwin::closeEvent(QCloseEvent *e)
 {
+    if (!m_geschlossen && !darfSchliessen()) {
+        e->ignore();
+        return;
+    }
     FormClose();
     TqvForm::closeEvent(e);
 }

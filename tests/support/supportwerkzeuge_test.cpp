@@ -1,5 +1,6 @@
 // The support centre's tools: database check and sweep, list switches, the clean-up's file
 // tree and deletion, and the hotline mail.
+#include "base/DialogDienste.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "platform/registry.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -555,6 +558,44 @@ TEST_F(Mail, WithoutAMailProgramTheLinkIsEncoded)
     qdplatform::shell::setUrlOpener({});
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].contains("hotline@qardisto.de"));
+}
+
+// A typed mail that was not handed to a mail program is not thrown away without a question.
+TEST_F(Mail, AMailNotSentIsNotLostWithoutAQuestion)
+{
+    int fragen = 0;
+    bool antwort = false;
+    auto frage = qdbase::dialogDienste().jaNeinFrage.scoped(
+        [&](const QString &, const QString &, const QString &text, bool vorgabe) {
+            ++fragen;
+            EXPECT_TRUE(text.contains("nicht abgeschickt")) << text.toStdString();
+            EXPECT_FALSE(vorgabe);
+            return antwort;
+        });
+    fuelle();
+    w->btnendevx->click();
+    EXPECT_EQ(fragen, 1);
+    EXPECT_TRUE(gestartet.isEmpty()); // "Nein": Qardisto is not started, the window stays
+    QCloseEvent zu;
+    QApplication::sendEvent(w.get(), &zu);
+    EXPECT_EQ(fragen, 2);
+    EXPECT_FALSE(zu.isAccepted());
+
+    antwort = true;
+    w->btnendevx->click();
+    EXPECT_EQ(fragen, 3);
+    EXPECT_EQ(gestartet.size(), 1);
+
+    // Handed to the mail program: leaving asks nothing.
+    ASSERT_TRUE(schreibe(bin + "xdg-email", "#!/bin/sh\nexit 0\n"));
+    QFile::setPermissions(bin + "xdg-email",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fragen = 0;
+    fuelle();
+    w->btnemailsenden->click();
+    EXPECT_TRUE(meldungen.isEmpty());
+    w->btnende->click();
+    EXPECT_EQ(fragen, 0);
 }
 
 // The program's own message box: its heading is in the box, not only in the title bar.
