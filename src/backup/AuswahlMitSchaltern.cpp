@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -375,9 +376,16 @@ void TAuswahlMitSchalternTemplateForm::tlonclick(qdbackup::KlickLabel *label)
 
 bool TAuswahlMitSchalternTemplateForm::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter)
-        if (auto *w = qobject_cast<QWidget *>(o))
-            panelAllgemeinMouseMove(w);
+    auto *w = qobject_cast<QWidget *>(o);
+    if (w && e->type() == QEvent::Enter) {
+        panelAllgemeinMouseMove(w);
+    } else if (w && e->type() == QEvent::MouseMove) {
+        // A move the label did not take travels on to its panels: the control meant is the
+        // one under the pointer, not the panel that receives the event.
+        const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+        QWidget *unter = w->childAt(p);
+        panelAllgemeinMouseMove(unter ? unter : w);
+    }
     return TqvForm::eventFilter(o, e);
 }
 

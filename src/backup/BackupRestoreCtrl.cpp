@@ -12,6 +12,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -225,7 +226,12 @@ void TBackupRestoreCtrl::GetBackupTyp(int i, const QString &itemcaption)
                            vomEnde(itemcaption, 16, 2) + QLatin1Char('_') +
                            vomEnde(itemcaption, 5, 2) + vomEnde(itemcaption, 2, 2) +
                            QLatin1Char('_') + QString::number(backupTyp);
-        r.btnweiter_e = backupTyp != 0 && !unterverzeichnis.isEmpty();
+        // Single files lie straight in the backup folder when no set folder of that name
+        // exists (only older versions made set folders of this kind).
+        if (backupTyp == 3 &&
+            !QFileInfo(qdbase::mitTrenner(r.eVerzeichnis_s) + unterverzeichnis).isDir())
+            unterverzeichnis.clear();
+        r.btnweiter_e = backupTyp != 0 && (!unterverzeichnis.isEmpty() || backupTyp == 3);
         if (backupTyp == 4) {
             const qsizetype a = itemcaption.indexOf(QLatin1Char('['));
             QString name = a < 0 ? QString() : itemcaption.mid(a + 1);

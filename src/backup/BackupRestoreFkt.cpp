@@ -9,6 +9,7 @@
 #include "data/oSetups.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -438,6 +439,26 @@ void TBackupRestoreFkt::AufbauAuswahlRestore(TBackupListe &Listviewbackupitems,
                                            4});
         }
     }
+    // Single files are saved straight into the backup folder, without a set folder: they are
+    // offered as one backup of that kind, dated by the newest of them.
+    QDateTime neueste;
+    for (const QFileInfo &fi : l) {
+        if (!fi.isFile())
+            continue;
+        QString test = fi.fileName().toUpper();
+        if (test.contains(QLatin1String(".ZIP")))
+            test.chop(4);
+        for (const TSaveArray &e : Dateiliste)
+            if (e.verzeichnisOrig.isEmpty() && PasstZuEintrag(test, e)) {
+                if (!neueste.isValid() || fi.lastModified() > neueste)
+                    neueste = fi.lastModified();
+                break;
+            }
+    }
+    if (neueste.isValid())
+        Listviewbackupitems.push_back(
+            {sBTyp[3] + QLatin1Char(' ') + neueste.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+             3});
 }
 
 void TBackupRestoreFkt::AufbauTreeviewEinzelsicherung(TBackupBaum &treeviewbackupitems,

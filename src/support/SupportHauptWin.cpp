@@ -70,8 +70,11 @@ qdbase::Seam<void(const QString &, const QString &)> &Tschauptwin::meldung()
 {
     static qdbase::Seam<void(const QString &, const QString &)> s(
         [](const QString &titel, const QString &text) {
-            QMessageBox box(QMessageBox::Information, titel, text,
+            // The heading stands in the box as well: a title bar cuts long ones short.
+            QMessageBox box(QMessageBox::Information, titel, titel,
                             QMessageBox::Ok | QMessageBox::Cancel);
+            box.setObjectName(QStringLiteral("supportMeldung"));
+            box.setInformativeText(text);
             box.exec();
         });
     return s;
@@ -589,12 +592,16 @@ void Tschauptwin::btnhilfeClick()
 
 void Tschauptwin::btnendeClick()
 {
+    if (!darfSchliessen())
+        return;
     WritePerformanceFlags();
     close();
 }
 
 void Tschauptwin::btnendevxClick()
 {
+    if (!darfSchliessen())
+        return;
     WritePerformanceFlags();
     starteQardisto(ordner.ProgDir);
     close();
@@ -611,6 +618,10 @@ void Tschauptwin::FormClose()
 
 void Tschauptwin::closeEvent(QCloseEvent *e)
 {
+    if (!m_geschlossen && !darfSchliessen()) {
+        e->ignore();
+        return;
+    }
     FormClose();
     TqvForm::closeEvent(e);
 }

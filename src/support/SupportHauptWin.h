@@ -163,8 +163,13 @@ private:
     // Starts the main program of the program folder; reports when it cannot be started.
     void starteQardisto(const QString &progDir);
 
+    // A hotline mail typed and not handed to the mail program asks before the window closes.
+    bool darfSchliessen();
+
     bool m_menueGeaendert = false;
     bool m_geschlossen = false;
+    bool m_mailOffen = false;
+    bool m_schliessenBestaetigt = false;
     bool m_pruefungLaeuft = false;
     // The records of the tree's nodes, by the index a node keeps.
     std::vector<qdsupport::TSaveArray> m_eintraege;

@@ -21,6 +21,35 @@ struct DbSchliesser
 };
 using DbHandle = std::unique_ptr<sqlite3, DbSchliesser>;
 
+// The user's words for what the library reports; its own text only for the rare rest.
+QString fehlerText(int rc, sqlite3 *db)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("Die Datei ist keine Datenbank.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Die Datenbank ist beschädigt.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Die Datenbank ist gesperrt. Ist Qardisto noch geöffnet?");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Die Datei kann nicht geöffnet werden.");
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return QStringLiteral("Die Datei darf nicht geändert werden (fehlende Rechte).");
+    case SQLITE_IOERR:
+        return QStringLiteral("Fehler beim Lesen oder Schreiben der Datei.");
+    case SQLITE_FULL:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Nicht genug Arbeitsspeicher.");
+    default:
+        return QStringLiteral("Datenbankfehler ") + QString::number(rc) +
+               (db ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+    }
+}
+
 // Opens an existing database for reading and writing; never creates one.
 DbHandle oeffneVorhandene(const QString &datei, QString &fehler)
 {
@@ -29,7 +58,7 @@ DbHandle oeffneVorhandene(const QString &datei, QString &fehler)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     DbHandle h(db);
     if (rc != SQLITE_OK) {
-        fehler = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");
+        fehler = fehlerText(rc, db);
         return nullptr;
     }
     // The main program may hold a lock for a moment.
@@ -89,7 +118,7 @@ enumDBPruefung TDBPruefung::CheckOnly(const QString &datei)
         ++zeilen;
     }
     if (rc != SQLITE_DONE) {
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db.get()));
+        const QString text = fehlerText(rc, db.get());
         sqlite3_finalize(st);
         melde(text);
         return istSperre(rc) ? enumDBPruefung::NichtGeprueft : enumDBPruefung::NichtOk;
@@ -105,11 +134,10 @@ bool TDBPruefung::Sweep(const QString &datei)
     QString fehler;
     DbHandle db = oeffneVorhandene(datei, fehler);
     if (db) {
-        char *msg = nullptr;
-        if (sqlite3_exec(db.get(), "VACUUM", nullptr, nullptr, &msg) == SQLITE_OK)
+        const int rc = sqlite3_exec(db.get(), "VACUUM", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
             return true;
-        fehler = msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errmsg(db.get()));
-        sqlite3_free(msg);
+        fehler = fehlerText(rc, db.get());
     }
     melde(QStringLiteral("Bereinigung fehlgeschlagen: ") + fehler);
     return false;

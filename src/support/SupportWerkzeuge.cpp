@@ -1,6 +1,7 @@
 // The support centre's pages that work on the user's data: the database check, the list
 // switches, the clean-up with its file selection and the hotline mail.
 #include "support/SupportHauptWin.h"
+#include "base/oMessages.h"
 
 #include "base/oStrings.h"
 #include "data/SQLiteDriverListe.h"
@@ -259,6 +260,8 @@ void Tschauptwin::baueEmailSeite()
                               QStringLiteral("Bei einigen EMail-Programmen müssen diese "
                                              "geschlossen werden, bevor die EMail verschickt "
                                              "werden kann.")));
+    connect(eBetreff, &QLineEdit::textEdited, this, [this] { m_mailOffen = true; });
+    connect(mText, &QPlainTextEdit::textChanged, this, [this] { m_mailOffen = true; });
     connect(eRufzeichen, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int pos = eRufzeichen->cursorPosition();
         eRufzeichen->setText(t.toUpper());
@@ -576,7 +579,23 @@ void Tschauptwin::btnemailsendenClick()
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (!oWebSS().SendMail(QStringLiteral("QD-Support: ") + eBetreff->text(), text, QString(),
                            QString(), kHotlineAdresse, kHotlineAdresse, QString(), QString(),
-                           QString(), QString(), true, false))
+                           QString(), QString(), true, false)) {
         meldung()(QStringLiteral("Das E-Mail-Programm konnte nicht gestartet werden."),
                   QStringLiteral("Schreiben Sie bitte an ") + kHotlineAdresse);
+        return;
+    }
+    m_mailOffen = false;
+}
+
+bool Tschauptwin::darfSchliessen()
+{
+    if (m_schliessenBestaetigt || !m_mailOffen ||
+        (eBetreff->text().trimmed().isEmpty() && mText->toPlainText().trimmed().isEmpty()))
+        return true;
+    m_schliessenBestaetigt = oMessages().qvJaNeinFrage(
+        QStringLiteral("Qardisto Supportcenter"), QStringLiteral("EMail an die Hotline"),
+        QStringLiteral("Die EMail an die Hotline wurde noch nicht abgeschickt. Ihr Text geht "
+                       "beim Beenden verloren.\n\nSupportcenter trotzdem beenden?"),
+        false);
+    return m_schliessenBestaetigt;
 }

@@ -221,6 +221,44 @@ TEST_F(Wahl, LinksParagraphsAndHover)
     }
 }
 
+// The pointer over a choice's text or button marks that text, though the move travels on to the
+// panels around it.
+TEST_F(Wahl, ThePointerMarksTheChoiceItIsOver)
+{
+    auto bewege = [](QWidget *w, QPointF p = QPointF(-1, -1)) {
+        if (p.x() < 0)
+            p = QPointF(w->width() / 2.0, w->height() / 2.0);
+        QMouseEvent m(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &m);
+    };
+    auto fett = [](QLabel *l) { return l->font().bold() && l->font().underline(); };
+    int geprueft = 0;
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        auto &w = dynamic_cast<TAuswahlMitSchalternTemplateForm &>(f);
+        w.resize(351, 360);
+        QCoreApplication::processEvents();
+        auto *text101 = w.findChild<QLabel *>("lSchalter101");
+        auto *text102 = w.findChild<QLabel *>("lSchalter102");
+        ASSERT_TRUE(text101 && text102);
+        bewege(text102);
+        EXPECT_TRUE(fett(text102));
+        EXPECT_FALSE(fett(text101));
+        bewege(w.findChild<QWidget *>("btnSchalter101"));
+        EXPECT_TRUE(fett(text101));
+        EXPECT_FALSE(fett(text102));
+        // The strip below the last row holds no control.
+        bewege(w.panelAllgemein, QPointF(4, w.panelAllgemein->height() - 3));
+        EXPECT_FALSE(fett(text101) || fett(text102));
+        ++geprueft;
+        w.btnAbbrechen->click();
+    });
+    TBackrestWahlCtrl c;
+    c.Init(nullptr);
+    EXPECT_EQ(c.TAuswahlMitSchalternTemplateCtrl::Execute(), -1);
+    EXPECT_EQ(geprueft, 1);
+}
+
 // The picture buttons of the choice: framed at rest, raised under the pointer.
 TEST_F(Wahl, PictureButtonsAreFramedAndAnswerTheHover)
 {

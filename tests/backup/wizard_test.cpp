@@ -391,6 +391,8 @@ TEST_F(Assistent, RestoreCaptionGivesKindAndSetFolder)
         {"alle Label- Dateien 01.12.2022 23:59", 2, "20221201_2359_2", ""},
         {"Autobackup gestaltete Label [userLabel.db.BUP]", 4, nullptr, "userLabel.db"},
     };
+    // A set folder of single files, as older versions made them.
+    QDir().mkpath(B + "20230302_0907_3");
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.caption);
         TBackupRestoreForm &f = oeffne(false);
@@ -407,6 +409,13 @@ TEST_F(Assistent, RestoreCaptionGivesKindAndSetFolder)
             EXPECT_EQ(ctrl->autorestorevollname, fall.caption);
         }
     }
+    // Without such a folder the single files lie straight in the backup folder.
+    TBackupRestoreForm &f = oeffne(false);
+    f.btnweiter->setEnabled(false);
+    ctrl->GetBackupTyp(0, "einzelne Dateien (nicht Diskette) 03.03.2023 10:00");
+    EXPECT_EQ(ctrl->backupTyp, 3);
+    EXPECT_TRUE(ctrl->unterverzeichnis.isEmpty());
+    EXPECT_TRUE(f.btnweiter->isEnabled());
 }
 
 TEST_F(Assistent, RestoreChoiceKeepsTheStatesItDoesNotSet)
@@ -603,6 +612,53 @@ TEST_F(Assistent, BackupAndRestoreRunOnTheLastPage)
     f.btnweiter->click();
     f.lalleauswaehlenClick();
     f.btnweiter->click();
+    f.btnweiter->click();
+    EXPECT_EQ(f.lbrausgabe2->text(), "Einlesen der Dateien beendet")
+        << qPrintable(fehler.join('|'));
+    QFile l(daten.file("userLabel.db"));
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), label);
+}
+
+// Single files lie straight in the backup folder; the restore offers them all the same.
+TEST_F(Assistent, SingleFilesSavedWithoutASetFolderCanBeReadBack)
+{
+    QFile gesichert(daten.file("userLabel.db"));
+    ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
+    const QByteArray label = gesichert.readAll();
+    gesichert.close();
+    {
+        TBackupRestoreForm &f = oeffne(true);
+        f.btnweiter->click();
+        f.ListViewBackup->setCurrentRow(2); // einzelne Dateien
+        f.btnweiter->click();
+        ASSERT_EQ(seite(f), "tabeinzelsicherungneu");
+        f.lalleauswaehlenClick();
+        f.btnweiter->click();
+        f.btnweiter->click();
+        f.btnweiter->click(); // "Fertigstellen"
+        ASSERT_EQ(f.lbrausgabe2->text(), "Sichern der Dateien beendet");
+        ASSERT_TRUE(QFileInfo::exists(B + "USERLABEL.DB"));
+    }
+    daten.writeFile("userLabel.db", QByteArray(10, 'x'));
+
+    TBackupRestoreForm &f = oeffne(false);
+    f.btnweiter->click();
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabauswahl");
+    waehle(f, "einzelne Dateien (nicht Diskette) ");
+    EXPECT_TRUE(f.btnweiter->isEnabled());
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabeinzelsicherungneu");
+    bool gefunden = false;
+    for (const TBackupKnoten &k : f.baum)
+        gefunden = gefunden || k.caption == "gestaltete Label [USERLABEL.DB]";
+    EXPECT_TRUE(gefunden);
+    f.lalleauswaehlenClick();
+    f.btnweiter->click();
+    ASSERT_EQ(seite(f), "tabzf");
+    EXPECT_TRUE(f.memozf->toPlainText().split('\n').contains("Sicherungsverzeichnis: " + B))
+        << qPrintable(f.memozf->toPlainText());
     f.btnweiter->click();
     EXPECT_EQ(f.lbrausgabe2->text(), "Einlesen der Dateien beendet")
         << qPrintable(fehler.join('|'));

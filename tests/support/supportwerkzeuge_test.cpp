@@ -1,5 +1,6 @@
 // The support centre's tools: database check and sweep, list switches, the clean-up's file
 // tree and deletion, and the hotline mail.
+#include "base/DialogDienste.h"
 #include "base/oStrings.h"
 #include "data/oSetups.h"
 #include "platform/registry.h"
@@ -12,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -177,6 +183,22 @@ TEST_F(Werkzeuge, ANonDatabaseOrAMissingFileIsNeitherSweptNorCreated)
     EXPECT_FALSE(QFileInfo::exists(daten + "fehlt.db"));
     // Without a data folder nothing is looked for in the current folder.
     EXPECT_TRUE(PruefDateiPfad(eTreiberTabDaten, QString(), ToSetupDirs{}).isEmpty());
+}
+
+TEST_F(Werkzeuge, TheCheckSaysInGermanWhyAFileFailed)
+{
+    ASSERT_TRUE(schreibe(daten + "daten.db", QByteArray(8192, 'x')));
+    baueDatenbank(daten + "label.db", 5, false);
+    baueFenster();
+    w->btnloescheindexalle->click();
+
+    const QStringList z = memoZeilen();
+    const int urteil = int(z.indexOf("Überprüfung daten.db nicht ok"));
+    ASSERT_GE(urteil, 1) << z.join('\n').toStdString();
+    EXPECT_EQ(z[urteil - 1], "Die Datei ist keine Datenbank.");
+    EXPECT_TRUE(z.contains("Überprüfung label.db ok"));
+    for (const QString &s : z)
+        EXPECT_FALSE(s.contains("database", Qt::CaseInsensitive)) << s.toStdString();
 }
 
 // ---------------------------------------------------------------- list switches
@@ -536,6 +558,85 @@ TEST_F(Mail, WithoutAMailProgramTheLinkIsEncoded)
     qdplatform::shell::setUrlOpener({});
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_TRUE(meldungen[0].contains("hotline@qardisto.de"));
+}
+
+// A typed mail that was not handed to a mail program is not thrown away without a question.
+TEST_F(Mail, AMailNotSentIsNotLostWithoutAQuestion)
+{
+    int fragen = 0;
+    bool antwort = false;
+    auto frage = qdbase::dialogDienste().jaNeinFrage.scoped(
+        [&](const QString &, const QString &, const QString &text, bool vorgabe) {
+            ++fragen;
+            EXPECT_TRUE(text.contains("nicht abgeschickt")) << text.toStdString();
+            EXPECT_FALSE(vorgabe);
+            return antwort;
+        });
+    fuelle();
+    w->btnendevx->click();
+    EXPECT_EQ(fragen, 1);
+    EXPECT_TRUE(gestartet.isEmpty()); // "Nein": Qardisto is not started, the window stays
+    QCloseEvent zu;
+    QApplication::sendEvent(w.get(), &zu);
+    EXPECT_EQ(fragen, 2);
+    EXPECT_FALSE(zu.isAccepted());
+
+    antwort = true;
+    w->btnendevx->click();
+    EXPECT_EQ(fragen, 3);
+    EXPECT_EQ(gestartet.size(), 1);
+
+    // Handed to the mail program: leaving asks nothing.
+    ASSERT_TRUE(schreibe(bin + "xdg-email", "#!/bin/sh\nexit 0\n"));
+    QFile::setPermissions(bin + "xdg-email",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    fragen = 0;
+    fuelle();
+    w->btnemailsenden->click();
+    EXPECT_TRUE(meldungen.isEmpty());
+    w->btnende->click();
+    EXPECT_EQ(fragen, 0);
+}
+
+// The program's own message box: its heading is in the box, not only in the title bar.
+TEST(MailMeldung, WithoutAnyWayOutTheBoxShowsTheWholeMessage)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString prog = tmp.path() + "/bin/", daten = tmp.path() + "/daten/",
+                  bin = tmp.path() + "/pfad/";
+    ASSERT_TRUE(QDir().mkpath(prog) && QDir().mkpath(daten) && QDir().mkpath(bin));
+    auto suche = Tschauptwin::datenOrdnerSuche().scoped(
+        [&daten](const QString &, bool) { return daten; });
+    auto abfrage = TWebSS::mailAbfrage().scoped(
+        [](const QString &, const QStringList &) { return QString(); });
+    const QByteArray altPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    qdplatform::shell::setUrlOpener([](const QUrl &) { return false; });
+    Tschauptwin w;
+    w.FormCreate({}, prog);
+    w.eBetreff->setText("Frage");
+
+    QString text, info, titel;
+    QTimer beantworter;
+    QObject::connect(&beantworter, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "supportMeldung")
+            return;
+        text = box->text();
+        info = box->informativeText();
+        titel = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    beantworter.start(20);
+    w.btnemailsenden->click();
+    beantworter.stop();
+    qdplatform::shell::setUrlOpener({});
+    qputenv("PATH", altPath);
+
+    EXPECT_EQ(text, "Das E-Mail-Programm konnte nicht gestartet werden.");
+    EXPECT_EQ(titel, text);
+    EXPECT_EQ(info, "Schreiben Sie bitte an hotline@qardisto.de");
 }
 
 } // namespace supportwerkzeugetest
