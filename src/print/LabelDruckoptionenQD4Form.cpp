@@ -248,11 +248,12 @@ void TLabelDruckoptionenQD4Form::baueAllgemein()
     eg->addWidget(cemailtextdatei, 0, 0);
     eg->addWidget(btnAdressdatei, 0, 1);
     eg->addWidget(lEMailFeld, 1, 0);
-    eg->addWidget(comboEMail, 1, 1);
+    // The fields take the two right columns: the subject is seen whole.
+    eg->addWidget(comboEMail, 1, 1, 1, 2);
     eg->addWidget(new QLabel(tx("EMail-Betreff-Zeile:"), PanelEMail), 2, 0);
     eemailbetreff = benannt(new QLineEdit(PanelEMail), "eemailbetreff");
     eemailbetreff->setMaxLength(30);
-    eg->addWidget(eemailbetreff, 2, 1);
+    eg->addWidget(eemailbetreff, 2, 1, 1, 2);
     const auto gruppe = [this](const QString &titel, const char *name,
                                std::initializer_list<const char *> texte, auto &knoepfe) {
         auto *box = benannt(new QGroupBox(titel, PanelEMail), name);

@@ -282,6 +282,12 @@ TEST_F(DruckoptionenTest, EMailFormNoticeMenuAndTextFile)
     QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(&form, &runter);
     EXPECT_EQ(form.AktSeite(), 0);
+    // The subject line shows a usual subject whole.
+    form.eemailbetreff->setText(QStringLiteral("QSL-Karte von DL9QQ/P"));
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(form.eemailbetreff->fontMetrics().horizontalAdvance(form.eemailbetreff->text()),
+              form.eemailbetreff->contentsRect().width() - 8);
     EXPECT_TRUE(form.cemailtextdatei->isChecked());
     EXPECT_FALSE(form.comboEMail->isEnabled());
     const auto menue = [&form] {
