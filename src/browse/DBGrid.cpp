@@ -176,6 +176,7 @@ protected:
             TDatenFenster *f = e_.GetDataSet();
             if (f && f->BufferCount() != sichtbareZeilen())
                 f->SetBufferCount(sichtbareZeilen());
+            e_.fuelleLetzteSpalte();
             return false;
         }
         if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseMove &&
@@ -277,8 +278,10 @@ void TqvBrowDBGridCtrl::InitBrow()
     // A column the user sizes keeps its width when the grid shows other rows.
     QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g,
                      [this](int i, int, int neu) {
-                         if (breitenSetzen_ == 0 && i >= 0 && i < spalten.size())
+                         if (breitenSetzen_ == 0 && i >= 0 && i < spalten.size()) {
                              spalten[i].Width = neu;
+                             letzteFuellt_ = false;
+                         }
                      });
     // Title and indicator cells in a gradient from the layout's window colour.
     const uint32_t hg = qdui::layoutWerte().HGColorEingFenster_gc;
@@ -1059,18 +1062,18 @@ void TqvBrowDBGridCtrl::setzeKopfUndDaten(int Start, const QString &NewKeyStr, i
             for (int i = 0; i < koepfe.size(); ++i)
                 spalten.append({QString::number(i), QString(), 64});
         }
-        int total = 5;
         if (Start)
-            total += GridResetColwidths();
+            GridResetColwidths();
         if (Start) {
             for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
                 spalten[i].Title = koepfe[i].trimmed();
                 spalten[i].FieldName.clear();
             }
-            const int client = DBControl ? DBControl->viewport()->width() : 0;
-            if (owner.LayoutLang && !spalten.isEmpty() && total < client)
-                setzeSpaltenbreite(int(spalten.size()) - 1,
-                                   spalten.last().Width + (client - total));
+            letzteFuellt_ = owner.LayoutLang && !spalten.isEmpty();
+            if (letzteFuellt_) {
+                letzteGrundbreite_ = spalten.last().Width;
+                fuelleLetzteSpalte();
+            }
         }
     }
     if (aktualisierebrowser)
@@ -1090,6 +1093,26 @@ void TqvBrowDBGridCtrl::SetAndUpdateBrowserEx(const QString &NewKeyStr, int NewR
         owner.internselect_LoescheAlleMarker();
     SetHeaderFooterPrim2(1, NewKeyStr, NewRef, RefMode, updateerzwingen,
                          !owner.StartOhneAktualisierung);
+}
+
+int TqvBrowDBGridCtrl::fuellBreite() const
+{
+    // The widths with their lines and the two margins of five, as the columns were set up.
+    int total = 10;
+    for (int i = 0; i + 1 < spalten.size(); ++i)
+        total += spalten[i].Width + 1;
+    total += letzteGrundbreite_ + 1;
+    const int client = DBControl ? DBControl->viewport()->width() : 0;
+    return letzteGrundbreite_ + std::max(0, client - total);
+}
+
+void TqvBrowDBGridCtrl::fuelleLetzteSpalte()
+{
+    if (!letzteFuellt_ || !DBControl || spalten.isEmpty() || !owner.LayoutLang)
+        return;
+    const int breit = fuellBreite();
+    if (breit != spalten.last().Width)
+        setzeSpaltenbreite(int(spalten.size()) - 1, breit);
 }
 
 void TqvBrowDBGridCtrl::setzeSpaltenbreite(int i, int w)
@@ -1166,14 +1189,21 @@ void TqvBrowDBGridCtrl::spaltenAnWerte()
     for (int i = 0; i < spalten.size(); ++i) {
         if (spalten[i].FieldName.isEmpty())
             continue;
-        int breit = spalten[i].Width;
+        const bool fuellt = letzteFuellt_ && i + 1 == spalten.size();
+        int breit = fuellt ? letzteGrundbreite_ : spalten[i].Width;
         for (int r = 0; r < modell->rowCount(); ++r) {
             const QString t = modell->index(r, i).data().toString();
             if (spalten[i].Standard || t.size() <= kKurzerWert)
                 breit = std::max(breit, fm.horizontalAdvance(t) + 2 * w);
         }
-        spalten[i].Width = breit;
+        if (fuellt)
+            letzteGrundbreite_ = breit;
+        else
+            spalten[i].Width = breit;
     }
+    // The others may have grown: the last one takes what is left.
+    if (letzteFuellt_ && !spalten.isEmpty())
+        spalten.last().Width = fuellBreite();
 }
 
 void TqvBrowDBGridCtrl::modellNeu()

@@ -255,6 +255,9 @@ public:
     bool DefaultDrawing = true;
     // The width the first column had before the last opening (-1 none noted).
     int ersteSpalteVorOeffnen = -1;
+    // In the table layout the last column takes the rest of the grid's width, at the width the
+    // grid has when it shows: a page builds its columns before it is laid out.
+    void fuelleLetzteSpalte();
 
 private:
     struct Spalte
@@ -285,6 +288,9 @@ private:
     void modellNeu();
     void spaltenAnWerte();
     bool breitenNachWerten_ = false; // the next rows shown widen the columns
+    bool letzteFuellt_ = false;      // the last column fills the grid (until the user sizes one)
+    int letzteGrundbreite_ = 0;      // its own width, without the filling
+    int fuellBreite() const;         // the last column's width that fills the grid
     int breitenSetzen_ = 0;          // the grid sets column widths itself
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);

@@ -49,6 +49,29 @@ struct TStartWinForm::TitelArbeit
     std::future<QImage> bild;
 };
 
+namespace {
+// Hides the start screen as soon as a modal window of the program shows.
+class TVorDialogWeg : public QObject
+{
+public:
+    explicit TVorDialogWeg(QWidget *start) : QObject(start), start(start) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o != start && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow() && w->isModal() && start->isVisible())
+                start->hide();
+        }
+        return false;
+    }
+
+private:
+    QWidget *start;
+};
+} // namespace
+
 TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
     // Above the main window from the start: setting the flag later would make the window
     // system build the screen anew while the main window is being mapped.
@@ -122,6 +145,10 @@ TStartWinForm::TStartWinForm(QObject *, TStartWinCtrl *ctrl, QWidget *owner)
 
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+    // A question of the start (the data folder's chooser, the backup reminder) would lie
+    // under the screen, which stays on top.
+    if (qApp)
+        qApp->installEventFilter(new TVorDialogWeg(this));
 }
 
 TStartWinForm::~TStartWinForm() = default;

@@ -9,6 +9,7 @@
 #include "isam/IsamEngine.h"
 #include "platform/registry.h"
 #include "shell/HauptWin.h"
+#include "shell/StartWin.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 
@@ -199,6 +200,36 @@ TEST_F(ErststartTest, ShippedDataThatCannotBeCopiedSaysWhichFolder)
         EXPECT_TRUE(meldungen.contains(QStringLiteral("Daten nicht gefunden!")));
         EXPECT_TRUE(oSetups->getDirs()->DirDaten.isEmpty());
     }
+}
+
+TEST_F(ErststartTest, TheChooserOfAMissingDataFolderIsNotHiddenByTheStartScreen)
+{
+    // No shipped data and none found: the start asks for the folder.
+    QDir().mkpath(dir.path() + "leer");
+    ToVerzeichnisse::setShippedDataFolder(dir.path() + "leer");
+    QStringList gesehen;
+    FileShellOperations::setFolderChooser([&](FolderChoice &) {
+        const bool start = oStartWinCtrl && oStartWinCtrl->StartWinForm;
+        gesehen << (start ? QStringLiteral("Startbildschirm da") : QStringLiteral("keiner"))
+                << (start && oStartWinCtrl->StartWinForm->isVisible()
+                        ? QStringLiteral("sichtbar")
+                        : QStringLiteral("verdeckt nichts"));
+        return false;
+    });
+    QStringList meldungen;
+    qdtest::ModalAnswer antwort([&](TqvForm &form) {
+        if (auto *l = form.findChild<QLabel *>(QStringLiteral("Label2")))
+            meldungen << l->text();
+        form.close();
+    });
+    {
+        THauptWin w(ohneTabellen());
+        w.FormCreate();
+        w.DisableTimer(&w);
+    }
+    freeStartWinCtrl();
+    EXPECT_EQ(gesehen, (QStringList{"Startbildschirm da", "verdeckt nichts"}));
+    EXPECT_TRUE(meldungen.contains(QStringLiteral("Daten nicht gefunden!")));
 }
 
 } // namespace

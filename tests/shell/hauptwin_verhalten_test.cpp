@@ -23,6 +23,7 @@
 #include "shell/LabelListeSeite.h"
 #include "shell/StartSeite.h"
 #include "shell/StartWin.h"
+#include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
@@ -35,6 +36,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
@@ -748,6 +752,54 @@ TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
     EXPECT_FALSE(w->isVisibleP(s));
     EXPECT_EQ(gespeicherteBreite(andere, 1), 55);
     EXPECT_EQ(gespeicherteBreite(andere, 2), 90);
+}
+
+TEST_F(MitEigenenDaten, TheGridOfThePageReachesItsRightEdgeAndFollowsTheWindow)
+{
+    ASSERT_GT(neueDatei(QStringLiteral("Mitglieder"), {"Name", "Ort"}), 0);
+    w->resize(1024, 768);
+    w->show();
+    // Daten, "Eigene Datendateien", the file, "Bearbeiten".
+    // A notice of the start that comes meanwhile is closed.
+    qdtest::ModalAnswer antwort([](TqvForm &f) {
+        auto *liste = f.findChild<QListWidget *>(QStringLiteral("DatList"));
+        auto *bearbeiten = f.findChild<QPushButton *>(QStringLiteral("btnBearbeiten"));
+        if (!liste || !bearbeiten) {
+            f.close();
+            return;
+        }
+        ASSERT_GT(liste->count(), 0);
+        liste->setCurrentRow(0);
+        bearbeiten->click();
+    });
+    QAction *eigene = menuePunkt(*w, "Eigene Datendateien");
+    ASSERT_TRUE(eigene);
+    eigene->trigger();
+    TEigDatenSeite *s = w->findChild<TEigDatenSeite *>();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(w->isVisibleP(s));
+    auto *g = s->browEigDaten->findChild<QTableView *>(QStringLiteral("BrowDBGrid"));
+    ASSERT_TRUE(g);
+    ASSERT_GE(g->model()->columnCount(), 2);
+    // The columns end a few pixels short of the grid's right edge, never beyond it.
+    const auto luecke = [g] {
+        int breite = 0;
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            breite += g->columnWidth(i);
+        return g->viewport()->width() - breite;
+    };
+    warteBis([&] { return luecke() >= 0 && luecke() <= 20; });
+    EXPECT_GE(luecke(), 0);
+    EXPECT_LE(luecke(), 20);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+
+    // A wider window: the last column takes the new room as well.
+    const int vorher = g->viewport()->width();
+    w->resize(1280, 800);
+    warteBis([&] { return g->viewport()->width() > vorher && luecke() <= 20; });
+    EXPECT_GT(g->viewport()->width(), vorher);
+    EXPECT_GE(luecke(), 0);
+    EXPECT_LE(luecke(), 20);
 }
 
 } // namespace
