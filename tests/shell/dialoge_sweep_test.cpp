@@ -2,6 +2,7 @@
 // nothing outside the form, framed push buttons, one font face, Escape closes a form without a
 // question while nothing changed, and the default button where the form has one.
 #include "ui/SeitenMenue.h"
+#include "label/designer/MaskenEditorFenster.h"
 #include "base/Dateidialoge.h"
 #include "base/EingabenMerker.h"
 #include "base/oMessages.h"
@@ -1575,6 +1576,38 @@ TEST_F(DialogeSweep, APopUpThatFindsNoLabelOfItsKindLeavesThePageShowingTheLabel
         << qPrintable(seite->lAktLogbuchvx4->text());
 }
 
+// Label > Label-Liste > Bearbeiten: the designer's own window, larger by design than the screen,
+// is shown maximized, so that its frame fits the screen.
+TEST_F(DialogeSweep, TheDesignerFromTheLabelListFitsTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
+    w->StartTimer->stop();
+    QStringList formen;
+    bool maximiert = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &f) {
+        formen << QString::fromLatin1(f.metaObject()->className());
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnBearbeitenModal"));
+            b && formen.size() == 1) {
+            b->click();
+        } else if (auto *vorlage =
+                       f.findChild<QAbstractButton *>(QStringLiteral("btnUebernehmenvx4"))) {
+            // The empty design starts from the first template.
+            vorlage->click();
+            return;
+        } else if (dynamic_cast<qdlabel::TMaskenEditorFenster *>(&f)) {
+            maximiert = f.isMaximized();
+        }
+        f.setModalResult(mrCancel);
+    });
+    QAction *a = hauptmenuePunkt(*w, QStringLiteral("Label-Liste"));
+    ASSERT_TRUE(a);
+    a->trigger();
+    ASSERT_TRUE(QGuiApplication::primaryScreen());
+    ASSERT_GE(formen.size(), 3) << qPrintable(formen.join(QLatin1Char(',')));
+    EXPECT_TRUE(maximiert) << qPrintable(formen.join(QLatin1Char(',')));
+}
+
 // The print page at 1024 x 768: a long data file path is shortened in the middle, its end
 // stays readable and the tool tip holds it whole.
 TEST_F(DialogeSweep, ThePrintPageShortensALongDataFilePathInTheMiddle)
@@ -2859,9 +2892,15 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnForItsNewSizeDimmedAndBright)
     QCoreApplication::processEvents();
     TDruckSeite *seite = w->panelDruck();
     ASSERT_TRUE(w->isVisibleP(seite));
+    // A new size, and the page laid out for it: until a round of events leaves its size.
     const auto groesse = [&](int b, int h) {
         w->resize(b, h);
-        QCoreApplication::processEvents();
+        QSize vorher;
+        for (int runde = 0; runde < 1000 && seite->size() != vorher; ++runde) {
+            vorher = seite->size();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     };
     const auto bild = [&] {
         return w->grab(QRect(seite->mapTo(w.get(), QPoint()), seite->size())).toImage();

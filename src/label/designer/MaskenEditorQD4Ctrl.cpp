@@ -22,6 +22,7 @@
 #include <QPalette>
 #include <QToolButton>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace qdlabel {
 
@@ -76,8 +77,15 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
         keinblattresize = true;
         InitStartLayoutQD5(h, w);
     } else {
-        if (QWidget *von = Ctrl->vonForm)
+        if (QWidget *von = Ctrl->vonForm) {
             SetGroesseEditor(von->x(), von->y(), von->width(), von->height(), von->isMaximized());
+        } else if (!Ctrl->aOwner && Editor->screen()) {
+            // Without a window to take the size from: a design size larger than the screen
+            // leaves the window to the screen's size, its frame included.
+            const QRect frei = Editor->screen()->availableGeometry();
+            if (Editor->width() > frei.width() || Editor->height() > frei.height())
+                SetGroesseEditor(0, 0, 0, 0, true);
+        }
         Editor->zeigeArbeitsansicht();
         Editor->panelschalterexit->show();
         Ctrl->LoadLabel();
