@@ -490,6 +490,34 @@ TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
     EXPECT_EQ(grund(7), unmarkiertUngerade);
 }
 
+// A double click on a logbook row toggles its mark, as the Insert key does.
+TEST_F(AuswahlAnsicht, DoubleClickOnALogbookRowTogglesItsMark)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    QAbstractItemView *v = gridVon(s.BrowLinks);
+    ASSERT_NE(v, nullptr);
+    QWidget *vp = v->viewport();
+    const auto doppelklick = [&](int r) {
+        const QRect z = v->visualRect(v->model()->index(r, 1));
+        const QPoint p(z.left() + 3, z.top() + 3);
+        // The events a double click brings, in Qt's order.
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                 QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                          typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    doppelklick(3);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("1"));
+    doppelklick(5);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("2"));
+    doppelklick(3);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("1"));
+}
+
 // A click and a Shift-click mark every logbook row from the first to the second, both included.
 TEST_F(AuswahlAnsicht, ShiftClickMarksTheRowsFromThePlainClick)
 {
