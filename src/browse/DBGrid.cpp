@@ -511,7 +511,8 @@ void TqvBrowDBGridCtrl::SetDataQueryPrim(const QString &sorder, bool orderstanda
     int cur = 0;
     if (NewRef >= 1 && !t.Fields.isEmpty()) {
         try {
-            cur = aktRef();
+            // A window closed for new columns has no current row yet.
+            cur = t.Active() ? aktRef() : 0;
         } catch (const std::exception &e) {
             fehlerHinweis(QStringLiteral("SDQ1-"), e);
             cur = 0;

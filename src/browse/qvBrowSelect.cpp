@@ -465,8 +465,11 @@ void TqvBrowSelect::AddSelectRow_dbSelect(TdbSelect *dbSelect, TdbBase *adbFeld,
     ref = adbFeld->getWorkRefNr();
     const QString vorigerAnker = dbselectSelectkeystr_;
     dbselectSelectkeystr_ = adbFeld->getHauptKeyStr();
+    // The row of the last plain click joins the marks, unless it is the row being marked:
+    // a double click or Insert after a click on a row toggles that row alone.
     if (MitBrowser && lastaktref > 0 && (mode == kMarkeUmschalten || mode == kMarkeSetzen)) {
-        markeEintragen(*dbSelect, lastaktref);
+        if (lastaktref != ref)
+            markeEintragen(*dbSelect, lastaktref);
         lastaktref = 0;
     }
     bool neuGelesen = false;

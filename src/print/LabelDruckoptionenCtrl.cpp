@@ -8,6 +8,7 @@
 #include "data/oSetups.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
+#include "print/DruckerWahlForm.h"
 #include "print/EMailQSL.h"
 #include "print/LabelDruckoptionenQD4Form.h"
 #include "label/druck/PrintSS.h"
@@ -183,6 +184,9 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
     R.eEinzel_b = l.BestaetigungJeder();
     qdprint::TPrintSS &ps = qdprint::oPrintSS();
     R.ldrucker_s = ps.getAktPrinterName();
+    // Without any printer a print run writes a PDF file.
+    if (R.ldrucker_s.isEmpty())
+        R.ldrucker_s = qdprint::TDruckerWahlForm::PdfEintrag();
     ps.setAktPrinterHochQuer(!l.druckorient());
     R.lorient_s =
         Sprachtext(l.druckorient() ? QStringLiteral("Querformat") : QStringLiteral("Hochformat"));

@@ -208,6 +208,8 @@ void THauptWin::BearbeiteEigLog()
     try {
         m_dienste->OeffneEigDatenTabelle(*this, seite->browEigDaten, seite->EigDatenBrowCtrl.get());
         BrowserVx4ohneKey(seite->browEigDaten);
+        // The sort box names the order the records are in from the start.
+        seite->browEigDaten->ZeigeAktuelleSortierung();
         hideall(true);
         hideStartbildschirm();
         panelhauptlinks_->hide();

@@ -1,5 +1,6 @@
 // The QSO selection screen over a label bound to an ADIF log: what the two grids show, where the
 // lists, headings and buttons sit, which move buttons are enabled, and that texts fit.
+#include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/AuswahlQSOOptionenFkt.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
@@ -488,6 +489,76 @@ TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
     QApplication::processEvents();
     EXPECT_EQ(grund(2), unmarkiertGerade);
     EXPECT_EQ(grund(7), unmarkiertUngerade);
+}
+
+// A double click on a logbook row toggles its mark, as the Insert key does.
+TEST_F(AuswahlAnsicht, DoubleClickOnALogbookRowTogglesItsMark)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    QAbstractItemView *v = gridVon(s.BrowLinks);
+    ASSERT_NE(v, nullptr);
+    QWidget *vp = v->viewport();
+    const auto doppelklick = [&](int r) {
+        const QRect z = v->visualRect(v->model()->index(r, 1));
+        const QPoint p(z.left() + 3, z.top() + 3);
+        // The events a double click brings, in Qt's order.
+        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                 QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                          typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(vp, &e);
+        }
+        QApplication::processEvents();
+    };
+    doppelklick(3);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("1"));
+    doppelklick(5);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("2"));
+    doppelklick(3);
+    EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("1"));
+}
+
+// New logbook columns chosen in the column setup: the logbook list shows them at once, and no
+// database message comes up on the way.
+TEST_F(AuswahlAnsicht, ChosenLogbookColumnsShowWithoutADatabaseMessage)
+{
+    Tauswahlqso &s = oeffne({1600, 1000});
+    nimm(s, 2);
+    QStringList meldungen;
+    bool gewaehlt = false;
+    ModalAnswer antwort([&](TqvForm &d) {
+        auto *f = qobject_cast<TAuswahlQSOListensetupFormVx4 *>(&d);
+        if (!f || gewaehlt) {
+            // Anything else that comes up is a message.
+            QStringList texte;
+            for (QLabel *l : d.findChildren<QLabel *>())
+                texte << l->text();
+            meldungen << texte.join(QLatin1Char(' '));
+            d.setModalResult(mrOk);
+            return;
+        }
+        gewaehlt = true;
+        f->cbListe->setCurrentIndex(0);
+        f->btnAlleLoeschen->click();
+        for (const QString &name : {QStringLiteral("Call"), QStringLiteral("Band"),
+                                    QStringLiteral("Mode")})
+            for (int i = 0; i < f->ListeLinks->count(); ++i)
+                if (f->ListeLinks->item(i)->text().endsWith(QStringLiteral("  ") + name)) {
+                    f->ListeLinks->setCurrentRow(i);
+                    f->btnPfeil->click();
+                }
+        ASSERT_EQ(f->ListeRechtsLB->count(), 3);
+        f->btnOK->click();
+    });
+    s.Spalten();
+    QApplication::processEvents();
+    EXPECT_TRUE(gewaehlt);
+    EXPECT_EQ(meldungen, QStringList());
+    const GridInhalt links = inhalt(s.BrowLinks);
+    EXPECT_EQ(links.kopf.mid(links.kopf.size() > 3 && links.kopf[0].isEmpty() ? 1 : 0, 3),
+              (QStringList{QStringLiteral("CALL"), QStringLiteral("BAND"), QStringLiteral("MODE")}));
+    EXPECT_EQ(links.zeilen.size(), qsos.size());
 }
 
 // A click and a Shift-click mark every logbook row from the first to the second, both included.

@@ -372,6 +372,21 @@ TEST_F(DruckoptionenTest, ExecuteStoresOnOkAndRefusesAnOffsetOutOfRange)
     }
 }
 
+// The printer line of the dialog names where a print goes, also when no printer is set up.
+TEST_F(DruckoptionenTest, ThePrinterLineNamesWhereThePrintGoes)
+{
+    const QString aktuell = qdprint::oPrintSS().getAktPrinterName();
+    QString gezeigt;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto &form = static_cast<TLabelDruckoptionenQD4Form &>(f);
+        gezeigt = form.lDrucker->text();
+        form.btnAbbrechen->click();
+    });
+    TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+    c.Execute();
+    EXPECT_EQ(gezeigt, aktuell.isEmpty() ? QStringLiteral("in PDF-Datei drucken") : aktuell);
+}
+
 // Esc asks "Setup speichern?" once an input changed: yes stores as OK, no cancels; without a
 // change it cancels without asking.
 TEST_F(DruckoptionenTest, EscapeAsksToSaveOnlyAfterAChange)

@@ -1,6 +1,7 @@
 // A print run of a real design into a PDF file: the text lands at its design position on the
 // chosen sheet position, calibration offset included.
 #include "support/pdftext.h"
+#include "support/modal_runner.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "print/LabelListeGedrucktForm.h"
 
@@ -9,6 +10,7 @@
 #include "label/formats/entwurf_fixture.h"
 #include "label/druck/PrintSS.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -132,6 +134,58 @@ TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
         EXPECT_NEAR(w.x(), 70 + 10 + f.versatzH, 0.2) << f.versatzH;
         EXPECT_NEAR(w.y(), 79 + 10 + f.versatzV, 0.2) << f.versatzV;
     }
+}
+
+// A run whose pages are confirmed one by one begins a job per page: into a PDF file no job
+// overwrites the page of the one before, the next job goes to "name (2).pdf".
+TEST_F(DruckPdfTest, EveryJobOfAConfirmedRunKeepsItsPage)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    // The sheet of the fixture, bound to a logbook the program writes itself.
+    TLLogbuch LL;
+    label->getLL_(LL);
+    LL.DateiTyp = qdprojects::kDateiTypStandard;
+    LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+    LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Druck"));
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    logbuchUndDruckliste({QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")});
+    auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
+    t->Setcaption(QStringLiteral("QARDISTO"));
+    t->SetFontName(QStringLiteral("Arial"));
+    t->SetFontHeight(5);
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    label->setBestaetigungJeder(true);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const QString pdf = dir.file(QStringLiteral("lauf.pdf"));
+    const QString zweite = dir.file(QStringLiteral("lauf (2).pdf"));
+    qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+    auto ergebnis =
+        qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
+    // Go on after the first page, end after the last.
+    QStringList fragen;
+    ModalAnswer antwort([&](TqvForm &f) {
+        fragen << QString::fromLatin1(f.metaObject()->className());
+        auto *weiter = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+        if (weiter && weiter->isVisible())
+            weiter->click();
+        else if (auto *ende = f.findChild<QAbstractButton *>(QStringLiteral("btnabbruch")))
+            ende->click();
+    });
+    TLabelDruckAuftrag a;
+    a.dbLabel = label.get();
+    a.Vorschau = false;
+    a.DruckAlle = true;
+    // The last place of the sheet: the second QSO is on the second page.
+    a.Startspalte = 3;
+    a.Startzeile = 8;
+    qdprint::LabelDruckLaufAusfuehren(a);
+    EXPECT_EQ(fragen.size(), 2) << fragen.join(' ').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(QFile::exists(zweite));
+    EXPECT_EQ(pdfText(pdf).count(QStringLiteral("QARDISTO")), 1);
+    EXPECT_EQ(pdfText(zweite).count(QStringLiteral("QARDISTO")), 1);
 }
 
 } // namespace druckpdf_test

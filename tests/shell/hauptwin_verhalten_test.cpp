@@ -714,6 +714,21 @@ protected:
     }
 };
 
+// The records page names the order its records are in as soon as it opens.
+TEST_F(MitEigenenDaten, TheRecordsPageNamesItsSortWhenItOpens)
+{
+    ASSERT_GT(neueDatei(QStringLiteral("Mitglieder"), {"Name", "Ort"}), 0);
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Mitglieder")));
+    w->show();
+    w->BearbeiteEigLog();
+    TEigDatenSeite *s = w->findChild<TEigDatenSeite *>();
+    ASSERT_TRUE(s);
+    TqvBrow *b = s->browEigDaten;
+    ASSERT_TRUE(b->btnSortListNeu);
+    EXPECT_EQ(b->btnSortListNeu->text(), QStringLiteral("Erstellungsnummer"));
+    EXPECT_EQ(b->comboboxSortList->currentText(), QStringLiteral("Erstellungsnummer"));
+}
+
 TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
 {
     // Stored entry k is the k-th column of the grid (no fixed columns in the table layout).

@@ -374,6 +374,7 @@ void TPrinterSS::setPdfDatei(const QString &datei)
 {
     const bool andere = datei != pdf_;
     pdf_ = datei;
+    pdfAuftraege_ = 0;
     if (drucker_) {
         if (!pdf_.isEmpty())
             drucker_->setOutputFormat(QPrinter::PdfFormat);
@@ -401,7 +402,21 @@ bool TPrinterSS::BegindocPrim(const QString &titel)
 {
     if (!titel.isEmpty())
         titel_ = titel;
-    druckt_ = geraet()->beginne(titel_);
+    DruckGeraet *g = geraet();
+    const bool inPdf = !fremd_ && drucker_ && !pdf_.isEmpty();
+    if (inPdf) {
+        QString datei = pdf_;
+        if (pdfAuftraege_ > 0) {
+            const QFileInfo fi(pdf_);
+            const QString endung = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+            datei = fi.path() + QLatin1Char('/') + fi.completeBaseName() +
+                    QStringLiteral(" (%1)").arg(pdfAuftraege_ + 1) + endung;
+        }
+        drucker_->setOutputFileName(datei);
+    }
+    druckt_ = g->beginne(titel_);
+    if (druckt_ && inPdf)
+        ++pdfAuftraege_;
     // A job that did not begin leaves the printer active for good: the next job gets a fresh
     // one with the same page and copies.
     if (!druckt_ && !fremd_ && drucker_ && drucker_->printerState() == QPrinter::Active) {

@@ -227,6 +227,8 @@ public:
     DruckGeraet *geraet();
 
     // Prints into this PDF file instead of the printer; empty goes back to the printer.
+    // Every further job into it goes to a file of its own beside it, "name (2).pdf" and so
+    // on, so that no job overwrites the pages of the one before.
     void setPdfDatei(const QString &datei);
     QString pdfDatei() const { return pdf_; }
     // The output is set by the caller already: a replacing device or a PDF file.
@@ -320,6 +322,8 @@ private:
     std::unique_ptr<QPrinterGeraet> druckerGeraet_;
     QString titel_;
     QString pdf_;
+    // Jobs begun into pdf_ since it was set.
+    int pdfAuftraege_ = 0;
     // The device's page before setPdfSeite, while a PDF file's page stands in for it.
     std::optional<QPageLayout> vorPdfSeite_;
     bool druckt_ = false;
