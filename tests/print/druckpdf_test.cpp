@@ -143,13 +143,7 @@ TEST_F(DruckPdfTest, EveryJobOfAConfirmedRunKeepsItsPage)
     if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
     // The sheet of the fixture, bound to a logbook the program writes itself.
-    TLLogbuch LL;
-    label->getLL_(LL);
-    LL.DateiTyp = qdprojects::kDateiTypStandard;
-    LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
-    LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Druck"));
-    label->setLL(LL);
-    ASSERT_TRUE(label->Change(eDBChangeStd));
+    ASSERT_NO_FATAL_FAILURE(eigenesLogbuch());
     logbuchUndDruckliste({QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")});
     auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
     t->Setcaption(QStringLiteral("QARDISTO"));

@@ -58,6 +58,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
         label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
+        ASSERT_NO_FATAL_FAILURE(eigenesLogbuch());
+    }
+    // The label bound to a logbook the program writes itself.
+    void eigenesLogbuch()
+    {
         TLLogbuch LL;
         label->getLL_(LL);
         LL.DateiTyp = qdprojects::kDateiTypStandard;
