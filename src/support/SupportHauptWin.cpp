@@ -393,8 +393,13 @@ bool Tschauptwin::eventFilter(QObject *o, QEvent *e)
         const QString adresse = w->property("adresse").toString();
         if (w == lalleauswaehlen)
             lalleauswaehlenClick();
-        else if (!adresse.isEmpty())
-            oWebSS().Go2Internet(adresse);
+        else if (!adresse.isEmpty() && !oWebSS().Go2Internet(adresse))
+            // Without a web browser on the system the click would pass unnoticed.
+            melde(QStringLiteral("Supportcenter"),
+                  QStringLiteral("Die Seite konnte nicht geöffnet werden, weil kein Webbrowser "
+                                 "gestartet werden konnte.\n\nBitte öffnen Sie die Adresse "
+                                 "selbst:\n%1")
+                      .arg(adresse));
         else if (tagVon(w) >= 1001 && tagVon(w) <= 1005)
             panelMenueAllgemeinClick(w);
     } else if (w && e->type() == QEvent::Enter && tagVon(w) >= 1001 && tagVon(w) <= 1005) {

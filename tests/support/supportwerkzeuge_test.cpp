@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -202,6 +204,40 @@ TEST_F(Werkzeuge, TheCheckSaysInGermanWhyAFileFailed)
 }
 
 // ---------------------------------------------------------------- list switches
+
+// The links of the menu ("FAQ im Internet", "www.qardisto.de"): on a desktop without a web
+// browser the user is told, with the address to open by hand.
+TEST_F(Werkzeuge, ALinkThatNoBrowserOpensIsSaid)
+{
+    baueFenster();
+    auto *link = w->findChild<QLabel *>(QStringLiteral("lWeb"));
+    ASSERT_TRUE(link);
+    const auto klick = [&] {
+        const QPointF p(2, 2);
+        QMouseEvent druck(QEvent::MouseButtonPress, p, link->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &druck);
+        QMouseEvent los(QEvent::MouseButtonRelease, p, link->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &los);
+    };
+    QList<QUrl> geoeffnet;
+    bool browserDa = true;
+    qdplatform::shell::setUrlOpener([&](const QUrl &u) {
+        geoeffnet << u;
+        return browserDa;
+    });
+    klick();
+    EXPECT_EQ(geoeffnet.size(), 1);
+    EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
+    browserDa = false;
+    klick();
+    qdplatform::shell::setUrlOpener({});
+    ASSERT_EQ(geoeffnet.size(), 2);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen[0].contains("kein Webbrowser")) << qPrintable(meldungen[0]);
+    EXPECT_TRUE(meldungen[0].contains(geoeffnet[1].host())) << qPrintable(meldungen[0]);
+}
 
 TEST_F(Werkzeuge, ListSwitchesAreWrittenOnlyByTheTwoExitButtons)
 {
