@@ -2497,26 +2497,58 @@ TEST_F(DialogeSweep, TheTileClickThatOpensTheDesignerOpensNoDropDown)
     ASSERT_NO_FATAL_FAILURE(kachelKlick({}));
     if (IsSkipped())
         return;
+    // The designer's "Formen" button where it rests once the designer is laid out: until a
+    // round of events leaves its place.
+    const auto formenKnopf = [&] {
+        QToolButton *k = nullptr;
+        QRect r, vorher;
+        for (int runde = 0; runde < 1000; ++runde) {
+            k = nullptr;
+            for (QToolButton *b : w->findChildren<QToolButton *>())
+                if (b->property("Tag").toInt() == 620 && b->isVisible())
+                    k = b;
+            r = k ? QRect(k->mapTo(w.get(), QPoint(0, 0)), k->size()) : QRect();
+            if (k && r == vorher)
+                break;
+            vorher = r;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return r;
+    };
+    const QRect knopf = formenKnopf();
+    ASSERT_FALSE(knopf.isNull());
     QToolButton *formen = nullptr;
-    for (QToolButton *b : w->findChildren<QToolButton *>())
-        if (b->property("Tag").toInt() == 620 && b->isVisible())
-            formen = b;
-    ASSERT_TRUE(formen);
-    const QRect knopf(formen->mapTo(w.get(), QPoint(0, 0)), formen->size());
     w->timertoolbar->stop();
     editor()->Hauptpanel()->findChild<QPushButton *>(QStringLiteral("btnabbruch"))->click();
     QCoreApplication::processEvents();
     ASSERT_FALSE(editor());
 
-    ASSERT_NO_FATAL_FAILURE(kachelKlick(knopf.center()));
-    formen = qobject_cast<QToolButton *>(QApplication::widgetAt(QCursor::pos()));
+    // The click on the spot where the button appears. Under load an opening may be laid out a
+    // few pixels otherwise: then once more, on the button's new place.
+    QRect ziel = knopf;
+    for (int versuch = 0; versuch < 4; ++versuch) {
+        ASSERT_NO_FATAL_FAILURE(kachelKlick(ziel.center()));
+        const QRect jetzt = formenKnopf();
+        if (jetzt == ziel)
+            break;
+        ziel = jetzt;
+        w->timertoolbar->stop();
+        editor()->Hauptpanel()->findChild<QPushButton *>(QStringLiteral("btnabbruch"))->click();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(editor());
+    }
+    ASSERT_EQ(formenKnopf(), ziel);
+    // The button under the resting pointer (found in the window: a tool tip that comes up
+    // meanwhile lies above it).
+    formen = qobject_cast<QToolButton *>(w->childAt(w->mapFromGlobal(QCursor::pos())));
     ASSERT_TRUE(formen);
     ASSERT_EQ(formen->property("Tag").toInt(), 620);
     qdlabel::TMaskenEditorqd4 *f = editor()->QD4Ctrl->GetEditor();
     for (QWidget *p : f->Werkzeugpanels)
         EXPECT_TRUE(p->isHidden()) << qPrintable(p->objectName());
     // The pointer moved onto the button opens its drop-down.
-    const QPoint weiter = knopf.center() + QPoint(1, 0);
+    const QPoint weiter = ziel.center() + QPoint(1, 0);
     QCursor::setPos(w->mapToGlobal(weiter));
     QTest::mouseMove(fenster, weiter);
     QEnterEvent hinein(QPointF(2, 2), formen->mapTo(w.get(), QPointF(2, 2)),
