@@ -1,5 +1,6 @@
 #include "base/BaseHooks.h"
 
+#include "base/Sprache.h"
 #include "base/oStrings.h"
 #include "platform/shell.h"
 
@@ -54,6 +55,14 @@ void ssProt(const QString &s, bool forced)
 void setProtSink(TextSink sink)
 {
     protSink() = std::move(sink);
+}
+
+QString KeinBrowserText(const QString &adresse)
+{
+    return Sprachtext(QStringLiteral("Die Seite konnte nicht geöffnet werden, weil kein "
+                                     "Webbrowser gestartet werden konnte.\n\nBitte öffnen Sie "
+                                     "die Adresse selbst:\n%1"))
+        .arg(adresse);
 }
 
 bool Go2Internet(const QString &s)

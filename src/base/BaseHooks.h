@@ -26,5 +26,7 @@ void setProtSink(TextSink sink);
 // Opens an http, https or mailto address, or a local file or folder, with the desktop; a bare
 // mail address gets "mailto:" in front, a slashed zero reads as "0". Other schemes: false.
 bool Go2Internet(const QString &s);
+// What the user is told when Go2Internet found no web browser, with the address to open by hand.
+QString KeinBrowserText(const QString &adresse);
 
 } // namespace qdbase

@@ -521,11 +521,7 @@ namespace {
 
 void keinBrowser(const QString &adresse)
 {
-    THauptWinDienste::Hinweis()(
-        Sprachtext(QStringLiteral("Die Seite konnte nicht geöffnet werden, weil kein Webbrowser "
-                                  "gestartet werden konnte.\n\nBitte öffnen Sie die Adresse "
-                                  "selbst:\n%1"))
-            .arg(adresse));
+    THauptWinDienste::Hinweis()(qdbase::KeinBrowserText(adresse));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/SupportHauptWin.h"
+#include "base/BaseHooks.h"
 
 #include "base/EingabenMerker.h"
 #include "tools/ZipMsgForm.h"
@@ -395,11 +396,7 @@ bool Tschauptwin::eventFilter(QObject *o, QEvent *e)
             lalleauswaehlenClick();
         else if (!adresse.isEmpty() && !oWebSS().Go2Internet(adresse))
             // Without a web browser on the system the click would pass unnoticed.
-            melde(QStringLiteral("Supportcenter"),
-                  QStringLiteral("Die Seite konnte nicht geöffnet werden, weil kein Webbrowser "
-                                 "gestartet werden konnte.\n\nBitte öffnen Sie die Adresse "
-                                 "selbst:\n%1")
-                      .arg(adresse));
+            melde(QStringLiteral("Supportcenter"), qdbase::KeinBrowserText(adresse));
         else if (tagVon(w) >= 1001 && tagVon(w) <= 1005)
             panelMenueAllgemeinClick(w);
     } else if (w && e->type() == QEvent::Enter && tagVon(w) >= 1001 && tagVon(w) <= 1005) {

@@ -464,14 +464,7 @@ void menueEintraegeMalen(TqvForm *f, const ToSetupLayout &L)
                         }
                     }
                 }
-                for (int i = 0; i < text.size(); ++i) {
-                    if (text[i] == QLatin1Char(' '))
-                        continue;
-                    if (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('z'))
-                        text[i] = text[i].toUpper();
-                    break;
-                }
-                l->setText(text);
+                l->setText(mitGrossemAnfang(text));
                 l->setGeometry(r);
                 l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 l->setCursor(ein->cursor());

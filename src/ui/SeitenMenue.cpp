@@ -82,7 +82,6 @@ void TSeitenMenue::verbinden(QTabWidget *pages)
         const int32_t t = tagVon(w);
         if (t >= kErsterEintrag && t < kErsterEintrag + anzahl()) {
             w->setMouseTracking(true);
-            w->setCursor(Qt::PointingHandCursor);
             w->installEventFilter(this);
         }
     }
@@ -119,18 +118,10 @@ void TSeitenMenue::setzeText(int i, const QString &text)
     e->setProperty("caption", text);
     for (QLabel *l : e->findChildren<QLabel *>())
         l->setText(text);
-    // The painted label shows it with its first letter raised, as the layout made it.
-    QString gemalt = text;
-    for (QChar &c : gemalt) {
-        if (c == QLatin1Char(' '))
-            continue;
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = c.toUpper();
-        break;
-    }
+    // The painted label shows it as the layout made it.
     for (QLabel *l : m_container->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         if (tagVon(l) == tagVon(e))
-            l->setText(gemalt);
+            l->setText(mitGrossemAnfang(text));
 }
 
 void TSeitenMenue::verbergen(int i)

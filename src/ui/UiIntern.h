@@ -38,6 +38,19 @@ inline QColor q(uint32_t c)
     return ToGrafik::ZuQColor(c);
 }
 
+// A painted menu entry's caption: its first non-blank letter a to z raised.
+inline QString mitGrossemAnfang(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
+        break;
+    }
+    return text;
+}
+
 inline QList<QWidget *> direkteKinder(QWidget *w)
 {
     return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);

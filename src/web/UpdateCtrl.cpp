@@ -220,12 +220,8 @@ void TUpdateCtrl::InfoGross()
     const QString adresse = InfoDatei();
     // without a web browser on the system the click would pass unnoticed
     if (!oWebSS().Go2Internet(adresse))
-        TUpdateFkt::hinweis()(
-            Sprachtext(QStringLiteral("Updateinfo")),
-            Sprachtext(QStringLiteral("Die Seite konnte nicht geöffnet werden, weil kein "
-                                      "Webbrowser gestartet werden konnte.\n\nBitte öffnen Sie "
-                                      "die Adresse selbst:\n%1"))
-                .arg(adresse));
+        TUpdateFkt::hinweis()(Sprachtext(QStringLiteral("Updateinfo")),
+                              qdbase::KeinBrowserText(adresse));
 }
 
 bool TUpdateCtrl::BehandleKey(QKeyEvent *e)

@@ -443,15 +443,22 @@ void TLabelListeFormVx4::waehle(const QString &g, const QString &n)
         Labels->setFocus();
 }
 
-bool TLabelListeFormVx4::wechselErlaubt(const QString &g, const QString &n)
+void TLabelListeFormVx4::zeigeGewaehltes(const QString &g, const QString &n,
+                                         const std::function<void()> &zurueck)
 {
-    if (!listeGeaendert(AktMode))
-        return true;
-    if (!aenderungenKlaeren())
-        return false;
-    // A save rebuilt the tree on the saved label: the picked one is selected again.
-    waehle(g, n);
-    return true;
+    if (listeGeaendert(AktMode)) {
+        if (!aenderungenKlaeren()) {
+            m_programmWahl = true;
+            zurueck();
+            m_programmWahl = false;
+            return;
+        }
+        // A save rebuilt the tree on the saved label: the picked one is selected again.
+        waehle(g, n);
+    }
+    aktgruppe = g;
+    aktname = n;
+    SetzeModus(eLabelListeAnzeigen);
 }
 
 void TLabelListeFormVx4::baumGewaehlt(QTreeWidgetItem *vorher)
@@ -466,15 +473,7 @@ void TLabelListeFormVx4::baumGewaehlt(QTreeWidgetItem *vorher)
     } else {
         g = k->text(0).trimmed();
     }
-    if (!wechselErlaubt(g, n)) {
-        m_programmWahl = true;
-        Labels->setCurrentItem(vorher);
-        m_programmWahl = false;
-        return;
-    }
-    aktgruppe = g;
-    aktname = n;
-    SetzeModus(eLabelListeAnzeigen);
+    zeigeGewaehltes(g, n, [&] { Labels->setCurrentItem(vorher); });
 }
 
 void TLabelListeFormVx4::listeGewaehlt(QListWidgetItem *vorher)
@@ -490,15 +489,7 @@ void TLabelListeFormVx4::listeGewaehlt(QListWidgetItem *vorher)
     const QString marke = QStringLiteral("Gruppe:");
     if (g.startsWith(marke))
         g = g.mid(marke.size()).trimmed();
-    if (!wechselErlaubt(g, n)) {
-        m_programmWahl = true;
-        ListViewLabel->setCurrentItem(vorher);
-        m_programmWahl = false;
-        return;
-    }
-    aktgruppe = g;
-    aktname = n;
-    SetzeModus(eLabelListeAnzeigen);
+    zeigeGewaehltes(g, n, [&] { ListViewLabel->setCurrentItem(vorher); });
 }
 
 void TLabelListeFormVx4::lumschaltungClick()

@@ -7,6 +7,7 @@
 #include "label/manage/LabelModus.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -112,9 +113,9 @@ private:
     void waehle(const QString &g, const QString &n);
     void baumGewaehlt(QTreeWidgetItem *vorher = nullptr);
     void listeGewaehlt(QListWidgetItem *vorher = nullptr);
-    // Another label picked while edits are pending: they are saved or dropped on the user's
-    // word; false when they stay, and the selection goes back to where it was.
-    bool wechselErlaubt(const QString &g, const QString &n);
+    // Another label picked: shown. Edits still pending are saved or dropped on the user's word;
+    // when they stay, zurueck puts the selection back where it was.
+    void zeigeGewaehltes(const QString &g, const QString &n, const std::function<void()> &zurueck);
     void steuerelemente(const TLabelListeRec &R);
     void modusEingabe(enumLabelListeMode Mode) override;
     bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
