@@ -731,6 +731,15 @@ protected:
         QApplication::setFont(altSchrift);
     }
 
+    // The window shown as the program shows it, once its size was fitted to the desktop (a
+    // moment after showing): a size set afterwards stays.
+    void zeigeFertig()
+    {
+        w->show();
+        w->StartTimer->stop(); // no consent question 3 s after the start
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->showtimer->isActive(); }, 60000));
+    }
+
     QStringList pruefe(const Formular &fall)
     {
         // Each opening as a new click: the main window's guard against double clicks is off.
@@ -1126,8 +1135,7 @@ TEST_F(DialogeSweep, EachExitOfTheDesignerChosenFromTheListEndsWhereItsCaptionSa
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Urlaub")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
     HauptWin = w.get();
-    w->show();
-    w->StartTimer->stop();
+    ASSERT_NO_FATAL_FAILURE(zeigeFertig());
     w->setWindowState(Qt::WindowNoState);
     w->resize(1024, 728);
     QCoreApplication::processEvents();
@@ -2914,8 +2922,7 @@ TEST_F(DialogeSweep, ThePrintPageIsDrawnForItsNewSizeDimmedAndBright)
 {
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
     HauptWin = w.get();
-    w->show();
-    w->StartTimer->stop(); // no consent question 3 s after the start
+    ASSERT_NO_FATAL_FAILURE(zeigeFertig());
     w->resize(1024, 768);
     w->timertoolbar->stop();
     QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
