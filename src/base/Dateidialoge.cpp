@@ -123,8 +123,28 @@ QString FileShellOperations::mitAllenDateien(const QString &qtFilter)
 }
 
 namespace {
+
 const QString kLetzterOrdner = QStringLiteral("LetzterDateiOrdner");
+
+// The kernel's and devices' pseudo folders: a dialog opened there lists thousands of
+// entries that change while it reads them, so they are never a start folder.
+bool systemOrdner(const QString &ordner)
+{
+    const QString pfad = QFileInfo(ordner).canonicalFilePath();
+    for (const char *wurzel : {"/proc", "/sys", "/dev"}) {
+        const QString w = QString::fromLatin1(wurzel);
+        if (pfad == w || pfad.startsWith(w + QLatin1Char('/')))
+            return true;
+    }
+    return false;
 }
+
+bool startOrdnerTauglich(const QString &ordner)
+{
+    return !ordner.isEmpty() && QFileInfo(ordner).isDir() && !systemOrdner(ordner);
+}
+
+} // namespace
 
 QString FileShellOperations::LetzterOrdner()
 {
@@ -135,17 +155,17 @@ void FileShellOperations::merkeLetztenOrdner(const QString &datei)
 {
     const QFileInfo fi(datei);
     const QString ordner = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
-    if (!datei.isEmpty() && QFileInfo(ordner).isDir())
+    if (!datei.isEmpty() && startOrdnerTauglich(ordner))
         qdplatform::Registry::writeTo(qdplatform::RegistryRoot::CurrentUser,
                                       qdplatform::Registry::QardistoKey, kLetzterOrdner, ordner);
 }
 
 QString FileShellOperations::StartOrdner(const QString &initialDir)
 {
-    if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir())
+    if (startOrdnerTauglich(initialDir))
         return initialDir;
     const QString letzter = LetzterOrdner();
-    if (!letzter.isEmpty() && QFileInfo(letzter).isDir())
+    if (startOrdnerTauglich(letzter))
         return letzter;
     const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir())

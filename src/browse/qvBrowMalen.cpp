@@ -293,8 +293,14 @@ FussEingabe TqvBrow::FussLage()
         const double pt = b->font().pointSizeF();
         return pt > 0 && pt != panelPt ? int(std::nearbyint(breite * panelPt / pt)) : breite;
     };
-    if (btnSortListNeu)
-        e.sortBtn.r.setWidth(verhaeltnis(btnSortListNeu, comboboxSortList->width()));
+    if (btnSortListNeu) {
+        // As wide as the sort box, or as its widest choice needs.
+        int breite = verhaeltnis(btnSortListNeu, comboboxSortList->width());
+        if (SortlistMenu)
+            for (const QAction *a : SortlistMenu->actions())
+                breite = std::max(breite, btnSortListNeu->noetigeBreite(a->text()));
+        e.sortBtn.r.setWidth(breite);
+    }
     if (btnAnsichtNeu && btnSortListNeu)
         e.viewBtn.r.setWidth(verhaeltnis(btnSortListNeu, w(70)));
     else if (btnAnsichtNeu)

@@ -1,6 +1,7 @@
 #include "lists/DatenListeCtrl.h"
 
 #include "base/BaseHooks.h"
+#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "browse/DatenBrowCtrl.h"
 #include "browse/qvBrow.h"
@@ -179,8 +180,9 @@ void TDatenListeCtrl::DestroyForm()
 
 void TDatenListeCtrl::LinkUnterSchalternClick()
 {
-    if (!LinkUnterSchaltern.isEmpty())
-        qdbase::Go2Internet(LinkUnterSchaltern);
+    if (!LinkUnterSchaltern.isEmpty() && !qdbase::Go2Internet(LinkUnterSchaltern))
+        oMessages().qvHinweis(QString(), QString(), qdbase::KeinBrowserText(LinkUnterSchaltern),
+                              false);
 }
 
 bool TDatenListeCtrl::Execute()

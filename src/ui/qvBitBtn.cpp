@@ -741,9 +741,8 @@ void TqvBitBtn::paintEvent(QPaintEvent *)
     }
 }
 
-int32_t TqvBitBtn::noetigeBreite() const
+int32_t TqvBitBtn::noetigeBreite(QString caption) const
 {
-    QString caption = text();
     if (caption.isEmpty() || qvVirtSchrift)
         return 0;
     caption.replace(QLatin1Char('|'), QLatin1Char('\n'));

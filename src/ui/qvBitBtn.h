@@ -182,7 +182,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The width that glyph, spacing, caption and margins need; 0 without a caption.
-    int32_t noetigeBreite() const;
+    int32_t noetigeBreite() const { return noetigeBreite(text()); }
+    // The same for another caption (a choice button sized for its widest choice).
+    int32_t noetigeBreite(QString caption) const;
     // The caption's rectangle of the last painting.
     QRect letzterTextRect() const { return m_textRect; }
 

@@ -190,6 +190,16 @@ TEST(DialogKomponente, StartsInTheGivenThenTheLastThenTheDocumentsFolder)
     wahl.bestaetigen = false; // a cancel keeps the last folder
     frage(QString());
     EXPECT_EQ(QDir(wahl.gefragt.initialDir), QDir(a));
+    // A file put into the kernel's folders is not where the next dialog starts.
+    wahl.bestaetigen = true;
+    for (const char *pseudo : {"/proc/export.qd3", "/sys/kernel/export.qd3", "/dev/export.qd3"}) {
+        wahl.antwort = QString::fromLatin1(pseudo);
+        frage(QString());
+        frage(QString());
+        EXPECT_EQ(QDir(wahl.gefragt.initialDir), QDir(a)) << pseudo;
+        frage(QStringLiteral("/proc"));
+        EXPECT_EQ(QDir(wahl.gefragt.initialDir), QDir(a)) << pseudo;
+    }
 
     QDir::setCurrent(arbeit);
     qdplatform::Registry::setStoreFiles(QString(), QString());

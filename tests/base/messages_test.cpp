@@ -315,6 +315,30 @@ TEST(qvFehlerInfo, InfoButtonOpensThePlaceAndTheDialogStaysOpen)
     EXPECT_EQ(geoeffnet[1], QUrl(QStringLiteral("mailto:hotline@example.org")));
     EXPECT_EQ(antwort.classes, (QStringList{"TFehlerInfoForm", "TFehlerInfoForm"}));
 
+    // Without a web browser the click says so, with the address, and the error stays open.
+    qdplatform::shell::setUrlOpener([](const QUrl &) { return false; });
+    QString gesagt;
+    ModalAnswer ohneBrowser([&](TqvForm &f) {
+        if (f.objectName() != QLatin1String("FehlerInfoForm")) {
+            for (const QLabel *l : f.findChildren<QLabel *>())
+                gesagt += l->text();
+            qdtest::sendKey(f, Qt::Key_Escape);
+            return;
+        }
+        f.findChild<QAbstractButton *>(QStringLiteral("BitBtnInfo"))->click();
+        offenNachInfo = f.isVisible() && f.istModal();
+        f.findChild<QAbstractButton *>(QStringLiteral("BitBtnAbbrechen"))->click();
+    });
+    offenNachInfo = false;
+    oMessages().qvFehlerInfo(QStringLiteral("Die Verbindung ist fehlgeschlagen."),
+                             QStringLiteral("Hilfe im Internet"),
+                             QStringLiteral("https://example.org/hilfe"));
+    qdplatform::shell::setUrlOpener({});
+    EXPECT_TRUE(offenNachInfo);
+    EXPECT_EQ(ohneBrowser.calls, 2);
+    EXPECT_TRUE(gesagt.contains(QStringLiteral("kein Webbrowser"))) << qPrintable(gesagt);
+    EXPECT_TRUE(gesagt.contains(QStringLiteral("https://example.org/hilfe"))) << qPrintable(gesagt);
+
     // Both buttons fit side by side, even with the shortest text.
     TFehlerInfoForm f;
     f.DatenInForm({QStringLiteral("Kurz."), QStringLiteral("Info"), QString()});

@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QStyleOptionMenuItem>
@@ -727,6 +728,11 @@ TEST_F(MitEigenenDaten, TheRecordsPageNamesItsSortWhenItOpens)
     ASSERT_TRUE(b->btnSortListNeu);
     EXPECT_EQ(b->btnSortListNeu->text(), QStringLiteral("Erstellungsnummer"));
     EXPECT_EQ(b->comboboxSortList->currentText(), QStringLiteral("Erstellungsnummer"));
+    // The button shows its whole caption, left of the search field.
+    TqvBitBtn *knopf = b->btnSortListNeu;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return knopf->width() >= knopf->noetigeBreite(); }))
+        << knopf->width() << " < " << knopf->noetigeBreite();
+    EXPECT_LT(knopf->geometry().right(), b->eSuchFeld->x());
 }
 
 TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
