@@ -59,6 +59,31 @@ QString alsMm(double cm)
 }
 
 } // namespace etikctrl
+
+// Lines of the catalogue file that became no stock, told to the user.
+void meldeImportfehler(const TEtikettenImport &r)
+{
+    QStringList zeilen = r.dateiFehler.isEmpty() ? r.fehler : QStringList{r.dateiFehler};
+    if (zeilen.isEmpty())
+        return;
+    constexpr int kHoechstens = 10;
+    if (zeilen.size() > kHoechstens) {
+        const qsizetype rest = zeilen.size() - kHoechstens;
+        zeilen = zeilen.mid(0, kHoechstens);
+        zeilen << Sprachtext(QStringLiteral("... und %1 weitere Zeilen.")).arg(rest);
+    }
+    const QString text =
+        Sprachtext(QStringLiteral("Aus der Datei „Etiketten_neu.csv“ wurde nicht alles in den "
+                                  "Etikettenkatalog übernommen:")) +
+        QStringLiteral("\n\n") + zeilen.join(QLatin1Char('\n'));
+    // The file is read each time the screen opens: the same report is given once.
+    static QString gemeldet;
+    if (text == gemeldet)
+        return;
+    gemeldet = text;
+    oMessages().qvHinweis(Sprachtext(QStringLiteral("Etiketten")), QString(), text, false);
+}
+
 } // namespace
 
 TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
@@ -78,7 +103,9 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
         TProgrammFkt::SQLMonitor(QStringLiteral("Etiketten_neu.csv: ") + z);
     if (!r.dateiFehler.isEmpty())
         TProgrammFkt::SQLMonitor(QStringLiteral("Etiketten_neu.csv: ") + r.dateiFehler);
+    meldeImportfehler(r);
 }
+
 
 TLabelEtikettenEingCtrl::~TLabelEtikettenEingCtrl()
 {

@@ -7,6 +7,7 @@
 #include "ui/qvEdit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QRadioButton>
 #include <QTest>
@@ -322,6 +323,31 @@ TEST_F(EtikettenFormTest, SavingOntoAnExistingOwnStockAsksFirst)
         });
         EXPECT_EQ(eigene(), fall.danach);
     }
+}
+
+// Lines of the catalogue file that are no stock are named when the screen opens, once.
+TEST_F(EtikettenFormTest, CatalogueLinesThatBecomeNoStockAreNamedOnce)
+{
+    const QString arbeit = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    dir.writeFile(QStringLiteral("Etiketten_neu.csv"),
+                  "Gruppe;Name;Breite\nMarke;Typ 1;7;3.5;8;3;0.5;1;7;3.6;2;21;29.7;0;0\n"
+                  "Marke;Typ 2;7\n");
+    QString key;
+    bool typ1 = false;
+    const auto schliesse = [&](TLabelEtikettenEingFormVx4 &f) {
+        typ1 = knoten(f.eMarken, QStringLiteral("Marke"), QStringLiteral("Typ 1")) != nullptr;
+        f.btnabbruchvx4->click();
+    };
+    hole(key, schliesse);
+    hole(key, schliesse);
+    QDir::setCurrent(arbeit);
+    EXPECT_TRUE(typ1);
+    ASSERT_EQ(meldungenGezeigt.size(), 1);
+    for (const char *teil : {"Etiketten_neu.csv", "Zeile 1:", "Zeile 3:"})
+        EXPECT_TRUE(meldungenGezeigt[0].contains(QString::fromUtf8(teil)))
+            << teil << ": " << qPrintable(meldungenGezeigt[0]);
+    EXPECT_FALSE(meldungenGezeigt[0].contains(QStringLiteral("Zeile 2:")));
 }
 
 TEST_F(EtikettenFormTest, OnlyAStockThatExistsIsHandedBack)
