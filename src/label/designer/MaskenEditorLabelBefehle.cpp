@@ -9,6 +9,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "qso/dbQSO.h"
 #include "platform/windowmessages.h"
 #include "projects/FelderLogStatTypen.h"
 #include "projects/dbProjectTabelle.h"
@@ -222,8 +223,14 @@ void TLabelMaskenEditorCtrl::InitialisiereDrucker()
 
 void TLabelMaskenEditorCtrl::VorlageEinfuegen()
 {
-    if (TQvBlatt *blatt = Blattcontainer())
-        LabelBlattFkt().GetVorlage(*blatt, nullptr);
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    // With the label's QSOs the picker offers its sample view.
+    std::unique_ptr<TdbQSO> qso;
+    if (dbLabel)
+        qso = std::make_unique<TdbQSO>(dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, false);
+    LabelBlattFkt().GetVorlage(*blatt, qso && qso->getDB() ? qso.get() : nullptr);
 }
 
 void TLabelMaskenEditorCtrl::FuegeVorlageEinWennLeer()

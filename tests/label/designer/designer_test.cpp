@@ -8,6 +8,7 @@
 #include "label/designer/AutoVorschau.h"
 #include "label/designer/LabelFarbverlaufEing.h"
 #include "label/formats/LabelVorlageAnpassung.h"
+#include "label/formats/LabelVorlagen.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -18,6 +19,7 @@
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/QvEtik.h"
 #include "label/designer/QvLineal.h"
+#include "label/manage/LabelVorlagenEingForm.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
 #include "label/elements/QvKKreuz.h"
@@ -48,6 +50,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -2012,6 +2015,51 @@ TEST_F(ImHauptfenster1024MitQSOs, AutovorschauZeigtIhreUnterschriftGanz)
     ASSERT_NE(leiste, nullptr);
     const QRect scroll(leiste->mapTo(w.get(), QPoint(0, 0)), leiste->size());
     EXPECT_FALSE(gezeigt(f->LabelUntergrundAutovorschau).intersects(scroll));
+}
+
+// "auswählen ..." beside "Vorlage:" in the label settings: the picker offers its sample view
+// with the label's QSOs, and the chosen template comes into the design.
+TEST_F(ImHauptfenster1024MitQSOs, VorlageAuswaehlenZeigtEinBeispiel)
+{
+    ASSERT_NE(ed, nullptr);
+    // The program's dialogs, and the starter templates its start writes into an empty table.
+    installiereDienste();
+    ASSERT_GT(qdlabel::SchreibeStartvorlagen(), 0);
+    zeigeBei1024();
+    const int32_t vorher = ed->QD4Ctrl->Blattcontainer()->Elemente.Count();
+    bool gewaehlt = false, beispiel = false;
+    QStringList beschriftungen;
+    ModalAnswer antwort([&](TqvForm &form) {
+        auto *v = qobject_cast<TLabelVorlagenEingFormVX4 *>(&form);
+        if (!v) {
+            if (auto *ja = form.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                ja->click();
+            return;
+        }
+        // The first template of the first kind, as a click selects it.
+        for (int i = 0; i < v->eMarken->topLevelItemCount() && !gewaehlt; ++i)
+            if (QTreeWidgetItem *g = v->eMarken->topLevelItem(i); g->childCount() > 0) {
+                v->eMarken->setCurrentItem(g->child(0));
+                gewaehlt = true;
+            }
+        beispiel = v->btnBsp->isVisibleTo(v) && v->btnBsp->isEnabled();
+        if (beispiel) {
+            v->btnBsp->click();
+            TQvLabelPanel &p = v->LabelBlatt->Panel();
+            for (int32_t i = 0; i < p.Elemente.Count(); ++i)
+                if (auto *ph = dynamic_cast<TQvPlatzhalter *>(p.Elemente.At(i)))
+                    beschriftungen << ph->Getcaption();
+        }
+        v->btnUebernehmenvx4->click();
+    });
+    QPushButton *b = knopf("btnVorlageAendern");
+    ASSERT_NE(b, nullptr);
+    b->click();
+    ASSERT_TRUE(gewaehlt) << "no template to choose";
+    EXPECT_TRUE(beispiel);
+    EXPECT_TRUE(beschriftungen.contains(QStringLiteral("XX9ABC")))
+        << qPrintable(beschriftungen.join('|'));
+    EXPECT_GT(ed->QD4Ctrl->Blattcontainer()->Elemente.Count(), vorher);
 }
 
 // The editor comes up under the pointer that clicked to open it: the tool button that lies
