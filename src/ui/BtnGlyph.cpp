@@ -385,8 +385,8 @@ TButtonGlyph::Platz TButtonGlyph::LayoutContent(QPainter &p, const QRect &client
         glyph = FImages->Groesse();
     else if (!FOriginal.isNull())
         glyph = cellSize();
-    else if (bild.isValid() && !caption.isEmpty())
-        glyph = bild; // beside a caption, a picture instead of a glyph takes the glyph's place
+    else if (bild.isValid())
+        glyph = bild; // a picture instead of a glyph takes the glyph's place
 
     const bool waagrecht =
         layout == TButtonLayout::blGlyphLeft || layout == TButtonLayout::blGlyphRight;

@@ -280,6 +280,15 @@ TEST_F(Wahl, PictureButtonsAreFramedAndAnswerTheHover)
                 if (ruhe.pixelColor(x, y) != hinten)
                     ++rand;
             EXPECT_GE(rand, ruhe.width() / 2 - 1);
+            // The picture sits in the middle: its dark pixels centre on the button's centre.
+            QRect bild;
+            for (int py = 3; py < ruhe.height() - 3; ++py)
+                for (int px = 3; px < ruhe.width() - 3; ++px)
+                    if (qGray(ruhe.pixel(px, py)) < 100)
+                        bild |= QRect(px, py, 1, 1);
+            ASSERT_FALSE(bild.isEmpty()) << "no picture";
+            EXPECT_NEAR(bild.center().x(), ruhe.width() / 2, 3) << bild.x() << "," << bild.y();
+            EXPECT_NEAR(bild.center().y(), ruhe.height() / 2, 3) << bild.x() << "," << bild.y();
             QEnterEvent rein(QPointF(5, 5), QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)));
             QApplication::sendEvent(b, &rein);
             EXPECT_NE(b->grab().toImage(), ruhe) << "no change under the pointer";

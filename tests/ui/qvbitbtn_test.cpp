@@ -408,8 +408,8 @@ TEST(TqvBitBtn, DisabledButtonNeverShowsTheHoverImage)
     b->setImageNormal(einfarbig(QColor(0, 0, 255)));
     b->setImageOver(einfarbig(QColor(255, 0, 0)));
     form.show();
-    // The image sits at the left margin of a caption-less button: (60 - 0 + 1) div 2.
-    auto farbeDerMitte = [&] { return b->grab().toImage().pixelColor(30 + 8, 15); };
+    // The image sits in the middle of a caption-less button.
+    auto farbeDerMitte = [&] { return b->grab().toImage().pixelColor(30, 15); };
 
     betreten(b);
     EXPECT_TRUE(b->IsMouseOver());
