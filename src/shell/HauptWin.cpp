@@ -326,12 +326,14 @@ bool THauptWin::FormCreate()
 
     // Scaling must not move or resize a normal window.
     const Qt::WindowStates zustand = windowState();
-    const QRect geo = geometry();
+    const QPoint ort = pos(); // the frame's place, as the window's bounds were restored
+    const QSize groesse = size();
     zeigeLinks(false);
     oWinskal().ScaleForm(this, true, nullptr);
     if (zustand == Qt::WindowNoState) {
         setWindowState(zustand);
-        setGeometry(geo);
+        resize(groesse);
+        move(ort);
     }
     m_dienste->KorrekturLabel();
     oLayoutBasis().styleweg(this);

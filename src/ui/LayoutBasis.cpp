@@ -289,7 +289,9 @@ void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool kom
         QRect r(L, T, Wd, H);
         if (alt)
             r = TScreenSS::KorrekturFensterKoordinaten(hwin, r);
-        hwin->setGeometry(r);
+        // The place was kept as the frame's (x(), y()), the size as the client area's.
+        hwin->resize(r.size());
+        hwin->move(r.topLeft());
         Protokoll(QStringLiteral("InitFensterGroesseHauptwin: %1 %2 %3 %4 %5")
                       .arg(r.left())
                       .arg(r.top())
@@ -299,8 +301,10 @@ void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool kom
         return;
     }
     if (alt) {
-        if (Wd > 0 && H > 0)
-            hwin->setGeometry(L, T, Wd, H);
+        if (Wd > 0 && H > 0) {
+            hwin->resize(Wd, H);
+            hwin->move(L, T);
+        }
         if (rechts > DW + 50 || L > DL + DW - 100)
             hwin->move(0, hwin->y());
         if (unten > DH + 50)

@@ -169,7 +169,10 @@ TEST_F(Fenster, AFirstStartGetsANormalSizeOfMostOfTheDesktop)
     l.HauptWinWidth = 900;
     l.HauptWinHeight = 650;
     w->InitFensterGroesse(true);
-    EXPECT_EQ(w->geometry(), QRect(30, 40, 900, 650));
+    // The close keeps the frame's place (x(), y()) and the client's size: both come back so,
+    // and a window does not creep by its title bar from start to start.
+    EXPECT_EQ(w->pos(), QPoint(30, 40));
+    EXPECT_EQ(w->size(), QSize(900, 650));
 }
 
 // ---------------------------------------------------------------- commands end on a page
