@@ -1,4 +1,5 @@
 #include "print/auswahlqso.h"
+#include "ui/ScreenSS.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -344,10 +345,13 @@ void Tauswahlqso::baueListen()
     if (!eingebettet) {
         if (LL.maximized)
             setWindowState(Qt::WindowMaximized);
-        else if (LL.MWidth_alt || LL.MHeight_alt || LL.MLeft_alt || LL.MTop_alt)
-            setGeometry(LL.MLeft_alt, LL.MTop_alt, std::max<int>(100, LL.MWidth_alt),
-                        std::max<int>(100, LL.MHeight_alt));
-        else
+        else if (LL.MWidth_alt || LL.MHeight_alt || LL.MLeft_alt || LL.MTop_alt) {
+            // Kept as the frame's place (x(), y()) and the client's size, inside the desktop.
+            const QRect r = TScreenSS::KorrekturFensterKoordinaten(
+                this, QRect(LL.MLeft_alt, LL.MTop_alt, LL.MWidth_alt, LL.MHeight_alt));
+            resize(r.size());
+            move(r.topLeft());
+        } else
             resize(eigeneGroesse());
     }
     NurWennListe.clear();

@@ -23,6 +23,7 @@
 #include "qso/dbqso_fixture.h"
 #include "shell/HauptWinDienste.h"
 #include "support/modal_runner.h"
+#include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractButton>
@@ -206,11 +207,27 @@ TEST_F(AuswahlQSOTest, TheModalScreenKeepsItsSettingsHoweverItIsLeft)
     {
         const char *weg;
         int breite;
-    } faelle[] = {{"OK", 711}, {"Esc", 722}, {"Schließen", 733}};
+        QPoint ort; // where the user leaves the window's frame
+    } faelle[] = {{"OK", 711, {30, 40}},
+                  {"Esc", 722, {60, 50}},
+                  {"Schließen", 733, {5000, 40}},
+                  {"OK", 744, {30, 40}}};
+    QPoint erwartet(-1, -1); // where the next opening shows the frame
     for (const auto &f : faelle) {
         Tauswahlqso s(nullptr, projekt.get(), false, nullptr);
         ModalAnswer m([&](TqvForm &form) {
-            form.setGeometry(30, 40, f.breite, 500);
+            // Back where it was left, by its frame: no creeping by the title bar from opening to
+            // opening; a place off the desktop comes back inside it.
+            if (erwartet.x() >= 0) {
+                const QRect desktop = TScreenSS::Desktop()();
+                if (erwartet.x() < desktop.right())
+                    EXPECT_EQ(form.pos(), erwartet) << f.weg;
+                else
+                    EXPECT_LE(form.x() + form.width(), desktop.right() + 1) << f.weg;
+            }
+            form.resize(f.breite, 500);
+            form.move(f.ort);
+            erwartet = form.pos();
             const QString weg = QString::fromUtf8(f.weg);
             if (weg == QLatin1String("OK"))
                 form.findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
