@@ -1,6 +1,7 @@
 #include "base/BaseHooks.h"
 
 #include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "platform/shell.h"
 
@@ -63,6 +64,14 @@ QString KeinBrowserText(const QString &adresse)
                                      "Webbrowser gestartet werden konnte.\n\nBitte öffnen Sie "
                                      "die Adresse selbst:\n%1"))
         .arg(adresse);
+}
+
+bool Go2InternetOderHinweis(const QString &adresse)
+{
+    if (Go2Internet(adresse))
+        return true;
+    oMessages().qvHinweis(QString(), QString(), KeinBrowserText(adresse), false);
+    return false;
 }
 
 bool Go2Internet(const QString &s)

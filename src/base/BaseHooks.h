@@ -28,5 +28,7 @@ void setProtSink(TextSink sink);
 bool Go2Internet(const QString &s);
 // What the user is told when Go2Internet found no web browser, with the address to open by hand.
 QString KeinBrowserText(const QString &adresse);
+// Go2Internet; when nothing opened the address, a notice says so (KeinBrowserText).
+bool Go2InternetOderHinweis(const QString &adresse);
 
 } // namespace qdbase

@@ -1,7 +1,6 @@
 #include "lists/DatenListeCtrl.h"
 
 #include "base/BaseHooks.h"
-#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "browse/DatenBrowCtrl.h"
 #include "browse/qvBrow.h"
@@ -180,9 +179,8 @@ void TDatenListeCtrl::DestroyForm()
 
 void TDatenListeCtrl::LinkUnterSchalternClick()
 {
-    if (!LinkUnterSchaltern.isEmpty() && !qdbase::Go2Internet(LinkUnterSchaltern))
-        oMessages().qvHinweis(QString(), QString(), qdbase::KeinBrowserText(LinkUnterSchaltern),
-                              false);
+    if (!LinkUnterSchaltern.isEmpty())
+        qdbase::Go2InternetOderHinweis(LinkUnterSchaltern);
 }
 
 bool TDatenListeCtrl::Execute()

@@ -1,5 +1,4 @@
 #include "print/auswahlqso.h"
-#include "ui/ScreenSS.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -25,6 +24,7 @@
 #include "qso/dbQSO.h"
 #include "print/PrintIntern.h"
 #include "ui/Layout.h"
+#include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
@@ -345,13 +345,12 @@ void Tauswahlqso::baueListen()
     if (!eingebettet) {
         if (LL.maximized)
             setWindowState(Qt::WindowMaximized);
-        else if (LL.MWidth_alt || LL.MHeight_alt || LL.MLeft_alt || LL.MTop_alt) {
+        else if (LL.MWidth_alt || LL.MHeight_alt || LL.MLeft_alt || LL.MTop_alt)
             // Kept as the frame's place (x(), y()) and the client's size, inside the desktop.
-            const QRect r = TScreenSS::KorrekturFensterKoordinaten(
-                this, QRect(LL.MLeft_alt, LL.MTop_alt, LL.MWidth_alt, LL.MHeight_alt));
-            resize(r.size());
-            move(r.topLeft());
-        } else
+            TScreenSS::SetzeFensterOrt(
+                this, TScreenSS::KorrekturFensterKoordinaten(
+                          this, QRect(LL.MLeft_alt, LL.MTop_alt, LL.MWidth_alt, LL.MHeight_alt)));
+        else
             resize(eigeneGroesse());
     }
     NurWennListe.clear();

@@ -326,14 +326,12 @@ bool THauptWin::FormCreate()
 
     // Scaling must not move or resize a normal window.
     const Qt::WindowStates zustand = windowState();
-    const QPoint ort = pos(); // the frame's place, as the window's bounds were restored
-    const QSize groesse = size();
+    const QRect ort(pos(), size()); // the frame's place, as the window's bounds were restored
     zeigeLinks(false);
     oWinskal().ScaleForm(this, true, nullptr);
     if (zustand == Qt::WindowNoState) {
         setWindowState(zustand);
-        resize(groesse);
-        move(ort);
+        TScreenSS::SetzeFensterOrt(this, ort);
     }
     m_dienste->KorrekturLabel();
     oLayoutBasis().styleweg(this);

@@ -289,9 +289,7 @@ void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool kom
         QRect r(L, T, Wd, H);
         if (alt)
             r = TScreenSS::KorrekturFensterKoordinaten(hwin, r);
-        // The place was kept as the frame's (x(), y()), the size as the client area's.
-        hwin->resize(r.size());
-        hwin->move(r.topLeft());
+        TScreenSS::SetzeFensterOrt(hwin, r);
         Protokoll(QStringLiteral("InitFensterGroesseHauptwin: %1 %2 %3 %4 %5")
                       .arg(r.left())
                       .arg(r.top())
@@ -301,10 +299,8 @@ void ToLayoutBasis::InitFensterGroesseHauptwin(TqvForm *hwin, bool alt, bool kom
         return;
     }
     if (alt) {
-        if (Wd > 0 && H > 0) {
-            hwin->resize(Wd, H);
-            hwin->move(L, T);
-        }
+        if (Wd > 0 && H > 0)
+            TScreenSS::SetzeFensterOrt(hwin, QRect(L, T, Wd, H));
         if (rechts > DW + 50 || L > DL + DW - 100)
             hwin->move(0, hwin->y());
         if (unten > DH + 50)

@@ -1,7 +1,6 @@
 #include "ui/MeldungsFormen.h"
 
 #include "base/BaseHooks.h"
-#include "base/oMessages.h"
 #include "platform/codepage.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvPanel.h"
@@ -464,13 +463,7 @@ TFehlerInfoForm::TFehlerInfoForm()
     BitBtnAbbrechen->setText(QStringLiteral("&Abbrechen"));
     BitBtnInfo = neuerKnopf(QStringLiteral("BitBtnInfo"), TqvBitBtnKind::bkGAmpelgelb, 265);
     connect(BitBtnInfo, &QPushButton::clicked, this,
-            [this] {
-                const QString ziel = qdplatform::ansiToUnicode(Infoziel);
-                // Without a web browser or mail program the click would pass unnoticed.
-                if (!qdbase::Go2Internet(ziel))
-                    oMessages().qvHinweis(QString(), QString(), qdbase::KeinBrowserText(ziel),
-                                          false);
-            });
+            [this] { qdbase::Go2InternetOderHinweis(qdplatform::ansiToUnicode(Infoziel)); });
     oLayoutBasis().FormVx4(this, true, true, true, nullptr);
     ordneKnoepfe();
 }

@@ -130,6 +130,12 @@ QRect TScreenSS::GespeicherteGeometrie(const QWidget *f, const QRect &gespeicher
     return r;
 }
 
+void TScreenSS::SetzeFensterOrt(QWidget *f, const QRect &r)
+{
+    f->resize(r.size());
+    f->move(r.topLeft()); // move() places a window by its frame
+}
+
 QRect TScreenSS::KorrekturFensterKoordinaten(const QWidget *f, QRect r)
 {
     int left = r.left(), top = r.top(), width = r.width(), height = r.height();

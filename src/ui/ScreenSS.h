@@ -48,6 +48,10 @@ public:
     // the form's current ones.
     static QRect KorrekturFensterKoordinaten(const QWidget *f, QRect r);
     static void KorrekturFensterKoordinaten(const QWidget *f, TCBounds &b);
+    // Places window f at kept bounds whose top left is its frame's place (what x() and y()
+    // give) and whose size is its client area's: placed by the frame, it comes back where it
+    // was instead of a title bar lower.
+    static void SetzeFensterOrt(QWidget *f, const QRect &r);
 
     // Drawing of one window off (false without a window) and on again with a full repaint.
     bool Lockwindow(QWidget *w, const QString &caller);

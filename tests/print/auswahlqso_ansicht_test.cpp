@@ -91,6 +91,22 @@ QAbstractItemView *gridVon(TqvBrow *b)
     return nullptr;
 }
 
+// The mouse events of the given kinds on grid row r (near its second cell's top left), in
+// order, as the window system sends them for a click or a double click.
+void mausAufZeile(QAbstractItemView *v, int r, std::initializer_list<QEvent::Type> typen,
+                  Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QWidget *vp = v->viewport();
+    const QRect z = v->visualRect(v->model()->index(r, 1));
+    const QPoint p(z.left() + 3, z.top() + 3);
+    for (QEvent::Type typ : typen) {
+        QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
+                      typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mod);
+        QApplication::sendEvent(vp, &e);
+    }
+    QApplication::processEvents();
+}
+
 GridInhalt inhalt(TqvBrow *b)
 {
     GridInhalt g;
@@ -444,19 +460,9 @@ TEST_F(AuswahlAnsicht, MarkedLogbookRowsArePaintedMarked)
     QAbstractItemView *v = gridVon(s.BrowLinks);
     ASSERT_NE(v, nullptr);
     QWidget *vp = v->viewport();
-    const auto punkt = [&](int r) {
-        const QRect z = v->visualRect(v->model()->index(r, 1));
-        return QPoint(z.left() + 3, z.top() + 3);
-    };
     const auto klick = [&](int r) {
-        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const QPoint p = punkt(r);
-            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
-                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::ControlModifier);
-            QApplication::sendEvent(vp, &e);
-        }
-        QApplication::processEvents();
+        mausAufZeile(v, r, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease},
+                     Qt::ControlModifier);
     };
     // The background of grid row r at the right end of its widest cell, away from any text.
     const auto grund = [&](int r) {
@@ -497,19 +503,10 @@ TEST_F(AuswahlAnsicht, DoubleClickOnALogbookRowTogglesItsMark)
     Tauswahlqso &s = oeffne({1600, 1000});
     QAbstractItemView *v = gridVon(s.BrowLinks);
     ASSERT_NE(v, nullptr);
-    QWidget *vp = v->viewport();
+    // The events a double click brings, in Qt's order.
     const auto doppelklick = [&](int r) {
-        const QRect z = v->visualRect(v->model()->index(r, 1));
-        const QPoint p(z.left() + 3, z.top() + 3);
-        // The events a double click brings, in Qt's order.
-        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                 QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
-                          typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
-            QApplication::sendEvent(vp, &e);
-        }
-        QApplication::processEvents();
+        mausAufZeile(v, r, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
     };
     doppelklick(3);
     EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("1"));
@@ -567,16 +564,8 @@ TEST_F(AuswahlAnsicht, ShiftClickMarksTheRowsFromThePlainClick)
     Tauswahlqso &s = oeffne({1600, 1000});
     QAbstractItemView *v = gridVon(s.BrowLinks);
     ASSERT_NE(v, nullptr);
-    QWidget *vp = v->viewport();
     const auto klick = [&](int r, Qt::KeyboardModifiers mod) {
-        const QRect z = v->visualRect(v->model()->index(r, 1));
-        const QPoint p(z.left() + 3, z.top() + 3);
-        for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(typ, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::LeftButton,
-                          typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mod);
-            QApplication::sendEvent(vp, &e);
-        }
-        QApplication::processEvents();
+        mausAufZeile(v, r, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, mod);
     };
     klick(2, Qt::NoModifier);
     ASSERT_EQ(s.lMarkiert->text(), QStringLiteral("0"));

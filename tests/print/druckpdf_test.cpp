@@ -37,7 +37,26 @@ protected:
         qdprint::oPrintSS().drucker.setPdfDatei(QString());
         EntwurfTest::TearDown();
     }
-
+    // The design: the text "QARDISTO", 5 mm Arial, at (10, 10), stored with the label.
+    void textQardisto()
+    {
+        auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
+        t->Setcaption(QStringLiteral("QARDISTO"));
+        t->SetFontName(QStringLiteral("Arial"));
+        t->SetFontHeight(5);
+        ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    }
+    // A print run of every QSO of the print list, not previewed, from the given sheet place.
+    TLabelDruckAuftrag alleDrucken(int32_t spalte = 1, int32_t zeile = 1) const
+    {
+        TLabelDruckAuftrag a;
+        a.dbLabel = label.get();
+        a.Vorschau = false;
+        a.DruckAlle = true;
+        a.Startspalte = spalte;
+        a.Startzeile = zeile;
+        return a;
+    }
 };
 
 // Width and height (mm) of the first page of the PDF, or (-1, -1).
@@ -57,11 +76,7 @@ TEST_F(DruckPdfTest, PdfPagesAreThePaperTheLabelNamesElseItsCardOrSheet)
 {
     if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
-    auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
-    t->Setcaption(QStringLiteral("QARDISTO"));
-    t->SetFontName(QStringLiteral("Arial"));
-    t->SetFontHeight(5);
-    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    ASSERT_NO_FATAL_FAILURE(textQardisto());
     ASSERT_NO_FATAL_FAILURE(aufQslKarte());
     const QString bogen = EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8"));
     const struct
@@ -87,10 +102,7 @@ TEST_F(DruckPdfTest, PdfPagesAreThePaperTheLabelNamesElseItsCardOrSheet)
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
         auto ergebnis =
             qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
-        TLabelDruckAuftrag a;
-        a.dbLabel = label.get();
-        a.Vorschau = false;
-        a.DruckAlle = true;
+        TLabelDruckAuftrag a = alleDrucken();
         ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a)) << meldungen.join('\n').toStdString();
         const QSizeF g = seitenGroesse(pdf);
         EXPECT_NEAR(g.width(), f.breite, 0.5) << n;
@@ -102,11 +114,7 @@ TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
 {
     if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
-    auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
-    t->Setcaption(QStringLiteral("QARDISTO"));
-    t->SetFontName(QStringLiteral("Arial"));
-    t->SetFontHeight(5);
-    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    ASSERT_NO_FATAL_FAILURE(textQardisto());
 
     const struct
     {
@@ -120,12 +128,7 @@ TEST_F(DruckPdfTest, TextElementLandsAtItsDesignPositionOnTheSheet)
         qdprint::oPrintSS().drucker.setPdfDatei(pdf);
         auto ergebnis =
             qdprint::ErgebnisDesDrucks().scoped([](TLabelListeGedrucktCtrlRec &) { return false; });
-        TLabelDruckAuftrag a;
-        a.dbLabel = label.get();
-        a.Vorschau = false;
-        a.DruckAlle = true;
-        a.Startspalte = 2;
-        a.Startzeile = 3;
+        TLabelDruckAuftrag a = alleDrucken(2, 3);
         ASSERT_TRUE(qdprint::LabelDruckLaufAusfuehren(a))
             << meldungen.join('\n').toStdString();
         ASSERT_TRUE(QFile::exists(pdf));
@@ -145,11 +148,7 @@ TEST_F(DruckPdfTest, EveryJobOfAConfirmedRunKeepsItsPage)
     // The sheet of the fixture, bound to a logbook the program writes itself.
     ASSERT_NO_FATAL_FAILURE(eigenesLogbuch());
     logbuchUndDruckliste({QStringLiteral("DL1AAA"), QStringLiteral("DL2BBB")});
-    auto *t = neu<qdlabel::TQvLabel>(panel, 10, 10, 60, 20);
-    t->Setcaption(QStringLiteral("QARDISTO"));
-    t->SetFontName(QStringLiteral("Arial"));
-    t->SetFontHeight(5);
-    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    ASSERT_NO_FATAL_FAILURE(textQardisto());
     label->setBestaetigungJeder(true);
     ASSERT_TRUE(label->Change(eDBChangeStd));
     const QString pdf = dir.file(QStringLiteral("lauf.pdf"));
@@ -167,13 +166,8 @@ TEST_F(DruckPdfTest, EveryJobOfAConfirmedRunKeepsItsPage)
         else if (auto *ende = f.findChild<QAbstractButton *>(QStringLiteral("btnabbruch")))
             ende->click();
     });
-    TLabelDruckAuftrag a;
-    a.dbLabel = label.get();
-    a.Vorschau = false;
-    a.DruckAlle = true;
     // The last place of the sheet: the second QSO is on the second page.
-    a.Startspalte = 3;
-    a.Startzeile = 8;
+    TLabelDruckAuftrag a = alleDrucken(3, 8);
     qdprint::LabelDruckLaufAusfuehren(a);
     EXPECT_EQ(fragen.size(), 2) << fragen.join(' ').toStdString();
     ASSERT_TRUE(QFile::exists(pdf));

@@ -106,7 +106,6 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
     meldeImportfehler(r);
 }
 
-
 TLabelEtikettenEingCtrl::~TLabelEtikettenEingCtrl()
 {
     dbEtikettenEig.reset();
