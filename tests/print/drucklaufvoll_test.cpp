@@ -95,15 +95,11 @@ protected:
 
     bool lauf(bool alle = true, int von = 0, int bis = 0, int32_t sortIndex = 0)
     {
-        TLabelDruckAuftrag a;
-        a.dbLabel = label.get();
-        a.Vorschau = false;
+        TLabelDruckAuftrag a = druckAuftrag();
         a.DruckAlle = alle;
         a.DruckDSVon = von;
         a.DruckDSBis = bis;
         a.SortIndex = sortIndex;
-        a.Startspalte = 1;
-        a.Startzeile = 1;
         return qdprint::LabelDruckLaufAusfuehren(a);
     }
 

@@ -49,10 +49,7 @@ protected:
     // A print run of every QSO of the print list, not previewed, from the given sheet place.
     TLabelDruckAuftrag alleDrucken(int32_t spalte = 1, int32_t zeile = 1) const
     {
-        TLabelDruckAuftrag a;
-        a.dbLabel = label.get();
-        a.Vorschau = false;
-        a.DruckAlle = true;
+        TLabelDruckAuftrag a = druckAuftrag();
         a.Startspalte = spalte;
         a.Startzeile = zeile;
         return a;

@@ -6,6 +6,7 @@
 #include "label/elements/QvLinie.h"
 #include "label/elements/QvPlatzhalter.h"
 #include "label/elements/QvRect.h"
+#include "label/formats/DruckAuftrag.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/LabelFkt.h"
@@ -52,6 +53,16 @@ protected:
         qdlabel::startLabelFkt();
         label = neuesLabel(QStringLiteral("Test"), QStringLiteral("Karte"));
         panel.dpix = 10;
+    }
+    // A print run of the label, not previewed, over every QSO of its print list from the
+    // sheet's first place.
+    TLabelDruckAuftrag druckAuftrag() const
+    {
+        TLabelDruckAuftrag a;
+        a.dbLabel = label.get();
+        a.Vorschau = false;
+        a.DruckAlle = true;
+        return a;
     }
     // The label on the stock "A4 3x8", bound to a logbook the program writes itself.
     void etikettUndEigenesLogbuch()
