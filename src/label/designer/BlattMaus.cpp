@@ -110,7 +110,7 @@ bool blattMausLos(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_
 
 bool mitUmschaltMarkieren(TLabelMaskenEditorCtrl &st, TQvBlatt &blatt, int32_t x, int32_t y)
 {
-    TQvShape *el = blatt.Elemente.FindeElement(x, y, false);
+    TQvShape *el = blatt.Elemente.FindeGeklicktes(x, y);
     if (!el || !el->MarkierungErlaubt())
         return false;
     if (!blatt.Markierung() || !blatt.Markierung()->IstGruppe())

@@ -402,7 +402,7 @@ void TLabelMaskenEditorCtrl::BlattMouseDown(int32_t x, int32_t y)
     case eNeuEingabeVerknuepfung:
         // The element clicked comes before the one linking started at; the empty sheet
         // removes its link.
-        QD4Ctrl->Verknuepfe(blatt->Elemente.FindeElement(x, y, false), blatt->alVerknuepfung);
+        QD4Ctrl->Verknuepfe(blatt->Elemente.FindeGeklicktes(x, y), blatt->alVerknuepfung);
         break;
     default: {
         // A new rubber band.
@@ -842,6 +842,15 @@ void TLabelMaskenEditorCtrl::AktElementInEigenschaften()
     // The panel shows the new values in full; edits meant for the previous one are gone.
     Layout().DatenInForm(Panel.Daten);
     QD4Ctrl->NeuZeichnen();
+}
+
+void TLabelMaskenEditorCtrl::PanelZeigen()
+{
+    TQvBlatt *blatt = Blattcontainer();
+    if (!blatt)
+        return;
+    textInsPanel(blatt->Aktelement());
+    Layout().DatenInForm(Panel.Daten);
 }
 
 void TLabelMaskenEditorCtrl::textInsPanel(TQvShape *akt)

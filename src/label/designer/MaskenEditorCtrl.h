@@ -358,6 +358,8 @@ public:
 
     // ---- values between panel and element
     void AktElementInEigenschaften();
+    // The form shows the panel state as the marked element or the sheet filled it.
+    void PanelZeigen();
     void EigenschaftenAnAktElementZuweisen();
     // Live update of the current text while its text is typed.
     void eTextChange(TQvBlatt &Blatt);

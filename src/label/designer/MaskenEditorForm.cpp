@@ -1209,7 +1209,7 @@ bool TMaskenEditorqd4::BlattMausDruck(QMouseEvent &e)
     // A press on an element leaves the label's settings for the element's own page.
     if (Pages->currentIndex() == designer::kSeiteLabel) {
         const QPoint p = e.position().toPoint();
-        if (blatt_->Elemente.FindeElement(p.x(), p.y(), false) ||
+        if (blatt_->Elemente.FindeGeklicktes(p.x(), p.y()) ||
             blatt_->Elemente.FindeElement(p.x(), p.y(), true))
             Pages->setCurrentIndex(designer::kSeitePosition);
     }

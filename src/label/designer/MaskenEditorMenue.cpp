@@ -205,7 +205,7 @@ void TMaskenEditorqd4::ZeigePopup(int32_t x, int32_t y)
 {
     TLabelMaskenEditorCtrl &st = *Ctrl->Ctrl;
     QMenu *m = BlattPopup;
-    if (TQvShape *el = blatt_->Elemente.FindeElement(x, y, false); el && el->EinzelnWaehlbar()) {
+    if (TQvShape *el = blatt_->Elemente.FindeGeklicktes(x, y); el && el->EinzelnWaehlbar()) {
         if (!el->Markiert()) {
             st.LoescheMarkierung();
             el->SetMarkiert(true);

@@ -394,6 +394,7 @@ bool TLabelMaskenEditorQD3Ctrl::Execute()
             return false;
         }
         Editor->Blatt().Panel = &Ctrl->Panel;
+        Editor->Blatt().OnPanelZeigen = [this] { Ctrl->PanelZeigen(); };
     }
     Ctrl->InitVisu();
     if (vonForm) {

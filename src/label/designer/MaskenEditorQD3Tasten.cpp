@@ -243,7 +243,7 @@ bool TMaskenEditor::eventFilter(QObject *o, QEvent *e)
         const QPoint p = m->position().toPoint();
         const bool auswahl = istAuswahl(s->NeuEingabe);
         if (m->button() == Qt::RightButton) {
-            TQvShape *el = blatt_->Elemente.FindeElement(p.x(), p.y(), false);
+            TQvShape *el = blatt_->Elemente.FindeGeklicktes(p.x(), p.y());
             if (el && !el->EinzelnWaehlbar())
                 el = nullptr;
             // The menu's commands act on the element clicked, so it becomes the current one.

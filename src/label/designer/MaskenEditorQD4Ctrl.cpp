@@ -67,6 +67,7 @@ bool TLabelMaskenEditorQD4Ctrl::Execute(bool separat)
     // The sheet fills the panel state of the state owner and reports its undo steps.
     Editor->Blatt().Panel = &Ctrl->Panel;
     Editor->Blatt().OnUndo = [this] { Ctrl->SaveUndo(); };
+    Editor->Blatt().OnPanelZeigen = [this] { Ctrl->PanelZeigen(); };
     Ctrl->InitVisu();
     if (!separat) {
         int32_t h = Editor->height(), w = Editor->width();

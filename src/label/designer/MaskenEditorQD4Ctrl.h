@@ -4,9 +4,11 @@
 // mark and the card / label stock / e-mail format choice.
 #include "base/Seam.h"
 #include "label/designer/MaskenEditorFenster.h"
+#include "label/elements/QvBlatt.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -140,6 +142,10 @@ public:
     // The design as the current step holds it: an edit applied live (the text line) that no
     // step recorded yet shows as a difference.
     QByteArray undoStand;
+    // The sheet's defaults of each step of the ring, and of the current step: they belong to
+    // a step as the design does.
+    std::array<TBlattVorgaben, 256> undoVorgaben{};
+    TBlattVorgaben undoVorgabenStand;
     std::unique_ptr<TdbSymbol> dbSymbol;
     std::unique_ptr<TMaskenEditorqd4> Editor;
 
@@ -147,6 +153,8 @@ public:
     bool eingebettet() const;
 
 private:
+    // The sheet shows what the current step holds.
+    bool wieDerSchritt() const;
     void schliesse();
     // A picture or symbol waits for its place on the sheet: the picture cursor, no guide lines;
     // and its end, which answers the sheet.

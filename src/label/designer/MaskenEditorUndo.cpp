@@ -54,12 +54,19 @@ void TLabelMaskenEditorQD4Ctrl::NeueUndoHistorie()
     undoNeuester = 0;
 }
 
+bool TLabelMaskenEditorQD4Ctrl::wieDerSchritt() const
+{
+    // The design and the sheet's defaults as the current step holds them.
+    return LabelBlattFkt().EntwurfDaten(Editor->Blatt()) == undoStand &&
+           Editor->Blatt().Vorgaben() == undoVorgabenStand;
+}
+
 void TLabelMaskenEditorQD4Ctrl::Saveundo()
 {
     // Applying what changed nothing (Enter again, leaving a field) is no step of its own:
     // one undo always takes back one change.
     if (Editor && mitUndo() && undoAeltester > 0 && undonr >= undoAeltester &&
-        undonr <= undoNeuester && LabelBlattFkt().EntwurfDaten(Editor->Blatt()) == undoStand) {
+        undonr <= undoNeuester && wieDerSchritt()) {
         Autovorschau();
         return;
     }
@@ -70,6 +77,8 @@ void TLabelMaskenEditorQD4Ctrl::Saveundo()
             undoAeltester > 0 && undonr - 1 >= undoAeltester && undonr - 1 <= undoNeuester;
         if (LabelBlattFkt().SaveLabelTemp(Editor->Blatt(), undoTabelle(undonr), false)) {
             undoStand = LabelBlattFkt().EntwurfDaten(Editor->Blatt());
+            undoVorgabenStand = Editor->Blatt().Vorgaben();
+            undoVorgaben[undoTabelle(undonr)] = undoVorgabenStand;
             if (!fortsetzen)
                 undoAeltester = undonr;
             undoNeuester = undonr;
@@ -105,6 +114,8 @@ void TLabelMaskenEditorQD4Ctrl::LoadUndoLabel()
     blatt.alVerknuepfung = nullptr;
     LabelBlattFkt().LoadLabelTemp(Ctrl->dbLabel, undoTabelle(undonr), blatt, true, nullptr, &blatt);
     undoStand = LabelBlattFkt().EntwurfDaten(blatt);
+    blatt.SetVorgaben(undoVorgaben[undoTabelle(undonr)]);
+    undoVorgabenStand = blatt.Vorgaben();
     Ctrl->AktElementInEigenschaften();
     // Loading clears the changed mark; the design may still differ from what is stored.
     Ctrl->SetGeaendertVermerk(Ctrl->EntwurfGeaendert());
@@ -116,7 +127,7 @@ void TLabelMaskenEditorQD4Ctrl::UndoRedo(bool zurueck)
         return;
     // An edit no step holds yet (text typed into the text line) becomes a step first: undo
     // then goes back to before it, and redo brings it back.
-    if (undoAeltester > 0 && LabelBlattFkt().EntwurfDaten(Editor->Blatt()) != undoStand)
+    if (undoAeltester > 0 && !wieDerSchritt())
         Saveundo();
     const int32_t ziel = undonr + (zurueck ? -1 : 1);
     if (undoAeltester <= 0 || ziel < undoAeltester || ziel > undoNeuester)

@@ -253,12 +253,14 @@ void TQvBlatt::MarkierungGeaendert(TQvShape *el, bool markiert)
         return;
     if (markiert) {
         el->EnableEingabe(*Panel);
-        if (auto *m = dynamic_cast<TqvMark *>(el))
-            m->InEigenschaften(*Panel);
+        el->InEigenschaften(*Panel);
     } else {
         EnableEingabe(*Panel);
         InEigenschaften(*Panel);
     }
+    // The panel shows the element marked now as it is, whatever command marked it.
+    if (OnPanelZeigen)
+        OnPanelZeigen();
 }
 
 // ---- zoom, cross-hair, scrolling
@@ -578,7 +580,10 @@ void TQvBlatt::InEigenschaften(EditorPanelState &panel)
 void TQvBlatt::EigenschaftenZuweisen(EditorPanelState &panel)
 {
     const TMaskenEditorDatenRec &d = panel.Daten;
-    aktbrush.color = d.FarbeVoll;
+    // Without a fill the panel shows the button face for "no colour": the fill colour stays
+    // for when the fill comes back.
+    if (!d.Transparent || d.FarbeVoll != clBtnFace)
+        aktbrush.color = d.FarbeVoll;
     aktbrush.style = d.Transparent ? bsClear : bsSolid;
     aktpen.color = d.FarbeUmriss;
     aktpen.style = Nr2Penstyle_(d.eStyle);
@@ -588,6 +593,30 @@ void TQvBlatt::EigenschaftenZuweisen(EditorPanelState &panel)
     aktfont.height = d.eSGroesse;
     aktbrushcolor2 = d.Gradientendcolor;
     aktgradientwidth = d.gradientwidth;
+}
+
+bool operator==(const TBlattVorgaben &a, const TBlattVorgaben &b)
+{
+    return a.font.name == b.font.name && a.font.style == b.font.style &&
+           a.font.height == b.font.height && a.font.color == b.font.color &&
+           a.brush.style == b.brush.style && a.brush.color == b.brush.color &&
+           a.brushcolor2 == b.brushcolor2 && a.gradientwidth == b.gradientwidth &&
+           a.pen.style == b.pen.style && a.pen.mode == b.pen.mode && a.pen.color == b.pen.color &&
+           a.pen.width == b.pen.width;
+}
+
+TBlattVorgaben TQvBlatt::Vorgaben() const
+{
+    return {aktfont, aktbrush, aktbrushcolor2, aktgradientwidth, aktpen};
+}
+
+void TQvBlatt::SetVorgaben(const TBlattVorgaben &v)
+{
+    aktfont = v.font;
+    aktbrush = v.brush;
+    aktbrushcolor2 = v.brushcolor2;
+    aktgradientwidth = v.gradientwidth;
+    aktpen = v.pen;
 }
 
 // ---- editor hooks
@@ -706,7 +735,7 @@ void TQvBlatt::MausDruck(int32_t x, int32_t y, bool links)
         zug_ = Zug::Marker;
         return;
     }
-    if (TQvShape *el = Elemente.FindeElement(x, y, false); el && el->EinzelnWaehlbar()) {
+    if (TQvShape *el = Elemente.FindeGeklicktes(x, y); el && el->EinzelnWaehlbar()) {
         LoescheMarkierung();
         el->SetMarkiert(true);
         el->StartDragX = x - el->Left();

@@ -48,6 +48,18 @@ struct TPenRec
     double width = 0.1; // mm
 };
 
+// The sheet's defaults for the elements drawn next, as one value.
+struct TBlattVorgaben
+{
+    TFontRec font;
+    TBrushRec brush;
+    uint32_t brushcolor2 = 0;
+    int32_t gradientwidth = 0;
+    TPenRec pen;
+};
+
+bool operator==(const TBlattVorgaben &a, const TBlattVorgaben &b);
+
 // What the sheet reads of the label outline: its pixel origin and size, the label, the printer
 // page (TPapierSeite) and the grid and cross-hair switches.
 struct TQvEtik : TPapierSeite
@@ -204,6 +216,8 @@ public:
     // Called with the design's changed mark, and for every undo step.
     std::function<void(bool)> OnGeaendert;
     std::function<void()> OnUndo;
+    // Called when a marking changed the panel state, for the panel to show it.
+    std::function<void()> OnPanelZeigen;
     // The rulers' cross-hair at a sheet point; may be none.
     std::function<void(int32_t, int32_t)> OnFadenkreuz;
     // Whether the status line is shown; none means shown.
@@ -222,6 +236,8 @@ public:
     uint32_t aktbrushcolor2 = 0;
     int32_t aktgradientwidth = 0;
     TPenRec aktpen;
+    TBlattVorgaben Vorgaben() const;
+    void SetVorgaben(const TBlattVorgaben &v);
     bool Gitterausrichtung = false;
     bool AusrLinks = false, AusrHZentriert = false, AusrRechts = false;
     bool AusrOben = false, AusrVZentriert = false, AusrUnten = false;

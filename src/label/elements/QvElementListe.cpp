@@ -104,18 +104,36 @@ void TQvElementListe::Druck(QPainter &p) const
             e->Druck(p);
 }
 
+namespace {
+
+// The element's bounds hold (x, y), edges included.
+bool imKasten(const TQvShape &e, int32_t x, int32_t y)
+{
+    return x >= e.Left() && x <= int64_t(e.Left()) + e.Width() && y >= e.Top() &&
+           y <= int64_t(e.Top()) + e.Height();
+}
+
+} // namespace
+
 TQvShape *TQvElementListe::FindeElement(int32_t x, int32_t y, bool gesperrt) const
 {
     for (auto it = elemente_.rbegin(); it != elemente_.rend(); ++it) {
         TQvShape *e = it->get();
         if (!e->Enabled || e->gesperrt != gesperrt)
             continue;
-        if (x < e->Left() || x > int64_t(e->Left()) + e->Width() || y < e->Top() ||
-            y > int64_t(e->Top()) + e->Height())
-            continue;
-        if (e->PointInShape(x - e->Left(), y - e->Top()))
+        if (imKasten(*e, x, y) && e->PointInShape(x - e->Left(), y - e->Top()))
             return e;
     }
+    return nullptr;
+}
+
+TQvShape *TQvElementListe::FindeGeklicktes(int32_t x, int32_t y) const
+{
+    if (TQvShape *e = FindeElement(x, y, false))
+        return e;
+    for (auto it = elemente_.rbegin(); it != elemente_.rend(); ++it)
+        if (TQvShape *e = it->get(); e->EinzelnWaehlbar() && imKasten(*e, x, y))
+            return e;
     return nullptr;
 }
 

@@ -46,6 +46,10 @@ public:
     // The topmost enabled element whose bounds hold (x, y) (edges included), whose lock
     // equals gesperrt and whose painted pixels are hit there; none otherwise.
     TQvShape *FindeElement(int32_t x, int32_t y, bool gesperrt) const;
+    // The element a press at (x, y) goes to: the one whose pixels are hit there, else the
+    // topmost one that can be marked alone and whose bounds hold the point (a press between
+    // the letters of a text); none otherwise.
+    TQvShape *FindeGeklicktes(int32_t x, int32_t y) const;
 
     // Link numbers: the 1-based position among the elements; 0 for none.
     int32_t Elementnummer(const TQvShape *el) const;
