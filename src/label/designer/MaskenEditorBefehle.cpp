@@ -100,6 +100,8 @@ void TLabelMaskenEditorCtrl::Ausschneiden()
 {
     CreateDupAktElement(true);
     SetGeaendertVermerk(true);
+    // Nothing is marked now: the panel shows the sheet's own values.
+    AktElementInEigenschaften();
     SaveUndo();
     QD4Ctrl->NeuZeichnen();
 }
@@ -176,6 +178,7 @@ void TLabelMaskenEditorCtrl::SymbolAufloesen(TQvBlatt &blatt)
         Panel.Objekt = nullptr;
     blatt.SymbolAufloesen(sy);
     SetGeaendertVermerk(true);
+    AktElementInEigenschaften();
     QD4Ctrl->NeuZeichnen();
 }
 

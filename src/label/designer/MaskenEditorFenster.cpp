@@ -56,7 +56,13 @@ void TMaskenEditorFenster::verbindeBlatt()
         LinealOben->UpdateFaden(x, y);
         LinealLinks->UpdateFaden(x, y);
     };
-    blatt_->OnGeaendert = [this](bool g) { SetGeaendertVermerk(g); };
+    // The mark shows only while the design differs from the stored one.
+    blatt_->OnGeaendert = [this](bool g) {
+        if (TLabelMaskenEditorCtrl *s = st())
+            s->SetGeaendertVermerk(g);
+        else
+            SetGeaendertVermerk(g);
+    };
 }
 
 bool TMaskenEditorFenster::formatAufsBlatt(QString &fehler)

@@ -653,7 +653,18 @@ void TQvBlatt::LoescheMarkierung()
         for (TQvShape *m : markierung_->MarkerList)
             m->wirdgezogen = false;
     }
+    const bool gezeigt = markierung_ && Panel && Panel->Objekt == markierung_.get();
     markierung_.reset();
+    // The panel showed the multi-selection: it shows the sheet's own values now.
+    if (gezeigt) {
+        Panel->Objekt = nullptr;
+        if (ME_aktiv) {
+            EnableEingabe(*Panel);
+            InEigenschaften(*Panel);
+            if (OnPanelZeigen)
+                OnPanelZeigen();
+        }
+    }
 }
 
 // ---- rotation mode

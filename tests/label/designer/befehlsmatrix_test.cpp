@@ -63,6 +63,8 @@ struct Befehl
 {
     const char *name;
     std::function<void(Befehle &)> tue;
+    // The undo steps it stores.
+    int schritte = 1;
 };
 
 class Befehle : public Panel, public ::testing::WithParamInterface<const char *>
@@ -102,7 +104,10 @@ public:
         ASSERT_NE(a, nullptr) << eintrag;
         m->hide();
         a->trigger();
+        // The window manager gives the main window back the keyboard once the menu closed;
+        // the test screen has none.
         QCoreApplication::processEvents();
+        QApplication::setActiveWindow(w.get());
     }
     void tasteAufBlatt(int k)
     {
@@ -110,9 +115,10 @@ public:
         taste(k, QString());
     }
     // Shift and a click on the other element: both form a multi-selection.
-    void umschaltKlickAufNachbar()
+    void umschaltKlickAufNachbar() { umschaltKlick(*nachbar()); }
+    void umschaltKlick(TQvShape &e)
     {
-        const QPoint p = trefferPunkt(*nachbar());
+        const QPoint p = trefferPunkt(e);
         QWidget *z = f->BlattAnsicht;
         QMouseEvent d(QEvent::MouseButtonPress, p, z->mapToGlobal(p), Qt::LeftButton,
                       Qt::LeftButton, Qt::ShiftModifier);
@@ -257,6 +263,10 @@ protected:
         TQvShape *m = markiert();
         const bool gruppe = m && m == blatt->Markierung();
         const int32_t idx = m && !gruppe ? blatt->Elemente.IndexOf(m) : -1;
+        std::vector<int32_t> glieder;
+        if (gruppe)
+            for (TQvShape *g : blatt->Markierung()->MarkerList)
+                glieder.push_back(blatt->Elemente.IndexOf(g));
         if (nachher == vorher)
             EXPECT_FALSE(geaendertGezeigt());
 
@@ -289,19 +299,24 @@ protected:
 
         // The panel showed what a new choice of the element shows.
         klick(QPoint(5, 5));
-        if (gruppe)
-            menue("  Alles auswählen");
-        else if (idx >= 0)
+        if (gruppe) {
+            // Its members chosen again, one click and Shift clicks.
+            ASSERT_NO_FATAL_FAILURE(waehle(*blatt->Elemente.At(glieder.front())));
+            for (size_t i = 1; i < glieder.size(); ++i)
+                umschaltKlick(*blatt->Elemente.At(glieder[i]));
+        } else if (idx >= 0)
             ASSERT_NO_FATAL_FAILURE(waehle(*blatt->Elemente.At(idx)));
         EXPECT_EQ(g1, gezeigt());
 
         // Undo exactly before, redo exactly after.
         if (nachher != vorher) {
             EXPECT_TRUE(geaendertGezeigt());
-            f->btnundo->click();
+            for (int i = 0; i < b.schritte; ++i)
+                f->btnundo->click();
             EXPECT_EQ(entwurf(), vorher) << "undo";
             EXPECT_FALSE(geaendertGezeigt());
-            f->btnredo->click();
+            for (int i = 0; i < b.schritte; ++i)
+                f->btnredo->click();
             EXPECT_EQ(entwurf(), nachher) << "redo";
         }
         if (bearbeitet != nachher) {
@@ -338,7 +353,8 @@ const std::vector<Befehl> &befehle()
     static const std::vector<Befehl> r = {
         {"kopierenEinfuegen", [](B &b) { b.menue("mmKopieren"); b.menue("mmEinfgen"); }},
         {"ausschneiden", [](B &b) { b.menue("mmAusschneiden"); }},
-        {"ausschneidenEinfuegen", [](B &b) { b.menue("mmAusschneiden"); b.menue("mmEinfgen"); }},
+        {"ausschneidenEinfuegen", [](B &b) { b.menue("mmAusschneiden"); b.menue("mmEinfgen"); },
+         2},
         {"loeschen", [](B &b) { b.menue("mmLschen"); }},
         {"loeschenTaste", [](B &b) { b.tasteAufBlatt(Qt::Key_Delete); }},
         {"duplizieren", [](B &b) { b.menue("mmDuplizieren"); }},
@@ -346,9 +362,9 @@ const std::vector<Befehl> &befehle()
         {"horizontalSpiegeln", [](B &b) { b.menue("mmHorizontalSpiegeln"); }},
         {"vertikalSpiegeln", [](B &b) { b.menue("mmVertikalSpiegeln"); }},
         {"horizontalZurueck",
-         [](B &b) { b.menue("mmHorizontalSpiegeln"); b.menue("mmHorizontalSpiegeln"); }},
+         [](B &b) { b.menue("mmHorizontalSpiegeln"); b.menue("mmHorizontalSpiegeln"); }, 2},
         {"vertikalZurueck",
-         [](B &b) { b.menue("mmVertikalSpiegeln"); b.menue("mmVertikalSpiegeln"); }},
+         [](B &b) { b.menue("mmVertikalSpiegeln"); b.menue("mmVertikalSpiegeln"); }, 2},
         {"drehen", [](B &b) { b.menue("mmDrehen"); b.tasteAufBlatt(Qt::Key_Escape); }},
         {"nachVorne", [](B &b) { b.menue("mmNachvorne"); }},
         {"nachHinten", [](B &b) { b.menue("mmNachhinten"); }},
