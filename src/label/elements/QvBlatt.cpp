@@ -514,6 +514,8 @@ void TQvBlatt::EnableEingabe(EditorPanelState &panel)
     v.GroupBoxSchrift_vis = true;
     v.GroupBoxSchrift_Caption = Sprachtext(QStringLiteral(" Vorgaben Schrift "));
     v.eLinie_en = v.btnFarbeUmriss_en = v.btnFarbeVoll_en = v.eStyle_en = true;
+    // The default line width shows whatever element (a picture has none) was shown before.
+    v.eLinie_vis = true;
     v.CheckTransparent_en = true;
     v.btnFarbeUmriss_vis = v.btnFarbeVoll_vis = v.eStyle_vis = true;
     v.panelFarbeVollUntergrund_vis = v.panelFarbeUmrissUntergrund_vis = v.lFarbeVoll_vis = true;

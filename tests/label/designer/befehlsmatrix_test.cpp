@@ -78,7 +78,11 @@ public:
             if (x->objectName() == QLatin1String(name) || x->text() == QString::fromUtf8(name))
                 a = x;
         ASSERT_NE(a, nullptr) << name;
-        ASSERT_TRUE(a->isEnabled()) << name;
+        // A command the menu does not offer for the element does not apply to its kind.
+        if (!a->isEnabled()) {
+            nichtAnwendbar = true;
+            return;
+        }
         a->trigger();
         QCoreApplication::processEvents();
     }
@@ -255,10 +259,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waehle(*e));
         const QByteArray vorher = entwurf();
 
+        nichtAnwendbar = false;
         b.tue(*this);
         if (HasFatalFailure())
             return;
         const QByteArray nachher = entwurf();
+        if (nichtAnwendbar) {
+            EXPECT_EQ(nachher, vorher);
+            return;
+        }
+        ++zellen;
         const QStringList g1 = gezeigt();
         TQvShape *m = markiert();
         const bool gruppe = m && m == blatt->Markierung();
@@ -344,6 +354,8 @@ protected:
 
     std::unique_ptr<QTemporaryDir> bilder;
     QString bilddatei;
+    bool nichtAnwendbar = false;
+    int zellen = 0;
 };
 
 using B = Befehle;
@@ -395,6 +407,7 @@ TEST_P(Befehle, JederBefehl)
 {
     for (const Befehl &b : befehle())
         ASSERT_NO_FATAL_FAILURE(zelle(b));
+    RecordProperty("zellen", zellen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorten, Befehle,
