@@ -418,3 +418,154 @@ INSTANTIATE_TEST_SUITE_P(Sorten, Befehle,
                          [](const auto &i) { return std::string(i.param); });
 
 } // namespace befehlsmatrix_test
+
+namespace befehlsmatrix_test {
+
+class Einzeln : public Panel
+{
+protected:
+    void menue(const char *name)
+    {
+        QAction *a = f->MainMenu1->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
+    // A value typed over the field's and the field left with Tab.
+    void mitTab(QWidget *feld, const QString &wert)
+    {
+        ASSERT_NO_FATAL_FAILURE(tippeIns(feld, wert));
+        taste(Qt::Key_Tab, QStringLiteral("\t"));
+    }
+    TQvLabel *text(QPoint p, const QString &s)
+    {
+        waehleWerkzeug(610, 611);
+        klick(p);
+        tippe(s);
+        taste(Qt::Key_Return, QStringLiteral("\r"));
+        werkzeug(605)->click();
+        return einziges<TQvLabel>();
+    }
+};
+
+// A mirrored rectangle and arc, and a duplicate, stay marked with their own values in the
+// panel: the line width typed next changes the line width alone.
+TEST_F(Einzeln, SpiegelnUndDuplizierenZeigenDasElement)
+{
+    TqvRect *r = rechteck();
+    ASSERT_NE(r, nullptr);
+    const Masse v = masseVon(*r);
+    ASSERT_NO_FATAL_FAILURE(menue("mmHorizontalSpiegeln"));
+    ASSERT_EQ(blatt->Aktelement(), r);
+    EXPECT_NEAR(zahl(f->eLinks), v.l, 0.051);
+    EXPECT_NEAR(zahl(f->ebreite), v.b, 0.051);
+    ASSERT_NO_FATAL_FAILURE(mitTab(f->eLinie, QStringLiteral("0,3")));
+    EXPECT_DOUBLE_EQ(r->Linienstaerke, 0.3);
+    EXPECT_NEAR(r->Links().mm(), v.l, kMm);
+    EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), v.b, kMm);
+    EXPECT_NEAR(r->Unten().mm() - r->Oben().mm(), v.h, kMm);
+
+    // Duplicated: the copy is marked and shown; an edit leaves it where it lies.
+    ASSERT_NO_FATAL_FAILURE(menue("mmDuplizieren"));
+    TQvShape *kopie = blatt->Aktelement();
+    ASSERT_NE(kopie, nullptr);
+    ASSERT_NE(kopie, r);
+    ASSERT_GT(kopie->Links().mm(), r->Links().mm());
+    const Masse k = masseVon(*kopie);
+    EXPECT_NEAR(zahl(f->eLinks), k.l, 0.051);
+    ASSERT_NO_FATAL_FAILURE(mitTab(f->eLinie, QStringLiteral("0,5")));
+    EXPECT_NEAR(kopie->Links().mm(), k.l, kMm);
+    EXPECT_NEAR(kopie->Oben().mm(), k.o, kMm);
+    EXPECT_DOUBLE_EQ(kopie->Linienstaerke, 0.5);
+    EXPECT_DOUBLE_EQ(r->Linienstaerke, 0.3);
+
+    // An arc of 30 to 120 degrees mirrored left to right runs from 60 to 150; a new width
+    // keeps both angles.
+    waehleWerkzeug(620, 627);
+    ziehe(QPoint(500, 200), QPoint(580, 260));
+    werkzeug(605)->click();
+    auto *c = einziges<TqvCircle>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*c));
+    ASSERT_NO_FATAL_FAILURE(eingabe(f->eSpezial1, QStringLiteral("30")));
+    ASSERT_NO_FATAL_FAILURE(eingabe(f->eSpezial2, QStringLiteral("120")));
+    const double l = c->Links().mm();
+    ASSERT_NO_FATAL_FAILURE(menue("mmHorizontalSpiegeln"));
+    EXPECT_NEAR(zahl(f->eSpezial1), 60, 0.051);
+    EXPECT_NEAR(zahl(f->eSpezial2), 150, 0.051);
+    ASSERT_NO_FATAL_FAILURE(mitTab(f->ebreite, QStringLiteral("30")));
+    EXPECT_NEAR(c->Rechts().mm() - c->Links().mm(), 30, kMm);
+    EXPECT_NEAR(c->Links().mm(), l, kMm);
+    EXPECT_NEAR(c->qvcWinkel1 * 180 / std::numbers::pi, 60, 1e-6);
+    EXPECT_NEAR(c->qvcWinkel2 * 180 / std::numbers::pi, 150, 1e-6);
+}
+
+// A change of the sheet's font defaults is a step of its own: undo takes back just it, the
+// text's size stays, and the panel shows the sheet's size of that step.
+TEST_F(Einzeln, SchriftvorgabenSindEinRueckgaengigSchritt)
+{
+    TQvLabel *t = text(QPoint(300, 200), QStringLiteral("CALL"));
+    ASSERT_NE(t, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waehle(*t));
+    ASSERT_NO_FATAL_FAILURE(eingabe(f->eSGroesse, QStringLiteral("6")));
+    ASSERT_DOUBLE_EQ(t->Fontheight, 6);
+    const QByteArray mitSechs = entwurf();
+    klick(QPoint(5, 5));
+    ASSERT_EQ(blatt->Aktelement(), nullptr);
+    ASSERT_DOUBLE_EQ(blatt->aktfont.height, 4);
+    ASSERT_NO_FATAL_FAILURE(eingabe(f->eSGroesse, QStringLiteral("5")));
+    ASSERT_DOUBLE_EQ(blatt->aktfont.height, 5);
+    // The font face next, from the sheet's box.
+    const QString schrift = blatt->aktfont.name;
+    seiteVon(f->eSchriftbox);
+    f->eSchriftbox->setFocus();
+    taste(f->eSchriftbox->currentIndex() + 1 < f->eSchriftbox->count() ? Qt::Key_Down : Qt::Key_Up,
+          QString());
+    ASSERT_NE(blatt->aktfont.name, schrift);
+    const QString neueSchrift = blatt->aktfont.name;
+
+    f->btnundo->click();
+    EXPECT_EQ(blatt->aktfont.name, schrift);
+    EXPECT_DOUBLE_EQ(blatt->aktfont.height, 5);
+    f->btnundo->click();
+    EXPECT_DOUBLE_EQ(blatt->aktfont.height, 4);
+    EXPECT_NEAR(zahl(f->eSGroesse), 4, 0.051);
+    EXPECT_EQ(entwurf(), mitSechs);
+    f->btnredo->click();
+    f->btnredo->click();
+    EXPECT_DOUBLE_EQ(blatt->aktfont.height, 5);
+    EXPECT_EQ(blatt->aktfont.name, neueSchrift);
+    EXPECT_EQ(entwurf(), mitSechs);
+    // One undo more goes back before the size of the text.
+    f->btnundo->click();
+    f->btnundo->click();
+    f->btnundo->click();
+    ASSERT_EQ(blatt->Elemente.Count(), 1);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TQvLabel &>(*blatt->Elemente.At(0)).Fontheight, 4);
+}
+
+// A press between the letters of a text, inside its box, marks the text and shows its page.
+TEST_F(Einzeln, KlickZwischenDieBuchstabenWaehltDenText)
+{
+    TQvLabel *t = text(QPoint(300, 200), QStringLiteral("Danke fuer QSO"));
+    ASSERT_NE(t, nullptr);
+    klick(QPoint(5, 5));
+    ASSERT_EQ(blatt->Aktelement(), nullptr);
+    f->Pages->setCurrentIndex(0);
+    const QString label = f->Pages->tabText(0);
+    // A point of the box where no glyph paints.
+    QPoint luecke(-1, -1);
+    for (int32_t x = t->Width() / 3; x < t->Width() && luecke.x() < 0; ++x)
+        if (!t->PointInShape(x, t->Height() / 2))
+            luecke = QPoint(t->Left() + x, t->Top() + t->Height() / 2);
+    ASSERT_GE(luecke.x(), 0);
+    klick(luecke);
+    EXPECT_EQ(blatt->Aktelement(), t);
+    EXPECT_NE(f->Pages->tabText(f->Pages->currentIndex()), label);
+    EXPECT_EQ(f->eText->text(), QStringLiteral("Danke fuer QSO"));
+    // The free sheet beside it still starts a rubber band and shows the sheet.
+    klick(QPoint(5, 5));
+    EXPECT_EQ(blatt->Aktelement(), nullptr);
+}
+
+} // namespace befehlsmatrix_test
