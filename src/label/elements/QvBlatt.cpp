@@ -258,9 +258,6 @@ void TQvBlatt::MarkierungGeaendert(TQvShape *el, bool markiert)
         EnableEingabe(*Panel);
         InEigenschaften(*Panel);
     }
-    // The panel shows the element marked now as it is, whatever command marked it.
-    if (OnPanelZeigen)
-        OnPanelZeigen();
 }
 
 // ---- zoom, cross-hair, scrolling

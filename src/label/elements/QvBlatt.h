@@ -216,7 +216,7 @@ public:
     // Called with the design's changed mark, and for every undo step.
     std::function<void(bool)> OnGeaendert;
     std::function<void()> OnUndo;
-    // Called when a marking changed the panel state, for the panel to show it.
+    // Called when the sheet took the panel back from a multi-selection, for the form to show it.
     std::function<void()> OnPanelZeigen;
     // The rulers' cross-hair at a sheet point; may be none.
     std::function<void(int32_t, int32_t)> OnFadenkreuz;
