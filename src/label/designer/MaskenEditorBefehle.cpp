@@ -178,7 +178,6 @@ void TLabelMaskenEditorCtrl::SymbolAufloesen(TQvBlatt &blatt)
         Panel.Objekt = nullptr;
     blatt.SymbolAufloesen(sy);
     SetGeaendertVermerk(true);
-    AktElementInEigenschaften();
     QD4Ctrl->NeuZeichnen();
 }
 

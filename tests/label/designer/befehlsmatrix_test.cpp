@@ -19,7 +19,8 @@ using namespace qdtest;
 // How an element kind comes onto the sheet: its tool and dragged out (0), so many points
 // clicked (> 0), clicked and a word typed (-1), a field of the placeholder list picked and the
 // sheet clicked (-2), dragged out and a word typed into the memo (-3), a picture file chosen
-// and the sheet clicked (-4), an arc given its two angles in the panel (-5).
+// and the sheet clicked (-4), an arc given its two angles in the panel (-5), a symbol of the
+// library picked, confirmed with Return and the sheet clicked (-6).
 struct Sorte
 {
     const char *name;
@@ -32,6 +33,7 @@ const Sorte kSorten[] = {
     {"RundesRechteck", 626, 0}, {"Kreis", 624, 0},       {"Kreisbogen", 627, -5},
     {"Welle", 628, 0},         {"Spule", 630, 0},        {"Linie", 621, 0},
     {"Polylinie", 623, 3},     {"Polygon", 625, 3},      {"Bild", 661, -4},
+    {"Symbol", 641, -6},
 };
 
 class Befehle;
@@ -162,6 +164,28 @@ protected:
             klick(QPoint(300, 200));
             werkzeug(681)->click();
             break;
+        case -6: {
+            ModalAnswer wahl([](TqvForm &d) {
+                auto *baum = d.findChild<QTreeWidget *>(QStringLiteral("Symbole"));
+                ASSERT_NE(baum, nullptr);
+                QTreeWidgetItem *zeile = nullptr;
+                for (int i = 0; i < baum->topLevelItemCount() && !zeile; ++i)
+                    for (int k = 0; k < baum->topLevelItem(i)->childCount(); ++k)
+                        if (baum->topLevelItem(i)->child(k)->text(0) == u"Drei")
+                            zeile = baum->topLevelItem(i)->child(k);
+                ASSERT_NE(zeile, nullptr);
+                baum->setCurrentItem(zeile);
+                baum->setFocus();
+                QKeyEvent r(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(baum, &r);
+            });
+            werkzeug(641)->click();
+            ASSERT_EQ(wahl.calls, 1);
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(w.get());
+            klick(QPoint(300, 200));
+            break;
+        }
         case -4: {
             auto wahl = DateiDialog().scoped(
                 [&](QWidget *, const QString &, const QString &, bool) { return bilddatei; });
@@ -345,6 +369,14 @@ protected:
         Panel::SetUp();
         if (HasFatalFailure())
             return;
+        if (sorte().punkte == -6) {
+            qdlabel::startDatSymbol();
+            symbole = true;
+            ASSERT_NO_FATAL_FAILURE(symbolInBibliothek());
+            // The symbol choice as the program's start installs it.
+            zurueck.reset(new auto(SymbolWahl().scoped({})));
+            installiereDienste();
+        }
         bilder = std::make_unique<QTemporaryDir>();
         bilddatei = bilder->filePath(QStringLiteral("quer.png"));
         QImage bild(200, 100, QImage::Format_RGB32);
@@ -356,6 +388,41 @@ protected:
     QString bilddatei;
     bool nichtAnwendbar = false;
     int zellen = 0;
+    bool symbole = false;
+    std::unique_ptr<decltype(SymbolWahl().scoped({}))> zurueck;
+
+    void TearDown() override
+    {
+        Panel::TearDown();
+        if (symbole)
+            qdlabel::stopDatSymbol();
+    }
+    // A symbol of the library: three shapes side by side.
+    static void symbolInBibliothek()
+    {
+        TGetSymbolBox box;
+        TqvRect a(&box, kLadePos, kLadePos), b(&box, kLadePos, kLadePos);
+        TqvCircle c(&box, kLadePos, kLadePos);
+        double l = 10;
+        for (TQvShape *e : std::initializer_list<TQvShape *>{&a, &b, &c}) {
+            e->SetLinks(Length::fromMm(l));
+            e->SetOben(Length::fromMm(10));
+            e->SetRechts(Length::fromMm(l + 10));
+            e->SetUnten(Length::fromMm(20));
+            l += 10;
+        }
+        TdbSymbol t(eSymbol, eTreiberSQLite);
+        t.Clear();
+        auto rec = std::make_unique<TSymbol>(t.getRec());
+        rec->Gruppe.setStr(QStringLiteral("Funk"));
+        rec->Name.setStr(QStringLiteral("Drei"));
+        int32_t pos = 1;
+        for (TQvShape *e : std::initializer_list<TQvShape *>{&a, &b, &c})
+            e->Save(rec->LBB, pos, false);
+        rec->LBlockGroesse = pos - 1;
+        t.setRec(*rec);
+        ASSERT_TRUE(t.Add());
+    }
 };
 
 using B = Befehle;
@@ -394,6 +461,7 @@ const std::vector<Befehl> &befehle()
         {"gruppeDuplizieren", [](B &b) { b.umschaltKlickAufNachbar(); b.menue("mmDuplizieren"); }},
         {"ausrichtenLinks", [](B &b) { b.menue("  Alles auswählen"); b.ausrichten(1); }},
         {"ausrichtenMitte", [](B &b) { b.menue("  Alles auswählen"); b.ausrichten(5); }},
+        {"symbolAufloesen", [](B &b) { b.menue("mmSymbolAufloesen"); }},
         {"verknuepfen",
          [](B &b) {
              b.menue("Verknpfen1");
@@ -414,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(Sorten, Befehle,
                          ::testing::Values("Text", "Abfragetext", "Platzhalter", "Textfeld",
                                            "TextAmKreis", "Rechteck", "RundesRechteck", "Kreis",
                                            "Kreisbogen", "Welle", "Spule", "Linie", "Polylinie",
-                                           "Polygon", "Bild"),
+                                           "Polygon", "Bild", "Symbol"),
                          [](const auto &i) { return std::string(i.param); });
 
 } // namespace befehlsmatrix_test
