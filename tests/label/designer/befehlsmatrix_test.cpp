@@ -28,11 +28,11 @@ struct Sorte
 };
 
 const Sorte kSorten[] = {
-    {"Text", 611, -1},         {"Abfragetext", 612, -1}, {"Platzhalter", 0, -2},
-    {"Textfeld", 614, -3},     {"TextAmKreis", 613, 0},  {"Rechteck", 622, 0},
-    {"RundesRechteck", 626, 0}, {"Kreis", 624, 0},       {"Kreisbogen", 627, -5},
-    {"Welle", 628, 0},         {"Spule", 630, 0},        {"Linie", 621, 0},
-    {"Polylinie", 623, 3},     {"Polygon", 625, 3},      {"Bild", 661, -4},
+    {"Text", 611, -1},          {"Abfragetext", 612, -1}, {"Platzhalter", 0, -2},
+    {"Textfeld", 614, -3},      {"TextAmKreis", 613, 0},  {"Rechteck", 622, 0},
+    {"RundesRechteck", 626, 0}, {"Kreis", 624, 0},        {"Kreisbogen", 627, -5},
+    {"Welle", 628, 0},          {"Spule", 630, 0},        {"Linie", 621, 0},
+    {"Polylinie", 623, 3},      {"Polygon", 625, 3},      {"Bild", 661, -4},
     {"Symbol", 641, -6},
 };
 
@@ -430,9 +430,17 @@ using B = Befehle;
 const std::vector<Befehl> &befehle()
 {
     static const std::vector<Befehl> r = {
-        {"kopierenEinfuegen", [](B &b) { b.menue("mmKopieren"); b.menue("mmEinfgen"); }},
+        {"kopierenEinfuegen",
+         [](B &b) {
+             b.menue("mmKopieren");
+             b.menue("mmEinfgen");
+         }},
         {"ausschneiden", [](B &b) { b.menue("mmAusschneiden"); }},
-        {"ausschneidenEinfuegen", [](B &b) { b.menue("mmAusschneiden"); b.menue("mmEinfgen"); },
+        {"ausschneidenEinfuegen",
+         [](B &b) {
+             b.menue("mmAusschneiden");
+             b.menue("mmEinfgen");
+         },
          2},
         {"loeschen", [](B &b) { b.menue("mmLschen"); }},
         {"loeschenTaste", [](B &b) { b.tasteAufBlatt(Qt::Key_Delete); }},
@@ -441,15 +449,31 @@ const std::vector<Befehl> &befehle()
         {"horizontalSpiegeln", [](B &b) { b.menue("mmHorizontalSpiegeln"); }},
         {"vertikalSpiegeln", [](B &b) { b.menue("mmVertikalSpiegeln"); }},
         {"horizontalZurueck",
-         [](B &b) { b.menue("mmHorizontalSpiegeln"); b.menue("mmHorizontalSpiegeln"); }, 2},
+         [](B &b) {
+             b.menue("mmHorizontalSpiegeln");
+             b.menue("mmHorizontalSpiegeln");
+         },
+         2},
         {"vertikalZurueck",
-         [](B &b) { b.menue("mmVertikalSpiegeln"); b.menue("mmVertikalSpiegeln"); }, 2},
-        {"drehen", [](B &b) { b.menue("mmDrehen"); b.tasteAufBlatt(Qt::Key_Escape); }},
+         [](B &b) {
+             b.menue("mmVertikalSpiegeln");
+             b.menue("mmVertikalSpiegeln");
+         },
+         2},
+        {"drehen",
+         [](B &b) {
+             b.menue("mmDrehen");
+             b.tasteAufBlatt(Qt::Key_Escape);
+         }},
         {"nachVorne", [](B &b) { b.menue("mmNachvorne"); }},
         {"nachHinten", [](B &b) { b.menue("mmNachhinten"); }},
         {"einsNachVorne", [](B &b) { b.menue("mmEinsNachvorne"); }},
         {"einsNachHinten", [](B &b) { b.menue("mmEinsNachhinten"); }},
-        {"popupKopierenEinfuegen", [](B &b) { b.popup("Kopieren"); b.popup("Einfügen"); }},
+        {"popupKopierenEinfuegen",
+         [](B &b) {
+             b.popup("Kopieren");
+             b.popup("Einfügen");
+         }},
         {"popupAusschneiden", [](B &b) { b.popup("Ausschneiden"); }},
         {"popupLoeschen", [](B &b) { b.popup("Löschen"); }},
         {"popupDuplizieren", [](B &b) { b.popup("Duplizieren"); }},
@@ -457,10 +481,25 @@ const std::vector<Befehl> &befehle()
         {"popupEinsNachHinten", [](B &b) { b.popup("eins nach hinten"); }},
         {"gruppieren", [](B &b) { b.umschaltKlickAufNachbar(); }},
         {"gruppeAufloesen",
-         [](B &b) { b.umschaltKlickAufNachbar(); b.tasteAufBlatt(Qt::Key_Escape); }},
-        {"gruppeDuplizieren", [](B &b) { b.umschaltKlickAufNachbar(); b.menue("mmDuplizieren"); }},
-        {"ausrichtenLinks", [](B &b) { b.menue("  Alles auswählen"); b.ausrichten(1); }},
-        {"ausrichtenMitte", [](B &b) { b.menue("  Alles auswählen"); b.ausrichten(5); }},
+         [](B &b) {
+             b.umschaltKlickAufNachbar();
+             b.tasteAufBlatt(Qt::Key_Escape);
+         }},
+        {"gruppeDuplizieren",
+         [](B &b) {
+             b.umschaltKlickAufNachbar();
+             b.menue("mmDuplizieren");
+         }},
+        {"ausrichtenLinks",
+         [](B &b) {
+             b.menue("  Alles auswählen");
+             b.ausrichten(1);
+         }},
+        {"ausrichtenMitte",
+         [](B &b) {
+             b.menue("  Alles auswählen");
+             b.ausrichten(5);
+         }},
         {"symbolAufloesen", [](B &b) { b.menue("mmSymbolAufloesen"); }},
         {"verknuepfen",
          [](B &b) {
