@@ -36,7 +36,7 @@ const Sorte kSorten[] = {
     {"Symbol", 641, -6},
 };
 
-class Befehle;
+class Befehlsmatrix;
 
 // The measures the next edit is checked against.
 struct Masse
@@ -64,12 +64,12 @@ constexpr double kMm = 0.011;
 struct Befehl
 {
     const char *name;
-    std::function<void(Befehle &)> tue;
+    std::function<void(Befehlsmatrix &)> tue;
     // The undo steps it stores.
     int schritte = 1;
 };
 
-class Befehle : public Panel, public ::testing::WithParamInterface<const char *>
+class Befehlsmatrix : public Panel, public ::testing::WithParamInterface<const char *>
 {
 public:
     // A main-menu item, by its name or its caption, chosen.
@@ -425,7 +425,7 @@ protected:
     }
 };
 
-using B = Befehle;
+using B = Befehlsmatrix;
 
 const std::vector<Befehl> &befehle()
 {
@@ -510,14 +510,14 @@ const std::vector<Befehl> &befehle()
     return r;
 }
 
-TEST_P(Befehle, JederBefehl)
+TEST_P(Befehlsmatrix, JederBefehl)
 {
     for (const Befehl &b : befehle())
         ASSERT_NO_FATAL_FAILURE(zelle(b));
     RecordProperty("zellen", zellen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sorten, Befehle,
+INSTANTIATE_TEST_SUITE_P(Sorten, Befehlsmatrix,
                          ::testing::Values("Text", "Abfragetext", "Platzhalter", "Textfeld",
                                            "TextAmKreis", "Rechteck", "RundesRechteck", "Kreis",
                                            "Kreisbogen", "Welle", "Spule", "Linie", "Polylinie",
