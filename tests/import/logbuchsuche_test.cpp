@@ -58,6 +58,27 @@ TEST_F(LogbuchSuche, OneFileIsNamedByItsKind)
     }
 }
 
+// In a folder a log is listed by its content too, under the kind its content gives.
+TEST_F(LogbuchSuche, AFolderListsALogByItsContentWhateverItsName)
+{
+    QDir().mkpath(dir.file(QStringLiteral("inhalt")));
+    const QString cbr =
+        schreibe(QStringLiteral("inhalt/cqww.log"), "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+    const QString adi =
+        schreibe(QStringLiteral("inhalt/export.txt"), "ADIF export\n<EOH>\n<CALL:4>DL1A<EOR>\n");
+    schreibe(QStringLiteral("inhalt/zeilen.log"), "DL1A;20240302\n");
+    QStringList liste;
+    TAssiRec_ a;
+    a.ImpSuchePfad = dir.file(QStringLiteral("inhalt"));
+    a.ImportFilterListe = &liste;
+    SucheLogbuch(a, false);
+    EXPECT_TRUE(liste.contains("ADIF:" + adi)) << liste.join('|').toStdString();
+    EXPECT_FALSE(liste.join('|').contains(QLatin1String("zeilen.log")));
+    // the contest kinds are listed where the predefined formats have a head for them
+    for (const QString &z : liste)
+        EXPECT_TRUE(z == "ADIF:" + adi || z == "CABRILLO:" + cbr) << z.toStdString();
+}
+
 TEST_F(LogbuchSuche, AMissingFileOrNoFileEndsWithoutAnOutcome)
 {
     TAssiRec_ a;

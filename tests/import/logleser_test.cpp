@@ -770,6 +770,55 @@ TEST_F(LogLeser, AChosenContestLogIsReadByItsReader)
     }
 }
 
+// Contest and ADIF logs are known by their content where the name says nothing or misleads:
+// most Cabrillo logs are written as ".log", ADIF exports as ".txt".
+TEST_F(LogLeser, ALogWhoseNameSaysNothingOrMisleadsIsReadByItsContent)
+{
+    const QByteArray cabrillo =
+        "START-OF-LOG: 3.0\r\nCONTEST: CQ-WW-CW\r\nCALLSIGN: DK0XX\r\n"
+        "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 14 OK1XYZ 599 15\r\nEND-OF-LOG:\r\n";
+    const QByteArray adif = "Log exported by a logger\n<ADIF_VER:5>3.1.4\n<PROGRAMID:6>Logger\n"
+                            "<EOH>\n<CALL:6>OK1XYZ <QSO_DATE:8>20240302 <TIME_ON:4>1205 "
+                            "<BAND:3>20m <MODE:2>CW <EOR>\n";
+    struct Fall
+    {
+        const char *name;
+        QByteArray inhalt;
+        uint8_t typ;
+        const char *art;
+    };
+    const Fall faelle[] = {
+        {"contest.log", cabrillo, 14, "CABRILLO"},
+        {"cqww.txt", "\xEF\xBB\xBF" + cabrillo.toLower().replace("dk0xx", "DK0XX"), 14, "CABRILLO"},
+        {"cqww.adi", cabrillo, 14, "CABRILLO"},
+        {"vhf.log",
+         "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n"
+         "240302;1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n[END;Test]\n",
+         16, "EDI"},
+        {"contest.txt",
+         "STF1\nQSOORDER CALL DATE TIME BAND MODE RRST SRST\nQSOLIST\n"
+         "OK1XYZ 20240302 1205 20M CW 579 599\nENDQSOLIST\n",
+         15, "STF"},
+        {"export.txt", adif, 7, "ADIF"},
+        {"export.log", adif.mid(adif.indexOf("<CALL")), 7, "ADIF"},
+    };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &, const QByteArray &) {
+        ADD_FAILURE() << "wizard opened";
+        return false;
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString datei = schreibe(QString::fromLatin1(f.name), f.inhalt);
+        importDienste().HoleDatei = [datei] { return datei; };
+        ASSERT_TRUE(
+            oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), fortschritt(), false));
+        const TLLogbuch LL = gespeichert();
+        EXPECT_EQ(LL.DateiTyp, f.typ);
+        EXPECT_EQ(LL.Logbuchprogramm.str(), QString::fromLatin1(f.art));
+        erwarteDatumUndCall({"02.03.2024"}, {"OK1XYZ"});
+    }
+}
+
 // The rows a query gives in every database file of the test folder, columns joined by "|".
 QStringList inAllenDateien(const QString &ordner, const QByteArray &sql)
 {
