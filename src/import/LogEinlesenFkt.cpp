@@ -600,7 +600,9 @@ void TLogEinlesenFkt::MeldeEnde(bool ok)
     teile << hinweise;
     if (!teile.isEmpty())
         meldung(QStringLiteral("Logbuch eingelesen"),
-                QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl()) +
+                (dbProjectFest->LogbuchAnzahl() == 1
+                     ? QStringLiteral("1 QSO eingelesen. ")
+                     : QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl())) +
                     teile.join(QLatin1Char(' ')));
 }
 

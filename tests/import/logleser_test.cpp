@@ -1303,7 +1303,7 @@ TEST_F(LogLeser, CutAdifValuesAndLinesAreNamedInTheEndMessage)
     EXPECT_EQ(roh()[0].size(), 8000);
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen[0],
-              QStringLiteral("1 QSOs eingelesen. 1 QSO war mit seinen Feldern länger als 8000 "
+              QStringLiteral("1 QSO eingelesen. 1 QSO war mit seinen Feldern länger als 8000 "
                              "Zeichen; nur seine ersten 8000 Zeichen wurden eingelesen: QSO 1 "
                              "(Zeile 1, 8463 Zeichen)."))
         << meldungen[0].toStdString();
