@@ -1,6 +1,7 @@
 // The log readers through a whole import run: dBase, delimited text, ADIF, Cabrillo, STF and
 // EDI fill the label's log table, and the QSO codec reads date and call back from every row.
 #include "base/BaseHooks.h"
+#include "base/oDates.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
@@ -816,6 +817,97 @@ TEST_F(LogLeser, ALogWhoseNameSaysNothingOrMisleadsIsReadByItsContent)
         EXPECT_EQ(LL.DateiTyp, f.typ);
         EXPECT_EQ(LL.Logbuchprogramm.str(), QString::fromLatin1(f.art));
         erwarteDatumUndCall({"02.03.2024"}, {"OK1XYZ"});
+    }
+}
+
+// Every reader's date column holds a date whatever form of it the writer used: the codec
+// reads it back as that day, so that the search, the printed log and the cards have it.
+TEST_F(LogLeser, EveryReaderKeepsTheDateInTheFormsWritersUse)
+{
+    const char *formen[] = {"20260614", "2026-06-14", "2026.06.14", "14.06.2026"};
+    const int32_t tag = oDates().DMYtoDate(14, 6, 2026);
+    struct Art
+    {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> datei;
+    };
+    const Art arten[] = {
+        {"adi",
+         [](const QByteArray &d) {
+             return "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>OK1XYZ <QSO_DATE:" +
+                    QByteArray::number(d.size()) + '>' + d + " <TIME_ON:4>1205 <EOR>\n";
+         }},
+        {"csv", [](const QByteArray &d) { return "OK1XYZ;" + d + "\n"; }},
+        {"dbf",
+         [](const QByteArray &d) {
+             return dbfDatei(0, {{"CALL", 'C', 10}, {"DATUM", 'C', 10}}, {{"OK1XYZ", d}});
+         }},
+        {"cbr",
+         [](const QByteArray &d) {
+             return "START-OF-LOG: 3.0\nQSO: 14025 CW " + d +
+                    " 1205 DK0XX 599 001 OK1XYZ 599 017\nEND-OF-LOG:\n";
+         }},
+        {"stf",
+         [](const QByteArray &d) {
+             return "STF1\nQSOORDER CALL DATE TIME BAND MODE\nQSOLIST\nOK1XYZ " + d +
+                    " 1205 20M CW\nENDQSOLIST\n";
+         }},
+        {"edi",
+         [](const QByteArray &d) {
+             return "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n" + d +
+                    ";1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n[END;Test]\n";
+         }},
+    };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &def,
+                                       const QByteArray &) {
+        TImporteinstellung d = def.getRecImporteinstellung();
+        d.assiDateiTyp = 2;
+        d.assiTrennz = ';';
+        d.assiErsteZeile = 1;
+        d.assiDBBlock[0].s.setBytes("CALL");
+        d.assiDBBlock[1].s.setBytes("DATUM");
+        d.assiRufZNr = 1;
+        d.assiDatumNr = 2;
+        def.setRecImporteinstellung(d);
+        return true;
+    };
+    datumSpalte = 2;
+    callSpalte = 1;
+    for (const Art &a : arten) {
+        for (const char *form : formen) {
+            SCOPED_TRACE(std::string(a.name) + " " + form);
+            const QString datei =
+                schreibe(QStringLiteral("log.") + QLatin1String(a.name), a.datei(QByteArray(form)));
+            importDienste().HoleDatei = [datei] { return datei; };
+            meldungen.clear();
+            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(),
+                                                    fortschritt(), false));
+            const TLLogbuch LL = gespeichert();
+            TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+            EXPECT_EQ(q.LbGet(2), QStringLiteral("OK1XYZ"));
+            EXPECT_EQ(q.LbGet(1), QStringLiteral("14.06.2026"));
+            bool istDatum = false;
+            int32_t wert = 0;
+            q.Logbuch_GetQSOStr(int(LL.DatumNr), QString(), istDatum, wert);
+            EXPECT_TRUE(istDatum);
+            EXPECT_EQ(wert, tag);
+            EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        }
+        // A date no form reads is kept as written and named at the end.
+        SCOPED_TRACE(a.name);
+        const QString datei =
+            schreibe(QStringLiteral("us.") + QLatin1String(a.name), a.datei("06/14/2026"));
+        importDienste().HoleDatei = [datei] { return datei; };
+        meldungen.clear();
+        ASSERT_TRUE(
+            oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), fortschritt(), false));
+        erwarteDatumUndCall({"06/14/2026"}, {"OK1XYZ"});
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1 QSO eingelesen. 1 Datum konnte nicht "
+                                                         "gelesen werden")) &&
+                    meldungen[0].contains(QStringLiteral("„06/14/2026“")))
+            << meldungen[0].toStdString();
     }
 }
 
