@@ -777,7 +777,9 @@ TEST_F(LogLeser, ALogWhoseNameSaysNothingOrMisleadsIsReadByItsContent)
 {
     const QByteArray cabrillo =
         "START-OF-LOG: 3.0\r\nCONTEST: CQ-WW-CW\r\nCALLSIGN: DK0XX\r\n"
-        "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 14 OK1XYZ 599 15\r\nEND-OF-LOG:\r\n";
+        "CATEGORY-OPERATOR: SINGLE-OP\r\nCREATED-BY: Contest Logger 1.2\r\n"
+        "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 14 OK1XYZ 599 15\r\n"
+        "X-QSO: 14026 CW 2024-03-02 1206 DK0XX 599 14 XX9XX 599 15\r\nEND-OF-LOG:\r\n";
     const QByteArray adif = "Log exported by a logger\n<ADIF_VER:5>3.1.4\n<PROGRAMID:6>Logger\n"
                             "<EOH>\n<CALL:6>OK1XYZ <QSO_DATE:8>20240302 <TIME_ON:4>1205 "
                             "<BAND:3>20m <MODE:2>CW <EOR>\n";
