@@ -216,6 +216,17 @@ void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
         if (ordner.isEmpty() && !gefunden.isEmpty())
             break;
     }
+    // the contest logs have no head of their own: listed by what content and name say
+    for (qsizetype i = 0; !ordner.isEmpty() && i < kandidaten.size() && !assi.ImpSucheStop; ++i) {
+        const QString art =
+            inhaltArten[i].isEmpty() ? artAusName(kandidaten[i].toUpper()) : inhaltArten[i];
+        if (art.isEmpty() || koepfe.contains(art))
+            continue;
+        gefunden = art;
+        assi.ImportDatei = ordner + kandidaten[i];
+        if (assi.ImportFilterListe)
+            *assi.ImportFilterListe << art + QLatin1Char(':') + assi.ImportDatei;
+    }
     if (!gefunden.isEmpty()) {
         assi.ImpFilterErstellen = qdimport::kSucheGefunden;
         // the kind of the file that ImportDatei names

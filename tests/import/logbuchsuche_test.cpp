@@ -58,7 +58,8 @@ TEST_F(LogbuchSuche, OneFileIsNamedByItsKind)
     }
 }
 
-// In a folder a log is listed by its content too, under the kind its content gives.
+// In a folder a log is listed by its content too, under the kind its content gives; a file
+// that is no log is not.
 TEST_F(LogbuchSuche, AFolderListsALogByItsContentWhateverItsName)
 {
     QDir().mkpath(dir.file(QStringLiteral("inhalt")));
@@ -72,11 +73,10 @@ TEST_F(LogbuchSuche, AFolderListsALogByItsContentWhateverItsName)
     a.ImpSuchePfad = dir.file(QStringLiteral("inhalt"));
     a.ImportFilterListe = &liste;
     SucheLogbuch(a, false);
-    EXPECT_TRUE(liste.contains("ADIF:" + adi)) << liste.join('|').toStdString();
-    EXPECT_FALSE(liste.join('|').contains(QLatin1String("zeilen.log")));
-    // the contest kinds are listed where the predefined formats have a head for them
-    for (const QString &z : liste)
-        EXPECT_TRUE(z == "ADIF:" + adi || z == "CABRILLO:" + cbr) << z.toStdString();
+    // a contest log, which has no head among the predefined formats, after the others
+    EXPECT_EQ(liste, QStringList({"ADIF:" + adi, "CABRILLO:" + cbr}));
+    EXPECT_EQ(a.ImportDatei, cbr);
+    EXPECT_EQ(a.ImportFilterName, QStringLiteral("CABRILLO"));
 }
 
 TEST_F(LogbuchSuche, AMissingFileOrNoFileEndsWithoutAnOutcome)
