@@ -106,6 +106,10 @@ public:
     QString GetDatumESC(const QString &datums, const QString &zeits) const; // may raise EConvertError
     QString DatumDeutsch(const QString &s) const;
     QString DatumConvert(const QString &s) const;
+    // A date as log writers put it: year first ("20260614", "2026-06-14", "2026.06.14",
+    // "2026/06/14") or day first with a four-digit year ("14.06.2026", "14-06-2026"); blanks
+    // around it are ignored. BadDate for anything else.
+    int32_t DatumAusLog(const QString &s) const;
 
     // The clock behind every "now"; tests set a fixed instant, an empty function restores
     // the system clock.

@@ -3,6 +3,8 @@
 
 #include "base/oStrings.h"
 
+#include <QRegularExpression>
+
 using namespace qddates;
 
 namespace {
@@ -188,4 +190,20 @@ QString ToDates::DatumDeutsch(const QString &s) const
 QString ToDates::DatumConvert(const QString &s) const
 {
     return s;
+}
+
+int32_t ToDates::DatumAusLog(const QString &s) const
+{
+    static const QRegularExpression jahrVorn(
+        QStringLiteral(R"(^\s*(\d{4})(?:(\d{2})(\d{2})|([-./])(\d{1,2})\4(\d{1,2}))\s*$)"));
+    static const QRegularExpression tagVorn(
+        QStringLiteral(R"(^\s*(\d{1,2})([-.])(\d{1,2})\2(\d{4})\s*$)"));
+    if (const QRegularExpressionMatch m = jahrVorn.match(s); m.hasMatch()) {
+        const bool ohne = !m.captured(2).isEmpty();
+        return DMYtoDate(m.captured(ohne ? 3 : 6).toInt(), m.captured(ohne ? 2 : 5).toInt(),
+                         m.captured(1).toInt());
+    }
+    if (const QRegularExpressionMatch m = tagVorn.match(s); m.hasMatch())
+        return DMYtoDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    return qddates::BadDate;
 }

@@ -41,10 +41,15 @@ void teile(QString &a, QString &b)
     a = a.left(i);
 }
 
+// The date of the contest log's picture, else in any form log writers use; a value that is
+// no date is kept as written, so that the end of the run can name it.
 QString datumText(const QString &s, const QString &bild)
 {
-    return oDates().DateToDateString(oDates().DateStringToDate(s, bild),
-                                     QStringLiteral("dd.mm.yyyy"));
+    int32_t d = oDates().DateStringToDate(s, bild);
+    if (d == qddates::BadDate)
+        d = oDates().DatumAusLog(s);
+    return d == qddates::BadDate ? s.trimmed()
+                                 : oDates().DateToDateString(d, QStringLiteral("dd.mm.yyyy"));
 }
 
 QString zeitText(const QString &s)

@@ -1,6 +1,7 @@
 #include "import/LogEinlesenFkt.h"
 
 #include "base/FileSS.h"
+#include "base/oDates.h"
 #include "import/ImportIntern.h"
 #include "import/NormiereSpalten.h"
 #include "import/dbImport.h"
@@ -600,7 +601,9 @@ void TLogEinlesenFkt::MeldeEnde(bool ok)
     teile << hinweise;
     if (!teile.isEmpty())
         meldung(QStringLiteral("Logbuch eingelesen"),
-                QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl()) +
+                (dbProjectFest->LogbuchAnzahl() == 1
+                     ? QStringLiteral("1 QSO eingelesen. ")
+                     : QStringLiteral("%1 QSOs eingelesen. ").arg(dbProjectFest->LogbuchAnzahl())) +
                     teile.join(QLatin1Char(' ')));
 }
 
@@ -899,8 +902,46 @@ bool TLogEinlesenFkt::LeseLogbuch()
     default:
         break;
     }
+    if (r && istKopierTyp(dbProjectFest->DateiTyp()))
+        PruefeDaten();
     QCoreApplication::processEvents();
     return r;
+}
+
+void TLogEinlesenFkt::PruefeDaten()
+{
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    if (LL.DatumNr <= 0)
+        return;
+    TdbQSO q(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    int anzahl = 0;
+    QStringList werte;
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+        bool istDatum = false;
+        int32_t tag = 0;
+        const QString w = q.Logbuch_GetQSOStr(int(LL.DatumNr), QString(), istDatum, tag).trimmed();
+        if (w.isEmpty() || !istDatum || tag != qddates::BadDate)
+            continue;
+        ++anzahl;
+        if (werte.size() < 20 && !werte.contains(w))
+            werte << w;
+    }
+    if (anzahl == 0)
+        return;
+    const QString gezeigt = QStringLiteral("„") + werte.join(QStringLiteral("“, „")) +
+                            QStringLiteral("“") +
+                            (anzahl > werte.size() ? QStringLiteral(" …") : QString());
+    hinweise << (anzahl == 1
+                     ? QStringLiteral("1 Datum konnte nicht gelesen werden und steht so im "
+                                      "Logbuch, wie es geschrieben war; die Suche nach dem Datum "
+                                      "findet es nicht: %1.")
+                           .arg(gezeigt)
+                     : QStringLiteral("%1 Datumsangaben konnten nicht gelesen werden und stehen "
+                                      "so im Logbuch, wie sie geschrieben waren; die Suche nach "
+                                      "dem Datum findet sie nicht: %2.")
+                           .arg(anzahl)
+                           .arg(gezeigt));
 }
 
 void TLogEinlesenFkt::SchliesseDateien()

@@ -101,6 +101,8 @@ private:
     bool FeldZuordnungDBF();
     bool WaehleDruckliste();
     bool LeseLogbuch();
+    // Names the values of the new log's date column that are no date.
+    void PruefeDaten();
     bool Uebernehme(const TLLogbuch &alt);
     void Verwerfe(const TLLogbuch &alt);
     void MeldeEnde(bool ok);

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <exception>
 
 namespace {
@@ -47,9 +49,40 @@ QString artAusName(const QString &gross)
     return QString();
 }
 
-// Whether an entry of that name belongs to the format head kopf.
-bool passtZuKopf(const QString &gross, const QString &kopf)
+// The kind the first bytes of a file give, whatever its name says; empty when none. Contest
+// logs begin with their own head line, an ADIF file ends its header with <EOH> or begins
+// with its first field.
+QString artAusInhalt(const QString &datei)
 {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray kopf = f.read(16384);
+    if (kopf.startsWith("\xEF\xBB\xBF"))
+        kopf.remove(0, 3);
+    const QByteArray gross = kopf.toUpper();
+    const QByteArray erste = gross.trimmed().left(64);
+    if (erste.startsWith("START-OF-LOG:"))
+        return QStringLiteral("CABRILLO");
+    if (erste.startsWith("[REG1TEST"))
+        return QStringLiteral("EDI");
+    static const QRegularExpression stf(QStringLiteral("^QSOORDER\\s.*^QSOLIST\\s*$"),
+                                        QRegularExpression::MultilineOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    if (stf.match(QString::fromLatin1(gross)).hasMatch())
+        return QStringLiteral("STF");
+    static const QRegularExpression adifFeld(QStringLiteral("^<[A-Z][A-Z0-9_]*:\\d+[>:]"));
+    if (gross.contains("<EOH>") || adifFeld.match(QString::fromLatin1(erste)).hasMatch())
+        return QStringLiteral("ADIF");
+    return QString();
+}
+
+// Whether an entry of that name belongs to the format head kopf; inhaltArt is the kind its
+// content gives, which counts whatever the extension says.
+bool passtZuKopf(const QString &gross, const QString &kopf, const QString &inhaltArt)
+{
+    if (!inhaltArt.isEmpty())
+        return inhaltArt == kopf;
     const QString e = endungVon(gross);
     if (!qdimport::IstLogEndung(e))
         return false;
@@ -118,7 +151,9 @@ void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
             assi.ImportFilterName.clear();
             return;
         }
-        const QString art = artAusName(kandidaten.first());
+        QString art = artAusInhalt(assi.ImportDatei);
+        if (art.isEmpty())
+            art = artAusName(kandidaten.first());
         if (!art.isEmpty()) {
             assi.ImportFilterName = art;
             assi.ImpFilterErstellen = qdimport::kSucheGefunden;
@@ -152,16 +187,22 @@ void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
     const int32_t gesamt = int32_t(koepfe.size() * kandidaten.size());
     melde(eEinlesenLBFStart, 0, gesamt, Sprachtext(QStringLiteral("Suche Logbuch...")));
 
+    // the content of each file is looked at once, not once per head
+    QStringList inhaltArten;
+    for (const QString &name : kandidaten)
+        inhaltArten << (ordner.isEmpty() ? QString() : artAusInhalt(ordner + name));
+
     QString gefunden;
     int32_t zaehler = 0;
     for (const QString &k : koepfe) {
         if (assi.ImpSucheStop)
             break;
-        for (const QString &name : kandidaten) {
+        for (qsizetype i = 0; i < kandidaten.size(); ++i) {
             if (assi.ImpSucheStop)
                 break;
+            const QString &name = kandidaten[i];
             const QString gross = name.toUpper();
-            if (passtZuKopf(gross, k)) {
+            if (passtZuKopf(gross, k, inhaltArten[i])) {
                 gefunden = k;
                 if (!ordner.isEmpty()) {
                     assi.ImportDatei = ordner + name;
@@ -174,6 +215,17 @@ void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
         }
         if (ordner.isEmpty() && !gefunden.isEmpty())
             break;
+    }
+    // the contest logs have no head of their own: listed by what content and name say
+    for (qsizetype i = 0; !ordner.isEmpty() && i < kandidaten.size() && !assi.ImpSucheStop; ++i) {
+        const QString art =
+            inhaltArten[i].isEmpty() ? artAusName(kandidaten[i].toUpper()) : inhaltArten[i];
+        if (art.isEmpty() || koepfe.contains(art))
+            continue;
+        gefunden = art;
+        assi.ImportDatei = ordner + kandidaten[i];
+        if (assi.ImportFilterListe)
+            *assi.ImportFilterListe << art + QLatin1Char(':') + assi.ImportDatei;
     }
     if (!gefunden.isEmpty()) {
         assi.ImpFilterErstellen = qdimport::kSucheGefunden;

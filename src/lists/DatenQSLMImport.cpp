@@ -226,10 +226,13 @@ bool TDatenQSLMFkt::importMitDialogen(const QString &hinweisVorher, bool frageZu
                                              "bleiben erhalten."),
                               false);
     } else if (e.gelesen > 0) {
+        const QString eintraege = e.eingelesen == 1
+                                      ? QStringLiteral("1 Eintrag")
+                                      : QStringLiteral("%1 Einträge").arg(e.eingelesen);
         oMessages().qvHinweis(QString(), kDatenimport,
-                              QStringLiteral("Daten erfolgreich eingelesen\n\n%1 Einträge "
+                              QStringLiteral("Daten erfolgreich eingelesen\n\n%1 "
                                              "eingelesen, %2 übersprungen.")
-                                  .arg(e.eingelesen)
+                                  .arg(eintraege)
                                   .arg(e.uebersprungen),
                               false);
     }

@@ -459,7 +459,9 @@ void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
     if (n > 0) {
         if (!oMessages().qvJaNeinFrage(
                 QString(), QString(),
-                QString::number(n) + QStringLiteral(" selektierte Datensätze übernehmen?"), true))
+                n == 1 ? QStringLiteral("1 selektierten Datensatz übernehmen?")
+                       : QString::number(n) + QStringLiteral(" selektierte Datensätze übernehmen?"),
+                true))
             return;
         dbSelect->StartCache(true);
         dbQSOL->StartCache(false);

@@ -89,6 +89,21 @@ int32_t leseDatum(const QString &wert, const QString &bild)
     return oDates().DateStringToDate(wert, voll);
 }
 
+// The day a date column's value gives: by the column's picture (d), else in any form log
+// writers use.
+int32_t datumOderLogform(int32_t d, const QString &wert)
+{
+    return d != qddates::BadDate || wert.isEmpty() ? d : oDates().DatumAusLog(wert);
+}
+
+// A date, written with the format F; a value that is no date stays as it was written.
+QString datumText(int32_t d, const QString &wert, const QString &F)
+{
+    if (wert.isEmpty())
+        return QString();
+    return d == qddates::BadDate ? wert : oDates().DateToDateString(d, datumAusgabe(F));
+}
+
 // Date and time normalisation of an extracted value.
 QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString F, bool &IstDatum,
                      int32_t &IstDatumWert, bool mitDatumWert)
@@ -126,29 +141,37 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
     }
 
     QString r = FormatAnwenden(w, F);
+    const QString vt = oStrings().trim(w);
+    // The column that holds the log's dates is read as dates whatever type it was given.
+    if (!standard && i == p.LL.DatumNr && T == 0 && !zeitForm &&
+        !hatDatumsBuchstaben(qdprojects::spaltenForm(T, P).bild)) {
+        IstDatum = true;
+        const int32_t d = oDates().DatumAusLog(vt);
+        IstDatumWert = d;
+        return d == qddates::BadDate ? r : datumText(d, vt, F);
+    }
     // Neither a type nor a picture nor a format: the value as it is.
     if (T == 0 && F.isEmpty() && P.isEmpty())
         return r;
-    const QString vt = oStrings().trim(w);
 
     if (T == 'D') {
         IstDatum = true;
-        if (anz == 6 || w.size() == 6 || w.size() == 8) {
-            const int32_t d = oDates().DateStringToDate(w, anz == 6 ? QStringLiteral("YYMMDD")
-                                                                    : QStringLiteral("YYYYMMDD"));
-            IstDatumWert = d;
-            r = vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
-        }
-        return r;
+        int32_t d = qddates::BadDate;
+        if (anz == 6 || w.size() == 6 || w.size() == 8)
+            d = oDates().DateStringToDate(w, anz == 6 ? QStringLiteral("YYMMDD")
+                                                      : QStringLiteral("YYYYMMDD"));
+        d = datumOderLogform(d, vt);
+        IstDatumWert = d;
+        return d == qddates::BadDate && !vt.isEmpty() ? r : datumText(d, vt, F);
     }
     if (T == 'd') {
         IstDatum = true;
         QString wert = vt;
         const QString bild = qdprojects::leseBildAusMuster(P, wert);
-        const int32_t d = leseDatum(wert, bild);
+        const int32_t d = datumOderLogform(leseDatum(wert, bild), vt);
         IstDatumWert = d;
         // An empty field stays empty rather than showing the blank picture.
-        return vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
+        return datumText(d, vt, F);
     }
 
     const bool zeitSpalte = zeitForm || (standard && (i == 28 || i == 37 || i == 44));
@@ -198,9 +221,9 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
     if (!hatDatumsBuchstaben(bild))
         return r;
     IstDatum = true;
-    const int32_t d = leseDatum(wert, bild);
+    const int32_t d = datumOderLogform(leseDatum(wert, bild), vt);
     IstDatumWert = d;
-    return vt.isEmpty() ? QString() : oDates().DateToDateString(d, datumAusgabe(F));
+    return datumText(d, vt, F);
 }
 
 QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QString &F, bool EGB,

@@ -422,12 +422,13 @@ qdbase::Seam<void(const QString &)> &EinzelInstanzMeldung();
 // new request there.
 qdbase::Seam<void(const QString &pfad, bool weg)> &ServerAnfrageUmbenennen();
 // The calls by which the server mode renames entries inside the request folder dir:
-// renameat2 with its flags, renameat and linkat; tests stand in for a file system that
-// lacks RENAME_NOREPLACE.
+// renameat2 with its flags, renameat, linkat and the unlinkat that ends a link's move; tests
+// stand in for a file system that lacks RENAME_NOREPLACE.
 struct TServerUmbenennen
 {
     qdbase::Seam<int(int dir, const char *von, const char *nach, unsigned flags)> renameat2;
     qdbase::Seam<int(int dir, const char *von, const char *nach)> renameat;
     qdbase::Seam<int(int dir, const char *von, const char *nach)> linkat;
+    qdbase::Seam<int(int dir, const char *name)> unlinkat;
 };
 TServerUmbenennen &ServerUmbenennen();

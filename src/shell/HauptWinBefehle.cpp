@@ -693,9 +693,49 @@ bool umbenennenInsPrivate(int dir, const char *von, const char *nach)
     return u.renameat(dir, von, nach) == 0;
 }
 
+bool gleicherEintrag(int dir, const char *a, const char *b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::fstatat(dir, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(dir, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Writes the content of the regular file held as fd to the new entry name inside dir.
+bool kopiereGehaltene(int fd, int dir, const char *name)
+{
+    struct stat sb
+    {
+    };
+    if (::fstat(fd, &sb) != 0)
+        return false;
+    const qdbase::Deskriptor ziel(::openat(
+        dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, sb.st_mode & 0777));
+    if (!ziel)
+        return false;
+    char puffer[8192];
+    for (off_t pos = 0;;) {
+        const ssize_t n = ::pread(fd, puffer, sizeof puffer, pos);
+        if (n == 0)
+            return ::fsync(ziel.fd()) == 0;
+        if (n < 0 || ::write(ziel.fd(), puffer, size_t(n)) != n) {
+            ::unlinkat(dir, name, 0);
+            return false;
+        }
+        pos += n;
+    }
+}
+
 // Renames the private name von to nach inside the folder dir, never replacing an entry nach;
 // errno tells why not. Where the file system has no such rename, a hard link (which never
-// replaces either) and the removal of the private name.
+// replaces either) and the removal of the private name. An entry renamed over nach meanwhile
+// leaves the private name in place (EEXIST); one renamed over it the moment the private name
+// went is written back under that name from the file still held.
 bool umbenennenOhneErsetzen(int dir, const char *von, const char *nach)
 {
     TServerUmbenennen &u = ServerUmbenennen();
@@ -703,9 +743,25 @@ bool umbenennenOhneErsetzen(int dir, const char *von, const char *nach)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
+    struct stat sb
+    {
+    };
+    qdbase::Deskriptor gehalten;
+    if (::fstatat(dir, von, &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode))
+        gehalten = qdbase::Deskriptor(::openat(dir, von, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (u.linkat(dir, von, nach) != 0)
         return false;
-    ::unlinkat(dir, von, 0);
+    if (!gleicherEintrag(dir, von, nach)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (u.unlinkat(dir, von) != 0)
+        return true; // both names hold it; the request name is served
+    if (gehalten && ::fstat(gehalten.fd(), &sb) == 0 && sb.st_nlink == 0 &&
+        kopiereGehaltene(gehalten.fd(), dir, von)) {
+        errno = EEXIST;
+        return false;
+    }
     return true;
 }
 
@@ -805,6 +861,7 @@ TServerUmbenennen &ServerUmbenennen()
         s.linkat.set([](int dir, const char *von, const char *nach) {
             return ::linkat(dir, von, dir, nach, 0);
         });
+        s.unlinkat.set([](int dir, const char *name) { return ::unlinkat(dir, name, 0); });
         return s;
     }();
     return u;

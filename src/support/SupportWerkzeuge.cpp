@@ -513,8 +513,9 @@ void Tschauptwin::btndateiauswahlzurueckClick()
         }
     }
     auto text = [](const Summe &s) {
-        return QString::number(s.anzahl) + QStringLiteral(" Dateien / ") + MBText(s.bytes) +
-               QStringLiteral(" MB ausgewählt");
+        return QString::number(s.anzahl) +
+               (s.anzahl == 1 ? QStringLiteral(" Datei / ") : QStringLiteral(" Dateien / ")) +
+               MBText(s.bytes) + QStringLiteral(" MB ausgewählt");
     };
     lanzbackup->setText(text(sBackup));
     lanzupdate->setText(text(sUpdate));

@@ -97,4 +97,17 @@ TEST(Uhrzeit, FixedFormats)
               dt.GetDatumESC(QStringLiteral("15.03.2024"), QStringLiteral("23:59")));
 }
 
+// The forms log writers put dates in; what could be read two ways, or is no day, is none.
+TEST(DatumAusLog, TheFormsWritersUseAndNothingElse)
+{
+    ToDates dt;
+    const int32_t tag = dt.DMYtoDate(14, 6, 2026);
+    for (const char *s : {"20260614", "2026-06-14", "2026.06.14", "2026/06/14", "2026.6.14",
+                          "14.06.2026", "14.6.2026", "14-06-2026", " 20260614 "})
+        EXPECT_EQ(dt.DatumAusLog(QString::fromLatin1(s)), tag) << s;
+    for (const char *s : {"", "06/14/2026", "14/06/2026", "2026.02.30", "20261314", "2026-06.14",
+                          "260614", "14.06.26", "2026-06-14x", "202606141"})
+        EXPECT_EQ(dt.DatumAusLog(QString::fromLatin1(s)), qddates::BadDate) << s;
+}
+
 } // namespace oDatesEingabe_test

@@ -58,6 +58,27 @@ TEST_F(LogbuchSuche, OneFileIsNamedByItsKind)
     }
 }
 
+// In a folder a log is listed by its content too, under the kind its content gives; a file
+// that is no log is not.
+TEST_F(LogbuchSuche, AFolderListsALogByItsContentWhateverItsName)
+{
+    QDir().mkpath(dir.file(QStringLiteral("inhalt")));
+    const QString cbr =
+        schreibe(QStringLiteral("inhalt/cqww.log"), "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+    const QString adi =
+        schreibe(QStringLiteral("inhalt/export.txt"), "ADIF export\n<EOH>\n<CALL:4>DL1A<EOR>\n");
+    schreibe(QStringLiteral("inhalt/zeilen.log"), "DL1A;20240302\n");
+    QStringList liste;
+    TAssiRec_ a;
+    a.ImpSuchePfad = dir.file(QStringLiteral("inhalt"));
+    a.ImportFilterListe = &liste;
+    SucheLogbuch(a, false);
+    // a contest log, which has no head among the predefined formats, after the others
+    EXPECT_EQ(liste, QStringList({"ADIF:" + adi, "CABRILLO:" + cbr}));
+    EXPECT_EQ(a.ImportDatei, cbr);
+    EXPECT_EQ(a.ImportFilterName, QStringLiteral("CABRILLO"));
+}
+
 TEST_F(LogbuchSuche, AMissingFileOrNoFileEndsWithoutAnOutcome)
 {
     TAssiRec_ a;

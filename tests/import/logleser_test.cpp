@@ -1,6 +1,7 @@
 // The log readers through a whole import run: dBase, delimited text, ADIF, Cabrillo, STF and
 // EDI fill the label's log table, and the QSO codec reads date and call back from every row.
 #include "base/BaseHooks.h"
+#include "base/oDates.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
@@ -770,6 +771,148 @@ TEST_F(LogLeser, AChosenContestLogIsReadByItsReader)
     }
 }
 
+// Contest and ADIF logs are known by their content where the name says nothing or misleads:
+// most Cabrillo logs are written as ".log", ADIF exports as ".txt".
+TEST_F(LogLeser, ALogWhoseNameSaysNothingOrMisleadsIsReadByItsContent)
+{
+    const QByteArray cabrillo =
+        "START-OF-LOG: 3.0\r\nCONTEST: CQ-WW-CW\r\nCALLSIGN: DK0XX\r\n"
+        "CATEGORY-OPERATOR: SINGLE-OP\r\nCREATED-BY: Contest Logger 1.2\r\n"
+        "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 14 OK1XYZ 599 15\r\n"
+        "X-QSO: 14026 CW 2024-03-02 1206 DK0XX 599 14 XX9XX 599 15\r\nEND-OF-LOG:\r\n";
+    const QByteArray adif = "Log exported by a logger\n<ADIF_VER:5>3.1.4\n<PROGRAMID:6>Logger\n"
+                            "<EOH>\n<CALL:6>OK1XYZ <QSO_DATE:8>20240302 <TIME_ON:4>1205 "
+                            "<BAND:3>20m <MODE:2>CW <EOR>\n";
+    struct Fall
+    {
+        const char *name;
+        QByteArray inhalt;
+        uint8_t typ;
+        const char *art;
+    };
+    const Fall faelle[] = {
+        {"contest.log", cabrillo, 14, "CABRILLO"},
+        {"cqww.txt", "\xEF\xBB\xBF" + cabrillo.toLower().replace("dk0xx", "DK0XX"), 14, "CABRILLO"},
+        {"cqww.adi", cabrillo, 14, "CABRILLO"},
+        {"vhf.log",
+         "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n"
+         "240302;1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n[END;Test]\n",
+         16, "EDI"},
+        {"contest.txt",
+         "STF1\nQSOORDER CALL DATE TIME BAND MODE RRST SRST\nQSOLIST\n"
+         "OK1XYZ 20240302 1205 20M CW 579 599\nENDQSOLIST\n",
+         15, "STF"},
+        {"export.txt", adif, 7, "ADIF"},
+        {"export.log", adif.mid(adif.indexOf("<CALL")), 7, "ADIF"},
+    };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &, const QByteArray &) {
+        ADD_FAILURE() << "wizard opened";
+        return false;
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString datei = schreibe(QString::fromLatin1(f.name), f.inhalt);
+        importDienste().HoleDatei = [datei] { return datei; };
+        ASSERT_TRUE(
+            oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), fortschritt(), false));
+        const TLLogbuch LL = gespeichert();
+        EXPECT_EQ(LL.DateiTyp, f.typ);
+        EXPECT_EQ(LL.Logbuchprogramm.str(), QString::fromLatin1(f.art));
+        erwarteDatumUndCall({"02.03.2024"}, {"OK1XYZ"});
+    }
+}
+
+// Every reader's date column holds a date whatever form of it the writer used: the codec
+// reads it back as that day, so that the search, the printed log and the cards have it.
+TEST_F(LogLeser, EveryReaderKeepsTheDateInTheFormsWritersUse)
+{
+    const char *formen[] = {"20260614", "2026-06-14", "2026.06.14", "14.06.2026"};
+    const int32_t tag = oDates().DMYtoDate(14, 6, 2026);
+    struct Art
+    {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> datei;
+    };
+    const Art arten[] = {
+        {"adi",
+         [](const QByteArray &d) {
+             return "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>OK1XYZ <QSO_DATE:" +
+                    QByteArray::number(d.size()) + '>' + d + " <TIME_ON:4>1205 <EOR>\n";
+         }},
+        {"csv", [](const QByteArray &d) { return "OK1XYZ;" + d + "\n"; }},
+        {"dbf",
+         [](const QByteArray &d) {
+             return dbfDatei(0, {{"CALL", 'C', 10}, {"DATUM", 'C', 10}}, {{"OK1XYZ", d}});
+         }},
+        {"cbr",
+         [](const QByteArray &d) {
+             return "START-OF-LOG: 3.0\nQSO: 14025 CW " + d +
+                    " 1205 DK0XX 599 001 OK1XYZ 599 017\nEND-OF-LOG:\n";
+         }},
+        {"stf",
+         [](const QByteArray &d) {
+             return "STF1\nQSOORDER CALL DATE TIME BAND MODE\nQSOLIST\nOK1XYZ " + d +
+                    " 1205 20M CW\nENDQSOLIST\n";
+         }},
+        {"edi",
+         [](const QByteArray &d) {
+             return "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n" + d +
+                    ";1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n[END;Test]\n";
+         }},
+    };
+    importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &def,
+                                       const QByteArray &) {
+        TImporteinstellung d = def.getRecImporteinstellung();
+        d.assiDateiTyp = 2;
+        d.assiTrennz = ';';
+        d.assiErsteZeile = 1;
+        d.assiDBBlock[0].s.setBytes("CALL");
+        d.assiDBBlock[1].s.setBytes("DATUM");
+        d.assiRufZNr = 1;
+        d.assiDatumNr = 2;
+        def.setRecImporteinstellung(d);
+        return true;
+    };
+    datumSpalte = 2;
+    callSpalte = 1;
+    for (const Art &a : arten) {
+        for (const char *form : formen) {
+            SCOPED_TRACE(std::string(a.name) + " " + form);
+            const QString datei =
+                schreibe(QStringLiteral("log.") + QLatin1String(a.name), a.datei(QByteArray(form)));
+            importDienste().HoleDatei = [datei] { return datei; };
+            meldungen.clear();
+            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(),
+                                                    fortschritt(), false));
+            const TLLogbuch LL = gespeichert();
+            TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+            EXPECT_EQ(q.LbGet(2), QStringLiteral("OK1XYZ"));
+            EXPECT_EQ(q.LbGet(1), QStringLiteral("14.06.2026"));
+            bool istDatum = false;
+            int32_t wert = 0;
+            q.Logbuch_GetQSOStr(int(LL.DatumNr), QString(), istDatum, wert);
+            EXPECT_TRUE(istDatum);
+            EXPECT_EQ(wert, tag);
+            EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        }
+        // A date no form reads is kept as written and named at the end.
+        SCOPED_TRACE(a.name);
+        const QString datei =
+            schreibe(QStringLiteral("us.") + QLatin1String(a.name), a.datei("06/14/2026"));
+        importDienste().HoleDatei = [datei] { return datei; };
+        meldungen.clear();
+        ASSERT_TRUE(
+            oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), fortschritt(), false));
+        erwarteDatumUndCall({"06/14/2026"}, {"OK1XYZ"});
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1 QSO eingelesen. 1 Datum konnte nicht "
+                                                         "gelesen werden")) &&
+                    meldungen[0].contains(QStringLiteral("„06/14/2026“")))
+            << meldungen[0].toStdString();
+    }
+}
+
 // The rows a query gives in every database file of the test folder, columns joined by "|".
 QStringList inAllenDateien(const QString &ordner, const QByteArray &sql)
 {
@@ -1254,7 +1397,7 @@ TEST_F(LogLeser, CutAdifValuesAndLinesAreNamedInTheEndMessage)
     EXPECT_EQ(roh()[0].size(), 8000);
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen[0],
-              QStringLiteral("1 QSOs eingelesen. 1 QSO war mit seinen Feldern länger als 8000 "
+              QStringLiteral("1 QSO eingelesen. 1 QSO war mit seinen Feldern länger als 8000 "
                              "Zeichen; nur seine ersten 8000 Zeichen wurden eingelesen: QSO 1 "
                              "(Zeile 1, 8463 Zeichen)."))
         << meldungen[0].toStdString();

@@ -399,6 +399,19 @@ TEST_F(AuswahlQSOTest, MarkedMoveAsksOnceAndNoKeepsTheMarks)
     EXPECT_EQ(s.anzahlMarkiert(), 0);
     EXPECT_EQ(s.lMarkiert->text(), QStringLiteral("0"));
     EXPECT_EQ(druckliste(), (QList<int32_t>{nrs[1], nrs[3], nrs[4]}));
+
+    // One marked row is asked for in the singular.
+    s.dbSelect->Clear();
+    ASSERT_TRUE(s.dbQSOL->FindeNr(nrs[0]));
+    s.dbSelect->SetRef(s.dbQSOL->getWorkRefNr());
+    ASSERT_TRUE(s.dbSelect->Add(eDBAddStd));
+    fragen.clear();
+    {
+        ModalAnswer nein(press(QStringLiteral("BitBtnNein"),
+                               [&](TqvForm &f) { fragen << labelText(f, "Label2"); }));
+        s.btnLinksRechtsClick(s.btnLinksRechts);
+    }
+    EXPECT_EQ(fragen, QStringList{QStringLiteral("1 selektierten Datensatz übernehmen?")});
 }
 
 // The criteria run over a generated logbook against an evaluator of the conditions.

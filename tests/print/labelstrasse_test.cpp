@@ -658,6 +658,44 @@ TEST_F(LabelStrasse, AdifLogFromSelectionToResultListRecordsWhatWasPrinted)
     EXPECT_EQ(sortiert(tabelle(label2.get(), eLbLog)), sortiert(zweiteTexte));
 }
 
+// A log whose dates are written "2026.06.14" is printed and recorded like any other: each
+// card shows its QSO's date as other labels do, the printed log keeps every date.
+TEST_F(LabelStrasse, AdifDatesWrittenWithPointsArePrintedAndRecordedAsDates)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QList<LogQSO> log = logQSOs(kCalls, 2026);
+    QByteArray adif = adifDatei(log, false);
+    for (const LogQSO &q : log)
+        adif.replace("<QSO_DATE:8>" + q.datum.toString(QStringLiteral("yyyyMMdd")).toLatin1(),
+                     "<QSO_DATE:10>" + q.datum.toString(QStringLiteral("yyyy.MM.dd")).toLatin1());
+    ASSERT_TRUE(adif.contains("<QSO_DATE:10>2026."));
+
+    auto l = eigenesLabel(QStringLiteral("Punkte"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("punkte.adi"), adif));
+    EXPECT_TRUE(importMeldungen.isEmpty()) << importMeldungen.join('\n').toStdString();
+    const QStringList formate = entwirfImEditor(l.get(), {1, 2});
+    ASSERT_EQ(formate.size(), 2);
+
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+    QList<LogQSO> soll;
+    for (const LogQSO &q : log)
+        if (q.call.startsWith(QLatin1String("DL")) || q.call.startsWith(QLatin1String("G")))
+            soll << q;
+    ASSERT_GE(soll.size(), 10);
+    druckeUndHakeAb(l.get(), {});
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QStringList daten, aufgezeichnet;
+    for (const LogQSO &q : soll) {
+        daten << q.datum.toString(QStringLiteral("dd.MM.yyyy"));
+        aufgezeichnet << gedrucktText(q);
+    }
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+[./-]\\d+[./-]\\d+$"))),
+              sortiert(daten));
+    EXPECT_EQ(gedruckt(), sortiert(aufgezeichnet));
+}
+
 TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTickedQsos)
 {
     if (ohnePdftotext())

@@ -25,8 +25,9 @@ using namespace qdtest;
 
 namespace {
 
-// Five QSOs, neither in date nor in call order.
-QByteArray adifLog()
+// Five QSOs, neither in date nor in call order; their dates written with the separator
+// trenner between year, month and day ("20260614", "2026.06.14").
+QByteArray adifLog(const QByteArray &trenner)
 {
     const char *qsos[][2] = {{"DL1AAA", "20260620"},
                              {"DL2BBB", "20260613"},
@@ -39,7 +40,8 @@ QByteArray adifLog()
     };
     for (const auto &q : qsos) {
         feld("CALL", q[0]);
-        feld("QSO_DATE", q[1]);
+        const QByteArray d(q[1]);
+        feld("QSO_DATE", d.left(4) + trenner + d.mid(4, 2) + trenner + d.mid(6));
         feld("TIME_ON", "1200");
         feld("BAND", "20M");
         feld("MODE", "CW");
@@ -62,11 +64,14 @@ protected:
         oSetups->getWeitere()->AuswahlQSOEintraegeNur.fill(qdprint::leereZeile());
         oSetups->getWeitere()->AuswahlQSOEintraegeNicht.fill(qdprint::leereZeile());
         neuesLabel();
-        const QString datei = schreibe(QStringLiteral("log.adi"), adifLog());
+    }
+    // The label reads the log whose dates are written with trenner, through the program's
+    // own log search; the selection screen shows it.
+    void lade(const QByteArray &trenner)
+    {
+        screen.reset();
+        const QString datei = schreibe(QStringLiteral("log.adi"), adifLog(trenner));
         importDienste().HoleDatei = [datei] { return datei; };
-        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) {
-            a.ImportFilterName = QStringLiteral("ADIF");
-        };
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
         screen = std::make_unique<Tauswahlqso>(nullptr, label.get(), false, nullptr);
@@ -135,9 +140,15 @@ TEST_F(AdifSuche, ADateIsFoundInEveryFormItIsTypedInWithAndWithoutReSorting)
         // A day without QSOs: the first one after it.
         {"16.06.2026", true, "DL1AAA"},
     };
-    for (const auto &f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.text << (f.sort ? " sortiert" : " ohne Sortierung"));
-        EXPECT_EQ(suche(QString::fromLatin1(f.text), f.sort).toStdString(), f.call);
+    // The log's own form of its dates does not matter.
+    for (const QByteArray trenner : {"", ".", "-"}) {
+        SCOPED_TRACE(testing::Message() << "Trenner \"" << trenner.constData() << "\"");
+        lade(trenner);
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(testing::Message()
+                         << f.text << (f.sort ? " sortiert" : " ohne Sortierung"));
+            EXPECT_EQ(suche(QString::fromLatin1(f.text), f.sort).toStdString(), f.call);
+        }
     }
 }
 

@@ -1043,6 +1043,77 @@ TEST_F(ServerModus, WithoutANoReplaceRenameARequestComingWhileTheOldOneGoesStays
     w->SetServerMode(false);
 }
 
+// Without a rename that refuses to replace, a second request renamed over the printed one
+// right before that goes is put back by a link; a third renamed over the request name while
+// the second is linked back, or the moment its private name goes, leaves the second aside: all
+// three print, nothing stays aside.
+TEST_F(ServerModus, WithoutANoReplaceRenameAThirdRequestDuringThePutBackLosesNone)
+{
+    w->SetServerMode(true);
+    TServerUmbenennen &u = ServerUmbenennen();
+    const auto nebenbei = [&] {
+        return QDir(ordner.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".vempserv.000"));
+    };
+    const auto ueberDenNamen = [&](QByteArray &inhalt) {
+        if (inhalt.isEmpty())
+            return;
+        const QString zwischen = ordner.filePath(QStringLiteral("neu.tmp"));
+        QFile f(zwischen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(std::exchange(inhalt, QByteArray()));
+        f.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(zwischen).constData(),
+                              QFile::encodeName(datei()).constData()),
+                  0);
+    };
+    const auto zurueck = [](const char *von, const char *nach) {
+        return von[0] == '.' && QByteArray(nach) == "vempserv.000";
+    };
+    for (const int fehler : {EINVAL, ENOSYS}) {
+        for (const bool nachDemLoeschen : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "errno " << fehler << " beim Löschen " << nachDemLoeschen);
+            auto ohne = u.renameat2.scoped([fehler](int, const char *, const char *, unsigned) {
+                errno = fehler;
+                return -1;
+            });
+            QByteArray zweite = "C\nD\n", dritte = "E\nF\n";
+            auto h = ServerAnfrageUmbenennen().scoped([&](const QString &, bool weg) {
+                if (weg)
+                    ueberDenNamen(zweite);
+            });
+            auto verknuepfen = u.linkat.scoped([&](int d, const char *von, const char *nach) {
+                const int r = ::linkat(d, von, d, nach, 0);
+                if (r == 0 && !nachDemLoeschen && zurueck(von, nach))
+                    ueberDenNamen(dritte);
+                return r;
+            });
+            auto loeschen = u.unlinkat.scoped([&](int d, const char *name) {
+                const int r = ::unlinkat(d, name, 0);
+                if (r == 0 && nachDemLoeschen && name[0] == '.')
+                    ueberDenNamen(dritte);
+                return r;
+            });
+            p.clear();
+            schreibe("A\nB\n");
+            w->IconTimerTimer();
+            EXPECT_TRUE(zweite.isEmpty());
+            EXPECT_TRUE(dritte.isEmpty());
+            for (int i = 0; i < 2; ++i) {
+                w->ServerDruckFertig();
+                w->IconTimerTimer();
+            }
+            EXPECT_EQ(p, (QStringList{"ServerDruck A;B", "ServerDruck E;F", "ServerDruck C;D"}));
+            w->ServerDruckFertig();
+            EXPECT_FALSE(QFileInfo::exists(datei()));
+            EXPECT_TRUE(nebenbei().isEmpty()) << nebenbei().join(' ').toStdString();
+        }
+    }
+    w->SetServerMode(false);
+}
+
 } // namespace
 
 } // namespace hauptwin_befehle_test

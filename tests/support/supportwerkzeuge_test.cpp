@@ -434,9 +434,9 @@ TEST_F(Aufraeumen, CountsAreSixtyFourBit)
     w->btndateiauswahlzurueck->click();
     bild("supportcenter_aufraeumen");
     EXPECT_EQ(w->pages->currentWidget(), w->tabaufraeumen);
-    EXPECT_EQ(w->lanzbackup->text(), "1 Dateien / 1,00 MB ausgewählt");
-    EXPECT_EQ(w->lanztemp->text(), "1 Dateien / 0,00 MB ausgewählt");
-    EXPECT_EQ(w->lanzupdate->text(), "1 Dateien / 5120,00 MB ausgewählt");
+    EXPECT_EQ(w->lanzbackup->text(), "1 Datei / 1,00 MB ausgewählt");
+    EXPECT_EQ(w->lanztemp->text(), "1 Datei / 0,00 MB ausgewählt");
+    EXPECT_EQ(w->lanzupdate->text(), "1 Datei / 5120,00 MB ausgewählt");
     EXPECT_EQ(w->lanzalle->text(), "3 Dateien / 5121,00 MB ausgewählt");
 }
 
@@ -505,7 +505,7 @@ TEST_F(Aufraeumen, WhatCannotBeDeletedStaysSelectedAndIsReported)
     ASSERT_EQ(meldungen.size(), 1);
     EXPECT_EQ(meldungen[0],
               "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup + "b");
-    EXPECT_EQ(w->lanzbackup->text(), "1 Dateien / 0,00 MB ausgewählt");
+    EXPECT_EQ(w->lanzbackup->text(), "1 Datei / 0,00 MB ausgewählt");
 }
 
 // ---------------------------------------------------------------- hotline mail

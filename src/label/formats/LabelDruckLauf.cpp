@@ -103,11 +103,13 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
         qdlabel::LabelFehler()(titel, r.Fehler);
         return false;
     }
-    if (!r.Modell().Fehlend.isEmpty())
-        qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("%1 QSO(s) der Druckliste "
-                                                                 "wurden nicht gefunden und "
-                                                                 "nicht gedruckt."))
-                                           .arg(r.Modell().Fehlend.size()));
+    if (const qsizetype fehlend = r.Modell().Fehlend.size(); fehlend > 0)
+        qdlabel::LabelMeldung()(
+            titel, fehlend == 1 ? Sprachtext(QStringLiteral("1 QSO der Druckliste wurde nicht "
+                                                            "gefunden und nicht gedruckt."))
+                                : Sprachtext(QStringLiteral("%1 QSOs der Druckliste wurden nicht "
+                                                            "gefunden und nicht gedruckt."))
+                                      .arg(fehlend));
     if (a.Vorschau) {
         if (auto &zeigen = DruckVorschauZeigen())
             zeigen(r);
@@ -165,10 +167,16 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
         if (ohne > 0)
             qdlabel::LabelMeldung()(
                 titel,
-                Sprachtext(QStringLiteral("Für %1 Karte(n) wurde keine E-Mail versandt. Sie "
-                                          "werden nicht als gesendet vorgeschlagen und bleiben "
-                                          "in der Druckliste, solange Sie sie nicht anhaken."))
-                    .arg(ohne));
+                ohne == 1
+                    ? Sprachtext(QStringLiteral("Für 1 Karte wurde keine E-Mail versandt. Sie "
+                                                "wird nicht als gesendet vorgeschlagen und bleibt "
+                                                "in der Druckliste, solange Sie sie nicht "
+                                                "anhaken."))
+                    : Sprachtext(QStringLiteral("Für %1 Karten wurde keine E-Mail versandt. Sie "
+                                                "werden nicht als gesendet vorgeschlagen und "
+                                                "bleiben in der Druckliste, solange Sie sie nicht "
+                                                "anhaken."))
+                          .arg(ohne));
     }
     if (!mitLogbuch)
         return true;

@@ -70,7 +70,8 @@ void meldeImportfehler(const TEtikettenImport &r)
     if (zeilen.size() > kHoechstens) {
         const qsizetype rest = zeilen.size() - kHoechstens;
         zeilen = zeilen.mid(0, kHoechstens);
-        zeilen << Sprachtext(QStringLiteral("... und %1 weitere Zeilen.")).arg(rest);
+        zeilen << (rest == 1 ? Sprachtext(QStringLiteral("... und 1 weitere Zeile."))
+                             : Sprachtext(QStringLiteral("... und %1 weitere Zeilen.")).arg(rest));
     }
     const QString text =
         Sprachtext(QStringLiteral("Aus der Datei „Etiketten_neu.csv“ wurde nicht alles in den "

@@ -125,7 +125,9 @@ int TLabelListeFkt::BearbeiteLeere(TdbProject *dbLabel)
     }
     if (fehler > 0)
         qdlabel::LabelListeMeldung()(
-            QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden.").arg(fehler));
+            fehler == 1 ? QStringLiteral("1 Label ohne Gruppe konnte nicht repariert werden.")
+                        : QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden.")
+                              .arg(fehler));
     return fehler;
 }
 
