@@ -130,8 +130,7 @@ void schreibeZurueck(int pfad, const QString &ziel)
         return;
     for (int i = 0; i < 100; ++i) {
         const QString name = i == 0 ? ziel : ziel + QLatin1Char('.') + QString::number(i);
-        if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(name).constData()) ==
-                0 ||
+        if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(name).constData()) == 0 ||
             errno != EEXIST)
             break;
     }

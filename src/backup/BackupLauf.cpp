@@ -471,7 +471,7 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
                 return false;
             });
         if (k != qdbackup::Kopie::Ok) {
-            scheitere(l, k == qdbackup::Kopie::QuelleFehlt  ? oeffnenText(d.name)
+            scheitere(l, k == qdbackup::Kopie::QuelleFehlt ? oeffnenText(d.name)
                          : k == qdbackup::Kopie::KeinPlatz ? keinPlatzText(d.name)
                                                            : kopierText(d.name));
             return false;

@@ -1077,8 +1077,9 @@ TEST_F(Rueck, ACopyOnAFullDiskIsOneMessageThatSaysSo)
             auto k = dateiIO().imKern.scoped([&](int von, int nach, int64_t ab, int64_t n) {
                 char pfad[64];
                 std::snprintf(pfad, sizeof pfad, "/proc/self/fd/%d", von);
-                voll = voll || QFileInfo(QString::fromLatin1(pfad)).symLinkTarget().endsWith(
-                                   QLatin1String("USERDATEN.DB"));
+                voll = voll || QFileInfo(QString::fromLatin1(pfad))
+                                   .symLinkTarget()
+                                   .endsWith(QLatin1String("USERDATEN.DB"));
                 if (!voll) {
                     loff_t a = ab, b = ab;
                     return int64_t(::copy_file_range(von, &a, nach, &b, size_t(n), 0));
@@ -1108,8 +1109,8 @@ TEST_F(Rueck, ACopyOnAFullDiskIsOneMessageThatSaysSo)
 struct OhneFlag
 {
     const char *name;
-    int errnoWert;   // what renameat2 answers for the flag
-    bool nachLink;   // the other file comes between the link and the removal of the old name
+    int errnoWert; // what renameat2 answers for the flag
+    bool nachLink; // the other file comes between the link and the removal of the old name
 };
 
 class OhneNoReplace : public Unterbrochen, public ::testing::WithParamInterface<OhneFlag>

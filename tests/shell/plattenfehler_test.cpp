@@ -1,0 +1,221 @@
+// Writes the user starts while the disk fails at one point of the write (the opening of the
+// journal, a write, a sync, the commit): one German message, no text of the database engine,
+// nothing lost.
+#include "backup/BackupIntern.h"
+#include "backup/BackupRestoreForm.h"
+#include "base/Dateidialoge.h"
+#include "base/ssMeldung.h"
+#include "data/dbMeldung.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvRect.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/formats/LabelPanel.h"
+#include "platform/registry.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/QardistoMain.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "support/volldisk.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace plattenfehler_test {
+
+using qdplatform::Registry;
+using qdtest::VollePlatte;
+
+// The engine's own words and names, which no message may show.
+const char *const kEngineTexte[] = {
+    "disk I/O error", "database or disk is full", "SQLITE", "unable to open", "journal", "VEMP"};
+
+struct Stelle
+{
+    const char *name;
+    VollePlatte::Stelle stelle;
+    int code;          // what a failing write answers
+    const char *grund; // the German cause the message names
+};
+
+const Stelle kStellen[] = {
+    {"Journal oeffnen", VollePlatte::Stelle::Oeffnen, SQLITE_FULL,
+     "Die Datenbankdatei kann nicht geöffnet werden"},
+    {"Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, "Der Datenträger ist voll"},
+    {"Schreiben Fehler", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE,
+     "Lese- oder Schreibfehler des Datenträgers"},
+    {"Sync", VollePlatte::Stelle::Sync, SQLITE_FULL, "Lese- oder Schreibfehler des Datenträgers"},
+    {"Commit voll", VollePlatte::Stelle::Commit, SQLITE_FULL, "Der Datenträger ist voll"},
+};
+
+// The program started on a clean machine whose databases lie on a disk that can fail.
+class Plattenfehler : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
+        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Personal", dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "Dokumente");
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+        starteDienstobjekte();
+        w = std::make_unique<THauptWin>();
+        {
+            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+            ASSERT_TRUE(w->FormCreate());
+        }
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(QStringLiteral("Karte"));
+        l.set_Karte(qdlabel::StandardKarteKey());
+        ASSERT_TRUE(l.Add());
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
+        // The editor opens on the current label without the label check.
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MEAbfrageBeiStart = 1;
+        oSetups->setLabels(lab);
+        w->StartTimer->stop();
+        // What the program shows through the message service, counted.
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        w.reset();
+        if (oDBFkt) {
+            QString offen;
+            oDBFkt->Schliesse_Datenbanken(offen);
+        }
+        stoppeDienstobjekte();
+        ToVerzeichnisse::setShippedDataFolder({});
+        FileShellOperations::setFolderChooser({});
+        Registry::setStoreFiles({}, {});
+        platte.reset();
+    }
+
+    // Every window the program shows meanwhile is a box: its texts are counted and it is
+    // closed.
+    qdtest::ModalAnswer boxenZaehlen()
+    {
+        return qdtest::ModalAnswer([this](TqvForm &f) {
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+    }
+
+    // One box that names the cause in German and shows nothing of the engine.
+    void pruefeEineBox(const Stelle &s)
+    {
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(boxen[0]);
+    }
+
+    int gespeicherteElemente()
+    {
+        qdlabel::TQvLabelPanel p;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Karte"), 0));
+        qdlabel::LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        return p.Elemente.Count();
+    }
+
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<VollePlatte> platte;
+    std::unique_ptr<THauptWin> w;
+    QStringList boxen;
+    qdbase::MeldungAnzeige alteAnzeige;
+};
+
+// Label > Bearbeiten, a rectangle drawn in, "Speichern" while the disk fails: one message, the
+// stored design is the old one and the drawing stays in the editor, so that the next
+// "Speichern" on a sound disk stores it.
+TEST_F(Plattenfehler, SavingALabelIsOneMessageAndKeepsTheDesign)
+{
+    {
+        auto zaehler = boxenZaehlen();
+        w->Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+    }
+    auto *ed = dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr) << qPrintable(boxen.join('\n'));
+    qdlabel::TQvBlatt *blatt = ed->QD4Ctrl->Blattcontainer();
+    ASSERT_NE(blatt, nullptr);
+    auto *speichern = w->findChild<QToolButton *>(QStringLiteral("TBSpeichern"));
+    ASSERT_NE(speichern, nullptr);
+    int gezeichnet = 0;
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        auto e = std::make_unique<qdlabel::TqvRect>(blatt, qdlabel::kLadePos, qdlabel::kLadePos);
+        e->SetLinks(qdlabel::Length::fromMm(10 + gezeichnet));
+        e->SetOben(qdlabel::Length::fromMm(10));
+        e->SetRechts(qdlabel::Length::fromMm(40 + gezeichnet));
+        e->SetUnten(qdlabel::Length::fromMm(30));
+        e->beimladen = false;
+        const_cast<qdlabel::TQvElementListe *>(blatt->ElementListe())->Add(std::move(e));
+        blatt->SetGeaendertVermerk(true);
+        ++gezeichnet;
+        const int vorher = gespeicherteElemente();
+        boxen.clear();
+        {
+            auto zaehler = boxenZaehlen();
+            platte->stelle = s.stelle;
+            platte->fehler = s.code;
+            platte->voll = true;
+            speichern->click();
+            platte->voll = false;
+        }
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_EQ(gespeicherteElemente(), vorher);
+        EXPECT_EQ(blatt->ElementListe()->Count(), gezeichnet);
+        // On a sound disk the same drawing is stored.
+        boxen.clear();
+        {
+            auto zaehler = boxenZaehlen();
+            speichern->click();
+        }
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        EXPECT_EQ(gespeicherteElemente(), gezeichnet);
+    }
+}
+
+} // namespace plattenfehler_test
