@@ -19,7 +19,9 @@
 #include "platform/registry.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
 #include "shell/QardistoMain.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
@@ -32,6 +34,7 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace plattenfehler_test {
@@ -141,6 +144,35 @@ protected:
         });
     }
 
+    // The action with the disk failing at s; a question is answered with "Ja" and not
+    // counted, every other window is a box.
+    void unterPlatte(const Stelle &s, const std::function<void()> &aktion)
+    {
+        boxen.clear();
+        qdtest::ModalAnswer a([this](TqvForm &f) {
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                ja->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        platte->stelle = s.stelle;
+        platte->fehler = s.code;
+        platte->voll = true;
+        aktion();
+        platte->voll = false;
+    }
+
     // One box that names the cause in German and shows nothing of the engine.
     void pruefeEineBox(const Stelle &s)
     {
@@ -216,6 +248,73 @@ TEST_F(Plattenfehler, SavingALabelIsOneMessageAndKeepsTheDesign)
         EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
         EXPECT_EQ(gespeicherteElemente(), gezeichnet);
     }
+}
+
+// The label list, an item chosen, "Löschen" and "Ja" while the disk fails: one message, and
+// the label is there with its design; on a sound disk it goes.
+TEST_F(Plattenfehler, DeletingALabelIsOneMessageAndKeepsTheLabel)
+{
+    w->show();
+    w->ZeigeLabelListeSeite();
+    auto *seite = qobject_cast<TLabelListeSeite *>(w->panellistview);
+    ASSERT_NE(seite, nullptr);
+    const auto waehle = [&] {
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+            if (seite->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Karte")))
+                seite->ListViewLabel->setCurrentRow(i);
+        return seite->ListViewLabel->currentItem() != nullptr;
+    };
+    const auto gibtEs = [] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        return l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Karte"), 0) &&
+               l.Name() == QStringLiteral("Karte");
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(waehle());
+        unterPlatte(s, [&] { seite->menueLabelLoeschenClick(); });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_TRUE(gibtEs());
+    }
+    ASSERT_TRUE(waehle());
+    unterPlatte(Stelle{"gesund", VollePlatte::Stelle::Schreiben, SQLITE_OK, ""}, [&] {
+        platte->voll = false;
+        seite->menueLabelLoeschenClick();
+    });
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_FALSE(gibtEs());
+}
+
+// Extras > Einstellungen, a new call, "Speichern" while the disk fails: one message; the call
+// is stored once the disk is sound again.
+TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
+{
+    const auto speichere = [&](const QString &call) {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto *e = dynamic_cast<TFormEinstellung *>(&f);
+            if (!e) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            e->erufzeichen->setText(call);
+            e->btnendevx4->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasEinstellungenClick"));
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        unterPlatte(s, [&] { speichere(QStringLiteral("DL1ABC")); });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+    }
+    boxen.clear();
+    speichere(QStringLiteral("DL2XYZ"));
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ"));
 }
 
 } // namespace plattenfehler_test

@@ -1011,11 +1011,25 @@ void TLabelBlattFkt::GetVorlage(TQvBlatt &editor, TdbQSO *dbQSO)
 
 bool TLabelBlattFkt::LoescheLabel(TdbProject &db, const QString &Gruppe, const QString &Name)
 {
-    bool alle = true;
-    for (int32_t k : zeilenVon(db, Gruppe, Name))
-        if (!db.FindeGruppeName(Gruppe, Name, k) || !db.Loesche())
-            alle = false;
-    return alle;
+    // All rows go, or none: a write that fails midway leaves the design whole.
+    try {
+        qdsql::Connection *con = verbindung(db);
+        std::unique_ptr<qdsql::Transaction> t;
+        if (con)
+            t = std::make_unique<qdsql::Transaction>(*con);
+        bool alle = true;
+        for (int32_t k : zeilenVon(db, Gruppe, Name))
+            if (!db.FindeGruppeName(Gruppe, Name, k) || !db.Loesche())
+                alle = false;
+        if (!alle)
+            return false;
+        if (t)
+            t->commit();
+        return true;
+    } catch (const std::exception &ex) {
+        Protokoll(QStringLiteral("Label löschen: ") + QString::fromUtf8(ex.what()));
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- pictures of a design
