@@ -281,13 +281,18 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
         });
     if (k == qdbackup::Kopie::QuelleFehlt)
         return oeffnenFehler();
-    if (k != qdbackup::Kopie::Ok) {
+    if (k == qdbackup::Kopie::KeinPlatz) {
+        // Every further file would fail the same way: the run stops with one message.
         qdbackup::dialoge().fehler(
-            k == qdbackup::Kopie::KeinPlatz
-                ? Sprachtext(QStringLiteral("Für die Datei ")) + name +
-                      Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei; sie wurde "
-                                                "nicht gesichert."))
-                : kopierText(name));
+            Sprachtext(QStringLiteral("Für die Datei ")) + name +
+            Sprachtext(QStringLiteral(" ist im Sicherungsverzeichnis nicht genug Speicherplatz "
+                                      "frei. Die Sicherung wurde abgebrochen.")));
+        ++l.fehler;
+        l.abbruch = true;
+        return false;
+    }
+    if (k != qdbackup::Kopie::Ok) {
+        qdbackup::dialoge().fehler(kopierText(name));
         ++l.fehler;
         return false;
     }

@@ -30,6 +30,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
@@ -315,6 +317,63 @@ TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
     speichere(QStringLiteral("DL2XYZ"));
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
     EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ"));
+}
+
+// Extras > Datensicherung, a full backup copied into a backup folder whose disk is full: one
+// message, the run stops, no backup date is stamped and no half copy is left.
+TEST_F(Plattenfehler, ABackupOntoAFullDiskIsOneMessage)
+{
+    const int32_t datum = oSetups->getBackup()->BackupZeitsteuerungLDate[0];
+    QString ende;
+    boxen.clear();
+    {
+        // Every write into the backup folder finds the disk full.
+        auto k = qdbackup::dateiIO().imKern.scoped([](int, int, int64_t, int64_t) {
+            errno = ENOSPC;
+            return qdbackup::kKernSchreibfehler;
+        });
+        auto s = qdbackup::dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
+            errno = ENOSPC;
+            return int64_t(-1);
+        });
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *wahl = f.findChild<TqvBitBtn *>("btnSchalter101")) {
+                wahl->click();
+                return;
+            }
+            auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
+            if (!assi) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            assi->btnweiter->click();
+            assi->ListViewBackup->setCurrentRow(0); // full backup
+            assi->btnweiter->click();
+            assi->cDatensicherung_packen->setChecked(false);
+            assi->btnweiter->click();
+            assi->btnweiter->click();
+            ende = assi->lbrausgabe2->text();
+            assi->btnbeenden->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+    }
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
+        << qPrintable(boxen[0]);
+    EXPECT_EQ(ende, QStringLiteral("Sichern der Dateien abgebrochen"));
+    EXPECT_EQ(oSetups->getBackup()->BackupZeitsteuerungLDate[0], datum);
+    // No half copy is left in the backup folder.
+    QStringList reste;
+    QDirIterator it(qdbackup::absolut(oSetups->getDirs()->DirBackup, oSetups->DirDaten()),
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        reste << it.next();
+    EXPECT_TRUE(reste.isEmpty()) << qPrintable(reste.join('\n'));
 }
 
 } // namespace plattenfehler_test
