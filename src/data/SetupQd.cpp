@@ -583,8 +583,12 @@ bool SchreibeSetups()
         ok = tab->Change(eDBChangeStd);
     }
     tab.reset();
-    // A lost write is reported once, with the cause the table layer named.
-    if (!ok) {
+    // A lost write is reported once, with the cause the table layer named; within a larger
+    // run whose messages are held, that run tells it.
+    if (!ok && meldungen.aussenGehalten() && !meldungen.erste().isEmpty()) {
+        Protokoll(QStringLiteral("SchreibeSetups: Einstellungen nicht gespeichert"));
+        meldungen.ersteWeitergeben();
+    } else if (!ok) {
         Protokoll(QStringLiteral("SchreibeSetups: Einstellungen nicht gespeichert"));
         const QString grund = meldungen.grund();
         meldungen.verwerfen();
