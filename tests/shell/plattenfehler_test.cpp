@@ -175,6 +175,76 @@ protected:
         platte->voll = false;
     }
 
+    // Every write of a copy of the backup service finds the disk full.
+    struct VollerKopierer
+    {
+        qdbase::Seam<int64_t(int, int, int64_t, int64_t)>::Scoped kern;
+        qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>::Scoped schreiben;
+    };
+    static VollerKopierer platteVoll()
+    {
+        return {qdbackup::dateiIO().imKern.scoped([](int, int, int64_t, int64_t) {
+                    errno = ENOSPC;
+                    return qdbackup::kKernSchreibfehler;
+                }),
+                qdbackup::dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
+                    errno = ENOSPC;
+                    return int64_t(-1);
+                })};
+    }
+
+    // Extras > Datensicherung walked to its end: a full backup (unpacked), or the restore of
+    // the full backup with all its files; answers the end text. "Diese Funktion abbrechen?"
+    // is answered no, every other window is a box.
+    QString datensicherung(bool backup)
+    {
+        QString ende;
+        boxen.clear();
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *wahl =
+                    f.findChild<TqvBitBtn *>(backup ? "btnSchalter101" : "btnSchalter102")) {
+                wahl->click();
+                return;
+            }
+            auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
+            if (!assi) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                if (text.contains(QStringLiteral("Diese Funktion abbrechen?"))) {
+                    f.findChild<QAbstractButton *>("BitBtnNein")->click();
+                    return;
+                }
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            assi->btnweiter->click();
+            if (backup) {
+                assi->ListViewBackup->setCurrentRow(0); // full backup
+                assi->btnweiter->click();
+                assi->cDatensicherung_packen->setChecked(false);
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+            } else {
+                assi->btnweiter->click();
+                for (int i = 0; i < assi->ListViewBackup->count(); ++i)
+                    if (assi->ListViewBackup->item(i)->text().startsWith(
+                            QStringLiteral("Vollsicherung")))
+                        assi->ListViewBackup->setCurrentRow(i);
+                assi->btnweiter->click();
+                assi->lalleauswaehlenClick();
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+            }
+            ende = assi->lbrausgabe2->text();
+            assi->btnbeenden->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+        return ende;
+    }
+
     // One box that names the cause in German and shows nothing of the engine.
     void pruefeEineBox(const Stelle &s)
     {
@@ -325,42 +395,9 @@ TEST_F(Plattenfehler, ABackupOntoAFullDiskIsOneMessage)
 {
     const int32_t datum = oSetups->getBackup()->BackupZeitsteuerungLDate[0];
     QString ende;
-    boxen.clear();
     {
-        // Every write into the backup folder finds the disk full.
-        auto k = qdbackup::dateiIO().imKern.scoped([](int, int, int64_t, int64_t) {
-            errno = ENOSPC;
-            return qdbackup::kKernSchreibfehler;
-        });
-        auto s = qdbackup::dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
-            errno = ENOSPC;
-            return int64_t(-1);
-        });
-        qdtest::ModalAnswer a([&](TqvForm &f) {
-            if (auto *wahl = f.findChild<TqvBitBtn *>("btnSchalter101")) {
-                wahl->click();
-                return;
-            }
-            auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
-            if (!assi) {
-                QString text;
-                for (QLabel *l : f.findChildren<QLabel *>())
-                    if (!l->text().isEmpty())
-                        text += l->text() + QLatin1Char('|');
-                boxen << text;
-                f.setModalResult(mrOk);
-                return;
-            }
-            assi->btnweiter->click();
-            assi->ListViewBackup->setCurrentRow(0); // full backup
-            assi->btnweiter->click();
-            assi->cDatensicherung_packen->setChecked(false);
-            assi->btnweiter->click();
-            assi->btnweiter->click();
-            ende = assi->lbrausgabe2->text();
-            assi->btnbeenden->click();
-        });
-        w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+        auto voll = platteVoll();
+        ende = datensicherung(true);
     }
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
     EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
@@ -374,6 +411,36 @@ TEST_F(Plattenfehler, ABackupOntoAFullDiskIsOneMessage)
     while (it.hasNext())
         reste << it.next();
     EXPECT_TRUE(reste.isEmpty()) << qPrintable(reste.join('\n'));
+}
+
+// Extras > Datensicherung, the restore of a full backup onto a full disk: one message that
+// says so and that nothing was restored; the data are those from before.
+TEST_F(Plattenfehler, ARestoreOntoAFullDiskIsOneMessageAndChangesNothing)
+{
+    EXPECT_EQ(datensicherung(true), QStringLiteral("Sichern der Dateien beendet"));
+    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    // Made after the backup: a restore would take it away.
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(QStringLiteral("Nach der Sicherung"));
+    l.set_Karte(qdlabel::StandardKarteKey());
+    ASSERT_TRUE(l.Add());
+    QString ende;
+    {
+        auto voll = platteVoll();
+        ende = datensicherung(false);
+    }
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
+        << qPrintable(boxen[0]);
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("Es wurde keine Datei zurückgesichert")))
+        << qPrintable(boxen[0]);
+    EXPECT_EQ(ende, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
+    TdbProject nachher(eProjectLabel, 0, eTreiberSQLite);
+    EXPECT_TRUE(nachher.FindeGruppeName(QStringLiteral("Standard"),
+                                        QStringLiteral("Nach der Sicherung"), 0) &&
+                nachher.Name() == QStringLiteral("Nach der Sicherung"));
 }
 
 } // namespace plattenfehler_test
