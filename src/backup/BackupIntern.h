@@ -35,8 +35,19 @@ struct DateiIO
     qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)> schreiben;
     // Renames within the file system, replacing an existing target atomically.
     qdbase::Seam<bool(const QString &von, const QString &nach)> umbenennen;
+    // Renames only while the target is free (umbenennenOhneErsetzen below).
+    qdbase::Seam<bool(const QString &von, const QString &nach)> ohneErsetzen;
+    // renameat2 with RENAME_NOREPLACE and link(2), both answering as the calls do (0, or -1
+    // with errno); tests stand in for a file system that lacks the flag.
+    qdbase::Seam<int(const char *von, const char *nach)> renameOhneErsetzen;
+    qdbase::Seam<int(const char *von, const char *nach)> verknuepfen;
 };
 DateiIO &dateiIO();
+
+// Renames von to nach only while nach is free: an entry there is never replaced (false,
+// errno EEXIST). Where the file system has no such rename, a hard link takes the new name and
+// the old one goes; a file that lost both names meanwhile is written back under von.
+bool umbenennenOhneErsetzen(const QString &von, const QString &nach);
 
 // The dialogs of the backup services; tests answer them here.
 struct Dialoge
@@ -58,6 +69,7 @@ enum class Kopie : uint8_t {
     Lesefehler,
     Zielfehler, // temporary file not created
     Schreibfehler,
+    KeinPlatz,  // a write found the disk full (or the quota used up)
     Umbenennen, // the finished copy could not take its name
     Abbruch,
 };

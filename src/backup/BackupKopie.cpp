@@ -27,6 +27,8 @@ namespace {
 
 const QString kTempEndung = QStringLiteral(".qdtmp");
 
+bool umbenennenOhneErsetzenEcht(const QString &von, const QString &nach);
+
 bool umbenennenPosix(const QString &von, const QString &nach)
 {
     return std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) ==
@@ -51,6 +53,13 @@ bool flushUndSync(QFile &f)
     if (!f.flush())
         return false;
     return ::fsync(f.handle()) == 0;
+}
+
+// A failed write: the disk full or the quota used up (told by errno right after the call), or
+// another write error.
+Kopie schreibfehler()
+{
+    return errno == ENOSPC || errno == EDQUOT ? Kopie::KeinPlatz : Kopie::Schreibfehler;
 }
 
 bool istSqlite(const QString &datei)
@@ -99,9 +108,82 @@ DateiIO &dateiIO()
             [](QIODevice &d, char *p, int64_t n) { return int64_t(d.read(p, n)); }),
         qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>(
             [](QIODevice &d, const char *p, int64_t n) { return int64_t(d.write(p, n)); }),
-        qdbase::Seam<bool(const QString &, const QString &)>(&umbenennenPosix)};
+        qdbase::Seam<bool(const QString &, const QString &)>(&umbenennenPosix),
+        qdbase::Seam<bool(const QString &, const QString &)>(&umbenennenOhneErsetzenEcht),
+        qdbase::Seam<int(const char *, const char *)>([](const char *von, const char *nach) {
+            return ::renameat2(AT_FDCWD, von, AT_FDCWD, nach, RENAME_NOREPLACE);
+        }),
+        qdbase::Seam<int(const char *, const char *)>(
+            [](const char *von, const char *nach) { return ::link(von, nach); })};
     return io;
 }
+
+namespace {
+
+// The bytes of a file that lost its last name, held as pfad (an O_PATH descriptor), written
+// under a free name beside ziel: ziel itself, else ziel with ".1", ".2" ...
+void schreibeZurueck(int pfad, const QString &ziel)
+{
+    const QString proc = QStringLiteral("/proc/self/fd/") + QString::number(pfad);
+    const QString temp = ziel + kTempEndung;
+    if (kopiereDatei(proc, temp, {}) != Kopie::Ok)
+        return;
+    for (int i = 0; i < 100; ++i) {
+        const QString name = i == 0 ? ziel : ziel + QLatin1Char('.') + QString::number(i);
+        if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(name).constData()) == 0 ||
+            errno != EEXIST)
+            break;
+    }
+    QFile::remove(temp);
+}
+
+} // namespace
+
+bool umbenennenOhneErsetzen(const QString &von, const QString &nach)
+{
+    return dateiIO().ohneErsetzen(von, nach);
+}
+
+namespace {
+
+bool umbenennenOhneErsetzenEcht(const QString &von, const QString &nach)
+{
+    const QByteArray v = QFile::encodeName(von);
+    const QByteArray n = QFile::encodeName(nach);
+    if (dateiIO().renameOhneErsetzen(v.constData(), n.constData()) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // An O_PATH descriptor: closing it leaves the locks of a database's connections alone.
+    const qdbase::Deskriptor fd(::open(v.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat gehalten
+    {
+    };
+    if (!fd || ::fstat(fd.fd(), &gehalten) != 0 || S_ISDIR(gehalten.st_mode))
+        return false;
+    if (dateiIO().verknuepfen(v.constData(), n.constData()) != 0)
+        return false;
+    // The old name goes only while it still names the file that got the new one.
+    struct stat dort
+    {
+    };
+    if (::lstat(v.constData(), &dort) == 0 && dort.st_dev == gehalten.st_dev &&
+        dort.st_ino == gehalten.st_ino)
+        ::unlink(v.constData());
+    struct stat jetzt
+    {
+    };
+    if (::fstat(fd.fd(), &jetzt) == 0 && jetzt.st_nlink == 0) {
+        // Another file took the new name between the link and the removal of the old one.
+        if (S_ISREG(gehalten.st_mode))
+            schreibeZurueck(fd.fd(), von);
+        errno = EEXIST;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortschritt &f)
 {
@@ -111,7 +193,7 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
     const QString temp = ziel + kTempEndung;
     QFile t(temp);
     if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Kopie::Zielfehler;
+        return schreibfehler() == Kopie::KeinPlatz ? Kopie::KeinPlatz : Kopie::Zielfehler;
     std::vector<char> puffer;
     bool imKern = true;
     int64_t kopiert = 0;
@@ -136,7 +218,7 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
                 break;
             }
             if (n < 0 && n != kKernNichtMoeglich) {
-                ergebnis = Kopie::Schreibfehler;
+                ergebnis = schreibfehler();
                 break;
             }
             if (n == kKernNichtMoeglich) {
@@ -156,7 +238,7 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
                 break;
             }
             if (n > 0 && !schreibeAlles(t, puffer.data(), n)) {
-                ergebnis = Kopie::Schreibfehler;
+                ergebnis = schreibfehler();
                 break;
             }
         }
@@ -172,10 +254,11 @@ Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortsc
     if (ergebnis == Kopie::Ok && kopiert != q.size())
         ergebnis = Kopie::Lesefehler;
     if (ergebnis == Kopie::Ok && !flushUndSync(t))
-        ergebnis = Kopie::Schreibfehler;
+        ergebnis = schreibfehler();
+    errno = 0;
     t.close();
     if (ergebnis == Kopie::Ok && t.error() != QFileDevice::NoError)
-        ergebnis = Kopie::Schreibfehler;
+        ergebnis = schreibfehler();
     if (ergebnis == Kopie::Ok && !dateiIO().umbenennen(temp, ziel))
         ergebnis = Kopie::Umbenennen;
     if (ergebnis != Kopie::Ok)
@@ -667,21 +750,22 @@ Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
         return Zurueck::Vertauscht;
     if (!entferneNebendateien(x.ziel))
         return Zurueck::Offen;
+    // No rename here replaces an entry: a file that took a name meanwhile stays.
     const bool beiseite = qdbase::existiertOhneLink(x.ziel);
-    if (beiseite && !dateiIO().umbenennen(x.ziel, x.neu))
+    if (beiseite && !umbenennenOhneErsetzen(x.ziel, x.neu))
         return Zurueck::Offen;
-    if (!dateiIO().umbenennen(x.alt, x.ziel)) {
+    if (!umbenennenOhneErsetzen(x.alt, x.ziel)) {
         if (beiseite)
-            dateiIO().umbenennen(x.neu, x.ziel);
+            umbenennenOhneErsetzen(x.neu, x.ziel);
         return Zurueck::Offen;
     }
     if (passt(eintragOhneLink(x.ziel)))
         return Zurueck::Gut;
     // Swapped between the check and the rename: the entry goes back to its own name, the
     // restored file to the live one.
-    dateiIO().umbenennen(x.ziel, x.alt);
+    umbenennenOhneErsetzen(x.ziel, x.alt);
     if (beiseite)
-        dateiIO().umbenennen(x.neu, x.ziel);
+        umbenennenOhneErsetzen(x.neu, x.ziel);
     return Zurueck::Vertauscht;
 }
 
@@ -874,7 +958,7 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
         e.stand = stand;
         const QString beiseite = abgelehntesJournal(journal);
         QFile::remove(beiseite);
-        e.beiseite = umbenennenPosix(journal, beiseite);
+        e.beiseite = umbenennenOhneErsetzen(journal, beiseite);
         if (!e.beiseite)
             QFile::remove(journal);
         return e;

@@ -29,6 +29,10 @@ struct TBackupRestoreFkt::Lauf
     PFortschrittBackupRestore fortschritt;
     bool abbruch = false;
     int fehler = 0;
+    // While a restore checks its files nothing is shown: the first cause leads the one
+    // message that nothing was restored.
+    bool sammeln = false;
+    QString ursache;
 };
 
 namespace {
@@ -277,6 +281,16 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
         });
     if (k == qdbackup::Kopie::QuelleFehlt)
         return oeffnenFehler();
+    if (k == qdbackup::Kopie::KeinPlatz) {
+        // Every further file would fail the same way: the run stops with one message.
+        qdbackup::dialoge().fehler(
+            Sprachtext(QStringLiteral("Für die Datei ")) + name +
+            Sprachtext(QStringLiteral(" ist im Sicherungsverzeichnis nicht genug Speicherplatz "
+                                      "frei. Die Sicherung wurde abgebrochen.")));
+        ++l.fehler;
+        l.abbruch = true;
+        return false;
+    }
     if (k != qdbackup::Kopie::Ok) {
         qdbackup::dialoge().fehler(kopierText(name));
         ++l.fehler;
@@ -384,7 +398,10 @@ void verwirf(const std::vector<qdbackup::Tausch> &tausch, const QString &ursache
         QFile::remove(t.neu);
     const QString text = Sprachtext(QStringLiteral(
         "Es wurde keine Datei zurückgesichert; die vorhandenen Daten sind unverändert."));
-    qdbackup::dialoge().fehler(ursache.isEmpty() ? text : ursache + QLatin1Char(' ') + text);
+    QString grund = ursache.trimmed();
+    if (!grund.isEmpty() && !grund.endsWith(QLatin1Char('.')) && !grund.endsWith(QLatin1Char('!')))
+        grund += QLatin1Char('.');
+    qdbackup::dialoge().fehler(grund.isEmpty() ? text : grund + QLatin1Char(' ') + text);
 }
 
 // Ends a restore whose files are all in place: the index of an older data file is built anew
@@ -414,8 +431,11 @@ void schliesseRestoreAb(const QString &journal, const std::vector<qdbackup::Taus
 
 void TBackupRestoreFkt::scheitere(Lauf &l, const QString &text)
 {
-    qdbackup::dialoge().fehler(text);
     ++l.fehler;
+    if (!l.sammeln)
+        qdbackup::dialoge().fehler(text);
+    else if (l.ursache.isEmpty())
+        l.ursache = text;
 }
 
 bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QString &neu,
@@ -457,6 +477,7 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
             });
         if (k != qdbackup::Kopie::Ok) {
             scheitere(l, k == qdbackup::Kopie::QuelleFehlt ? oeffnenText(d.name)
+                         : k == qdbackup::Kopie::KeinPlatz ? keinPlatzText(d.name)
                                                            : kopierText(d.name));
             return false;
         }
@@ -539,6 +560,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     QStringList kopiert;
     QStringList offen, ohneAlt;
     bool gut = true;
+    l.sammeln = true;
     if (!tempOrdner.isEmpty() && !QDir().mkpath(tempOrdner)) {
         scheitere(l, Sprachtext(QStringLiteral("Der Ordner für temporäre Dateien kann nicht "
                                                "angelegt werden: ")) +
@@ -546,6 +568,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         gut = false;
     }
     gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert);
+    l.sammeln = false;
     const bool getauscht = gut && tauscheRestoreEin(l, journal, tausch, offen, ohneAlt);
     // Old files that could not be put back keep their second names and the journal; those
     // whose second name was gone keep the restored data. Either is told already.
@@ -555,7 +578,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         // A swap taken back is one failure with one message.
         verwirf(tausch, gut ? Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten "
                                                         "nicht an ihren Platz gebracht werden."))
-                            : QString());
+                            : l.ursache);
         return;
     }
     schliesseRestoreAb(journal, tausch, tempOrdner, kopiert);

@@ -499,10 +499,11 @@ void Lesesetups(bool mitHinweis)
     qdbase::SQLMonitor(QStringLiteral("Lesesetups out"));
 }
 
-void SchreibeSetups()
+bool SchreibeSetups()
 {
     qdbase::SQLMonitor(QStringLiteral("SchreibeSetups in"));
-    const unsigned long meldungenVorher = qddata::dbMeldungZaehler();
+    // The table layer's messages are held back: a failed write is told once, with its cause.
+    qddata::DbMeldungenHalten meldungen;
     auto tab = std::make_unique<TdbSetup>(eSetupQd, eTreiberSQLite);
     Satz s;
     bool ok = ladeSatz(*tab, s);
@@ -582,19 +583,27 @@ void SchreibeSetups()
         ok = tab->Change(eDBChangeStd);
     }
     tab.reset();
-    // A lost write is reported once; where the table layer has shown its message already,
-    // the protocol line is enough.
-    if (!ok) {
+    // A lost write is reported once, with the cause the table layer named; within a larger
+    // run whose messages are held, that run tells it.
+    if (!ok && meldungen.aussenGehalten() && !meldungen.erste().isEmpty()) {
         Protokoll(QStringLiteral("SchreibeSetups: Einstellungen nicht gespeichert"));
-        if (qddata::dbMeldungZaehler() == meldungenVorher)
-            oMessages().qvHinweis(
-                QStringLiteral("Einstellungen"), QStringLiteral("Einstellungen nicht gespeichert"),
-                QStringLiteral("Die Programmeinstellungen konnten nicht in der "
-                               "Einstellungsdatenbank gespeichert werden. Änderungen seit dem "
-                               "Programmstart gehen beim Beenden verloren."),
-                false);
+        meldungen.ersteWeitergeben();
+    } else if (!ok) {
+        Protokoll(QStringLiteral("SchreibeSetups: Einstellungen nicht gespeichert"));
+        const QString grund = meldungen.grund();
+        meldungen.verwerfen();
+        oMessages().qvHinweis(
+            QStringLiteral("Einstellungen"), QStringLiteral("Einstellungen nicht gespeichert"),
+            QStringLiteral("Die Programmeinstellungen konnten nicht in der "
+                           "Einstellungsdatenbank gespeichert werden") +
+                (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                QStringLiteral(". Änderungen seit dem Programmstart gehen beim Beenden verloren."),
+            false);
+    } else {
+        meldungen.weitergeben();
     }
     qdbase::SQLMonitor(QStringLiteral("SchreibeSetups out"));
+    return ok;
 }
 
 void DruckerBeiStartNachholen()

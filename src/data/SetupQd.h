@@ -124,7 +124,8 @@ void Lesesetups(bool mitHinweis = true);
 bool EigeneAngabenFehlen();
 // The notice that asks for the own data (shown whenever called).
 void HinweisEigeneAngaben();
-void SchreibeSetups();
+// False when the settings were not stored (told in one message).
+bool SchreibeSetups();
 // Remembers the current printer and selects the label printer of the settings.
 void SetDruckerBeiStart();
 // Reading the settings leaves that step to the first use of the printer choice; this runs it

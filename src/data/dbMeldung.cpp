@@ -22,6 +22,12 @@ unsigned long &zaehler()
     static unsigned long z = 0;
     return z;
 }
+
+int &halter()
+{
+    static int n = 0;
+    return n;
+}
 } // namespace
 
 DbMeldungHook setDbMeldungHook(DbMeldungHook h)
@@ -58,13 +64,20 @@ unsigned long dbMeldungZaehler()
 DbMeldungenHalten::DbMeldungenHalten()
     : alt_(setDbMeldungHook([this](DbMeldungArt art, const QString &t) {
           texte_.push_back({art, t});
-      }))
+      })),
+      tiefe_(halter()++)
 {
 }
 
 DbMeldungenHalten::~DbMeldungenHalten()
 {
+    --halter();
     setDbMeldungHook(alt_);
+}
+
+bool DbMeldungenHalten::aussenGehalten() const
+{
+    return tiefe_ > 0;
 }
 
 QString DbMeldungenHalten::erste() const

@@ -48,10 +48,13 @@ public:
     void ersteWeitergeben();
     // Drops what was held back.
     void verwerfen();
+    // Whether another holder, outside this one, collects the messages of a larger run.
+    bool aussenGehalten() const;
 
 private:
     QList<QPair<DbMeldungArt, QString>> texte_;
     DbMeldungHook alt_;
+    int tiefe_ = 0; // holders alive when this one began
 };
 
 } // namespace qddata

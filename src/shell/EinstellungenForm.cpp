@@ -166,9 +166,10 @@ qdbase::Seam<bool(ColorRef &)> &TFormEinstellung::FarbDialog()
 
 qdbase::Seam<void()> &TFormEinstellung::SetupsSchreiben()
 {
+    // Settings that could not be stored stay in effect until the program ends.
     static qdbase::Seam<void()> s([] {
-        SchreibeSetups();
-        Lesesetups();
+        if (SchreibeSetups())
+            Lesesetups();
     });
     return s;
 }

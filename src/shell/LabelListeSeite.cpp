@@ -2,6 +2,7 @@
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProject.h"
@@ -486,21 +487,29 @@ void TLabelListeSeite::menueLabeldruckenClick()
 
 void TLabelListeSeite::menueLabelLoeschenClick()
 {
+    // A failing disk fails the choice of the label and its deletion alike: the command tells
+    // it once, with its cause.
+    qddata::DbMeldungenHalten meldungen;
     if (!selektiertesLabel() || !oProjecte)
-        return;
+        return meldungen.weitergeben();
     TdbProject *akt = oProjecte->getAktLabel();
     if (!akt)
-        return;
+        return meldungen.weitergeben();
     if (!oMessages().qvJaNeinFrage(Sprachtext("Label"), Sprachtext("Label löschen"),
                                    akt->Name() + QStringLiteral(": ") +
                                        Sprachtext("Soll das Label gelöscht werden ?"),
                                    false))
-        return;
+        return meldungen.weitergeben();
     // With all its rows, and its log table and print list unless a copy still names them.
-    if (!TLabelFkt::LoescheLabel(*akt, akt->Gruppe(), akt->Name())) {
-        oMessages().qvFehler(Sprachtext("Das Label konnte nicht gelöscht werden."));
+    QString grund;
+    if (!TLabelFkt::LoescheLabel(*akt, akt->Gruppe(), akt->Name(), &grund)) {
+        if (grund.isEmpty())
+            grund = meldungen.grund();
+        meldungen.verwerfen();
+        oMessages().qvFehler(TLabelFkt::NichtGeloeschtText(akt->Name(), grund));
         return;
     }
+    meldungen.weitergeben();
     if (!akt->Erste(1, eDBLimit1))
         akt->Clear();
     UpdateListView(false);

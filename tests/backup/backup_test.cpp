@@ -613,9 +613,11 @@ TEST_F(Sicherung, UnsafeArchiveEntriesAreRefused)
         bauArchiv(B + "20231031_1345_2/USERLABEL.DB.zip", f.eintrag, f.link);
         fehler.clear();
         zuruecksichern(QStringLiteral("20231031_1345_2"));
-        ASSERT_EQ(fehler.size(), 2); // the archive, then that nothing was restored
+        // The archive and that nothing was restored, in one message.
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
         EXPECT_TRUE(fehler[0].startsWith("Das Archiv enthält unzulässige Dateinamen"));
-        EXPECT_TRUE(fehler[1].startsWith("Es wurde keine Datei zurückgesichert"));
+        EXPECT_TRUE(fehler[0].endsWith("Es wurde keine Datei zurückgesichert; die vorhandenen "
+                                       "Daten sind unverändert."));
         EXPECT_EQ(lies(daten.file("userLabel.db")), label);
         EXPECT_FALSE(QFileInfo::exists(B + "x.db"));
         EXPECT_FALSE(QFileInfo::exists("/tmp/qd-boese.db"));

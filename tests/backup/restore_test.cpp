@@ -268,7 +268,7 @@ struct Verdorben
     bool packen;
     const char *meldung; // a part of the message that names the fault
     std::function<void(const QString &satzordner)> verderbe;
-    int meldungen = 2; // the fault, then that nothing was restored; or both in one
+    int meldungen = 1; // the fault and that nothing was restored, in one message
 };
 
 class Abgelehnt : public Rueck, public ::testing::WithParamInterface<Verdorben>
@@ -330,11 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
                 bauArchiv(s + "USERLABEL.DB.zip", {{"anders.db", lies(s + "../../userLabel.db")}});
             }},
         // A log beside a live database would be played into the restored one when it opens.
-        // A swap that is refused is one message.
         Verdorben{
             "LogNebenDerDatenbank", false, "konnten nicht an ihren Platz gebracht werden",
-            [](const QString &s) { ASSERT_TRUE(QDir().mkdir(s + "../../userLabel.db-journal")); },
-            1},
+            [](const QString &s) { ASSERT_TRUE(QDir().mkdir(s + "../../userLabel.db-journal")); }},
         // 3 MB of zeros packed into a few kilobytes.
         Verdorben{"Packbombe", true, "mehr als das Hundertfache",
                   [](const QString &s) {
@@ -632,6 +630,14 @@ TEST_F(Rueck, AStartThatCannotTakeARestoreBackSaysSoAndKeepsTheJournal)
     {
         ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0555), 0);
         auto u = dateiIO().umbenennen.scoped(&wieSchreibgeschuetzt);
+        const auto echt = dateiIO().ohneErsetzen;
+        auto o = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
+            if (::geteuid() == 0) {
+                errno = EACCES;
+                return false;
+            }
+            return echt(von, nach);
+        });
         const bool zurueck = TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(d);
         ::chmod(QFile::encodeName(d).constData(), 0755);
         EXPECT_TRUE(zurueck);
@@ -671,11 +677,14 @@ TEST_F(Rueck, ARestoreWhoseRollbackFailsKeepsTheOldFileAsideAndTheJournal)
         // The second copy does not take its name, and no old file takes its own back.
         int neue = 0;
         auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
-            if (von.endsWith(QLatin1String(".qdalt")) ||
-                (von.endsWith(QLatin1String(".qdneu")) && ++neue == 2))
+            if (von.endsWith(QLatin1String(".qdneu")) && ++neue == 2)
                 return false;
             return std::rename(QFile::encodeName(von).constData(),
                                QFile::encodeName(nach).constData()) == 0;
+        });
+        const auto echt = dateiIO().ohneErsetzen;
+        auto o = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
+            return !von.endsWith(QLatin1String(".qdalt")) && echt(von, nach);
         });
         zuruecksichern(satz);
     }
@@ -790,7 +799,8 @@ TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
     const QString zweiter = ziel + ".qdalt";
     int getauscht = 0;
     {
-        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+        const auto echt = dateiIO().ohneErsetzen;
+        auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
             if (von == zweiter && getauscht++ == 0) {
                 QFile::remove(von);
                 if (hart)
@@ -800,8 +810,7 @@ TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
                 else
                     EXPECT_TRUE(QFile::link(opfer, von));
             }
-            return std::rename(QFile::encodeName(von).constData(),
-                               QFile::encodeName(nach).constData()) == 0;
+            return echt(von, nach);
         });
         EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
     }
@@ -870,9 +879,9 @@ TEST_F(Unterbrochen, TheRollbackSaysWhichDataTheLiveFileHolds)
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
-            const bool ok = std::rename(QFile::encodeName(von).constData(),
-                                        QFile::encodeName(nach).constData()) == 0;
+        const auto echt = dateiIO().ohneErsetzen;
+        auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
+            const bool ok = echt(von, nach);
             if (von == zweiter)
                 ::raise(SIGKILL);
             return ok;
@@ -1045,5 +1054,155 @@ TEST_P(Abgeschossen, OldOrNewSetNeverAMix)
     EXPECT_GE(neueGesehen, 2);
 }
 INSTANTIATE_TEST_SUITE_P(PlainAndPacked, Abgeschossen, ::testing::Bool());
+
+// A copy of the restore that finds the disk full: one message that says so and that nothing
+// was restored; every live file as it was.
+TEST_F(Rueck, ACopyOnAFullDiskIsOneMessageThatSaysSo)
+{
+    ASSERT_TRUE(sichere(false));
+    for (const char *n : {"usereinstellungen.db", "userLabel.db", "userdaten.db"})
+        fuelle(daten.file(QString::fromLatin1(n)), 5);
+    const auto vorher = stand(daten.path());
+    const struct
+    {
+        const char *wo;
+        int64_t imKern;
+    } faelle[] = {{"im Kern", kKernSchreibfehler}, {"gepuffert", kKernNichtMoeglich}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.wo);
+        fehler.clear();
+        {
+            // The disk is full from the copy of USERDATEN.DB on.
+            bool voll = false;
+            auto k = dateiIO().imKern.scoped([&](int von, int nach, int64_t ab, int64_t n) {
+                char pfad[64];
+                std::snprintf(pfad, sizeof pfad, "/proc/self/fd/%d", von);
+                voll = voll || QFileInfo(QString::fromLatin1(pfad))
+                                   .symLinkTarget()
+                                   .endsWith(QLatin1String("USERDATEN.DB"));
+                if (!voll) {
+                    loff_t a = ab, b = ab;
+                    return int64_t(::copy_file_range(von, &a, nach, &b, size_t(n), 0));
+                }
+                errno = ENOSPC;
+                return f.imKern;
+            });
+            auto w = dateiIO().schreiben.scoped([&](QIODevice &, const char *, int64_t) {
+                errno = ENOSPC;
+                return int64_t(-1);
+            });
+            zuruecksichern(satz);
+        }
+        EXPECT_EQ(stand(daten.path()), vorher);
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Für die Datei USERDATEN.DB ist nicht "
+                                                        "genug Speicherplatz frei")))
+            << qPrintable(fehler[0]);
+        EXPECT_TRUE(fehler[0].endsWith(QStringLiteral("Es wurde keine Datei zurückgesichert; die "
+                                                      "vorhandenen Daten sind unverändert.")))
+            << qPrintable(fehler[0]);
+    }
+}
+
+// --- Renames that must not replace, on a file system without RENAME_NOREPLACE
+
+struct OhneFlag
+{
+    const char *name;
+    int errnoWert; // what renameat2 answers for the flag
+    bool nachLink; // the other file comes between the link and the removal of the old name
+};
+
+class OhneNoReplace : public Unterbrochen, public ::testing::WithParamInterface<OhneFlag>
+{
+};
+
+// The take-back of an interrupted restore puts the old file back under the live name; another
+// file takes that name right before the rename, or right after its link: the other file stays,
+// the old one keeps its second name and the journal stays for the next start.
+TEST_P(OhneNoReplace, TheOldFileIsPutBackWithoutReplacingOrLosingAFile)
+{
+    const OhneFlag f = GetParam();
+    const QString zweiter = ziel + ".qdalt";
+    const QByteArray anderer = "eine andere Datei";
+    // Another file written and renamed over the live name.
+    const auto andererKommt = [&] {
+        schreibe(ziel + ".anders", anderer);
+        ASSERT_EQ(std::rename(QFile::encodeName(ziel + ".anders").constData(),
+                              QFile::encodeName(ziel).constData()),
+                  0);
+    };
+    int gekommen = 0;
+    // Before the old file's rename to the live name, or after it took that name (the link of
+    // the rename without the flag, or a rename that replaces).
+    const auto vorher = [&](const QString &von, const QString &nach) {
+        if (!f.nachLink && von == zweiter && nach == ziel && gekommen++ == 0)
+            andererKommt();
+    };
+    const auto nachher = [&](const QString &von, const QString &nach) {
+        if (f.nachLink && von == zweiter && nach == ziel && gekommen++ == 0)
+            andererKommt();
+    };
+    auto ohne = dateiIO().renameOhneErsetzen.scoped([&](const char *von, const char *nach) {
+        vorher(QFile::decodeName(von), QFile::decodeName(nach));
+        errno = f.errnoWert;
+        return -1;
+    });
+    auto link = dateiIO().verknuepfen.scoped([&](const char *von, const char *nach) {
+        const int r = ::link(von, nach);
+        if (r == 0)
+            nachher(QFile::decodeName(von), QFile::decodeName(nach));
+        return r;
+    });
+    auto ersetzend = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+        vorher(von, nach);
+        const bool ok = std::rename(QFile::encodeName(von).constData(),
+                                    QFile::encodeName(nach).constData()) == 0;
+        if (ok)
+            nachher(von, nach);
+        return ok;
+    });
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    EXPECT_EQ(gekommen, 1);
+    // Every file is still there: the other one, the old one and the restored one.
+    EXPECT_EQ(lies(ziel), anderer);
+    EXPECT_EQ(lies(zweiter), alt);
+    EXPECT_EQ(lies(ziel + ".qdneu"), neu);
+    EXPECT_EQ(lies(journal), text);
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler[0].startsWith(QStringLiteral("Eine unterbrochene Rücksicherung konnte "
+                                                    "nicht zurückgenommen werden")))
+        << qPrintable(fehler[0]);
+}
+INSTANTIATE_TEST_SUITE_P(EinvalUndEnosys, OhneNoReplace,
+                         ::testing::Values(OhneFlag{"EinvalVorher", EINVAL, false},
+                                           OhneFlag{"EinvalNachDemLink", EINVAL, true},
+                                           OhneFlag{"EnosysVorher", ENOSYS, false},
+                                           OhneFlag{"EnosysNachDemLink", ENOSYS, true}),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Without the flag a rename to a free name still takes place, and the old file is back.
+TEST_F(Unterbrochen, WithoutTheNoReplaceFlagTheOldFileIsPutBack)
+{
+    for (const int e : {EINVAL, ENOSYS}) {
+        SCOPED_TRACE(e);
+        fehler.clear();
+        schreibe(ziel, neu);
+        schreibe(ziel + ".qdalt", alt);
+        schreibe(journal, text);
+        auto ohne = dateiIO().renameOhneErsetzen.scoped([&](const char *, const char *) {
+            errno = e;
+            return -1;
+        });
+        EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+        EXPECT_EQ(lies(ziel), alt);
+        EXPECT_FALSE(QFileInfo::exists(ziel + ".qdalt"));
+        EXPECT_FALSE(QFileInfo::exists(ziel + ".qdneu"));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_TRUE(fehler[0].contains(QStringLiteral("es gelten die Daten wie vor der "
+                                                      "Rücksicherung")));
+    }
+}
 
 } // namespace restore_test

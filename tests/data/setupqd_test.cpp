@@ -542,14 +542,18 @@ TEST_F(SetupQdTest, AFailedWriteIsReportedOnce)
     EXPECT_TRUE(dialoge[0].contains("nicht gespeichert")) << dialoge[0].toStdString();
     EXPECT_EQ(monitor.last(), "SchreibeSetups out");
 
-    // A settings database that cannot be opened: the table layer says so, we add nothing.
+    // A settings database that cannot be opened: one message says that the settings were not
+    // stored, and why.
     dialoge.clear();
     sqliteDriverListe().SchliesseConnections(false);
     QFile::remove(einstellungenDb());
     QDir().mkpath(einstellungenDb());
     SchreibeSetups();
-    EXPECT_FALSE(meldungen.isEmpty());
-    EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join("\n").toStdString();
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("\n").toStdString();
+    ASSERT_EQ(dialoge.size(), 1) << dialoge.join("\n").toStdString();
+    EXPECT_TRUE(dialoge[0].contains("nicht gespeichert") &&
+                dialoge[0].contains("kann nicht geöffnet werden"))
+        << dialoge[0].toStdString();
 
     // A write that succeeds says nothing.
     meldungen.clear();

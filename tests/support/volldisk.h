@@ -3,7 +3,10 @@
 // database or its journal fails with SQLITE_FULL, as on a full disk (or with the code set in
 // fehler, e.g. SQLITE_IOERR_WRITE for a failing disk). With vollAb the disk fails from that
 // write on (writes are counted in schreibzugriffe); with auchSync every sync fails as well
-// meanwhile. The shim becomes the default VFS for the connections opened while it lives.
+// meanwhile. stelle picks the point at which the disk fails instead: the opening of a journal
+// or other new file, every write, every sync, or the writes of the database file itself (the
+// commit, the journal already written). The shim becomes the default VFS for the connections
+// opened while it lives.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -13,6 +16,8 @@ namespace qdtest {
 class VollePlatte
 {
 public:
+    enum class Stelle { Schreiben, Oeffnen, Sync, Commit };
+
     VollePlatte()
     {
         unten_ = sqlite3_vfs_find(nullptr);
@@ -31,14 +36,20 @@ public:
             VollePlatte &a = *aktiv();
             if (a.vollAb >= 0 && ++a.schreibzugriffe >= a.vollAb)
                 a.voll = true;
-            return a.voll ? a.fehler : echt(f)->pMethods->xWrite(echt(f), p, n, o);
+            const bool faellt =
+                a.voll &&
+                (a.stelle == Stelle::Schreiben ||
+                 (a.stelle == Stelle::Commit && reinterpret_cast<Datei *>(f)->hauptdatei));
+            return faellt ? a.fehler : echt(f)->pMethods->xWrite(echt(f), p, n, o);
         };
         io_.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
             return echt(f)->pMethods->xTruncate(echt(f), n);
         };
         io_.xSync = [](sqlite3_file *f, int fl) {
-            return aktiv()->voll && aktiv()->auchSync ? SQLITE_IOERR_FSYNC
-                                                      : echt(f)->pMethods->xSync(echt(f), fl);
+            const VollePlatte &a = *aktiv();
+            return a.voll && (a.auchSync || a.stelle == Stelle::Sync)
+                       ? SQLITE_IOERR_FSYNC
+                       : echt(f)->pMethods->xSync(echt(f), fl);
         };
         io_.xFileSize = [](sqlite3_file *f, sqlite3_int64 *n) {
             return echt(f)->pMethods->xFileSize(echt(f), n);
@@ -72,11 +83,13 @@ public:
     long vollAb = -1; // the write (counted from 1) from which on the disk fails; -1: not set
     long schreibzugriffe = 0;
     bool auchSync = false;
+    Stelle stelle = Stelle::Schreiben;
 
 private:
     struct Datei
     {
         sqlite3_file basis;
+        bool hauptdatei;
     };
     static sqlite3_file *echt(sqlite3_file *f)
     {
@@ -91,6 +104,9 @@ private:
     {
         auto *self = static_cast<VollePlatte *>(v->pAppData);
         f->pMethods = nullptr;
+        reinterpret_cast<Datei *>(f)->hauptdatei = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        if (self->voll && self->stelle == Stelle::Oeffnen && !(flags & SQLITE_OPEN_MAIN_DB))
+            return SQLITE_CANTOPEN;
         const int rc = self->unten_->xOpen(self->unten_, name, echt(f), flags, aus);
         if (rc == SQLITE_OK && echt(f)->pMethods)
             f->pMethods = &self->io_;

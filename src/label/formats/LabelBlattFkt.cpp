@@ -1,9 +1,12 @@
 #include "label/formats/LabelBlattFkt.h"
 
+#include "base/ProtSS.h"
+#include "base/Sprache.h"
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvCircle.h"
@@ -518,6 +521,20 @@ bool schreibeFortsetzungen(TdbProject &db, const Plan &p, const QString &g, cons
     return true;
 }
 
+// Why a save failed, in German words: the cause the database named (a full disk first), else
+// the step that failed; the engine's own text goes to the protocol only.
+QString speicherFehler(const qddata::DbMeldungenHalten &meldungen, const QString &ausnahme,
+                       const QString &schritt)
+{
+    if (const QString grund = meldungen.grund(); !grund.isEmpty())
+        return grund;
+    if (const QString e = qdsql::erklaerungIn(ausnahme); !e.isEmpty())
+        return Sprachtext(e);
+    if (ausnahme != schritt)
+        Protokoll(QStringLiteral("Label speichern: ") + ausnahme);
+    return schritt.isEmpty() ? QStringLiteral("die Datenbank meldet einen Schreibfehler") : schritt;
+}
+
 // Damaged labels already reported, by group and name: a print run or a list of thumbnails
 // loads the same design many times.
 QSet<QString> &gemeldeteSchaeden()
@@ -718,8 +735,17 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
     const QString n = dbLabel.Name();
     const TQvElementListe *liste = Blatt.ElementListe();
     QString fehler;
-    if (dbLabel.lfdNummer() != 0 && !dbLabel.FindeGruppeName(g, n, 0))
-        fehler = QStringLiteral("die Hauptzeile fehlt");
+    if (dbLabel.lfdNummer() != 0) {
+        if (!dbLabel.FindeGruppeName(g, n, 0))
+            fehler = QStringLiteral("die Hauptzeile fehlt");
+    } else {
+        // The row is found again, so that a save after one that failed (whose database could
+        // not be read meanwhile) writes it; the settings being edited stay in the buffer.
+        const TRecLabel bearbeitet = dbLabel.neuRecLabel;
+        if (!dbLabel.FindeGruppeName(g, n, 0))
+            fehler = QStringLiteral("die Hauptzeile fehlt");
+        dbLabel.neuRecLabel = bearbeitet;
+    }
     Plan p;
     if (!liste) {
         fehler = QStringLiteral("keine Elemente");
@@ -734,7 +760,12 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
     }
 
     const TRecLabel vorher = dbLabel.neuRecLabel;
+    // The table layer's own messages are held back: a failed save is told in one message,
+    // with the cause in plain words and without the engine's text.
+    qddata::DbMeldungenHalten meldungen;
     if (fehler.isEmpty()) {
+        // The step that failed, in words; a database error names its cause instead.
+        QString schritt;
         try {
             qdsql::Connection *con = verbindung(dbLabel);
             std::unique_ptr<qdsql::Transaction> t;
@@ -743,26 +774,28 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
             dbLabel.setLBB(*p.bloecke.front());
             dbLabel.setLBlockgroesse(p.laengen.front());
             dbLabel.setDSAnzahl(p.dsAnzahl);
+            schritt = QStringLiteral("die Hauptzeile wurde nicht geschrieben");
             if (!dbLabel.Change(eDBChangeStd, QStringLiteral("SaveLabel")))
-                throw qdsql::DbError(QStringLiteral("die Hauptzeile wurde nicht geschrieben"));
+                throw qdsql::DbError(schritt);
             // Every continuation row of the name goes, also those behind a gap.
-            for (int32_t k : zeilenVon(dbLabel, g, n))
+            for (int32_t k : zeilenVon(dbLabel, g, n)) {
+                schritt = QStringLiteral("Fortsetzungszeile %1 wurde nicht gelöscht").arg(k);
                 if (k != 0 && (!dbLabel.FindeGruppeName(g, n, k) || !dbLabel.Loesche()))
-                    throw qdsql::DbError(
-                        QStringLiteral("Fortsetzungszeile %1 wurde nicht gelöscht").arg(k));
+                    throw qdsql::DbError(schritt);
+            }
+            schritt = QStringLiteral("eine Fortsetzungszeile wurde nicht geschrieben");
             if (!schreibeFortsetzungen(dbLabel, p, g, n))
-                throw qdsql::DbError(
-                    QStringLiteral("eine Fortsetzungszeile wurde nicht geschrieben"));
+                throw qdsql::DbError(schritt);
+            schritt.clear();
             if (t)
                 t->commit();
         } catch (const std::exception &ex) {
-            fehler = QString::fromUtf8(ex.what());
-            if (fehler.isEmpty())
-                fehler = QStringLiteral("Schreibfehler");
+            fehler = speicherFehler(meldungen, QString::fromUtf8(ex.what()), schritt);
         }
     }
     dbLabel.FindeGruppeName(g, n, 0);
     if (!fehler.isEmpty()) {
+        meldungen.verwerfen();
         // The settings being edited stay in the row buffer; the stored design is the old one.
         dbLabel.neuRecLabel = vorher;
         LabelMeldung()(QStringLiteral("Label nicht gespeichert"),
@@ -771,6 +804,7 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
                            .arg(labelText(g, n), fehler));
         return false;
     }
+    meldungen.weitergeben();
     gemeldeteSchaeden().remove(labelSchluessel(g, n));
     if (editor)
         editor->SetGeaendertVermerk(false);
@@ -977,11 +1011,25 @@ void TLabelBlattFkt::GetVorlage(TQvBlatt &editor, TdbQSO *dbQSO)
 
 bool TLabelBlattFkt::LoescheLabel(TdbProject &db, const QString &Gruppe, const QString &Name)
 {
-    bool alle = true;
-    for (int32_t k : zeilenVon(db, Gruppe, Name))
-        if (!db.FindeGruppeName(Gruppe, Name, k) || !db.Loesche())
-            alle = false;
-    return alle;
+    // All rows go, or none: a write that fails midway leaves the design whole.
+    try {
+        qdsql::Connection *con = verbindung(db);
+        std::unique_ptr<qdsql::Transaction> t;
+        if (con)
+            t = std::make_unique<qdsql::Transaction>(*con);
+        bool alle = true;
+        for (int32_t k : zeilenVon(db, Gruppe, Name))
+            if (!db.FindeGruppeName(Gruppe, Name, k) || !db.Loesche())
+                alle = false;
+        if (!alle)
+            return false;
+        if (t)
+            t->commit();
+        return true;
+    } catch (const std::exception &ex) {
+        Protokoll(QStringLiteral("Label löschen: ") + QString::fromUtf8(ex.what()));
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- pictures of a design

@@ -212,7 +212,10 @@ public:
     // Deletes the label G/N with all its rows; its log table and print list go with it unless
     // another label (a copy) still names them. False when the label was not found or its main
     // row stayed.
-    static bool LoescheLabel(TdbProject &db, const QString &G, const QString &N);
+    static bool LoescheLabel(TdbProject &db, const QString &G, const QString &N,
+                             QString *grund = nullptr);
+    // "Das Label N konnte nicht gelöscht werden" with the cause in grund, when there is one.
+    static QString NichtGeloeschtText(const QString &N, const QString &grund);
 
     // The print service takes the label's printer; with OrigSpeichern the current printer is
     // remembered first for DeInitialisiereDrucker.

@@ -4,6 +4,7 @@
 #include "base/Sprache.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/SetupQd.h"
+#include "data/dbMeldung.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
@@ -224,10 +225,19 @@ bool aufHauptzeile(TdbProject &db, const QString &G, const QString &N)
 
 } // namespace
 
-bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
+bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N, QString *grund)
 {
-    if (!aufHauptzeile(db, G, N))
+    // With grund the table layer's messages are held back: the caller tells the failure once.
+    std::optional<qddata::DbMeldungenHalten> meldungen;
+    if (grund)
+        meldungen.emplace();
+    const auto fehlschlag = [&] {
+        if (grund)
+            *grund = meldungen->grund();
         return false;
+    };
+    if (!aufHauptzeile(db, G, N))
+        return fehlschlag();
     TLLogbuch LL;
     db.getLL_(LL);
     const uint32_t log = LL.LBTabelle, liste = LL.QSOTabelle;
@@ -235,7 +245,9 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
     // next design saved under that name.
     qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
     if (aufHauptzeile(db, G, N))
-        return false;
+        return fehlschlag();
+    if (meldungen)
+        meldungen->weitergeben();
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
     ToDatQSO::BenannteTabellen(logs, listen);
@@ -247,6 +259,13 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
         entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
                         ToDatQSO::DrucklistenName(liste));
     return true;
+}
+
+QString TLabelFkt::NichtGeloeschtText(const QString &N, const QString &grund)
+{
+    return QStringLiteral("Das Label %1 konnte nicht gelöscht werden").arg(N) +
+           (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+           QLatin1Char('.');
 }
 
 void TLabelFkt::InitialisiereDrucker(bool OrigSpeichern, TdbProject *dbLabel)

@@ -390,7 +390,8 @@ bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
                             false)) {
         // The main window lets a deleted current label go when it refreshes (not under an
         // open design editor, which would save into the label made current).
-        if (TLabelFkt::LoescheLabel(*dblabel, G, N)) {
+        QString grund;
+        if (TLabelFkt::LoescheLabel(*dblabel, G, N, &grund)) {
             geloescht = true;
             G.clear();
             N.clear();
@@ -400,8 +401,7 @@ bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
                 N = erste.Name().trimmed();
             }
         } else {
-            qdlabel::LabelListeMeldung()(
-                QStringLiteral("Das Label %1 konnte nicht gelöscht werden.").arg(N));
+            qdlabel::LabelListeMeldung()(TLabelFkt::NichtGeloeschtText(N, grund));
         }
     }
     qdlabel::SetMarke(G, N, labels, dblabel.get());

@@ -649,9 +649,9 @@ void TLabelNeuForm::VerwirfGespeichertes()
     if (!std::exchange(nurFuerLogbuchGespeichert, false) || aktname.isEmpty() || !Ctrl ||
         !Ctrl->dbLabel())
         return;
-    if (!TLabelFkt::LoescheLabel(*Ctrl->dbLabel(), aktgruppe, aktname))
-        qdlabel::LabelListeMeldung()(
-            QStringLiteral("Das Label %1 konnte nicht gelöscht werden.").arg(aktname));
+    QString grund;
+    if (!TLabelFkt::LoescheLabel(*Ctrl->dbLabel(), aktgruppe, aktname, &grund))
+        qdlabel::LabelListeMeldung()(TLabelFkt::NichtGeloeschtText(aktname, grund));
     aktname.clear();
 }
 

@@ -1,0 +1,446 @@
+// Writes the user starts while the disk fails at one point of the write (the opening of the
+// journal, a write, a sync, the commit): one German message, no text of the database engine,
+// nothing lost.
+#include "backup/BackupIntern.h"
+#include "backup/BackupRestoreForm.h"
+#include "base/Dateidialoge.h"
+#include "base/ssMeldung.h"
+#include "data/dbMeldung.h"
+#include "data/oSetups.h"
+#include "data/oVerzeichnisse.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/elements/QvBlatt.h"
+#include "label/elements/QvRect.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/formats/LabelPanel.h"
+#include "platform/registry.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/EinstellungenForm.h"
+#include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "shell/QardistoMain.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "support/volldisk.h"
+#include "ui/qvBitBtn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace plattenfehler_test {
+
+using qdplatform::Registry;
+using qdtest::VollePlatte;
+
+// The engine's own words and names, which no message may show.
+const char *const kEngineTexte[] = {
+    "disk I/O error", "database or disk is full", "SQLITE", "unable to open", "journal", "VEMP"};
+
+struct Stelle
+{
+    const char *name;
+    VollePlatte::Stelle stelle;
+    int code;          // what a failing write answers
+    const char *grund; // the German cause the message names
+};
+
+const Stelle kStellen[] = {
+    {"Journal oeffnen", VollePlatte::Stelle::Oeffnen, SQLITE_FULL,
+     "Die Datenbankdatei kann nicht geöffnet werden"},
+    {"Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, "Der Datenträger ist voll"},
+    {"Schreiben Fehler", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE,
+     "Lese- oder Schreibfehler des Datenträgers"},
+    {"Sync", VollePlatte::Stelle::Sync, SQLITE_FULL, "Lese- oder Schreibfehler des Datenträgers"},
+    {"Commit voll", VollePlatte::Stelle::Commit, SQLITE_FULL, "Der Datenträger ist voll"},
+};
+
+// The program started on a clean machine whose databases lie on a disk that can fail.
+class Plattenfehler : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
+        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Personal", dir.path() + "Dokumente");
+        QDir().mkpath(dir.path() + "Dokumente");
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+        starteDienstobjekte();
+        w = std::make_unique<THauptWin>();
+        {
+            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+            ASSERT_TRUE(w->FormCreate());
+        }
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(QStringLiteral("Karte"));
+        l.set_Karte(qdlabel::StandardKarteKey());
+        ASSERT_TRUE(l.Add());
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
+        // The editor opens on the current label without the label check.
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MEAbfrageBeiStart = 1;
+        oSetups->setLabels(lab);
+        w->StartTimer->stop();
+        // What the program shows through the message service, counted.
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        w.reset();
+        if (oDBFkt) {
+            QString offen;
+            oDBFkt->Schliesse_Datenbanken(offen);
+        }
+        stoppeDienstobjekte();
+        ToVerzeichnisse::setShippedDataFolder({});
+        FileShellOperations::setFolderChooser({});
+        Registry::setStoreFiles({}, {});
+        platte.reset();
+    }
+
+    // Every window the program shows meanwhile is a box: its texts are counted and it is
+    // closed.
+    qdtest::ModalAnswer boxenZaehlen()
+    {
+        return qdtest::ModalAnswer([this](TqvForm &f) {
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+    }
+
+    // The action with the disk failing at s; a question is answered with "Ja" and not
+    // counted, every other window is a box.
+    void unterPlatte(const Stelle &s, const std::function<void()> &aktion)
+    {
+        boxen.clear();
+        qdtest::ModalAnswer a([this](TqvForm &f) {
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                ja->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        platte->stelle = s.stelle;
+        platte->fehler = s.code;
+        platte->voll = true;
+        aktion();
+        platte->voll = false;
+    }
+
+    // Every write of a copy of the backup service finds the disk full.
+    struct VollerKopierer
+    {
+        qdbase::Seam<int64_t(int, int, int64_t, int64_t)>::Scoped kern;
+        qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>::Scoped schreiben;
+    };
+    static VollerKopierer platteVoll()
+    {
+        return {qdbackup::dateiIO().imKern.scoped([](int, int, int64_t, int64_t) {
+                    errno = ENOSPC;
+                    return qdbackup::kKernSchreibfehler;
+                }),
+                qdbackup::dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
+                    errno = ENOSPC;
+                    return int64_t(-1);
+                })};
+    }
+
+    // Extras > Datensicherung walked to its end: a full backup (unpacked), or the restore of
+    // the full backup with all its files; answers the end text. "Diese Funktion abbrechen?"
+    // is answered no, every other window is a box.
+    QString datensicherung(bool backup)
+    {
+        QString ende;
+        boxen.clear();
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *wahl =
+                    f.findChild<TqvBitBtn *>(backup ? "btnSchalter101" : "btnSchalter102")) {
+                wahl->click();
+                return;
+            }
+            auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
+            if (!assi) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                if (text.contains(QStringLiteral("Diese Funktion abbrechen?"))) {
+                    f.findChild<QAbstractButton *>("BitBtnNein")->click();
+                    return;
+                }
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            assi->btnweiter->click();
+            if (backup) {
+                assi->ListViewBackup->setCurrentRow(0); // full backup
+                assi->btnweiter->click();
+                assi->cDatensicherung_packen->setChecked(false);
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+            } else {
+                assi->btnweiter->click();
+                for (int i = 0; i < assi->ListViewBackup->count(); ++i)
+                    if (assi->ListViewBackup->item(i)->text().startsWith(
+                            QStringLiteral("Vollsicherung")))
+                        assi->ListViewBackup->setCurrentRow(i);
+                assi->btnweiter->click();
+                assi->lalleauswaehlenClick();
+                assi->btnweiter->click();
+                assi->btnweiter->click();
+            }
+            ende = assi->lbrausgabe2->text();
+            assi->btnbeenden->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+        return ende;
+    }
+
+    // One box that names the cause in German and shows nothing of the engine.
+    void pruefeEineBox(const Stelle &s)
+    {
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(boxen[0]);
+    }
+
+    int gespeicherteElemente()
+    {
+        qdlabel::TQvLabelPanel p;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Karte"), 0));
+        qdlabel::LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        return p.Elemente.Count();
+    }
+
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<VollePlatte> platte;
+    std::unique_ptr<THauptWin> w;
+    QStringList boxen;
+    qdbase::MeldungAnzeige alteAnzeige;
+};
+
+// Label > Bearbeiten, a rectangle drawn in, "Speichern" while the disk fails: one message, the
+// stored design is the old one and the drawing stays in the editor, so that the next
+// "Speichern" on a sound disk stores it.
+TEST_F(Plattenfehler, SavingALabelIsOneMessageAndKeepsTheDesign)
+{
+    {
+        auto zaehler = boxenZaehlen();
+        w->Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+    }
+    auto *ed = dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr) << qPrintable(boxen.join('\n'));
+    qdlabel::TQvBlatt *blatt = ed->QD4Ctrl->Blattcontainer();
+    ASSERT_NE(blatt, nullptr);
+    auto *speichern = w->findChild<QToolButton *>(QStringLiteral("TBSpeichern"));
+    ASSERT_NE(speichern, nullptr);
+    int gezeichnet = 0;
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        auto e = std::make_unique<qdlabel::TqvRect>(blatt, qdlabel::kLadePos, qdlabel::kLadePos);
+        e->SetLinks(qdlabel::Length::fromMm(10 + gezeichnet));
+        e->SetOben(qdlabel::Length::fromMm(10));
+        e->SetRechts(qdlabel::Length::fromMm(40 + gezeichnet));
+        e->SetUnten(qdlabel::Length::fromMm(30));
+        e->beimladen = false;
+        const_cast<qdlabel::TQvElementListe *>(blatt->ElementListe())->Add(std::move(e));
+        blatt->SetGeaendertVermerk(true);
+        ++gezeichnet;
+        const int vorher = gespeicherteElemente();
+        boxen.clear();
+        {
+            auto zaehler = boxenZaehlen();
+            platte->stelle = s.stelle;
+            platte->fehler = s.code;
+            platte->voll = true;
+            speichern->click();
+            platte->voll = false;
+        }
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_EQ(gespeicherteElemente(), vorher);
+        EXPECT_EQ(blatt->ElementListe()->Count(), gezeichnet);
+        // On a sound disk the same drawing is stored.
+        boxen.clear();
+        {
+            auto zaehler = boxenZaehlen();
+            speichern->click();
+        }
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        EXPECT_EQ(gespeicherteElemente(), gezeichnet);
+    }
+}
+
+// The label list, an item chosen, "Löschen" and "Ja" while the disk fails: one message, and
+// the label is there with its design; on a sound disk it goes.
+TEST_F(Plattenfehler, DeletingALabelIsOneMessageAndKeepsTheLabel)
+{
+    w->show();
+    w->ZeigeLabelListeSeite();
+    auto *seite = qobject_cast<TLabelListeSeite *>(w->panellistview);
+    ASSERT_NE(seite, nullptr);
+    const auto waehle = [&] {
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+            if (seite->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Karte")))
+                seite->ListViewLabel->setCurrentRow(i);
+        return seite->ListViewLabel->currentItem() != nullptr;
+    };
+    const auto gibtEs = [] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        return l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Karte"), 0) &&
+               l.Name() == QStringLiteral("Karte");
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(waehle());
+        unterPlatte(s, [&] { seite->menueLabelLoeschenClick(); });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_TRUE(gibtEs());
+    }
+    ASSERT_TRUE(waehle());
+    unterPlatte(Stelle{"gesund", VollePlatte::Stelle::Schreiben, SQLITE_OK, ""}, [&] {
+        platte->voll = false;
+        seite->menueLabelLoeschenClick();
+    });
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_FALSE(gibtEs());
+}
+
+// Extras > Einstellungen, a new call, "Speichern" while the disk fails: one message; the call
+// is stored once the disk is sound again.
+TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
+{
+    const auto speichere = [&](const QString &call) {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto *e = dynamic_cast<TFormEinstellung *>(&f);
+            if (!e) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            e->erufzeichen->setText(call);
+            e->btnendevx4->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasEinstellungenClick"));
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        unterPlatte(s, [&] { speichere(QStringLiteral("DL1ABC")); });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+    }
+    boxen.clear();
+    speichere(QStringLiteral("DL2XYZ"));
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ"));
+}
+
+// Extras > Datensicherung, a full backup copied into a backup folder whose disk is full: one
+// message, the run stops, no backup date is stamped and no half copy is left.
+TEST_F(Plattenfehler, ABackupOntoAFullDiskIsOneMessage)
+{
+    const int32_t datum = oSetups->getBackup()->BackupZeitsteuerungLDate[0];
+    QString ende;
+    {
+        auto voll = platteVoll();
+        ende = datensicherung(true);
+    }
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
+        << qPrintable(boxen[0]);
+    EXPECT_EQ(ende, QStringLiteral("Sichern der Dateien abgebrochen"));
+    EXPECT_EQ(oSetups->getBackup()->BackupZeitsteuerungLDate[0], datum);
+    // No half copy is left in the backup folder.
+    QStringList reste;
+    QDirIterator it(qdbackup::absolut(oSetups->getDirs()->DirBackup, oSetups->DirDaten()),
+                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        reste << it.next();
+    EXPECT_TRUE(reste.isEmpty()) << qPrintable(reste.join('\n'));
+}
+
+// Extras > Datensicherung, the restore of a full backup onto a full disk: one message that
+// says so and that nothing was restored; the data are those from before.
+TEST_F(Plattenfehler, ARestoreOntoAFullDiskIsOneMessageAndChangesNothing)
+{
+    EXPECT_EQ(datensicherung(true), QStringLiteral("Sichern der Dateien beendet"));
+    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    // Made after the backup: a restore would take it away.
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    l.Clear();
+    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+    l.setName(QStringLiteral("Nach der Sicherung"));
+    l.set_Karte(qdlabel::StandardKarteKey());
+    ASSERT_TRUE(l.Add());
+    QString ende;
+    {
+        auto voll = platteVoll();
+        ende = datensicherung(false);
+    }
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
+        << qPrintable(boxen[0]);
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("Es wurde keine Datei zurückgesichert")))
+        << qPrintable(boxen[0]);
+    EXPECT_EQ(ende, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
+    TdbProject nachher(eProjectLabel, 0, eTreiberSQLite);
+    EXPECT_TRUE(nachher.FindeGruppeName(QStringLiteral("Standard"),
+                                        QStringLiteral("Nach der Sicherung"), 0) &&
+                nachher.Name() == QStringLiteral("Nach der Sicherung"));
+}
+
+} // namespace plattenfehler_test
