@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <cmath>
 #include <cxxabi.h>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -1134,7 +1135,10 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
     int total = 5;
     QString prot = QStringLiteral("GRC ") + QString::number(owner.BrowID) + QLatin1Char(':');
     const QStringList koepfe = owner.FDHeader.split(QLatin1Char(';'));
-    const int gridBreite = DBControl ? DBControl->width() : 0;
+    // Before the grid is shown its width is a default, not the window's: the remembered widths
+    // were already cut to half the screen when read.
+    const int gridBreite =
+        DBControl && DBControl->isVisible() ? DBControl->width() : std::numeric_limits<int>::max();
     QVector<int> nachStandard; // columns that took the width of their caption
     for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
         const QString &kopf = koepfe[i];
