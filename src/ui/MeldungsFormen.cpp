@@ -336,6 +336,23 @@ TJaNeinFrageFormBlinde::TJaNeinFrageFormBlinde() : TJaNeinFrageFormBase(true)
     setObjectName(QStringLiteral("JaNeinFrageFormBlinde"));
 }
 
+void MessageDialogForm::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                       !(e->modifiers() & ~Qt::KeypadModifier);
+    if (enter && !StandardKnopf()) {
+        auto *b = qobject_cast<QPushButton *>(focusWidget());
+        if (!b || !isAncestorOf(b))
+            b = m_einzelKnopf;
+        if (b && b->isVisibleTo(this) && b->isEnabled()) {
+            b->click();
+            e->accept();
+            return;
+        }
+    }
+    TqvForm::keyPressEvent(e);
+}
+
 // ---------------------------------------------------------------- notice
 
 THinweisFormBase::THinweisFormBase(bool blinde, bool immerOben, bool mitEscape)
