@@ -3,6 +3,7 @@
 #include "base/DialogDienste.h"
 #include "base/Dateidialoge.h"
 #include "platform/windowmessages.h"
+#include "ui/DateiNamenQuelle.h"
 #include "ui/FortschrittWin.h"
 #include "ui/MeldungsCtrl.h"
 #include "ui/MeldungsFormen.h"
@@ -12,51 +13,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileIconProvider>
-#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QWidget>
 
 namespace {
 
-// Names a file's kind and icon by its name only: reading the content of a kernel file such as
-// /proc/kmsg blocks, and the dialog waits for its list.
-class NamensIconQuelle : public QFileIconProvider
-{
-public:
-    NamensIconQuelle() { setOptions(DontUseCustomDirectoryIcons); }
-    QIcon icon(IconType t) const override { return QFileIconProvider::icon(t); }
-    QIcon icon(const QFileInfo &info) const override
-    {
-        if (!info.isFile())
-            return QFileIconProvider::icon(info.isDir() ? Folder : File);
-        const QMimeType m = mimeTypen.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return QIcon::fromTheme(m.iconName(), QFileIconProvider::icon(File));
-    }
-    QString type(const QFileInfo &info) const override
-    {
-        if (!info.isFile())
-            return QFileIconProvider::type(info);
-        const QMimeType m = mimeTypen.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return m.comment().isEmpty() ? m.name() : m.comment();
-    }
-
-private:
-    QMimeDatabase mimeTypen;
-};
-
-// The desktop dialogs name files by their names and never read them.
-void nurNamen(QFileDialog &dlg, NamensIconQuelle &quelle)
-{
-    dlg.setOption(QFileDialog::DontUseCustomDirectoryIcons);
-    dlg.setIconProvider(&quelle);
-}
-
 bool desktopDateiwahl(FileChoice &c)
 {
-    NamensIconQuelle quelle;
     QFileDialog dlg(c.parent);
-    nurNamen(dlg, quelle);
+    qdui::nurDateinamen(dlg);
     dlg.setAcceptMode(c.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(c.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!c.title.isEmpty())
@@ -77,7 +42,6 @@ bool desktopDateiwahl(FileChoice &c)
 
 bool desktopOrdnerwahl(FolderChoice &c)
 {
-    NamensIconQuelle quelle;
     QFileDialog dlg(QApplication::activeWindow(), c.caption);
     dlg.setFileMode(QFileDialog::Directory);
     QFileDialog::Options o = QFileDialog::DontUseCustomDirectoryIcons;
@@ -86,7 +50,7 @@ bool desktopOrdnerwahl(FolderChoice &c)
     if (!c.allowCreateDirs)
         o |= QFileDialog::ReadOnly;
     dlg.setOptions(o);
-    dlg.setIconProvider(&quelle);
+    qdui::nurDateinamen(dlg);
     dlg.setDirectory(!c.directory.isEmpty() ? c.directory
                      : !c.root.isEmpty()    ? c.root
                                             : QDir::homePath());

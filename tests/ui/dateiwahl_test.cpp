@@ -1,6 +1,7 @@
 // The desktop's file and folder choosers stay responsive whatever folder is typed or opened in
 // them: the kernel's files (/proc/kmsg blocks a reader), devices and pipes are named, never read.
 #include "base/Dateidialoge.h"
+#include "label/druck/PrinterSS.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -186,6 +190,52 @@ TEST(Dateiwahl, TheFolderChooserStaysResponsiveInALinkToTheKernelsFolder)
         EXPECT_FALSE(oFileShell().AdvSelectDirectory(QStringLiteral("Ordner wählen"), QString(),
                                                      gewaehlt, true, true, false));
     }
+    EXPECT_TRUE(offen.isEmpty()) << qPrintable(offen.join(QLatin1Char('\n')));
+}
+
+TEST(Dateiwahl, ThePrintDialogsOutputFileFieldStaysResponsiveOnTheKernelsFolder)
+{
+    QStringList offen;
+    bool feld = false;
+    {
+        Wachhund w("Druckdialog nach Eingabe von /proc/ als Ausgabedatei");
+        QTimer::singleShot(0, [&] {
+            QPrintDialog *d = nullptr;
+            QLineEdit *name = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    for (QWidget *t : QApplication::topLevelWidgets())
+                        if (auto *p = qobject_cast<QPrintDialog *>(t); p && p->isVisible())
+                            d = p;
+                    name = d ? d->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+                    return name && name->isEnabled();
+                },
+                20000);
+            if (!name || !name->isEnabled()) {
+                if (d)
+                    d->reject();
+                return;
+            }
+            feld = true;
+            auto *modell = name->completer()
+                               ? qobject_cast<QFileSystemModel *>(name->completer()->model())
+                               : nullptr;
+            auto geladen = std::make_shared<QStringList>();
+            if (modell)
+                QObject::connect(modell, &QFileSystemModel::directoryLoaded, d,
+                                 [geladen](const QString &p) { *geladen << p; });
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("/proc/"));
+            if (!QTest::qWaitFor([&] { return geladen->contains(QStringLiteral("/proc")); }, 20000))
+                offen << QStringLiteral("/proc");
+            d->reject();
+        });
+        QPrinter drucker;
+        EXPECT_FALSE(qdprint::DruckDialog()(drucker));
+    }
+    if (!feld)
+        GTEST_SKIP() << "no output file field in this print dialog";
     EXPECT_TRUE(offen.isEmpty()) << qPrintable(offen.join(QLatin1Char('\n')));
 }
 
