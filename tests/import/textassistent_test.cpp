@@ -422,6 +422,53 @@ TEST_F(TextAssistent, NamesTypedOnPageThreeSurviveTheCompleteMapping)
     EXPECT_EQ(+e.assiRufZNr, 1);
 }
 
+TEST_F(TextAssistent, EscapeOrClosingPastTheFirstPageAsksBeforeTheWizardIsDropped)
+{
+    neuesLabel();
+    const QString datei = schreibe(QStringLiteral("log.txt"), kCsv);
+    struct Fall
+    {
+        int weiter;            // pages gone on before Escape
+        bool schliessen;       // the window's close button instead of Escape
+        QStringList antworten; // answers to the questions, in turn
+        QStringList seiten;    // the page after each Escape, "zu" once closed
+    } faelle[] = {
+        {0, false, {}, {"zu"}},
+        {3, false, {"BitBtnNein", "BitBtnJa"}, {"tab3", "zu"}},
+        {1, false, {"BitBtnJa"}, {"zu"}},
+        {3, true, {"BitBtnNein", "BitBtnJa"}, {"tab3", "zu"}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.weiter) + (fall.schliessen ? " schliessen" : " Esc"));
+        QStringList antworten = fall.antworten, fragen, seiten;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f)) {
+                for (int i = 0; i < fall.weiter; ++i)
+                    w->btnweiter->click();
+                for (int i = 0; i < 3 && w->ModalResult() == mrNone; ++i) {
+                    if (fall.schliessen)
+                        w->close();
+                    else
+                        sendKey(*w, Qt::Key_Escape);
+                    seiten << (w->ModalResult() == mrNone ? seite(*w) : QStringLiteral("zu"));
+                }
+                return;
+            }
+            fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            if (!antworten.isEmpty())
+                f.findChild<QAbstractButton *>(antworten.takeFirst())->click();
+        });
+        TLogEinlesenAssiCtrl c;
+        c.Init(nullptr, label.get(), def.get(), qvStringToShort(datei));
+        EXPECT_FALSE(c.Execute());
+        EXPECT_EQ(seiten, fall.seiten);
+        EXPECT_EQ(fragen.size(), fall.antworten.size());
+        for (const QString &f : fragen)
+            EXPECT_EQ(f, QStringLiteral("Den Import abbrechen? Die Angaben des Assistenten gehen "
+                                        "verloren."));
+    }
+}
+
 TEST_F(TextAssistent, GesamtenImportAbbrechenInTheMappingEndsTheWizard)
 {
     neuesLabel();
