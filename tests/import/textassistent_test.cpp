@@ -11,6 +11,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractItemView>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -466,6 +467,26 @@ TEST_F(TextAssistent, EscapeOrClosingPastTheFirstPageAsksBeforeTheWizardIsDroppe
         for (const QString &f : fragen)
             EXPECT_EQ(f, QStringLiteral("Den Import abbrechen? Die Angaben des Assistenten gehen "
                                         "verloren."));
+    }
+}
+
+TEST_F(TextAssistent, ThePreviewScrollsSidewaysOnlyForLinesWiderThanItself)
+{
+    neuesLabel();
+    const QByteArray lang = "DL1ABC;" + QByteArray(400, 'x') + "\r\n";
+    for (const QByteArray &inhalt : {QByteArray("a;b\r\nc;d\r\ne;f\r\ng;h\r\n"), kCsv + lang}) {
+        int bereich = -1;
+        lauf(schreibe(QStringLiteral("log.txt"), inhalt), [&](TLogEinlesenAssiForm &w) {
+            w.show();
+            w.btnweiter->click();
+            QApplication::processEvents();
+            bereich = w.eDatei1->horizontalScrollBar()->maximum();
+            w.btnabbruch->click();
+        });
+        if (inhalt.size() < 40)
+            EXPECT_EQ(bereich, 0) << "vier kurze Zeilen";
+        else
+            EXPECT_GT(bereich, 0) << "eine lange Zeile";
     }
 }
 
