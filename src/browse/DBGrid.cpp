@@ -1146,7 +1146,9 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
         const int kopfText = DBControl ? DBControl->horizontalHeader()->fontMetrics().horizontalAdvance(
                                              kopf.trimmed()) + 2 * w
                                        : 0;
-        const int standard = std::max((int(kopf.size()) + 1) * w, kopfText);
+        // a blank last caption only pads the header: it gets the room that is left, no more
+        const bool fueller = i + 1 == koepfe.size() && kopf.trimmed().isEmpty();
+        const int standard = fueller ? w : std::max((int(kopf.size()) + 1) * w, kopfText);
         int b;
         if (owner.LayoutLang && owner.OnBrowColWidthsEx) {
             b = owner.OnBrowColWidthsEx(i + 1, kopf);
