@@ -120,9 +120,6 @@ protected:
     void setzeStartFokus(QWidget *knopf);
     // Width the row needs beyond the rule (a visible check box); 0 when none.
     virtual int32_t zeilenMindestbreite() { return 0; }
-    // Without a default button Return presses the focused button, also a cancel button, or
-    // the form's only button when the focus is on a text.
-    void keyPressEvent(QKeyEvent *e) override;
     int32_t s(Laenge l) { return Wert2ScreenX(l.wert, false, l.art); }
     int32_t u(int32_t v) { return Wert2ScreenX(v, false, eFontFaktorUndef); }
 
