@@ -171,6 +171,7 @@ TBackupRestoreForm::TBackupRestoreForm(TBackupRestoreCtrl *aCtrl)
     if (!backup && oSetups) {
         const QSignalBlocker b(everzeichnis);
         everzeichnis->setText(oSetups->getDirs()->DirBackup);
+        everzeichnis->setToolTip(everzeichnis->text());
     }
     panelpfad->setVisible(backup);
     imgBild->setPixmap(artBild(backup ? 5 : 0).pixmap(96, 96));
@@ -384,6 +385,8 @@ void TBackupRestoreForm::baueVerzeichnisseite()
     auto *zeile = new QHBoxLayout;
     everzeichnis = new QLineEdit(tabverzeichnis);
     everzeichnis->setObjectName(QStringLiteral("everzeichnis"));
+    // the field shows a long folder's end; the tool tip names it whole
+    connect(everzeichnis, &QLineEdit::textChanged, everzeichnis, &QWidget::setToolTip);
     btnverzeichnisaendern = TqvBitBtn::neu(tabverzeichnis, QStringLiteral("btnverzeichnisaendern"),
                                            TqvBitBtnKind::bkOrdnerSuchen);
     btnverzeichnisaendern->setModalResult(mrNone);

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <cmath>
 #include <cxxabi.h>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -1134,7 +1135,10 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
     int total = 5;
     QString prot = QStringLiteral("GRC ") + QString::number(owner.BrowID) + QLatin1Char(':');
     const QStringList koepfe = owner.FDHeader.split(QLatin1Char(';'));
-    const int gridBreite = DBControl ? DBControl->width() : 0;
+    // Before the grid is shown its width is a default, not the window's: the remembered widths
+    // were already cut to half the screen when read.
+    const int gridBreite =
+        DBControl && DBControl->isVisible() ? DBControl->width() : std::numeric_limits<int>::max();
     QVector<int> nachStandard; // columns that took the width of their caption
     for (int i = 0; i < koepfe.size() && i < spalten.size(); ++i) {
         const QString &kopf = koepfe[i];
@@ -1142,7 +1146,9 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
         const int kopfText = DBControl ? DBControl->horizontalHeader()->fontMetrics().horizontalAdvance(
                                              kopf.trimmed()) + 2 * w
                                        : 0;
-        const int standard = std::max((int(kopf.size()) + 1) * w, kopfText);
+        // a blank last caption only pads the header: it gets the room that is left, no more
+        const bool fueller = i + 1 == koepfe.size() && kopf.trimmed().isEmpty();
+        const int standard = fueller ? w : std::max((int(kopf.size()) + 1) * w, kopfText);
         int b;
         if (owner.LayoutLang && owner.OnBrowColWidthsEx) {
             b = owner.OnBrowColWidthsEx(i + 1, kopf);

@@ -1211,7 +1211,9 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
                         breite = standard;
                 } else if (l == ebrLayoutLang) {
                     const int gemerkt = owner.RegArr.breite(key, c - m0.FC);
-                    if (gemerkt > 0 && gemerkt < grid->width())
+                    // an unshown grid has a default width; the remembered widths are
+                    // already cut to half the screen
+                    if (gemerkt > 0 && (!grid->isVisible() || gemerkt < grid->width()))
                         breite = gemerkt;
                 }
                 grid->setColumnWidth(c, breite);

@@ -9,6 +9,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -607,6 +608,35 @@ void TLogEinlesenAssiForm::btnBeendenClick()
     }
     setModalResult(mrOk);
     Ctrl.SpeicherWerte3();
+}
+
+bool TLogEinlesenAssiForm::abbrechenNachFrage()
+{
+    if (pages->currentWidget() == tabAnfang)
+        return true;
+    return oMessages().qvJaNeinFrage(
+        windowTitle(), QString(),
+        QStringLiteral("Den Import abbrechen? Die Angaben des Assistenten gehen verloren."), false);
+}
+
+void TLogEinlesenAssiForm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (abbrechenNachFrage())
+            setModalResult(mrCancel);
+        return;
+    }
+    TqvForm::keyPressEvent(e);
+}
+
+void TLogEinlesenAssiForm::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 && !abbrechenNachFrage()) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }
 
 // --- Page 1

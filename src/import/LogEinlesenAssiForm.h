@@ -84,8 +84,13 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    // Escape and the window's close button ask before the wizard's settings are dropped.
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
+    // True when the wizard may close; past its first page it asks first.
+    bool abbrechenNachFrage();
     QVBoxLayout *neueSeite(QWidget *&seite, const char *name, const QString &titel);
     void baueDateiartseite();
     void baueTrennzeichenseite();

@@ -1,11 +1,14 @@
 #include "import/LogImportFeldzuordnungKomplettForm.h"
 
+#include "base/EingabenMerker.h"
 #include "ui/Layout.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QToolButton>
@@ -336,4 +339,34 @@ void TLogImportFeldzuordnungKomplettForm::FeldDrop(TFeldBox *b, const QString &n
     b->Tag = p + 1;
     setzeFensterFarbe(b);
     ZeigeNichtZugeordnet();
+}
+
+bool TLogImportFeldzuordnungKomplettForm::verlassenOhneOK()
+{
+    if (!qdbase::eingabenGeaendert(*this))
+        return true;
+    return qvVerlassenNachFrage(windowTitle(), [this] {
+        setModalResult(mrOk);
+        return false;
+    });
+}
+
+void TLogImportFeldzuordnungKomplettForm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (verlassenOhneOK())
+            setModalResult(mrCancel);
+        return;
+    }
+    TqvForm::keyPressEvent(e);
+}
+
+void TLogImportFeldzuordnungKomplettForm::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }

@@ -74,8 +74,15 @@ public:
     TqvBitBtn *btnHilfe = nullptr;
     int32_t _submodenr = 0;
 
+protected:
+    // Escape and the window's close button ask before a changed mapping is dropped.
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     void setzeFensterFarbe(TFeldBox *b);
+    // True when the form may close without OK; a changed mapping asks first.
+    bool verlassenOhneOK();
 
     TLogImportFeldzuordnungKomplettCtrl &m_ctrl;
     QList<TFeldBox *> m_boxen; // in the order of the record

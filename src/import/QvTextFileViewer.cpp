@@ -44,7 +44,7 @@ TQvTextFileViewer::TQvTextFileViewer(QWidget *owner) : QTableWidget(owner)
     horizontalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->hide();
-    setColumnWidth(0, 10000);
+    passeSpalte0An();
     setShowGrid(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -53,6 +53,24 @@ TQvTextFileViewer::TQvTextFileViewer(QWidget *owner) : QTableWidget(owner)
     f.setStyleHint(QFont::Monospace);
     setFont(f);
     passeZeilenhoeheAn();
+}
+
+void TQvTextFileViewer::passeSpalte0An()
+{
+    if (isColumnHidden(0))
+        return;
+    int breite = viewport()->width();
+    for (int r = 0; r < rowCount(); ++r)
+        if (const QTableWidgetItem *i = item(r, 0))
+            breite =
+                std::max(breite, fontMetrics().horizontalAdvance(i->text()) + zellenRand() + 1);
+    setColumnWidth(0, breite);
+}
+
+void TQvTextFileViewer::resizeEvent(QResizeEvent *e)
+{
+    QTableWidget::resizeEvent(e);
+    passeSpalte0An();
 }
 
 void TQvTextFileViewer::passeZeilenhoeheAn()
@@ -68,6 +86,7 @@ void TQvTextFileViewer::changeEvent(QEvent *e)
     QTableWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         passeZeilenhoeheAn();
+        passeSpalte0An();
         if (qvTrennzMode == 2 && columnCount() > 1)
             SetColMode();
     }
@@ -111,9 +130,9 @@ void TQvTextFileViewer::setzeSpalte0(const QStringList &zeilen)
     clearContents();
     setColumnCount(1);
     setColumnHidden(0, false);
-    setColumnWidth(0, 10000);
     for (int r = 0; r < zeilen.size() && r < rowCount(); ++r)
         setItem(r, 0, new QTableWidgetItem(zeilen[r]));
+    passeSpalte0An();
 }
 
 QString TQvTextFileViewer::zeile(int row) const

@@ -52,9 +52,13 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void setzeSpalte0(const QStringList &zeilen);
+    // Column 0 as wide as its longest line, at least as wide as the grid: short lines need no
+    // sideways scrolling.
+    void passeSpalte0An();
     void passeZeilenhoeheAn();
     // Pixels a cell needs besides its text.
     int zellenRand() const;

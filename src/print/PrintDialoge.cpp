@@ -9,6 +9,7 @@
 #include "print/LabelFrageDruckwiederholung.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelListeGedrucktForm.h"
+#include "ui/DateiNamenQuelle.h"
 #include "ui/qvBitBtn.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ bool druckerEinrichtung(const QStringList &drucker, const QString &vorwahl, QStr
 bool druckDialog(QPrinter &p)
 {
     QPrintDialog d(&p, QApplication::activeWindow());
+    qdui::nurDateinamen(d);
     return d.exec() == QDialog::Accepted;
 }
 

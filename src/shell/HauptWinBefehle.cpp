@@ -73,6 +73,7 @@ const TModalBefehl kModal[] = {
     {"MenueLabelDatenSymboleClick", "Symbolbibliotheken"},
     {"MenueLabelExtrasEinstellungenClick", "Programm-Optionen"},
     {"MenueHilfeInfoClick", "Info"},
+    {"MenueExtrasLocatorRechnerClick", "Locator-Rechner"},
     {"miZusatzExportClick", "Exportieren"},
     {"miZusatzImportClick", "Importieren"},
     {"miZusatzKopierenClick", "Kopieren"},
@@ -86,7 +87,6 @@ const TModalBefehl kDirekt[] = {
     {"MenueHilfeEinfuehrungClick", "Hilfe"},
     {"MenueHilfeSchritteClick", "Hilfe"},
     {"MenueHilfeBestellungenClick", "Hilfe"},
-    {"MenueExtrasLocatorRechnerClick", "Locator-Rechner"},
 };
 
 // The icon of the server mode: a dot in one of four colours.

@@ -8,6 +8,7 @@
 #include "data/oSetups.h"
 #include "platform/shell.h"
 #include "tools/ToolsIntern.h"
+#include "ui/DateiNamenQuelle.h"
 #include "ui/qvBitBtn.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ TToolsMemoFkt::TToolsMemoFkt()
           QPrinter drucker;
           drucker.setDocName(titel);
           QPrintDialog d(&drucker, QApplication::activeWindow());
+          qdui::nurDateinamen(d);
           if (d.exec() == QDialog::Accepted)
               rich->document()->print(&drucker);
       })

@@ -3,6 +3,7 @@
 #include "base/DialogDienste.h"
 #include "base/Dateidialoge.h"
 #include "platform/windowmessages.h"
+#include "ui/DateiNamenQuelle.h"
 #include "ui/FortschrittWin.h"
 #include "ui/MeldungsCtrl.h"
 #include "ui/MeldungsFormen.h"
@@ -20,6 +21,7 @@ namespace {
 bool desktopDateiwahl(FileChoice &c)
 {
     QFileDialog dlg(c.parent);
+    qdui::nurDateinamen(dlg);
     dlg.setAcceptMode(c.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(c.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!c.title.isEmpty())
@@ -42,12 +44,13 @@ bool desktopOrdnerwahl(FolderChoice &c)
 {
     QFileDialog dlg(QApplication::activeWindow(), c.caption);
     dlg.setFileMode(QFileDialog::Directory);
-    QFileDialog::Options o;
+    QFileDialog::Options o = QFileDialog::DontUseCustomDirectoryIcons;
     if (!c.showFiles)
         o |= QFileDialog::ShowDirsOnly;
     if (!c.allowCreateDirs)
         o |= QFileDialog::ReadOnly;
     dlg.setOptions(o);
+    qdui::nurDateinamen(dlg);
     dlg.setDirectory(!c.directory.isEmpty() ? c.directory
                      : !c.root.isEmpty()    ? c.root
                                             : QDir::homePath());

@@ -369,6 +369,8 @@ void THinweisFormBase::DatenInForm(const THinweisWinRec &rec)
         BitBtnSchliessen->setQvKind(TqvBitBtnKind::bkWeiter);
     setzeMeldung(rec.hinweis_text);
     ordneKnoepfe();
+    // Return closes the box, also from the screen reader's heading
+    BitBtnSchliessen->setDefault(true);
     setzeStartFokus(BitBtnSchliessen);
 }
 
@@ -438,6 +440,8 @@ TFehlerFormBase::TFehlerFormBase(bool blinde)
 void TFehlerFormBase::DatenInForm(const TFehlerWinRec &rec)
 {
     setzeMeldung(rec.hinweis_text);
+    // the box's only button takes Return
+    BitBtnAbbrechen->setDefault(true);
     setzeStartFokus(BitBtnAbbrechen);
 }
 
@@ -473,6 +477,8 @@ void TFehlerInfoForm::DatenInForm(const TFehlerInfoWinRec &rec)
     BitBtnInfo->setText(rec.btnInfo_text);
     Infoziel = qdplatform::unicodeToAnsi(rec.Infoziel_text);
     setzeMeldung(rec.hinweis_text);
+    // Return closes the box; the info button is clicked
+    BitBtnAbbrechen->setDefault(true);
     BitBtnAbbrechen->setFocus();
 }
 
@@ -507,6 +513,7 @@ void TAchtungFormBase::DatenInForm(const TAchtungWinRec &rec)
     if (!rec.ueberschrift_text.isEmpty())
         setzeUeberschrift(rec.ueberschrift_text);
     setzeMeldung(rec.hinweis_text);
+    BitBtnWeiter->setDefault(true);
     setzeStartFokus(BitBtnWeiter);
 }
 

@@ -55,7 +55,7 @@ TEST_F(Wahl, TextOfARowOpensItsWizard)
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.wahl);
-        QString titel, ordner;
+        QString titel, ordner, ordnerTipp;
         int32_t hoehe = -1, erwartet = 0;
         qdtest::ModalAnswer a([&](TqvForm &f) {
             if (auto *w = qobject_cast<TAuswahlMitSchalternTemplateForm *>(&f)) {
@@ -78,6 +78,7 @@ TEST_F(Wahl, TextOfARowOpensItsWizard)
             titel = w.windowTitle();
             w.btnweiter->click();
             ordner = w.everzeichnis->text();
+            ordnerTipp = w.everzeichnis->toolTip();
             w.btnabbruch->click();
         });
         TBackrestWahlCtrl c;
@@ -88,6 +89,8 @@ TEST_F(Wahl, TextOfARowOpensItsWizard)
         EXPECT_EQ(titel, fall.titel);
         if (fall.ordnerNachStart) {
             EXPECT_EQ(ordner, daten.path() + fall.ordnerNachStart);
+            // a folder cut at the field's edge is named whole by its tool tip
+            EXPECT_EQ(ordnerTipp, ordner);
         }
         EXPECT_FALSE(a.leftOpen);
     }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QUrl>
+#include <functional>
 #include "ui/Winskal.h"
 #include <gtest/gtest.h>
 
@@ -281,6 +282,54 @@ TEST(qvAchtungUndFehler, ButtonsHeadingsAndEscape)
                                       [&](TqvForm &f) { ueberschrift = text(f, "Label1"); }));
     oMessages().qvAchtung(oMessages().caUngueltig, QStringLiteral("Das Datum fehlt."));
     EXPECT_EQ(ueberschrift, QStringLiteral("Ungültige Daten!"));
+}
+
+TEST(Meldungen, ReturnClosesEveryBoxLikeItsFocusedButton)
+{
+    struct Fall
+    {
+        const char *name;
+        std::function<void()> zeige;
+        const char *knopf; // the button Return presses
+    } faelle[] = {
+        {"Hinweis", [] { oMessages().qvHinweis(QString(), QString(), QStringLiteral("H"), true); },
+         "BitBtnSchliessen"},
+        {"Weiter", [] { oMessages().qvWeiter(QString(), QString(), QStringLiteral("W"), false); },
+         "BitBtnSchliessen"},
+        {"Achtung", [] { oMessages().qvAchtung(QString(), QStringLiteral("A")); }, "BitBtnWeiter"},
+        {"Fehler", [] { oMessages().qvFehler(QStringLiteral("Export fehlgeschlagen.")); },
+         "BitBtnAbbrechen"},
+        {"FehlerInfo",
+         [] { oMessages().qvFehlerInfo(QStringLiteral("F"), QStringLiteral("Info"), QString()); },
+         "BitBtnAbbrechen"},
+        {"Frage",
+         [] { oMessages().qvJaNeinFrage(QString(), QString(), QStringLiteral("Ok?"), true); },
+         "BitBtnJa"},
+    };
+    for (const bool blind : {false, true}) {
+        qdui::layoutWerte().Blinde = blind;
+        for (const auto &fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (blind ? " blind" : ""));
+            int32_t geklickt = -1, ergebnis = -1;
+            {
+                ModalAnswer mitKnopf([&](TqvForm &f) {
+                    f.findChild<QAbstractButton *>(QString::fromLatin1(fall.knopf))->click();
+                    geklickt = f.ModalResult();
+                });
+                fall.zeige();
+            }
+            ModalAnswer antwort([&](TqvForm &f) {
+                qdtest::sendKey(f, Qt::Key_Return);
+                ergebnis = f.ModalResult();
+            });
+            fall.zeige();
+            EXPECT_EQ(antwort.calls, 1);
+            EXPECT_NE(geklickt, 0);
+            EXPECT_EQ(ergebnis, geklickt);
+            EXPECT_FALSE(antwort.leftOpen);
+        }
+    }
+    qdui::layoutWerte().Blinde = false;
 }
 
 TEST(qvFehlerInfo, InfoButtonOpensThePlaceAndTheDialogStaysOpen)

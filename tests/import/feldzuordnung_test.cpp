@@ -221,6 +221,48 @@ TEST_F(Feldzuordnung, CancelKeepsEverythingAndOnlyTheWholeImportStopReportsFalse
     EXPECT_EQ(def->getRecImporteinstellung().assiRufZNr, 1);
 }
 
+TEST_F(Feldzuordnung, EscapeAsksBeforeAChangedMappingIsDropped)
+{
+    struct Fall
+    {
+        bool ziehen;         // Feld01 dragged onto "Call" first
+        const char *antwort; // the button pressed in the question, or none
+        QStringList fragen;  // the questions asked
+        bool offenNachEsc;   // the dialog still open after Escape
+        int rufz;            // the definition's call column afterwards
+    } faelle[] = {
+        {false, nullptr, {}, false, 0},
+        {true, "BitBtnNein", {"Änderungen speichern?"}, false, 0},
+        {true, "BitBtnAbbrechen", {"Änderungen speichern?"}, true, 0},
+        {true, "BitBtnJa", {"Änderungen speichern?"}, false, 1},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.antwort ? fall.antwort : "ohne Änderung");
+        spalten({"Feld01", "Feld02"});
+        init();
+        QStringList fragen;
+        bool offen = false;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *d = qobject_cast<TLogImportFeldzuordnungKomplettForm *>(&f)) {
+                if (fall.ziehen)
+                    ziehe(*d, *d->listefelder, QStringLiteral("Feld01"),
+                          d->box(QStringLiteral("eRufzeichen")));
+                sendKey(*d, Qt::Key_Escape);
+                offen = d->ModalResult() == mrNone;
+                if (offen)
+                    d->btnAbbrechen->click();
+                return;
+            }
+            fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            f.findChild<QAbstractButton *>(QString::fromLatin1(fall.antwort))->click();
+        });
+        EXPECT_TRUE(ctrl.Execute());
+        EXPECT_EQ(fragen, fall.fragen);
+        EXPECT_EQ(offen, fall.offenNachEsc);
+        EXPECT_EQ(+def->getRecImporteinstellung().assiRufZNr, fall.rufz);
+    }
+}
+
 TEST_F(Feldzuordnung, KindZeroReadsTheLabelAndStoresNothing)
 {
     neuesLabel([](TLLogbuch &LL) {

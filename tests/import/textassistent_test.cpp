@@ -11,6 +11,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractItemView>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -420,6 +421,73 @@ TEST_F(TextAssistent, NamesTypedOnPageThreeSurviveTheCompleteMapping)
     EXPECT_EQ(+e.assiSubModeNr, 4); // a role the page does not show keeps its number
     EXPECT_EQ(+e.assiModeNr, 4);
     EXPECT_EQ(+e.assiRufZNr, 1);
+}
+
+TEST_F(TextAssistent, EscapeOrClosingPastTheFirstPageAsksBeforeTheWizardIsDropped)
+{
+    neuesLabel();
+    const QString datei = schreibe(QStringLiteral("log.txt"), kCsv);
+    struct Fall
+    {
+        int weiter;            // pages gone on before Escape
+        bool schliessen;       // the window's close button instead of Escape
+        QStringList antworten; // answers to the questions, in turn
+        QStringList seiten;    // the page after each Escape, "zu" once closed
+    } faelle[] = {
+        {0, false, {}, {"zu"}},
+        {3, false, {"BitBtnNein", "BitBtnJa"}, {"tab3", "zu"}},
+        {1, false, {"BitBtnJa"}, {"zu"}},
+        {3, true, {"BitBtnNein", "BitBtnJa"}, {"tab3", "zu"}},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.weiter) + (fall.schliessen ? " schliessen" : " Esc"));
+        QStringList antworten = fall.antworten, fragen, seiten;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f)) {
+                for (int i = 0; i < fall.weiter; ++i)
+                    w->btnweiter->click();
+                for (int i = 0; i < 3 && w->ModalResult() == mrNone; ++i) {
+                    if (fall.schliessen)
+                        w->close();
+                    else
+                        sendKey(*w, Qt::Key_Escape);
+                    seiten << (w->ModalResult() == mrNone ? seite(*w) : QStringLiteral("zu"));
+                }
+                return;
+            }
+            fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            if (!antworten.isEmpty())
+                f.findChild<QAbstractButton *>(antworten.takeFirst())->click();
+        });
+        TLogEinlesenAssiCtrl c;
+        c.Init(nullptr, label.get(), def.get(), qvStringToShort(datei));
+        EXPECT_FALSE(c.Execute());
+        EXPECT_EQ(seiten, fall.seiten);
+        EXPECT_EQ(fragen.size(), fall.antworten.size());
+        for (const QString &f : fragen)
+            EXPECT_EQ(f, QStringLiteral("Den Import abbrechen? Die Angaben des Assistenten gehen "
+                                        "verloren."));
+    }
+}
+
+TEST_F(TextAssistent, ThePreviewScrollsSidewaysOnlyForLinesWiderThanItself)
+{
+    neuesLabel();
+    const QByteArray lang = "DL1ABC;" + QByteArray(400, 'x') + "\r\n";
+    for (const QByteArray &inhalt : {QByteArray("a;b\r\nc;d\r\ne;f\r\ng;h\r\n"), kCsv + lang}) {
+        int bereich = -1;
+        lauf(schreibe(QStringLiteral("log.txt"), inhalt), [&](TLogEinlesenAssiForm &w) {
+            w.show();
+            w.btnweiter->click();
+            QApplication::processEvents();
+            bereich = w.eDatei1->horizontalScrollBar()->maximum();
+            w.btnabbruch->click();
+        });
+        if (inhalt.size() < 40)
+            EXPECT_EQ(bereich, 0) << "vier kurze Zeilen";
+        else
+            EXPECT_GT(bereich, 0) << "eine lange Zeile";
+    }
 }
 
 TEST_F(TextAssistent, GesamtenImportAbbrechenInTheMappingEndsTheWizard)

@@ -14,6 +14,8 @@
 #include "ui/qvEdit.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -305,6 +307,76 @@ TEST_F(PrintedListeTest, DateColumnsAreWideEnoughForWholeDates)
     c.Execute();
     EXPECT_GE(gepruefteDaten, 4);
     EXPECT_EQ(zuSchmal, QStringList());
+}
+
+// The shown table of a list window and the column with the given caption.
+QTableView *sichtbareTabelle(TDatenListeForm &l)
+{
+    for (QTableView *t : l.Brow->findChildren<QTableView *>())
+        if (t->isVisible() && t->model())
+            return t;
+    return nullptr;
+}
+
+int spalteMitKopf(QTableView &t, const QString &kopf)
+{
+    for (int c = 0; c < t.model()->columnCount(); ++c)
+        if (t.model()->headerData(c, Qt::Horizontal).toString().trimmed() == kopf)
+            return c;
+    return -1;
+}
+
+// Drags the right edge of a header section by the mouse to the given width.
+void ziehePlatzBis(QHeaderView &h, int spalte, int breite)
+{
+    QWidget *vp = h.viewport();
+    const int y = h.height() / 2;
+    const int x = h.sectionViewportPosition(spalte) + h.sectionSize(spalte) - 1;
+    const int ziel = h.sectionViewportPosition(spalte) + breite - 1;
+    auto maus = [&](QEvent::Type t, int px, Qt::MouseButtons b) {
+        QMouseEvent e(t, QPointF(px, y), vp->mapToGlobal(QPointF(px, y)), Qt::LeftButton, b,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    maus(QEvent::MouseMove, x, Qt::NoButton);
+    maus(QEvent::MouseButtonPress, x, Qt::LeftButton);
+    maus(QEvent::MouseMove, (x + ziel) / 2, Qt::LeftButton);
+    maus(QEvent::MouseMove, ziel, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, ziel, Qt::NoButton);
+}
+
+TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
+{
+    neu(QStringLiteral("OK1XYZ"), "04.03.2020", QStringLiteral("SSB"));
+    for (const int breite : {211, 80}) {
+        SCOPED_TRACE(breite);
+        ListenDialoge d;
+        int gezeigt = -1;
+        bool gezogen = false;
+        d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+            auto &l = static_cast<TDatenListeForm &>(f);
+            l.resize(800, 500);
+            l.show();
+            QApplication::processEvents();
+            QTableView *t = sichtbareTabelle(l);
+            ASSERT_NE(t, nullptr);
+            const int call = spalteMitKopf(*t, QStringLiteral("Call"));
+            ASSERT_GE(call, 0);
+            if (!gezogen) {
+                ziehePlatzBis(*t->horizontalHeader(), call, breite);
+                gezogen = true;
+            }
+            gezeigt = t->columnWidth(call);
+            l.btnabbruchvx4->click();
+        };
+        TPrintedListeCtrl c;
+        c.Init(nullptr, false);
+        c.Execute();
+        EXPECT_EQ(gezeigt, breite); // the drag itself
+        gezeigt = -1;
+        c.Execute();
+        EXPECT_EQ(gezeigt, breite); // the next opening
+    }
 }
 
 // Fills the entry form, presses OK and notes what the form showed.

@@ -3,6 +3,9 @@
 #include "listendialoge.h"
 #include "listentest.h"
 
+#include <QScrollBar>
+#include <QTableView>
+
 #include "base/Dateidialoge.h"
 #include "browse/qvBrow.h"
 #include "lists/DatenListeForm.h"
@@ -341,6 +344,36 @@ TEST_F(QSLMListeTest, ListWindowsShowTheirColumnsAndTheImportCommand)
         EXPECT_EQ(gesehen,
                   QStringList({f.titel, f.kopf, f.zeile, "Daten einlesen", "an", "aus", "Call"}));
     }
+}
+
+TEST_F(QSLMListeTest, AnEmptyListScrollsSidewaysOnlyAsFarAsItsColumnsReach)
+{
+    ListenDialoge d;
+    int linksAmEnde = -1, letzte = -1, luecke = -1;
+    std::unique_ptr<TDatenQSLMListeCtrl> c = oDatenQSLMFkt().neueListe();
+    d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &fo) {
+        auto &l = static_cast<TDatenListeForm &>(fo);
+        l.show();
+        QApplication::processEvents();
+        for (QTableView *t : l.Brow->findChildren<QTableView *>()) {
+            if (!t->isVisible() || !t->model() || t->model()->columnCount() == 0)
+                continue;
+            // the scroll bar dragged to its end
+            t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->maximum());
+            QApplication::processEvents();
+            letzte = t->model()->columnCount() - 1;
+            linksAmEnde = t->columnAt(0);
+            luecke = t->viewport()->width() -
+                     (t->columnViewportPosition(letzte) + t->columnWidth(letzte));
+        }
+        sendKey(l, Qt::Key_Escape);
+    };
+    c->Init(nullptr, false, nullptr);
+    c->Execute();
+    ASSERT_GT(letzte, 0);
+    // "Call" and "Manager" do not all scroll away behind an empty "Hinweis"
+    EXPECT_LT(linksAmEnde, letzte);
+    EXPECT_LE(luecke, 0);
 }
 
 // --- imports

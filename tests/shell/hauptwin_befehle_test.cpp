@@ -561,7 +561,7 @@ TEST_F(HauptWinBefehle, CommandsReachTheirSubsystemsBetweenDimAndRestore)
         {"Datensicherung", {"MenueLabelExtrasDatensicherungClick gedimmt=1"}},
         {"Online-Update", {"MenueLabelExtrasUpdateverwaltungClick gedimmt=0"}},
         {"Datenschutz", {"Datenschutz 0"}},
-        {"Locator-Rechner", {"MenueExtrasLocatorRechnerClick gedimmt=0"}},
+        {"Locator-Rechner", {"MenueExtrasLocatorRechnerClick gedimmt=1"}},
         {"Label-Liste", {"LabelListe"}},
         {"Inhalt", {"MenueHilfeInhaltClick gedimmt=0"}},
         {"Import aus OVADEX", {"MenueLabelExtrasImportVXClick gedimmt=0"}},
