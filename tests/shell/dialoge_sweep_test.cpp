@@ -187,6 +187,7 @@ const Ausnahme kEigeneFarbe[] = {
     {"TBackupRestoreForm/lSchritt*", "the current step of the wizard is marked"},
     {"MaskenEditor*/Faden", "the rulers' red guide lines at the mouse position"},
     {"MaskenEditorqd4/panelobenlinks", "the program's mark in the designer's corner"},
+    {"LabelFarbverlaufEingForm/PanelFarbe*", "the colour swatches show the element's colours"},
     {"LabelMaskenEigenschaftenForm/panelFarbe*", "the colour swatches show the element's "
                                                  "colours"},
 };
@@ -1522,11 +1523,28 @@ const LabelFormular kLabelFormulare[] = {
          }
          qdlabel::stopDatSymbol();
      }},
+    {"Designer: Vorlage",
+     [](TdbProject &l) {
+         TdbProject vorlagen(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
+         ASSERT_NE(oLabelFkt, nullptr);
+         oLabelFkt->HoleVorlageTemp(nullptr, nullptr, vorlagen, &l);
+     }},
     {"Designer: erweiterte Optionen",
      [](TdbProject &l) {
          qdlabel::TQvDEtik zelle(nullptr, &l);
          auto *t = zelle.Elemente.Add(std::make_unique<qdlabel::TQvLabel>(&zelle, 0, 0));
          qdlabel::TLabelMaskenOptionenCtrl c(nullptr, &l, t, 0);
+         c.Execute();
+     }},
+    {"Designer: Farbverlauf",
+     [](TdbProject &l) {
+         qdlabel::TQvDEtik zelle(nullptr, &l);
+         zelle.DPix = 4;
+         auto r = std::make_unique<qdlabel::TqvRect>(&zelle, 0, 0);
+         r->SetRechts(qdlabel::Length::fromMm(40));
+         r->SetUnten(qdlabel::Length::fromMm(20));
+         auto *e = zelle.Elemente.Add(std::move(r));
+         qdlabel::TLabelFarbverlaufEingCtrl c(nullptr, e);
          c.Execute();
      }},
     {"Designer: Gitter",
