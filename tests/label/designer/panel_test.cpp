@@ -51,6 +51,8 @@
 #include "label/elements/QvHilfsLinie.h"
 #include "label/elements/QvSymbol.h"
 #include "label/formats/dbSymbol.h"
+#include "label/manage/LabelSymbolEingForm.h"
+#include "label/manage/Startsymbole.h"
 #include "support/modal_runner.h"
 
 #include <QAction>
@@ -1584,6 +1586,77 @@ INSTANTIATE_TEST_SUITE_P(Bilder, Matrix,
 
 // "Hintergrundbild": the picture goes behind the others, is no longer chosen by a click, and
 // keeps that through undo, redo and a reopening.
+// A symbol picked with the mouse: a click on its cell chooses it and leaves the choice open,
+// "Übernehmen" ends it, and the symbol lands where the user next clicks on the sheet.
+TEST_F(Panel, MitDerMausGewaehltesSymbolKommtAnDenNaechstenKlick)
+{
+    qdlabel::startDatSymbol();
+    const auto stopp = qScopeGuard([] { qdlabel::stopDatSymbol(); });
+    ASSERT_EQ(SchreibeStartsymbole(), enumStartsymbole::Geschrieben);
+    // The symbol choice as the program's start installs it.
+    auto zurueck = SymbolWahl().scoped({});
+    installiereDienste();
+    const auto maus = [](QWidget *z, QEvent::Type typ) {
+        const QPoint p = z->rect().center();
+        QMouseEvent e(typ, p, z->mapToGlobal(p), Qt::LeftButton,
+                      typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(z, &e);
+    };
+    const auto mausKlick = [&](QWidget *z) {
+        maus(z, QEvent::MouseButtonPress);
+        maus(z, QEvent::MouseButtonRelease);
+    };
+    // A click on the cell and "Übernehmen", or a double click on the cell.
+    for (const bool doppelt : {false, true}) {
+        SCOPED_TRACE(doppelt ? "double click" : "click, Übernehmen");
+        const int vorher = blatt->Elemente.Count();
+        bool offenNachZelle = false, uebernehmenAn = false;
+        ModalAnswer wahl([&](TqvForm &d) {
+            // The group in the tree shows its symbols.
+            auto *baum = d.findChild<QTreeWidget *>(QStringLiteral("Symbole"));
+            ASSERT_NE(baum, nullptr);
+            ASSERT_GT(baum->topLevelItemCount(), 0);
+            baum->setCurrentItem(baum->topLevelItem(0));
+            QCoreApplication::processEvents();
+            TLabelSymbolZelle *zelle = nullptr;
+            for (TLabelSymbolZelle *z : d.findChildren<TLabelSymbolZelle *>())
+                if (z->Symbol && z->isVisibleTo(&d)) {
+                    zelle = z;
+                    break;
+                }
+            ASSERT_NE(zelle, nullptr);
+            mausKlick(zelle);
+            offenNachZelle = d.isVisible() && d.ModalResult() == 0;
+            auto *b = d.findChild<QAbstractButton *>(QStringLiteral("btnUebernehmenvx4"));
+            ASSERT_NE(b, nullptr);
+            uebernehmenAn = b->isEnabled();
+            if (doppelt) {
+                maus(zelle, QEvent::MouseButtonDblClick);
+                maus(zelle, QEvent::MouseButtonRelease);
+            } else {
+                mausKlick(b);
+            }
+        });
+        werkzeug(641)->click();
+        EXPECT_EQ(wahl.calls, 1);
+        EXPECT_FALSE(wahl.leftOpen);
+        EXPECT_TRUE(offenNachZelle);
+        EXPECT_TRUE(uebernehmenAn);
+        // Nothing is placed until the sheet is clicked.
+        EXPECT_EQ(ed->NeuEingabe, eNeuEingabeSymbol);
+        EXPECT_EQ(blatt->Elemente.Count(), vorher);
+        const QPoint ziel(doppelt ? 500 : 300, 200);
+        klick(ziel);
+        ASSERT_EQ(blatt->Elemente.Count(), vorher + 1);
+        auto *sy = dynamic_cast<TQvSymbol *>(blatt->Aktelement());
+        ASSERT_NE(sy, nullptr);
+        EXPECT_NEAR(sy->Links().mm(), blatt->ikonvPix2mm(ziel.x(), true, true, false).mm(), 0.1);
+        EXPECT_NEAR(sy->Oben().mm(), blatt->ikonvPix2mm(ziel.y(), false, true, false).mm(), 0.1);
+        EXPECT_EQ(ed->NeuEingabe, eNeuEingabeNichts);
+        werkzeug(605)->click();
+    }
+}
+
 TEST_F(Panel, HintergrundbildGehtNachHinten)
 {
     TqvRect *r = rechteck();
