@@ -143,14 +143,6 @@ void TLabelSymbolZelle::mousePressEvent(QMouseEvent *e)
         QWidget::mousePressEvent(e);
 }
 
-void TLabelSymbolZelle::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && OnDoppelklick)
-        OnDoppelklick(this);
-    else
-        QWidget::mouseDoubleClickEvent(e);
-}
-
 // ---------------------------------------------------------------- box
 
 TLabelSymbolBox::TLabelSymbolBox(QWidget *parent) : QScrollArea(parent)
@@ -434,7 +426,6 @@ void TLabelSymbolEingFormVX4::AddVorschausymbolPrim(TLabelSymbolZelle *tp, TLabe
     tp->Drehmarke = sy->DrehungErlaubt ? BitmapDrehung : QImage();
     tp->Symbol = std::move(sy);
     tp->OnMouseDown = [this](TLabelSymbolZelle *z) { SymbolMouseDown(z); };
-    tp->OnDoppelklick = [this](TLabelSymbolZelle *z) { SymbolDoppelklick(z); };
     tp->update();
 }
 
@@ -518,19 +509,10 @@ void TLabelSymbolEingFormVX4::SymbolMouseDown(TLabelSymbolZelle *zelle)
     if (box)
         for (TLabelSymbolZelle *z : box->Zellen())
             z->setRahmen(z == zelle);
-    // A click chooses, as the tree does: picking ends with "Übernehmen" or a double click, so
-    // that the press meant for "Übernehmen" does not land on the sheet behind.
-    SetMarke(aktgruppe, aktname);
-    if (!edit)
-        btnUebernehmenvx4->setEnabled(Ctrl && Ctrl->CheckSymbol(aktgruppe, aktname));
-}
-
-void TLabelSymbolEingFormVX4::SymbolDoppelklick(TLabelSymbolZelle *zelle)
-{
-    if (edit || !zelle || !zelle->Symbol)
-        return;
-    SymbolMouseDown(zelle);
-    btnendevx3Click();
+    if (edit)
+        SetMarke(aktgruppe, aktname);
+    else
+        btnendevx3Click();
 }
 
 void TLabelSymbolEingFormVX4::SetMarke(const QString &g, const QString &n)

@@ -49,14 +49,12 @@ public:
     bool Rahmen = false;
     QColor Farbe = Qt::white;
     std::function<void(TLabelSymbolZelle *)> OnMouseDown;
-    std::function<void(TLabelSymbolZelle *)> OnDoppelklick;
 
     void setRahmen(bool r);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
 };
 
 // The preview box of one group. It lends its converters to the symbols of its cells, whose
@@ -100,8 +98,6 @@ public:
                                const QString &aname);
     void SymboleChange();
     void SymbolMouseDown(TLabelSymbolZelle *zelle);
-    // Picking: a double click on a cell takes its symbol as "Übernehmen" does.
-    void SymbolDoppelklick(TLabelSymbolZelle *zelle);
     // "Übernehmen": closes with 1 when the selection is in the table, else stays open.
     void btnendevx3Click();
     // Lays the cells of every box out again in rows of the visible box's width.

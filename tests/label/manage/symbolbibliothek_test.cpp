@@ -493,20 +493,12 @@ TEST_F(SymbolBibliothek, HoleSymbolPositionsTheCallersTableOnTheChosenSymbol)
         EXPECT_EQ(db.getRec().Name.str().trimmed(), "Dipol");
     }
     {
-        // A click on a cell chooses it and the choice stays open; a double click takes it.
-        bool offen = false;
-        ModalAnswer antwort([&](TqvForm &form) {
+        // A click on a cell picks it at once.
+        ModalAnswer antwort([](TqvForm &form) {
             auto &f = dynamic_cast<TLabelSymbolEingFormVX4 &>(form);
-            TLabelSymbolZelle *z = f.BoxVon("Funk")->Zellen()[0];
-            klicke(z);
-            offen = f.isVisible() && f.ModalResult() == 0 && f.btnUebernehmenvx4->isEnabled();
-            QMouseEvent d(QEvent::MouseButtonDblClick, QPointF(z->width() / 2, z->height() / 2),
-                          z->mapToGlobal(QPointF(z->width() / 2, z->height() / 2)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(z, &d);
+            klicke(f.BoxVon("Funk")->Zellen()[0]);
         });
         ASSERT_TRUE(oLabelFkt->HoleSymbol(nullptr, db, nullptr));
-        EXPECT_TRUE(offen);
         EXPECT_EQ(db.getRec().Name.str().trimmed(), "Antenne");
     }
     {
