@@ -203,6 +203,30 @@ QString StandardPdfDatei(const QString &labelName)
     return datei;
 }
 
+TPdfDateiFuerAuftrag::TPdfDateiFuerAuftrag(QWidget *owner, const QString &name)
+{
+    TPrinterSS &ps = oPrintSS().drucker;
+    if (!ps.brauchtPdfDatei())
+        return;
+    const QString vorschlag = StandardPdfDatei(name);
+    QString datei = vorschlag;
+    if (!oFileShell().OpenSaveFileDialog(owner, QStringLiteral("pdf"), qddateifilter::PDF,
+                                         QFileInfo(vorschlag).absolutePath(), tx("PDF-Datei"),
+                                         datei, false) ||
+        datei.trimmed().isEmpty()) {
+        abgebrochen_ = true;
+        return;
+    }
+    ps.setPdfDatei(mitPdfEndung(datei.trimmed()));
+    gesetzt_ = true;
+}
+
+TPdfDateiFuerAuftrag::~TPdfDateiFuerAuftrag()
+{
+    if (gesetzt_)
+        oPrintSS().drucker.setPdfDatei(QString());
+}
+
 bool DruckerFuerDruckWaehlen(TdbProject &dbLabel)
 {
     TPrinterSS &ps = oPrintSS().drucker;

@@ -59,6 +59,24 @@ private:
 // The PDF file offered first: the label's name in the user's documents folder.
 QString StandardPdfDatei(const QString &labelName);
 
+// A job for the PDF printer: while the print service has neither a printer nor a file, asks
+// for the file (the name offered in the documents folder) and lets it go again at the end.
+// Without the PDF printer nothing is asked.
+class TPdfDateiFuerAuftrag
+{
+public:
+    TPdfDateiFuerAuftrag(QWidget *owner, const QString &name);
+    ~TPdfDateiFuerAuftrag();
+    TPdfDateiFuerAuftrag(const TPdfDateiFuerAuftrag &) = delete;
+    TPdfDateiFuerAuftrag &operator=(const TPdfDateiFuerAuftrag &) = delete;
+    // The user cancelled the file question: no job.
+    bool abgebrochen() const { return abgebrochen_; }
+
+private:
+    bool gesetzt_ = false;
+    bool abgebrochen_ = false;
+};
+
 // Offers the printer choice for printing dbLabel and sets the print service to it (a printer
 // or a PDF file). False when the user cancelled.
 bool DruckerFuerDruckWaehlen(TdbProject &dbLabel);

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -167,6 +168,12 @@ TLabelDialogTextAbfrageForm::TLabelDialogTextAbfrageForm(QWidget *aowner,
     LabelBlatt = std::make_unique<qdlabel::TQvDEtik>(nullptr, nullptr);
     new ZellenAnsicht(Labeluntergrund, *LabelBlatt);
     FormCreate();
+    // The places above reach past the 358 x 274 client: it grows to hold every control with
+    // the margin the preview keeps at its top left.
+    const QRect kinder = childrenRect();
+    const int rand = Labeluntergrund->x();
+    resize(std::max(width(), kinder.right() + 1 + rand),
+           std::max(height(), kinder.bottom() + 1 + rand));
 }
 
 TLabelDialogTextAbfrageForm::~TLabelDialogTextAbfrageForm() = default;

@@ -483,9 +483,10 @@ void TLabelDruckoptionenCtrl::TestDruck2(bool schwarzWeiss)
 
 void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &R)
 {
-    qdprint::TPrintSS &ps = qdprint::oPrintSS();
-    if (!ps.BegindocPrim(QString()))
+    const TTestdruckJob job(dbLabel);
+    if (!job)
         return;
+    qdprint::TPrintSS &ps = qdprint::oPrintSS();
     const int32_t W = ps.getPageWidthPix(), H = ps.getPageHeightPix();
     const int rx = ps.getAktPrinterLogpixelsX(), ry = ps.getAktPrinterLogpixelsY();
     const int32_t hoch8 = ps.getTextHeight(QStringLiteral("8"));
@@ -517,5 +518,4 @@ void TLabelDruckoptionenCtrl::DruckeTestseite(const TLabelDruckoptionenCtrlRec &
         else
             ps.textoutxypix(W / 2 - breit888, y, zahl(c));
     }
-    ps.Enddoc();
 }

@@ -10,6 +10,7 @@
 #include "data/dbbase.h"
 #include "platform/codepage.h"
 #include "label/druck/PrintSS.h"
+#include "print/DruckerWahlForm.h"
 #include "projects/dbProjectSpalten.h"
 #include "qso/dbQSO.h"
 #include "tools/ToolsFkt.h"
@@ -303,6 +304,10 @@ bool TToolsListeDruckFkt::DruckeListe(TZDVonBis &zd, const PFortschrittListendru
         ~KopfZurueck() { ps.onPrintKopf = std::move(alt); }
     } kopfZurueck{ps, std::exchange(ps.onPrintKopf, nullptr)};
 
+    // The PDF printer prints the list into a file the user names first.
+    const qdprint::TPdfDateiFuerAuftrag pdf(brow->window(), brow->window()->windowTitle());
+    if (pdf.abgebrochen())
+        return false;
     bool ergebnis = true;
     try {
         melde(eListendruckFInit, QString());

@@ -8,6 +8,7 @@
 #include "ui/qvEdit.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,43 @@ TEST(TextAbfrage, FormLayoutAndTypingMakesOKTheDefault)
         ok->click();
     });
     EXPECT_TRUE(ctrl.Execute());
+}
+
+// The whole dialog shows: every control inside the window, the edit line ending inside it, and
+// "nicht drucken" taken by a click on the middle of its caption.
+TEST(TextAbfrage, EverythingShowsAndNichtDruckenTakesAClick)
+{
+    installiereDienste();
+    TQvDEtik zelle(nullptr, nullptr);
+    zelle.DPix = 4;
+    auto *t = static_cast<TQvLabel *>(zelle.Elemente.Add(std::make_unique<TQvLabel>(&zelle, 0, 0)));
+    t->Caption = QStringLiteral("Gruß");
+    t->DialogText = true;
+    QStringList draussen;
+    ModalAnswer a([&](TqvForm &f) {
+        QCoreApplication::processEvents();
+        for (QWidget *w : f.findChildren<QWidget *>())
+            if (w->isVisibleTo(&f) && !w->isWindow() &&
+                !f.rect().contains(QRect(w->mapTo(&f, QPoint(0, 0)), w->size())))
+                draussen << w->objectName();
+        auto *nicht = f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"));
+        ASSERT_NE(nicht, nullptr);
+        const QPoint mitte = nicht->mapTo(&f, nicht->rect().center());
+        QWidget *ziel = f.childAt(mitte);
+        ASSERT_EQ(ziel, nicht);
+        const QPoint p = ziel->mapFrom(&f, mitte);
+        QMouseEvent druck(QEvent::MouseButtonPress, p, ziel->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ziel, &druck);
+        QMouseEvent los(QEvent::MouseButtonRelease, p, ziel->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(ziel, &los);
+    });
+    EXPECT_FALSE(t->AbfrageDialogText(nullptr));
+    EXPECT_EQ(a.calls, 1);
+    EXPECT_FALSE(a.leftOpen);
+    EXPECT_EQ(draussen.join(QLatin1Char(',')).toStdString(), "");
+    EXPECT_EQ(t->Caption, QStringLiteral("|"));
 }
 
 TEST(TextAbfrage, HelpButtonOpensTheDialogsTopic)

@@ -74,6 +74,11 @@
 #include "platform/registry.h"
 #include "print/AuswahlQSOListensetupFormVX4.h"
 #include "print/DruckerWahlForm.h"
+#include "print/LabelDialogTextAbfrage.h"
+#include "print/LabelFrageDruckwiederholung.h"
+#include "label/designer/LabelMaskenEigenschaften.h"
+#include "label/elements/QvDEtik.h"
+#include "label/druck/PrintSS.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/PrintedListe.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
@@ -182,6 +187,9 @@ const Ausnahme kEigeneFarbe[] = {
     {"TBackupRestoreForm/lSchritt*", "the current step of the wizard is marked"},
     {"MaskenEditor*/Faden", "the rulers' red guide lines at the mouse position"},
     {"MaskenEditorqd4/panelobenlinks", "the program's mark in the designer's corner"},
+    {"LabelFarbverlaufEingForm/PanelFarbe*", "the colour swatches show the element's colours"},
+    {"LabelMaskenEigenschaftenForm/panelFarbe*", "the colour swatches show the element's "
+                                                 "colours"},
 };
 
 // Scroll areas that may scroll sideways, with the reason.
@@ -1414,16 +1422,19 @@ protected:
 };
 
 const LabelFormular kLabelFormulare[] = {
-    {"QSO-Auswahl", [](TdbProject &l) {
+    {"QSO-Auswahl",
+     [](TdbProject &l) {
          Tauswahlqso f(nullptr, &l, false, nullptr);
          ASSERT_TRUE(f.BrowInitOK);
          f.ShowTransparentModal();
      }},
-    {"Auswahl-Optionen", [](TdbProject &l) {
+    {"Auswahl-Optionen",
+     [](TdbProject &l) {
          TAuswahlQSOOptionenCtrl c(nullptr, &l, true);
          c.Execute();
      }},
-    {"QSO suchen", [](TdbProject &l) {
+    {"QSO suchen",
+     [](TdbProject &l) {
          Tauswahlqso f(nullptr, &l, false, nullptr);
          ASSERT_TRUE(f.BrowInitOK);
          f.resize(1000, 700);
@@ -1432,15 +1443,18 @@ const LabelFormular kLabelFormulare[] = {
          QCoreApplication::processEvents();
          f.Suche();
      }},
-    {"Listensetup mit Label", [](TdbProject &l) {
+    {"Listensetup mit Label",
+     [](TdbProject &l) {
          TAuswahlQSOListensetupCtrl c(nullptr, &l);
          c.Execute();
      }},
-    {"Label-Druckoptionen", [](TdbProject &l) {
+    {"Label-Druckoptionen",
+     [](TdbProject &l) {
          TLabelDruckoptionenCtrl c(&l, false, 0, 0, true);
          c.Execute();
      }},
-    {"Label-Liste mit Label", [](TdbProject &l) {
+    {"Label-Liste mit Label",
+     [](TdbProject &l) {
          TLLogbuch LL;
          l.getLL_(LL);
          LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch +
@@ -1452,13 +1466,15 @@ const LabelFormular kLabelFormulare[] = {
                            qdlabel::LabelKey(l.Gruppe(), l.Name()), false, false, false);
          c.Execute();
      }},
-    {"Platzhalterzuordnung", [](TdbProject &) {
+    {"Platzhalterzuordnung",
+     [](TdbProject &) {
          qdlabel::TLabelPlatzhalterZuordnungCtrl c(
              nullptr, {QStringLiteral("CALL"), QStringLiteral("QSO_DATE"), QStringLiteral("FREQ")},
              {QStringLiteral("CALL"), QStringLiteral("DATUM"), QStringLiteral("MODE")});
          c.Execute();
      }},
-    {"Logbuchimport-Assistent", [](TdbProject &l) {
+    {"Logbuchimport-Assistent",
+     [](TdbProject &l) {
          // A contest log as text, in no order of call, date or time.
          const QString datei = oSetups->getDirs()->DirLogbuch + QStringLiteral("contest.csv");
          QFile f(datei);
@@ -1473,23 +1489,97 @@ const LabelFormular kLabelFormulare[] = {
          def.Clear();
          qdimport::TextAssistent(&l, def, datei.toLocal8Bit());
      }},
-    {"Designer klassisch", [](TdbProject &l) {
+    {"Designer klassisch",
+     [](TdbProject &l) {
          auto aus = qdlabel::NeueresEditorLayout().scoped([] { return false; });
          qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
          ASSERT_TRUE(c.QD3Ctrl);
          c.QD3Ctrl->Execute();
-     }, nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
-    {"Designer", [](TdbProject &l) {
+     },
+     nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
+    {"Designer",
+     [](TdbProject &l) {
          auto an = qdlabel::NeueresEditorLayout().scoped([] { return true; });
          qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
          ASSERT_TRUE(c.QD4Ctrl);
          c.QD4Ctrl->Execute(true);
-     }, nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
-    {"Druckvorschau", [](TdbProject &l) {
+     },
+     nullptr, "qdlabel::TLabelVorlagenEingFormVX4"},
+    {"Druckvorschau",
+     [](TdbProject &l) {
          qdprint::TSeitenRenderer r;
          ASSERT_TRUE(r.Baue(l, qdprint::TLayoutParameter{})) << qPrintable(r.Fehler);
          qdprint::TLabelDruckvorschauFormVx4 f(nullptr, r);
          f.ShowTransparentModal();
+     }},
+    // The dialogs the designer opens from its tools, menus and panel, built as it builds them.
+    {"Designer: Symbolwahl",
+     [](TdbProject &l) {
+         qdlabel::startDatSymbol();
+         {
+             TdbSymbol db(eSymbol, eTreiberSQLite);
+             ASSERT_NE(oLabelFkt, nullptr);
+             oLabelFkt->HoleSymbol(nullptr, db, &l);
+         }
+         qdlabel::stopDatSymbol();
+     }},
+    {"Designer: Vorlage",
+     [](TdbProject &l) {
+         TdbProject vorlagen(eProjectLabelVorlage, 0, eDBFlushNein, eTreiberSQLite);
+         ASSERT_NE(oLabelFkt, nullptr);
+         oLabelFkt->HoleVorlageTemp(nullptr, nullptr, vorlagen, &l);
+     }},
+    {"Designer: erweiterte Optionen",
+     [](TdbProject &l) {
+         qdlabel::TQvDEtik zelle(nullptr, &l);
+         auto *t = zelle.Elemente.Add(std::make_unique<qdlabel::TQvLabel>(&zelle, 0, 0));
+         qdlabel::TLabelMaskenOptionenCtrl c(nullptr, &l, t, 0);
+         c.Execute();
+     }},
+    {"Designer: Farbverlauf",
+     [](TdbProject &l) {
+         qdlabel::TQvDEtik zelle(nullptr, &l);
+         zelle.DPix = 4;
+         auto r = std::make_unique<qdlabel::TqvRect>(&zelle, 0, 0);
+         r->SetRechts(qdlabel::Length::fromMm(40));
+         r->SetUnten(qdlabel::Length::fromMm(20));
+         auto *e = zelle.Elemente.Add(std::move(r));
+         qdlabel::TLabelFarbverlaufEingCtrl c(nullptr, e);
+         c.Execute();
+     }},
+    {"Designer: Gitter",
+     [](TdbProject &) {
+         qdlabel::TLabelGitterOptionenEingCtrl c(nullptr);
+         c.Execute();
+     }},
+    {"Designer: Druckereinstellungen",
+     [](TdbProject &) { qdprint::oPrintSS().DoPrintSetupDialog(); }},
+    {"Designer klassisch: Eigenschaften",
+     [](TdbProject &l) {
+         auto aus = qdlabel::NeueresEditorLayout().scoped([] { return false; });
+         qdlabel::TLabelMaskenEditorCtrl c(nullptr, &l, false, false);
+         ASSERT_TRUE(c.QD3Ctrl);
+         c.QD3Ctrl->StartEigenschaften(0);
+     }},
+    // The dialogs of a print run.
+    {"Druck: Drucker oder PDF-Datei",
+     [](TdbProject &l) {
+         qdprint::DruckerFuerDruckWaehlen(l);
+         qdprint::oPrintSS().drucker.setPdfDatei(QString());
+     }},
+    {"Druck: Text beim Druck",
+     [](TdbProject &l) {
+         TLabelDialogTextAbfrageCtrl c;
+         c.Init(nullptr, QByteArray("Abfrage"), &l);
+         c.Execute();
+     }},
+    {"Druck: nächste Seite",
+     [](TdbProject &) {
+         qdprint::FrageDruckwiederholungDialog(false, QStringLiteral("Seite 1 ist gedruckt."));
+     }},
+    {"Druck: letzte Seite",
+     [](TdbProject &) {
+         qdprint::FrageDruckwiederholungDialog(true, QStringLiteral("Seite 2 ist gedruckt."));
      }},
 };
 

@@ -3,6 +3,7 @@
 #include "tools/ToolsDruckerFont.h"
 #include "tools/ToolsFkt.h"
 #include "tools/ToolsListeDrucken.h"
+#include "base/Dateidialoge.h"
 #include "base/oDates.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"
@@ -604,6 +605,45 @@ TEST_F(ListenDruck, TheDialogShowsTheNoticeOrTheRangeAndPrintsOnItsButton)
         // The range line only when the range fields were shown.
         EXPECT_EQ(aufnahme.mit(QStringLiteral("Auswahlbereich : Nummer  3-6")).size(),
                   f.hinweis ? 0u : 1u);
+    }
+}
+
+// With the PDF printer (no printer installed, no file set) the list print asks for the file
+// and prints into it; a cancelled file question prints nothing and blames nobody.
+TEST_F(ListenDruck, ThePdfPrinterAsksForTheFileFirst)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext fehlt";
+    oPrintSS().drucker.setGeraet(nullptr);
+    if (!oPrintSS().drucker.brauchtPdfDatei())
+        GTEST_SKIP() << "a printer is installed";
+    for (const bool benannt : {false, true}) {
+        SCOPED_TRACE(benannt ? "file named" : "cancelled");
+        baue(5);
+        const QString pdf =
+            QDir(dir.path())
+                .filePath(benannt ? QStringLiteral("l.pdf") : QStringLiteral("nicht.pdf"));
+        int gefragt = 0;
+        FileShellOperations::setFileChooser([&](FileChoice &c) {
+            ++gefragt;
+            c.fileName = pdf;
+            return benannt;
+        });
+        zd->VBTyp = eVonBisNone;
+        ModalAnswer a([&](TqvForm &form) {
+            if (auto *d = dynamic_cast<TToolsListeDruckForm *>(&form))
+                d->btnDrucken->click();
+            else
+                form.close();
+        });
+        oToolsFkt().DoListeDruck(7, zd.get());
+        FileShellOperations::setFileChooser({});
+        EXPECT_EQ(gefragt, 1);
+        EXPECT_EQ(a.classes, QStringList{QStringLiteral("TToolsListeDruckForm")});
+        ASSERT_EQ(QFile::exists(pdf), benannt);
+        if (benannt)
+            EXPECT_EQ(pdfText(pdf).count(QStringLiteral("Zeile ")), 5);
+        EXPECT_TRUE(oPrintSS().drucker.pdfDatei().isEmpty());
     }
 }
 

@@ -143,6 +143,9 @@ bool leererText(const QString &c);
 QString ohneSchreibmarke(QString s);
 // The text after a backspace: its last character gone, and a typing mark with it.
 QString ohneLetztesZeichen(QString s);
+// The text after typing c: appended, except that the first character typed into the untouched
+// proposal of a text asked at print time ("Abfrage|") takes its place.
+QString mitZeichen(const QString &s, QChar c, bool abfrage);
 // The character a key gives when it is one the sheet's text takes (printable, backspace 8,
 // Enter 13, Escape 27); a null character otherwise.
 QChar tippZeichen(const QString &tastentext);

@@ -14,6 +14,7 @@
 #include "label/elements/QvMark.h"
 #include "label/elements/QvSymbol.h"
 #include "label/druck/PrintSS.h"
+#include "print/DruckerWahlForm.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <QScopeGuard>
@@ -267,6 +268,10 @@ bool TLabelMaskenEditorCtrl::MaskDruck()
     TQvBlatt *blatt = Blattcontainer();
     if (!blatt)
         return false;
+    // The PDF printer prints the design into a file the user names first.
+    const qdprint::TPdfDateiFuerAuftrag pdf(aOwner, dbLabel ? dbLabel->Name() : QString());
+    if (pdf.abgebrochen())
+        return false;
     // The sheet converts for the printer with the page geometry the print margin takes; it is
     // taken afresh because the printer may have been changed since the margin was switched on.
     const bool randAn = blatt->LabelBlatt.FDruckrand;
@@ -282,7 +287,8 @@ bool TLabelMaskenEditorCtrl::MaskDruck()
     qdprint::TPrintSS &druck = qdprint::oPrintSS();
     if (!druck.BegindocPrim(QString())) {
         oMessages().qvFehler(Sprachtext(QStringLiteral(
-            "Der Probedruck konnte nicht begonnen werden. Bitte prüfen Sie den Drucker.")));
+            "Der Probedruck konnte nicht begonnen werden. Bitte prüfen Sie den Drucker oder die "
+            "Ausgabedatei.")));
         return false;
     }
     try {

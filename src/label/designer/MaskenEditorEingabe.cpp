@@ -89,6 +89,13 @@ QString ohneSchreibmarke(QString s)
     return s;
 }
 
+QString mitZeichen(const QString &s, QChar c, bool abfrage)
+{
+    if (abfrage && s == QLatin1String("Abfrage|"))
+        return QString(c);
+    return ohneSchreibmarke(s) + c;
+}
+
 QString ohneLetztesZeichen(QString s)
 {
     s = ohneSchreibmarke(s);
@@ -429,10 +436,10 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
     };
     // The typed text is the caption as it is: a typing mark "|" of a fresh text (or of an older
     // design) goes with the first key and never stays behind in the element.
-    auto getippt = [&](const QString &s) {
+    auto getippt = [&](const QString &s, bool abfrage) {
         if (code == 8)
             return ohneLetztesZeichen(s);
-        return ohneSchreibmarke(s) + c;
+        return designer::mitZeichen(s, c, abfrage);
     };
     if (auto *r = dynamic_cast<TQvRotLab *>(akt)) {
         QString s = r->Getcaption();
@@ -440,7 +447,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
             r->Setcaption(ohneSchreibmarke(s));
             return beende(r, s);
         }
-        s = getippt(s);
+        s = getippt(s, false);
         r->Setcaption(s);
         if (code == 8 && leererText(s)) {
             freigeben(r);
@@ -471,7 +478,7 @@ bool TMaskenEditorqd4::FormKeyPress(QChar c)
             }
             return beende(t, s);
         }
-        s = getippt(s);
+        s = getippt(s, t->DialogText);
         if (code == 8 && leererText(s)) {
             if (!bleibt) {
                 t->Setcaption(s);

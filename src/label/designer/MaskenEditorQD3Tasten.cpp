@@ -157,7 +157,7 @@ bool TMaskenEditor::FormKeyPress(QChar c)
         BlattAnsicht->update();
         return true;
     } else {
-        setze(designer::ohneSchreibmarke(text) + c);
+        setze(designer::mitZeichen(text, c, t && t->DialogText));
     }
     const bool altText = s->TextChangeGesperrt(), altChange = s->ChangeGesperrt();
     s->SetTextChangeGesperrt(true);

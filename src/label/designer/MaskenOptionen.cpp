@@ -1,6 +1,7 @@
 #include "label/designer/MaskenOptionen.h"
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"
+#include "base/oMessages.h"
 #include "ui/qvBitBtn.h"
 
 #include "label/elements/QvLabel.h"
@@ -229,7 +230,10 @@ TLabelMaskenOptionenFormVX4::TLabelMaskenOptionenFormVX4(QWidget *aowner,
     for (QPushButton *b : {btnendevx4, btnabbruchvx4, btnhilfevx4})
         knoepfe->addWidget(b);
     haupt->addLayout(knoepfe);
-    connect(btnendevx4, &QPushButton::clicked, this, [this] { setModalResult(1); });
+    connect(btnendevx4, &QPushButton::clicked, this, [this] {
+        if (offeneBedingungenUebernehmen())
+            setModalResult(1);
+    });
     connect(btnabbruchvx4, &QPushButton::clicked, this, [this] { setModalResult(2); });
 
     if (!MitOptionen)
@@ -250,9 +254,8 @@ void TLabelMaskenOptionenFormVX4::closeEvent(QCloseEvent *e)
     if (istModal() && ModalResult() == 0 &&
         (btnendevx4->isEnabled() || qdbase::eingabenGeaendert(*this))) {
         if (!qvVerlassenNachFrage(windowTitle(), [this] {
-                for (int i = 0; i < kTabs; ++i)
-                    if (seiten[size_t(i)].btnUebernahme->isEnabled())
-                        btnUebernahmeClick(i);
+                if (!offeneBedingungenUebernehmen())
+                    return false;
                 setModalResult(1);
                 return true;
             })) {
@@ -383,6 +386,47 @@ bool TLabelMaskenOptionenFormVX4::nimmtWert(int tab) const
 {
     const Seite &s = seiten[size_t(tab)];
     return s.Feld->currentIndex() >= 0 && opMitWert(uint8_t(std::max(0, s.Op->currentIndex())));
+}
+
+QString TLabelMaskenOptionenFormVX4::fehltAufSeite(int tab) const
+{
+    const Seite &s = seiten[size_t(tab)];
+    const bool begonnen =
+        s.Feld->currentIndex() >= 0 || s.Op->currentIndex() >= 0 || !s.Wert->text().isEmpty();
+    if (!begonnen || !pages->isTabEnabled(tab))
+        return {};
+    if (s.Feld->currentIndex() < 0)
+        return Sprachtext(QStringLiteral("das Feld"));
+    if (s.Op->currentIndex() < 0)
+        return Sprachtext(QStringLiteral("der Vergleich"));
+    if (nimmtWert(tab) && s.Wert->text().isEmpty())
+        return Sprachtext(QStringLiteral("der Wert"));
+    if (s.Text && s.Text->text().isEmpty())
+        return Sprachtext(QStringLiteral("der Text, der gedruckt werden soll"));
+    return {};
+}
+
+bool TLabelMaskenOptionenFormVX4::offeneBedingungenUebernehmen()
+{
+    for (int i = 0; i < kTabs; ++i) {
+        const QString fehlt = fehltAufSeite(i);
+        if (fehlt.isEmpty())
+            continue;
+        pages->setCurrentIndex(i);
+        oMessages().qvHinweis(
+            windowTitle(), Sprachtext(QStringLiteral("Bedingung unvollständig")),
+            Sprachtext(QStringLiteral("Auf der Seite „%1“ ist die Bedingung noch nicht "
+                                      "vollständig: es fehlt %2.\nErgänzen Sie die Bedingung "
+                                      "und klicken Sie auf „Übernehmen“, oder verwerfen Sie sie "
+                                      "mit „Abbruch“."))
+                .arg(pages->tabText(i), fehlt),
+            false);
+        return false;
+    }
+    for (int i = 0; i < kTabs; ++i)
+        if (seiten[size_t(i)].btnUebernahme->isEnabled())
+            btnUebernahmeClick(i);
+    return true;
 }
 
 void TLabelMaskenOptionenFormVX4::setzeZurueck(int tab)

@@ -79,6 +79,9 @@ public:
     void btnUebernahmeClick(int tab);
     void btnAbbruchClick(int tab);
     void OpChange(int tab);
+    // Takes every condition still being entered that is complete; while one is begun but
+    // incomplete it says what is missing, shows its page and answers false.
+    bool offeneBedingungenUebernehmen();
 
     // The controls of one tab.
     struct Seite
@@ -102,13 +105,15 @@ public:
 
 protected:
     // Escape and the close box after a change ask whether to keep it; yes takes a condition
-    // still being entered, then closes as OK does.
+    // still being entered, then closes as OK does (an incomplete one keeps the dialog open).
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void baueSeite(int tab, const QString &titel);
     void setzeZurueck(int tab);
     bool nimmtWert(int tab) const;
+    // What the condition begun on the tab lacks; empty when none is begun or it is complete.
+    QString fehltAufSeite(int tab) const;
     bool m_fuellt = false;
 };
 

@@ -233,6 +233,8 @@ public:
     QString pdfDatei() const { return pdf_; }
     // The output is set by the caller already: a replacing device or a PDF file.
     bool ausgabeFestgelegt() const { return fremd_ || !pdf_.isEmpty(); }
+    // The PDF printer without its file: a job cannot begin until the file is named.
+    bool brauchtPdfDatei() const { return !ausgabeFestgelegt() && getName().isEmpty(); }
     // A PDF file's page: this paper, edge to edge; landscape when it is wider than high.
     // Does nothing while the output goes to a printer. The page is the file's alone: the
     // device's page comes back when the output moves on (setPdfDatei).

@@ -980,6 +980,30 @@ TEST_F(Eingabe, TippenLaesstKeineSchreibmarkeImText)
     EXPECT_EQ(anzahl<TQvLabel>(), 0);
 }
 
+// A new text asked at print time proposes "Abfrage": the first key typed takes its place,
+// Enter alone keeps it.
+TEST_F(Eingabe, AbfrageTextErsetztSeinenVorschlag)
+{
+    for (const bool tippen : {true, false}) {
+        ASSERT_NE(werkzeug(612), nullptr);
+        werkzeug(612)->click();
+        ziehe(300, 300, 300, 300);
+        auto *t = dynamic_cast<TQvLabel *>(blatt->Aktelement());
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->DialogText);
+        EXPECT_EQ(t->Getcaption(), QStringLiteral("Abfrage|"));
+        if (tippen)
+            for (const QChar c : QStringLiteral("Frage Zwei"))
+                taste(c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode()),
+                      Qt::NoModifier, QString(c));
+        taste(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(t->Getcaption(),
+                  tippen ? QStringLiteral("Frage Zwei") : QStringLiteral("Abfrage"));
+        EXPECT_TRUE(t->DialogText);
+        werkzeug(605)->click();
+    }
+}
+
 TEST_F(Eingabe, PlatzhalterBleibtLeer)
 {
     auto *p = element<TQvPlatzhalter>(30, 30, 60, 40);

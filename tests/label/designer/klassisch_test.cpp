@@ -300,6 +300,16 @@ TEST_F(Klassisch, TextAufDemBlattTippen)
     t->Setcaption(QStringLiteral("X"));
     EXPECT_TRUE(ed->FormKeyPress(QChar(8)));
     EXPECT_EQ(b->Elemente.Count(), vorher + 1);
+
+    // The tool "Eingabe beim Druck" proposes "Abfrage"; the first key typed takes its place.
+    ed->ToolBClick(612);
+    c->BlattMouseDown(200, 150);
+    t = dynamic_cast<TQvLabel *>(b->Aktelement());
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->Getcaption(), QStringLiteral("Abfrage|"));
+    EXPECT_TRUE(ed->FormKeyPress(QLatin1Char('F')));
+    EXPECT_TRUE(ed->FormKeyPress(QLatin1Char('r')));
+    EXPECT_EQ(t->Getcaption(), QStringLiteral("Fr"));
 }
 
 TEST_F(Klassisch, FehlendesFormatOeffnetKeinFenster)

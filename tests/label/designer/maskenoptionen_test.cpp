@@ -8,7 +8,9 @@
 #include "label/elements/QvTextfeld.h"
 #include "support/modal_runner.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -245,6 +247,75 @@ TEST_F(MaskenOptionenDialog, OptionalerTextVerlangtText)
         form(f).btnabbruchvx4->click();
     });
     EXPECT_FALSE(c.Execute());
+}
+
+// A condition left unfinished is not dropped without a word: Escape and "Ja", or OK, say what
+// is missing and keep the dialog open on its page; once complete, it is taken over.
+TEST_F(MaskenOptionenDialog, UnfertigeBedingungWirdGenanntNichtVerworfen)
+{
+    for (const bool mitOk : {false, true}) {
+        SCOPED_TRACE(mitOk ? "OK" : "Escape, Ja");
+        auto *bild = neu<TQvImage>(panel, 0, 0, 20, 10);
+        TLabelMaskenOptionenCtrl c(nullptr, label.get(), bild, 1);
+        QStringList hinweise;
+        int fragen = 0;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *frage = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                ++fragen;
+                frage->click();
+                return;
+            }
+            if (!dynamic_cast<TLabelMaskenOptionenFormVX4 *>(&f)) {
+                QStringList t;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    t << l->text();
+                hinweise << t.join(QLatin1Char(' '));
+                f.close();
+                return;
+            }
+            auto &d = form(f);
+            const auto schliessen = [&] {
+                if (mitOk)
+                    d.btnendevx4->click();
+                else
+                    sendKey(f, Qt::Key_Escape);
+            };
+            if (mitOk) {
+                // OK is there once a first condition was taken over.
+                auto &s = seite(f, 1);
+                s.btnNeu->click();
+                s.Feld->setCurrentIndex(0);
+                s.Op->setCurrentIndex(4); // "leer"
+                s.btnUebernahme->click();
+                ASSERT_TRUE(d.btnendevx4->isEnabled());
+            }
+            // Field and value, but no comparison.
+            auto &s = seite(f, 0);
+            d.pages->setCurrentIndex(1);
+            s.btnNeu->click();
+            s.Feld->setCurrentIndex(0);
+            s.Wert->setText(QStringLiteral("DL"));
+            schliessen();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(d.pages->currentIndex(), 0);
+            ASSERT_EQ(hinweise.size(), 1);
+            EXPECT_TRUE(hinweise[0].contains(QStringLiteral("nur drucken,wenn...")))
+                << hinweise[0].toStdString();
+            EXPECT_TRUE(hinweise[0].contains(QStringLiteral("der Vergleich")))
+                << hinweise[0].toStdString();
+            // Completed, it goes with the dialog.
+            s.Op->setCurrentIndex(0);
+            schliessen();
+            EXPECT_EQ(hinweise.size(), 1);
+        });
+        EXPECT_TRUE(c.Execute());
+        EXPECT_FALSE(antwort.leftOpen);
+        EXPECT_EQ(fragen, mitOk ? 0 : 2);
+        ASSERT_EQ(bild->NurWennListe.size(), 1u);
+        EXPECT_EQ(bild->NurWennListe[0].Operator(), 0);
+        EXPECT_EQ(bild->NurWennListe[0].Wert(), QStringLiteral("DL"));
+        EXPECT_EQ(bild->NichtwennListe.size(), mitOk ? 1u : 0u);
+    }
 }
 
 } // namespace maskenoptionen_test

@@ -2,6 +2,23 @@
 // the tools, values typed into the fields and confirmed, undo and redo, saving and reopening.
 #include "label/designer/panel_fixture.h"
 
+#include "label/designer/LabelFarbverlaufEing.h"
+#include "label/elements/GetSBox.h"
+#include "label/elements/QvHilfsLinie.h"
+#include "label/elements/QvSymbol.h"
+#include "label/formats/dbSymbol.h"
+#include "label/manage/LabelSymbolEingForm.h"
+#include "label/manage/Startsymbole.h"
+#include "support/modal_runner.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+
 namespace panel_test {
 
 // ---------------------------------------------------------------- percentages
@@ -1266,6 +1283,143 @@ INSTANTIATE_TEST_SUITE_P(Bilder, Matrix,
                                            "EllipseFarben", "WelleFarben", "PolygonFarben",
                                            "LinieFarben", "SpuleFarben"),
                          [](const auto &i) { return std::string(i.param); });
+
+// A symbol picked in the library waits for the user's next click on the sheet, however the
+// choice was confirmed: a click on its cell (which takes it at the press, so that the rest of
+// the click goes to the window beneath), a double click on the cell, a click on "Übernehmen",
+// Return, or a double click in the tree. The rest of the confirming click places nothing.
+TEST_F(Panel, GewaehltesSymbolKommtAnDenNaechstenKlick)
+{
+    qdlabel::startDatSymbol();
+    const auto stopp = qScopeGuard([] { qdlabel::stopDatSymbol(); });
+    ASSERT_EQ(SchreibeStartsymbole(), enumStartsymbole::Geschrieben);
+    // The symbol choice as the program's start installs it.
+    auto zurueck = SymbolWahl().scoped({});
+    installiereDienste();
+    QWidget *ansicht = f->BlattAnsicht;
+    // Mouse input through the window system, as a user's: at the point p of the widget z.
+    const auto fensterPunkt = [](QWidget *z, QPoint p) {
+        return z->window()->mapFromGlobal(z->mapToGlobal(p));
+    };
+    // The choice lies over the sheet, so that the point of a click in it is a point of the
+    // sheet once it closed.
+    const auto uebersBlatt = [&](QWidget &d, QWidget &z) {
+        const QPoint mitte = ansicht->mapToGlobal(ansicht->rect().center());
+        d.move(d.pos() + mitte - z.mapToGlobal(z.rect().center()));
+        QCoreApplication::processEvents();
+        return z.mapToGlobal(z.rect().center());
+    };
+    // The rest of a click that began in the choice: the release at the same screen point goes
+    // to the window that lies there now.
+    const auto losBei = [&](QPoint global) {
+        ASSERT_TRUE(ansicht->rect().contains(ansicht->mapFromGlobal(global)));
+        QWidget *oben = ansicht->window();
+        QTest::mouseRelease(oben, Qt::LeftButton, {}, oben->mapFromGlobal(global));
+    };
+    // The rest of a double click that began in the choice: release, second press and release
+    // at the same point, in the window system's time of a double click.
+    const auto restDoppelklick = [&](QPoint global) {
+        ASSERT_TRUE(ansicht->rect().contains(ansicht->mapFromGlobal(global)));
+        QWindow *oben = ansicht->window()->windowHandle();
+        ASSERT_NE(oben, nullptr);
+        const QPointF lokal = oben->mapFromGlobal(QPointF(global));
+        int zeit = QTest::lastMouseTimestamp;
+        const auto ereignis = [&](Qt::MouseButtons st, QEvent::Type typ) {
+            zeit += 40;
+            qt_handleMouseEvent(oben, lokal, QPointF(global), st, Qt::LeftButton, typ, {}, zeit);
+        };
+        ereignis(Qt::NoButton, QEvent::MouseButtonRelease);
+        ereignis(Qt::LeftButton, QEvent::MouseButtonPress);
+        ereignis(Qt::NoButton, QEvent::MouseButtonRelease);
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        QTest::lastMouseTimestamp = zeit + QTest::mouseDoubleClickInterval;
+        QCoreApplication::processEvents();
+    };
+    enum Weg { Zelle, ZelleDoppelt, Uebernehmen, Eingabetaste, Baum };
+    for (const Weg weg : {Zelle, ZelleDoppelt, Uebernehmen, Eingabetaste, Baum}) {
+        SCOPED_TRACE(weg);
+        const int vorher = blatt->Elemente.Count();
+        QPoint punkt;
+        bool losGeblieben = false;
+        ModalAnswer wahl([&](TqvForm &d) {
+            auto *baum = d.findChild<QTreeWidget *>(QStringLiteral("Symbole"));
+            ASSERT_NE(baum, nullptr);
+            ASSERT_GT(baum->topLevelItemCount(), 0);
+            QTreeWidgetItem *gruppe = baum->topLevelItem(0);
+            ASSERT_GT(gruppe->childCount(), 0);
+            baum->expandItem(gruppe);
+            QCoreApplication::processEvents();
+            auto *b = d.findChild<QAbstractButton *>(QStringLiteral("btnUebernehmenvx4"));
+            ASSERT_NE(b, nullptr);
+            switch (weg) {
+            case Zelle:
+            case ZelleDoppelt: {
+                baum->setCurrentItem(gruppe);
+                QCoreApplication::processEvents();
+                TLabelSymbolZelle *zelle = nullptr;
+                for (TLabelSymbolZelle *z : d.findChildren<TLabelSymbolZelle *>())
+                    if (z->Symbol && z->isVisibleTo(&d))
+                        zelle = z;
+                ASSERT_NE(zelle, nullptr);
+                punkt = uebersBlatt(d, *zelle);
+                QTest::mousePress(zelle->window()->windowHandle(), Qt::LeftButton, {},
+                                  fensterPunkt(zelle, zelle->rect().center()));
+                // The press takes the symbol and ends the choice.
+                EXPECT_FALSE(d.isVisible());
+                EXPECT_EQ(d.ModalResult(), 1);
+                losGeblieben = true;
+                break;
+            }
+            case Uebernehmen:
+                baum->setCurrentItem(gruppe->child(0));
+                punkt = uebersBlatt(d, *b);
+                QTest::mouseClick(b->window()->windowHandle(), Qt::LeftButton, {},
+                                  fensterPunkt(b, b->rect().center()));
+                break;
+            case Eingabetaste:
+                baum->setCurrentItem(gruppe->child(0));
+                baum->setFocus();
+                sendKey(d, Qt::Key_Return);
+                break;
+            case Baum: {
+                QTreeWidgetItem *z = gruppe->child(0);
+                baum->scrollToItem(z);
+                const QPoint p = baum->visualItemRect(z).center();
+                QWidget *vp = baum->viewport();
+                punkt = uebersBlatt(d, *vp) - vp->rect().center() + p;
+                QTest::mouseClick(vp->window()->windowHandle(), Qt::LeftButton, {},
+                                  fensterPunkt(vp, p));
+                QTest::mouseDClick(vp->window()->windowHandle(), Qt::LeftButton, {},
+                                   fensterPunkt(vp, p));
+                break;
+            }
+            }
+        });
+        werkzeug(641)->click();
+        ASSERT_EQ(wahl.calls, 1);
+        EXPECT_FALSE(wahl.leftOpen);
+        if (losGeblieben && weg == ZelleDoppelt)
+            ASSERT_NO_FATAL_FAILURE(restDoppelklick(punkt));
+        else if (losGeblieben)
+            ASSERT_NO_FATAL_FAILURE(losBei(punkt));
+        else if (!punkt.isNull())
+            // A pointer resting on the sheet where the choice closed.
+            QTest::mouseMove(ansicht->window(), ansicht->window()->mapFromGlobal(punkt));
+        QCoreApplication::processEvents();
+        // Nothing is placed until the sheet is clicked.
+        EXPECT_EQ(ed->NeuEingabe, eNeuEingabeSymbol);
+        EXPECT_EQ(blatt->Elemente.Count(), vorher);
+        const QPoint ziel(weg % 2 ? 500 : 300, 150 + 20 * weg);
+        klick(ziel);
+        ASSERT_EQ(blatt->Elemente.Count(), vorher + 1);
+        auto *sy = dynamic_cast<TQvSymbol *>(blatt->Aktelement());
+        ASSERT_NE(sy, nullptr);
+        EXPECT_NEAR(sy->Links().mm(), blatt->ikonvPix2mm(ziel.x(), true, true, false).mm(), 0.1);
+        EXPECT_NEAR(sy->Oben().mm(), blatt->ikonvPix2mm(ziel.y(), false, true, false).mm(), 0.1);
+        EXPECT_EQ(ed->NeuEingabe, eNeuEingabeNichts);
+        werkzeug(605)->click();
+    }
+}
 
 // "Hintergrundbild": the picture goes behind the others, is no longer chosen by a click, and
 // keeps that through undo, redo and a reopening.

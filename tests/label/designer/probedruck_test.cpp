@@ -14,8 +14,12 @@
 #include "label/druck/PrintSS.h"
 #include "projects/dbProjectTabelle.h"
 #include "support/modal_runner.h"
+#include "base/Dateidialoge.h"
+#include "print/DruckerWahlForm.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -196,6 +200,57 @@ TEST_F(Probedruck, TheTestPrintButtonAsksForThePrinterFirst)
         EXPECT_EQ(gefragt, 1);
         EXPECT_EQ(QFile::exists(pdf), bestaetigt);
         EXPECT_EQ(ctrl->NeuEingabe, eNeuEingabeNichts);
+    }
+}
+
+// "Testdruck" with the PDF printer chosen in the printer set-up: the user names the file and
+// the design is printed into it once; a cancelled file question prints nothing and blames
+// nobody.
+TEST_F(Probedruck, TheTestPrintToThePdfPrinterAsksForTheFile)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    oeffne(false);
+    text(QStringLiteral("PROBE"), 10, 10);
+    auto *knopf =
+        ctrl->QD4Ctrl->GetEditor()->findChild<QAbstractButton *>(QStringLiteral("tbDruck"));
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(qdprint::oPrintSS().drucker.pdfDatei().isEmpty());
+    for (const bool benannt : {false, true}) {
+        SCOPED_TRACE(benannt ? "file named" : "file question cancelled");
+        const QString pdf =
+            dir.file(benannt ? QStringLiteral("test.pdf") : QStringLiteral("abgebrochen.pdf"));
+        QStringList fragen;
+        FileShellOperations::setFileChooser([&](FileChoice &c) {
+            fragen << c.title;
+            EXPECT_FALSE(c.open);
+            c.fileName = pdf;
+            return benannt;
+        });
+        const auto zurueck = qScopeGuard([] { FileShellOperations::setFileChooser({}); });
+        // The set-up: the printer list's PDF entry, then OK; every notice is recorded.
+        QStringList formen, texte;
+        ModalAnswer antwort([&](TqvForm &f) {
+            formen << QString::fromLatin1(f.metaObject()->className());
+            if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(&f)) {
+                d->cbDrucker->setCurrentIndex(
+                    d->cbDrucker->findText(qdprint::TDruckerWahlForm::PdfEintrag()));
+                d->btnOK->click();
+                return;
+            }
+            for (QLabel *l : f.findChildren<QLabel *>())
+                texte << l->text();
+            f.close();
+        });
+        knopf->click();
+        EXPECT_EQ(formen, QStringList{QStringLiteral("qdprint::TDruckerWahlForm")})
+            << texte.join('\n').toStdString();
+        EXPECT_EQ(fragen.size(), 1);
+        ASSERT_EQ(QFile::exists(pdf), benannt);
+        if (benannt)
+            EXPECT_EQ(pdfText(pdf).count(QStringLiteral("PROBE")), 1);
+        // The file was for this job only.
+        EXPECT_TRUE(qdprint::oPrintSS().drucker.pdfDatei().isEmpty());
     }
 }
 
