@@ -40,8 +40,9 @@ void TdbProject::getSortItems(QStringList &ts, QStringList *tsi, bool PD,
     const bool mitNr = hatFeldOption(e, eProjectFeldMitNr);
     const uint8_t typ = DateiTyp();
     if (typ == kDateiTypEigeneDaten) {
+        const int32_t datei = EigeneDatenDateiNr();
         for (int pos = 1; pos <= kSpaltenFremd; ++pos) {
-            const std::optional<QString> c = eingabeFeldCaption()(autore(), pos);
+            const std::optional<QString> c = eingabeFeldCaption()(datei, pos);
             if (!c)
                 break;
             ts << *c;
