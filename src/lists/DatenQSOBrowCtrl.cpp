@@ -757,7 +757,8 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
             // a file's log numbers its own columns: its column 46 is no special column
             if (g == 46 && !istDateiLog(LL))
                 caption = pdstring;
-            else if (g > 0 && LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch)
+            else if (g > 0 && (LL.DateiTyp == qdprojects::kDateiTypFremdLogbuch ||
+                               LL.DateiTyp == qdprojects::kDateiTypEigeneDaten))
                 caption = dbProjectFest->GlobCNr2Feldname(g, pd, 0, gruppe(), true).trimmed();
             else if (g > 0 && g <= kListenSpalten)
                 caption = LL.DBBlock[g - 1].s.str();

@@ -16,7 +16,15 @@
 #include "data/dbSelect.h"
 #include "import/ImportFkt.h"
 #include "import/LogEinlesenAssiForm.h"
+#include "import/LogbuchZuordnungForm.h"
+#include "lists/EigDatenLogs.h"
 #include "import/dbImport.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenEing.h"
+#include "lists/EigDatenListe.h"
+#include "lists/EingabeEditor.h"
+#include "lists/dbEingabe.h"
+#include "qso/dbQSO.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -37,6 +45,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QToolButton>
@@ -874,6 +884,238 @@ TEST_F(LabelStrasse, ARunAsksTheTextAndHonoursEachCardsConditionsAndOptionalText
     EXPECT_EQ(anzahl(QStringLiteral("NURDL")), dl);
     EXPECT_EQ(anzahl(QStringLiteral("OPTG")), g4);
     EXPECT_EQ(anzahl(QStringLiteral("VORGABE")), calls.size() - g4);
+}
+
+
+namespace {
+
+// ---------------------------------------------------------------- own data files
+
+// A key as a keyboard sends it to a widget.
+void taste(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+void klickeAuf(QWidget *w, QPoint p)
+{
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// A new own data file laid out in the input-form editor: a heading, then one input field per
+// name below each other, each name typed into its field; saved with the editor's OK.
+int32_t eigeneDatei(const QString &name, const QStringList &felder)
+{
+    TEingabeEditor ed(nullptr);
+    ed.NeuModus = true;
+    ed.Ladeeingabe(0);
+    ed.resize(600, 400);
+    ed.show();
+    for (int i = 0; i < felder.size(); ++i) {
+        ed.btnFeld->click();
+        klickeAuf(ed.blatt, QPoint(150, 20 + 30 * i));
+        // the new field is marked with its default name: erased and typed anew
+        const QString vorgabe = ed.elemente().last().Text;
+        for (int k = 0; k < vorgabe.size(); ++k)
+            taste(&ed, Qt::Key_Backspace);
+        for (const QChar c : felder[i])
+            taste(&ed, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, QString(c));
+        EXPECT_EQ(ed.elemente().last().Text, felder[i]);
+    }
+    ed.eName->setText(name);
+    ed.btnOKClick();
+    EXPECT_EQ(ed.ModalResult(), 1);
+    return ed.DateiNr;
+}
+
+// One record typed into the entry form the records page opens with "Neu".
+void neuerEintrag(int32_t datei, const QStringList &werte, QString *titel = nullptr)
+{
+    bool gespeichert = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+        if (!form) {
+            f.close();
+            return;
+        }
+        if (titel)
+            *titel = form->windowTitle();
+        const QList<TQvEingFeld *> felder = form->felder();
+        ASSERT_EQ(felder.size(), werte.size());
+        for (int i = 0; i < werte.size(); ++i)
+            felder[i]->setText(werte[i]);
+        form->btnOK->click();
+        gespeichert = true;
+    });
+    oEigDatenFkt().DateiNr = datei;
+    int32_t ref = 0;
+    EXPECT_TRUE(oEigDatenFkt().Neu(ref, nullptr));
+    EXPECT_TRUE(gespeichert);
+}
+
+class EigeneDatenStrasse : public LabelStrasse
+{
+protected:
+    void SetUp() override
+    {
+        LabelStrasse::SetUp();
+        qdlists::startDatEingabe();
+    }
+    void TearDown() override
+    {
+        qdlists::stopDatEingabe();
+        LabelStrasse::TearDown();
+    }
+
+    // Binds the own data file to the label through the logbook dialog: "weitere
+    // Auswahlmöglichkeiten", "Qardisto- Datendatei erstellen oder auswählen", the file, and
+    // "Übernehmen".
+    bool bindeEigeneDatei(TdbProject *l, const QString &datei)
+    {
+        QStringList andere;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
+                z->btnUmschaltung->click();
+                z->btnQDLog->click();
+                return;
+            }
+            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+                auto *liste = d->DatList;
+                for (int i = 0; i < liste->count(); ++i)
+                    if (liste->item(i)->text().startsWith(datei))
+                        liste->setCurrentRow(i);
+                d->btnAuswahlVx4->click();
+                return;
+            }
+            andere << QString::fromLatin1(f.metaObject()->className());
+            f.close();
+        });
+        const bool ok = oImportFkt->ZuordnungLogbuchLabel(nullptr, l);
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        return ok && l->reloadRef(l->getWorkRefNr());
+    }
+};
+
+const QStringList kFelder{QStringLiteral("Rufzeichen"), QStringLiteral("Datum des Besuchs"),
+                          QStringLiteral("Höhe über NN"), QStringLiteral("Wetterlage")};
+
+// Ten visits: call, date typed as dd.mm.yyyy, a number and one of three weathers; the
+// third field's values are all different so it can order them.
+QList<QStringList> besuche()
+{
+    static const char *wetter[] = {"sonnig", "Regen", "Nebel"};
+    QList<QStringList> r;
+    for (int i = 0; i < 10; ++i)
+        r << QStringList{QStringLiteral("DK%1XY").arg(QChar('A' + i)),
+                         QDate(2027, 1 + i % 12, 3 + i).toString(QStringLiteral("dd.MM.yyyy")),
+                         QString::number(100 + (i * 37) % 10 * 11),
+                         QString::fromLatin1(wetter[i % 3])};
+    return r;
+}
+
+} // namespace
+
+// The whole way of an own data file to the cards: the file laid out in the input-form editor
+// with names holding umlauts and blanks, ten records typed into the entry form, a label bound
+// to it through the logbook dialog, its fields placed from the designer's placeholder list,
+// the records chosen in the selection screen and ordered by a field of the file, printed into
+// a PDF file; the result list's ticked records go into the printed log.
+TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const int32_t datei = eigeneDatei(QStringLiteral("Besuche"), kFelder);
+    ASSERT_GT(datei, 0);
+    const QList<QStringList> werte = besuche();
+    QString titel;
+    for (const QStringList &w : werte)
+        neuerEintrag(datei, w, &titel);
+    // the entry form names the file it writes into
+    EXPECT_TRUE(titel.contains(QStringLiteral("Besuche"))) << titel.toStdString();
+    ASSERT_EQ(qdlists::eigDatenAnzahl(datei), 10);
+
+    auto l = eigenesLabel(QStringLiteral("Besuchskarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Besuche")));
+    ASSERT_EQ(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
+
+    // the placeholder list, the match list and the sort list name the file's fields
+    QStringList namen;
+    for (int32_t n = 1; n <= 4; ++n)
+        namen << l->GlobCNr2Feldname(n, false, 0, false, false);
+    EXPECT_EQ(namen, kFelder);
+    QStringList sortListe;
+    l->getSortItems(sortListe, nullptr, false, 0, false);
+    EXPECT_EQ(sortListe, kFelder);
+
+    const QStringList formate = entwirfImEditor(l.get(), {1, 2, 3, 4});
+    ASSERT_EQ(formate.size(), 4);
+
+    // the selection shows the file's fields as its columns and sort choices; all records are
+    // taken and ordered by the height
+    screen = std::make_unique<Tauswahlqso>(nullptr, l.get(), false, nullptr);
+    screen->resize(1000, 600);
+    screen->show();
+    QStringList sortierungen;
+    for (int i = 0; i < screen->BrowLinks->comboboxSortList->count(); ++i)
+        sortierungen << screen->BrowLinks->comboboxSortList->itemText(i).trimmed();
+    for (const QString &f : kFelder)
+        EXPECT_TRUE(sortierungen.contains(f)) << sortierungen.join('|').toStdString();
+    QStringList spalten;
+    for (const QString &k : screen->BrowLinks->lwHeader.split(QLatin1Char(';')))
+        spalten << k.trimmed();
+    for (const QString &f : kFelder)
+        EXPECT_TRUE(spalten.contains(f)) << spalten.join('|').toStdString();
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK")));
+        screen->DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(screen->anzahlDruckliste(), 10);
+    QComboBox *sortRechts = screen->BrowRechts->comboboxSortList;
+    const int hoehe = sortRechts->findText(kFelder[2], Qt::MatchStartsWith);
+    ASSERT_GE(hoehe, 0);
+    sortRechts->setCurrentIndex(hoehe);
+    emit sortRechts->activated(hoehe);
+    QApplication::processEvents();
+    screen.reset();
+
+    const QStringList abgehakt = druckeUndHakeAb(l.get(), {QStringLiteral("DKCXY")});
+    ASSERT_EQ(abgehakt.size(), 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // every card carries its record's values; the date as typed
+    QList<QStringList> nachHoehe = werte;
+    std::stable_sort(nachHoehe.begin(), nachHoehe.end(),
+                     [](const QStringList &a, const QStringList &b) { return a[2] < b[2]; });
+    QStringList sollCalls, daten, hoehen;
+    for (const QStringList &w : nachHoehe) {
+        sollCalls << w[0];
+        daten << w[1];
+        hoehen << w[2];
+    }
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))),
+              sortiert(daten));
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d{3}$"))), sortiert(hoehen));
+    const QString text = pdfText(pdf, QStringLiteral("-raw"));
+    QStringList reihenfolge;
+    for (const QString &w : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+        if (w.startsWith(QLatin1String("DK")) && w.endsWith(QLatin1String("XY")))
+            reihenfolge << w;
+    EXPECT_EQ(reihenfolge, sollCalls);
+
+    // the printed log holds exactly the ticked records
+    QStringList gedrucktCalls;
+    TdbGedruckt t(eGedruckt, eTreiberSQLite);
+    for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+        gedrucktCalls << t.Call().trimmed();
+    QStringList sollGedruckt = sollCalls;
+    sollGedruckt.removeAll(QStringLiteral("DKCXY"));
+    EXPECT_EQ(sortiert(gedrucktCalls), sortiert(sollGedruckt));
 }
 
 } // namespace labelstrasse_test
