@@ -409,7 +409,7 @@ protected:
 
     // The print run of the whole print list; in the result list the first line of each call
     // of unticken is unticked. Answers the unticked lines.
-    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken)
+    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken, int sortIndex = 0)
     {
         QStringList abgehakt, andere;
         int zeilen = -1;
@@ -439,6 +439,7 @@ protected:
         a.DruckAlle = true;
         a.Startspalte = 1;
         a.Startzeile = 1;
+        a.SortIndex = sortIndex;
         EXPECT_TRUE(qdprint::LabelDruckLaufAusfuehren(a))
             << meldungen.join('\n').toStdString();
         EXPECT_EQ(antwort.calls, 1) << antwort.classes.join(',').toStdString();
@@ -998,6 +999,8 @@ protected:
         });
         const bool ok = oImportFkt->ZuordnungLogbuchLabel(nullptr, l);
         EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        EXPECT_TRUE(ok) << (meldungen + importMeldungen).join('\n').toStdString() << " / "
+                        << antwort.classes.join(',').toStdString();
         return ok && l->reloadRef(l->getWorkRefNr());
     }
 };
@@ -1030,18 +1033,18 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
 {
     if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
-    const int32_t datei = eigeneDatei(QStringLiteral("Besuche"), kFelder);
+    const int32_t datei = eigeneDatei(QStringLiteral("Gipfelbesuche Süd"), kFelder);
     ASSERT_GT(datei, 0);
     const QList<QStringList> werte = besuche();
     QString titel;
     for (const QStringList &w : werte)
         neuerEintrag(datei, w, &titel);
     // the entry form names the file it writes into
-    EXPECT_TRUE(titel.contains(QStringLiteral("Besuche"))) << titel.toStdString();
+    EXPECT_TRUE(titel.contains(QStringLiteral("Gipfelbesuche Süd"))) << titel.toStdString();
     ASSERT_EQ(qdlists::eigDatenAnzahl(datei), 10);
 
     auto l = eigenesLabel(QStringLiteral("Besuchskarte"));
-    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Besuche")));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Gipfelbesuche Süd")));
     ASSERT_EQ(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
 
     // the placeholder list, the match list and the sort list name the file's fields
@@ -1084,7 +1087,18 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
     QApplication::processEvents();
     screen.reset();
 
-    const QStringList abgehakt = druckeUndHakeAb(l.get(), {QStringLiteral("DKCXY")});
+    // the print page lists the records with their values and offers the file's fields as
+    // its sorts; the height is chosen
+    QStringList liste, zeilen, sortNamen;
+    int32_t sortIndex = 0;
+    oLabelFkt->GetDatenauswahl(l.get(), liste, zeilen, sortNamen, sortIndex, false);
+    ASSERT_EQ(zeilen.size(), 10);
+    EXPECT_TRUE(zeilen.join('|').contains(QStringLiteral("DKAXY"))) << zeilen[0].toStdString();
+    EXPECT_EQ(sortNamen, kFelder);
+    const int hoeheDruck = int(sortNamen.indexOf(kFelder[2]));
+    ASSERT_GE(hoeheDruck, 0);
+    const QStringList abgehakt =
+        druckeUndHakeAb(l.get(), {QStringLiteral("DKCXY")}, hoeheDruck);
     ASSERT_EQ(abgehakt.size(), 1);
     ASSERT_TRUE(QFile::exists(pdf));
 
@@ -1101,11 +1115,17 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
     EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))),
               sortiert(daten));
     EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d{3}$"))), sortiert(hoehen));
-    const QString text = pdfText(pdf, QStringLiteral("-raw"));
+    // the cards follow each other row by row across the sheet
+    QList<std::pair<QPointF, QString>> orte;
+    for (const QString &c : sollCalls)
+        orte << std::pair{wortPosition(pdf, c), c};
+    std::sort(orte.begin(), orte.end(), [](const auto &a, const auto &b) {
+        return std::abs(a.first.y() - b.first.y()) > 5 ? a.first.y() < b.first.y()
+                                                       : a.first.x() < b.first.x();
+    });
     QStringList reihenfolge;
-    for (const QString &w : text.split(QRegularExpression(QStringLiteral("\\s+"))))
-        if (w.startsWith(QLatin1String("DK")) && w.endsWith(QLatin1String("XY")))
-            reihenfolge << w;
+    for (const auto &o : orte)
+        reihenfolge << o.second;
     EXPECT_EQ(reihenfolge, sollCalls);
 
     // the printed log holds exactly the ticked records
