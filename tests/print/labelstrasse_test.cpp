@@ -41,9 +41,13 @@
 #include "prefix/oPrefix.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
+#include "ui/MeldungsFormen.h"
+#include "projects/ProjectRecords.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -1022,6 +1026,64 @@ QList<QStringList> besuche()
     return r;
 }
 
+
+// The stored label row (logbook settings and design) as bytes.
+QByteArray gespeicherteZeile(const QString &gruppe, const QString &name)
+{
+    TdbProject p(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    if (!p.FindeGruppeName(gruppe, name, 0))
+        return {};
+    auto rec = std::make_unique<TRecLabel>();
+    p.getRecLabel(*rec);
+    return QByteArray(reinterpret_cast<const char *>(rec.get()), sizeof(TRecLabel));
+}
+
+// Answers the forms shown one after another, each with its own step; a form beyond the steps
+// or of another class is closed and named.
+struct Ablauf
+{
+    struct Schritt
+    {
+        QString klasse; // class name, or the class's object name for forms without Q_OBJECT
+        std::function<void(TqvForm &)> tue;
+    };
+    QList<Schritt> schritte;
+    int n = 0;
+    QStringList fehler, fragen;
+
+    void operator()(TqvForm &f)
+    {
+        QString art = QString::fromLatin1(f.metaObject()->className());
+        if (dynamic_cast<TLogbuchZuordnungForm *>(&f))
+            art = QStringLiteral("Logbuch");
+        else if (dynamic_cast<TEigDatenLogsForm *>(&f))
+            art = QStringLiteral("Datendateien");
+        else if (f.objectName() == QLatin1String("LabelPlatzhalterZuordnungForm"))
+            art = QStringLiteral("Zuordnung");
+        if (auto *j = qobject_cast<TJaNeinFrageForm *>(&f)) {
+            art = QStringLiteral("Frage");
+            QStringList t;
+            for (QLabel *l : j->findChildren<QLabel *>())
+                t << l->text();
+            fragen << t.join(' ');
+        }
+        if (n >= schritte.size() || schritte[n].klasse != art) {
+            fehler << art + QStringLiteral(" statt ") +
+                          (n < schritte.size() ? schritte[n].klasse : QStringLiteral("nichts"));
+            f.close();
+            return;
+        }
+        schritte[n++].tue(f);
+    }
+};
+
+void klickeKnopf(TqvForm &f, const char *name)
+{
+    auto *b = f.findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_TRUE(b) << name;
+    b->click();
+}
+
 } // namespace
 
 // The whole way of an own data file to the cards: the file laid out in the input-form editor
@@ -1136,6 +1198,111 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
     QStringList sollGedruckt = sollCalls;
     sollGedruckt.removeAll(QStringLiteral("DKCXY"));
     EXPECT_EQ(sortiert(gedrucktCalls), sortiert(sollGedruckt));
+}
+
+
+// Another logbook chosen in the designer: the print list it empties is named before anything
+// happens, and "Nein" there, a cancelled logbook dialog, a cancelled placeholder assignment and
+// the designer's "Abbrechen" after a finished change each leave the label, its design and its
+// print list as they were.
+TEST_F(EigeneDatenStrasse, ALogbookChangeInTheDesignerStoresNothingUntilTheUserFinishes)
+{
+    installiereDienste();
+    const int32_t datei = eigeneDatei(QStringLiteral("Gipfelbesuche Süd"), kFelder);
+    ASSERT_GT(datei, 0);
+    neuerEintrag(datei, besuche().first());
+    const QList<LogQSO> log = logQSOs(kCalls, 2020);
+    auto l = eigenesLabel(QStringLiteral("Wechsel"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("log.adi"), adifDatei(log, false)));
+    entwirf(l.get());
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+    const QStringList liste = sortiert(tabelle(l.get(), eLbQSO));
+    ASSERT_GE(liste.size(), 10);
+    const QString gruppe = l->Gruppe(), name = l->Name();
+    const QByteArray vorher = gespeicherteZeile(gruppe, name);
+    ASSERT_FALSE(vorher.isEmpty());
+
+    qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l.get(), false, false);
+    ASSERT_TRUE(ctrl.QD4Ctrl->Execute(false));
+    ctrl.LoadLabel();
+    qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
+    ASSERT_TRUE(form);
+    // "anderes Logbuch auswählen ..." on the designer's page of the label
+    auto *anderes = form->findChild<QAbstractButton *>(QStringLiteral("btnLBZuordnung"));
+    ASSERT_TRUE(anderes);
+    const auto platzhalter = [&ctrl] {
+        int n = 0;
+        qdlabel::TQvBlatt *b = ctrl.Blattcontainer();
+        for (int32_t i = 0; b && i < b->Elemente.Count(); ++i)
+            n += dynamic_cast<qdlabel::TQvPlatzhalter *>(b->Elemente.At(i)) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(platzhalter(), 2);
+    const auto unveraendert = [&] {
+        EXPECT_TRUE(gespeicherteZeile(gruppe, name) == vorher);
+        EXPECT_EQ(sortiert(tabelle(l.get(), eLbQSO)), liste);
+        EXPECT_EQ(platzhalter(), 2);
+    };
+    const auto ja = [](TqvForm &f) { klickeKnopf(f, "BitBtnJa"); };
+    const auto nein = [](TqvForm &f) { klickeKnopf(f, "BitBtnNein"); };
+    const auto eigeneDatei = [](TqvForm &f) {
+        auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f);
+        z->btnUmschaltung->click();
+        z->btnQDLog->click();
+    };
+    const auto waehle = [](TqvForm &f) {
+        auto *d = dynamic_cast<TEigDatenLogsForm *>(&f);
+        d->DatList->setCurrentRow(0);
+        d->btnAuswahlVx4->click();
+    };
+    const auto fahre = [&](QList<Ablauf::Schritt> schritte) {
+        Ablauf a{std::move(schritte)};
+        {
+            ModalAnswer antwort([&a](TqvForm &f) { a(f); });
+            anderes->click();
+        }
+        EXPECT_TRUE(a.fehler.isEmpty()) << a.fehler.join(',').toStdString();
+        EXPECT_EQ(a.n, a.schritte.size());
+        return a.fragen;
+    };
+
+    // 1. The question names the print list; "Nein" changes nothing.
+    const QStringList fragen = fahre({{QStringLiteral("Frage"), nein}});
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_TRUE(fragen[0].contains(QString::number(liste.size()) + QStringLiteral(" Einträge")))
+        << fragen[0].toStdString();
+    unveraendert();
+
+    // 2. The logbook dialog cancelled.
+    fahre({{QStringLiteral("Frage"), ja},
+           {QStringLiteral("Logbuch"), [](TqvForm &f) { klickeKnopf(f, "btnAbbrechen"); }}});
+    unveraendert();
+
+    // 3. The own data file chosen, the placeholder assignment cancelled: "Abbrechen", "Nein"
+    // to going on with the assignment, "Ja" to cancelling.
+    fahre({{QStringLiteral("Frage"), ja},
+           {QStringLiteral("Logbuch"), eigeneDatei},
+           {QStringLiteral("Datendateien"), waehle},
+           {QStringLiteral("Zuordnung"), [](TqvForm &f) { klickeKnopf(f, "btnabbruchvx4"); }},
+           {QStringLiteral("Frage"), nein},
+           {QStringLiteral("Frage"), ja}});
+    unveraendert();
+
+    // 4. Finished: the label is bound to the file, its placeholders without a field go; the
+    // designer's "Abbrechen" puts everything back.
+    fahre({{QStringLiteral("Frage"), ja},
+           {QStringLiteral("Logbuch"), eigeneDatei},
+           {QStringLiteral("Datendateien"), waehle},
+           {QStringLiteral("Zuordnung"), [](TqvForm &f) { klickeKnopf(f, "btnendevx4"); }},
+           {QStringLiteral("Frage"), ja}});
+    EXPECT_EQ(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
+    EXPECT_TRUE(tabelle(l.get(), eLbQSO).isEmpty());
+    ctrl.QD4Ctrl->Abbruch();
+    EXPECT_TRUE(gespeicherteZeile(gruppe, name) == vorher);
+    l->FindeGruppeName(gruppe, name, 0);
+    EXPECT_NE(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
+    EXPECT_EQ(sortiert(tabelle(l.get(), eLbQSO)), liste);
+    EXPECT_EQ(sortiert(tabelle(l.get(), eLbLog)).size(), log.size());
 }
 
 } // namespace labelstrasse_test
