@@ -310,7 +310,8 @@ TEigDatenKopf eigDatenKopf(int32_t projektNr)
     for (int32_t pos = 1; pos <= kMaxEigSpalten && t.FindeProjectPos(projektNr, pos); ++pos) {
         const QString c = t.getRec().Caption.str();
         k.Ueberschrift += c + QLatin1Char(';');
-        k.Felder += c + QStringLiteral(":Fe") + QString::number(pos) + QLatin1Char(';');
+        // shown as typed (computed from the record): the column keeps a date's sort form
+        k.Felder += c + QStringLiteral(":Fe") + QString::number(pos) + QStringLiteral(".;");
     }
     k.Ueberschrift += QStringLiteral("Erstellungsnummer;");
     k.Felder += QStringLiteral("Erstellungsnummer:hrowID;");

@@ -1288,13 +1288,21 @@ TEST_F(EigeneDatenStrasse, ALogbookChangeInTheDesignerStoresNothingUntilTheUserF
            {QStringLiteral("Frage"), ja}});
     unveraendert();
 
-    // 4. Finished: the label is bound to the file, its placeholders without a field go; the
-    // designer's "Abbrechen" puts everything back.
+    // 4. Finished: the assignment offers the file's fields, the label is bound to the file,
+    // its placeholders without a field go; the designer's "Abbrechen" puts everything back.
+    QStringList neu;
     fahre({{QStringLiteral("Frage"), ja},
            {QStringLiteral("Logbuch"), eigeneDatei},
            {QStringLiteral("Datendateien"), waehle},
-           {QStringLiteral("Zuordnung"), [](TqvForm &f) { klickeKnopf(f, "btnendevx4"); }},
+           {QStringLiteral("Zuordnung"),
+            [&neu](TqvForm &f) {
+                auto *l = f.findChild<QListWidget *>(QStringLiteral("Listneu"));
+                for (int i = 0; l && i < l->count(); ++i)
+                    neu << l->item(i)->text().trimmed();
+                klickeKnopf(f, "btnendevx4");
+            }},
            {QStringLiteral("Frage"), ja}});
+    EXPECT_EQ(neu, kFelder);
     EXPECT_EQ(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
     EXPECT_TRUE(tabelle(l.get(), eLbQSO).isEmpty());
     ctrl.QD4Ctrl->Abbruch();
