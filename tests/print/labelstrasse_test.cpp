@@ -42,6 +42,8 @@
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 #include "ui/MeldungsFormen.h"
+#include "browse/DBGrid.h"
+#include "browse/qvBrow.h"
 #include "projects/ProjectRecords.h"
 
 #include <QApplication>
@@ -1136,6 +1138,23 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
         spalten << k.trimmed();
     for (const QString &f : kFelder)
         EXPECT_TRUE(spalten.contains(f)) << spalten.join('|').toStdString();
+    // each column shows its field's values, the date as typed
+    {
+        ASSERT_NE(screen->BrowLinks->serving(), nullptr);
+        TqvBrowDBGridCtrl *tabelle = screen->BrowLinks->serving()->DBGrid();
+        ASSERT_NE(tabelle, nullptr);
+        const QAbstractItemModel *m = tabelle->Grid()->model();
+        QStringList zeilen, soll;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList z;
+            for (int c = 0; c < 4; ++c)
+                z << m->index(r, c).data().toString().trimmed();
+            zeilen << z.join('|');
+        }
+        for (const QStringList &w : werte)
+            soll << w.join('|');
+        EXPECT_EQ(sortiert(zeilen), sortiert(soll));
+    }
     {
         ModalAnswer ok(press(QStringLiteral("btnOK")));
         screen->DatenauswahlAusfuehren();
