@@ -801,8 +801,8 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         if (eigene) {
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char(';');
         } else if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
-            (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr || g == LL.FreqNr ||
-             g == LL.Freq2Nr)) {
+                   (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr || g == LL.FreqNr ||
+                    g == LL.Freq2Nr)) {
             // A file's date column shows day.month.year, not the stored sort form; its
             // frequency columns the decimal comma.
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char('.') + QLatin1Char(';');

@@ -893,7 +893,6 @@ TEST_F(LabelStrasse, ARunAsksTheTextAndHonoursEachCardsConditionsAndOptionalText
     EXPECT_EQ(anzahl(QStringLiteral("VORGABE")), calls.size() - g4);
 }
 
-
 namespace {
 
 // ---------------------------------------------------------------- own data files
@@ -1027,7 +1026,6 @@ QList<QStringList> besuche()
                          QString::fromLatin1(wetter[i % 3])};
     return r;
 }
-
 
 // The stored label row (logbook settings and design) as bytes.
 QByteArray gespeicherteZeile(const QString &gruppe, const QString &name)
@@ -1178,8 +1176,7 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
     EXPECT_EQ(sortNamen, kFelder);
     const int hoeheDruck = int(sortNamen.indexOf(kFelder[2]));
     ASSERT_GE(hoeheDruck, 0);
-    const QStringList abgehakt =
-        druckeUndHakeAb(l.get(), {QStringLiteral("DKCXY")}, hoeheDruck);
+    const QStringList abgehakt = druckeUndHakeAb(l.get(), {QStringLiteral("DKCXY")}, hoeheDruck);
     ASSERT_EQ(abgehakt.size(), 1);
     ASSERT_TRUE(QFile::exists(pdf));
 
@@ -1218,7 +1215,6 @@ TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
     sollGedruckt.removeAll(QStringLiteral("DKCXY"));
     EXPECT_EQ(sortiert(gedrucktCalls), sortiert(sollGedruckt));
 }
-
 
 // Another logbook chosen in the designer: the print list it empties is named before anything
 // happens, and "Nein" there, a cancelled logbook dialog, a cancelled placeholder assignment and
