@@ -880,9 +880,13 @@ bool TLogEinlesenFkt::LeseLogbuch()
         if (!updateDatei) {
             TLLogbuch LL;
             dbProjectFest->getLL_(LL);
-            if (TdbProject *e = oProjecte ? oProjecte->getAktEingabe() : nullptr) {
+            // the keys of the file chosen, not of the current input file
+            TdbProject e(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+            const int32_t nr = einlAssi.EigeneDatenNr;
+            if (nr > 0 ? e.FindeNr(nr) && e.autore() == nr
+                       : e.FindeName(einlAssi.ImportFilterName)) {
                 TLLogbuch E;
-                e->getLL_(E);
+                e.getLL_(E);
                 LL.LBIndexe = E.LBIndexe;
                 std::memcpy(LL._LBSchluessel, E._LBSchluessel, sizeof LL._LBSchluessel);
             }

@@ -95,6 +95,18 @@ bool istDateiLog(const TLLogbuch &LL)
            LL.DateiTyp != qdprojects::kDateiTypEigeneDaten;
 }
 
+// The field position an own data file's computed field "Fe<n>." stands for; 0 for other
+// logbooks and names.
+int eigenesFeld(TdbProject *p, const QString &feld)
+{
+    if (!p || p->DateiTyp() != qdprojects::kDateiTypEigeneDaten ||
+        !feld.startsWith(QLatin1String("Fe")) || !feld.endsWith(QLatin1Char('.')))
+        return 0;
+    bool ok = false;
+    const int n = feld.mid(2, feld.size() - 3).toInt(&ok);
+    return ok && n >= 1 && n <= kListenSpalten ? n : 0;
+}
+
 // The column of a log read from a file (ADIF, contest, text) that a field of the list stands
 // for, from 1; 0 for other logbooks and unknown names. The field is named after the column,
 // with a dot when it is computed, and without blanks (the grid drops them).
@@ -601,6 +613,8 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
             r = strichNull(dbQSO.LbGet(29));
         } else if (Fieldname == QLatin1String("Nr.") || Fieldname == QLatin1String("Nr")) {
             r = dbQSO.LbGet(59);
+        } else if (const int fe = eigenesFeld(dbProjectFest, Fieldname); fe > 0) {
+            r = dbQSO.LbGet(uint8_t(fe));
         } else {
             const int nk = oSetups ? oSetups->getWeitere()->AnzNachkomma : 0;
             auto zahl = [](const QString &s) {
@@ -733,6 +747,7 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
     const bool ohneAktion = brow && brow->SortList2KeyOhneAction;
     const char *breiten = breitenTabelle(LL, eLbWas);
     const bool dbgrid = brow && brow->getBrowTyp() == eBrowTypDBGrid;
+    const bool eigene = LL.DateiTyp == qdprojects::kDateiTypEigeneDaten;
     for (int i = 1; i <= kListenSpalten; ++i) {
         const int g = dbProjectFest->SpaltenNr2GlobCNr(i, eLbWas);
         k.globc[size_t(i)] = g;
@@ -752,6 +767,12 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
                                                                              gruppe(), ohneAktion);
                 if (i <= brSpalten && key > 0)
                     k.col2key.set(i, uint8_t(key));
+            }
+        } else if (eigene) {
+            // an own data file's field by its position, computed from the record as typed
+            if (g > 0) {
+                caption = dbProjectFest->GlobCNr2Feldname(g, false, 0, false, false).trimmed();
+                feld = QStringLiteral("Fe%1.").arg(g);
             }
         } else {
             // a file's log numbers its own columns: its column 46 is no special column
@@ -777,9 +798,11 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         if (caption.isEmpty())
             continue;
         k.header += shown + QLatin1Char(';');
-        if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
-            (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr || g == LL.FreqNr ||
-             g == LL.Freq2Nr)) {
+        if (eigene) {
+            k.felder += shown + QLatin1Char(':') + feld + QLatin1Char(';');
+        } else if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
+                   (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr || g == LL.FreqNr ||
+                    g == LL.Freq2Nr)) {
             // A file's date column shows day.month.year, not the stored sort form; its
             // frequency columns the decimal comma.
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char('.') + QLatin1Char(';');

@@ -3,7 +3,6 @@
 #include "data/dbBase_SqLite.h"
 #include "data/sqlitedb.h"
 #include "lists/dbEingabe.h"
-#include "projects/EigeneDatenNr.h"
 #include "projects/FelderLogStatTypen.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
@@ -161,15 +160,7 @@ std::unique_ptr<TdbProject> eigDatei(int32_t projektNr)
 
 int32_t eigDateiNrDesLabels(TdbProject *label)
 {
-    if (!label)
-        return 0;
-    TLLogbuch LL;
-    label->getLL_(LL);
-    if (const int32_t nr = qdprojects::eigeneDatenNr(LL); nr > 0 && eigDatei(nr))
-        return nr;
-    const QString name = label->LogbuchProgramm();
-    TdbProject such(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
-    return !name.isEmpty() && such.FindeName(name) ? such.autore() : 0;
+    return label ? label->EigeneDatenDateiNr() : 0;
 }
 
 int eigDatenAnzahl(int32_t projektNr)
@@ -319,7 +310,8 @@ TEigDatenKopf eigDatenKopf(int32_t projektNr)
     for (int32_t pos = 1; pos <= kMaxEigSpalten && t.FindeProjectPos(projektNr, pos); ++pos) {
         const QString c = t.getRec().Caption.str();
         k.Ueberschrift += c + QLatin1Char(';');
-        k.Felder += c + QStringLiteral(":Fe") + QString::number(pos) + QLatin1Char(';');
+        // shown as typed (computed from the record): the column keeps a date's sort form
+        k.Felder += c + QStringLiteral(":Fe") + QString::number(pos) + QStringLiteral(".;");
     }
     k.Ueberschrift += QStringLiteral("Erstellungsnummer;");
     k.Felder += QStringLiteral("Erstellungsnummer:hrowID;");

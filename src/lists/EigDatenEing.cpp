@@ -40,10 +40,6 @@ bool TEigDatenEingCtrl::ErstelleDatenRec(TEigDatenEingRec &eing)
 {
     eing = TEigDatenEingRec();
     eing.NeuAendern = NeuAendern;
-    const QString was =
-        NeuAendern ? QStringLiteral("Neuer Eintrag") : QStringLiteral("Eintrag ändern");
-    eing.lcaption2_caption = QStringLiteral("Servermode-Eingabe %1 (%2)")
-                                 .arg(dbLabel ? dbLabel->Name() : QString(), was);
     if (serverModus) {
         if (!EigDatenDa) {
             dbQSOEigeneDaten = nullptr;
@@ -58,6 +54,12 @@ bool TEigDatenEingCtrl::ErstelleDatenRec(TEigDatenEingRec &eing)
                                     : QStringLiteral("Die Datendatei ist nicht mehr vorhanden.");
         return false;
     }
+    // the server mode names the label it prints; the records page the file it writes into
+    const QString was =
+        NeuAendern ? QStringLiteral("Neuer Eintrag") : QStringLiteral("Eintrag ändern");
+    eing.lcaption2_caption =
+        serverModus ? QStringLiteral("Servermode-Eingabe %1 (%2)").arg(dbLabel->Name(), was)
+                    : QStringLiteral("%1 (%2)").arg(datei->Name(), was);
     if (!dbQSOEigeneDaten) {
         eigeneTabelle =
             std::make_unique<TdbQSO>(datei.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);

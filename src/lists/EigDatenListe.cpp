@@ -1,4 +1,5 @@
 #include "lists/EigDatenListe.h"
+#include "browse/DatenFenster.h"
 
 #include "base/oMessages.h"
 #include "browse/qvBrow.h"
@@ -19,13 +20,18 @@ TEigDatenBrowCtrl::TEigDatenBrowCtrl(TqvBrow *Brow, bool Uebernahme, TdbBase *db
                                      TqvForm *SkalForm_, enumbrLayoutInhalt ebrLayout)
     : TDatenBrowCtrl(Brow, Uebernahme, dbFeld, SkalForm_, ebrLayout)
 {
-    if (brow)
+    if (brow) {
         brow->OhneDrag = true;
+        // the fields show each value as typed
+        brow->OnCalcFields = [this](TDatenFenster &d) { DoBrowCalcFields(d); };
+    }
 }
 
 TEigDatenBrowCtrl::~TEigDatenBrowCtrl()
 {
     SaveBrowSettings();
+    if (brow)
+        brow->OnCalcFields = nullptr;
 }
 
 void TEigDatenBrowCtrl::ReInitBrow(int32_t nr)
@@ -79,6 +85,26 @@ void TEigDatenBrowCtrl::DoBrowBuildRow(RowRec &RR)
     const int spalten = brow ? brow->GridColCount() : 0;
     for (; zellen < spalten; ++zellen)
         RR.Row += QLatin1Char(';');
+}
+
+void TEigDatenBrowCtrl::DoBrowCalcFields(TDatenFenster &DataSet)
+{
+    if (!datei || (brow && brow->sperrecalcfields))
+        return;
+    if (!dbQSO6_EigeneDatenBuildrow)
+        dbQSO6_EigeneDatenBuildrow =
+            std::make_unique<TdbQSO>(datei.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    TdbQSO &q = *dbQSO6_EigeneDatenBuildrow;
+    if (!q.reloadRef(int32_t(DataSet.RowID())))
+        return;
+    TLogbuchQd satz = q.getRecVx3();
+    const TQSOProjekt projekt = QSOProjektAus(*datei);
+    for (int i = 1; i <= qdlists::kMaxEigSpalten; ++i) {
+        const QString name = QStringLiteral("Fe%1.").arg(i);
+        const int k = DataSet.FieldIndex(name);
+        if (k >= 0 && DataSet.Fields[k].berechnet)
+            DataSet.SetzeWert(name, LbGetFormat(projekt, TQSOSatz{&satz, nullptr}, i, false));
+    }
 }
 
 void TEigDatenBrowCtrl::DoBrowSetHeaderFooter()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class TDatenFenster;
 class TdbProject;
 class TdbQSO;
 
@@ -21,6 +22,8 @@ public:
     int32_t dateiNr() const { return DateiNr; }
 
     void DoBrowBuildRow(RowRec &RR) override;
+    // The table's fields "Fe1." and on: each value of the row's record as typed.
+    void DoBrowCalcFields(TDatenFenster &DataSet);
     void DoBrowSetHeaderFooter() override;
     void DoBrowInitSortList() override;
     int DoBrowSortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey) override;

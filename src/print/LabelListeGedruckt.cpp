@@ -23,11 +23,6 @@
 
 namespace {
 
-char bandModeCode(const QString &s)
-{
-    return s.isEmpty() ? '\0' : s.at(0).toLatin1();
-}
-
 // The stored sort key counts from 1; 0 stands for the date.
 enumSchluessel gespeicherteSortierung(uint8_t s, uint8_t dateiTyp)
 {
@@ -343,7 +338,8 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                            .arg(liste.LbGet(2));
             continue;
         }
-        const QString call = log.LbGet(2);
+        const TGedrucktWerte werte = TPrintedFkt::GedrucktWerte(dbLabel, log);
+        const QString call = werte.call;
         if (!nurLogdatei) {
             if (!log.Label_LBSet_QSLw())
                 return scheitern(
@@ -355,18 +351,17 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         }
         if (mitProtokoll && !oPrintedFkt->Bereitsgedruckt(dbLabel, &log)) {
             QString fehler;
-            const char modeC = bandModeCode(log.LbGet(14));
-            const char bandC = bandModeCode(log.LbGet(15));
-            if (!oPrintedFkt->AddGedruckt(call, log.LbGet(16), modeC, bandC, log.LbGet(1),
-                                          &fehler))
+            const char modeC = werte.modeC;
+            const char bandC = werte.bandC;
+            if (!oPrintedFkt->AddGedruckt(call, werte.modeS, modeC, bandC, werte.datum, &fehler))
                 return scheitern(Sprachtext(QStringLiteral("%1: Eintrag in die Liste der "
                                                            "gedruckten QSOs fehlgeschlagen (%2)."))
                                      .arg(call, fehler));
             gedrucktSchritte.append(QJsonObject{{QStringLiteral("call"), call},
-                                                {QStringLiteral("mode"), log.LbGet(16)},
+                                                {QStringLiteral("mode"), werte.modeS},
                                                 {QStringLiteral("modec"), int(modeC)},
                                                 {QStringLiteral("bandc"), int(bandC)},
-                                                {QStringLiteral("datum"), log.LbGet(1)}});
+                                                {QStringLiteral("datum"), werte.datum}});
             ++e.Protokolliert;
         }
         const bool ok = VonPD ? (nurLogdatei || liste.Label_LBSet_QSLw()) : liste.Loesche();

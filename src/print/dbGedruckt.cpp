@@ -4,6 +4,7 @@
 #include "base/oDates.h"
 #include "base/oStrings.h"
 #include "data/dbBase_SqLiteText.h"
+#include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
@@ -137,11 +138,23 @@ bool TPrintedFkt::Bereitsgedruckt(const QString &call, char modeC, char bandC)
     return t.FindeCallModeBand(GespeicherterCall(call), modeC, bandC);
 }
 
-bool TPrintedFkt::Bereitsgedruckt(TdbProject *, TdbQSO *dbQSO)
+TGedrucktWerte TPrintedFkt::GedrucktWerte(TdbProject *dbProject, TdbQSO &q)
+{
+    if (dbProject && dbProject->DateiTyp() == qdprojects::kDateiTypEigeneDaten) {
+        TLLogbuch LL{};
+        dbProject->getLL_(LL);
+        return {q.LbGet(LL.RufZNr > 0 ? LL.RufZNr : 1), QString(),
+                LL.DatumNr > 0 ? q.LbGet(LL.DatumNr) : QString()};
+    }
+    return {q.LbGet(2), q.LbGet(16), q.LbGet(1), codeAus(q.LbGet(14)), codeAus(q.LbGet(15))};
+}
+
+bool TPrintedFkt::Bereitsgedruckt(TdbProject *dbProject, TdbQSO *dbQSO)
 {
     if (!dbQSO)
         return false;
-    return Bereitsgedruckt(dbQSO->LbGet(2), codeAus(dbQSO->LbGet(14)), codeAus(dbQSO->LbGet(15)));
+    const TGedrucktWerte w = GedrucktWerte(dbProject, *dbQSO);
+    return Bereitsgedruckt(w.call, w.modeC, w.bandC);
 }
 
 bool TPrintedFkt::AddGedruckt(const QString &call, const QString &modeS, char modeC, char bandC,
@@ -170,8 +183,8 @@ void TPrintedFkt::AddGedruckt(TdbProject *dbProject, TdbQSO *dbQSO)
         if (dbProject->getLL_(LL) && LL.IstNichtLogbuch)
             return;
     }
-    AddGedruckt(dbQSO->LbGet(2), dbQSO->LbGet(16), codeAus(dbQSO->LbGet(14)),
-                codeAus(dbQSO->LbGet(15)), dbQSO->LbGet(1));
+    const TGedrucktWerte w = GedrucktWerte(dbProject, *dbQSO);
+    AddGedruckt(w.call, w.modeS, w.modeC, w.bandC, w.datum);
 }
 
 namespace qdprint {

@@ -87,9 +87,20 @@ public:
     bool FindeCallModeBand(const QString &Call2, char Mode, char Band);
 };
 
+// What the printed log takes from a QSO: call, mode text, mode and band code, date.
+struct TGedrucktWerte
+{
+    QString call, modeS, datum;
+    char modeC = 0, bandC = 0;
+};
+
 class TPrintedFkt : public TDatenFkt
 {
 public:
+    // The values of the current QSO of q for the label's printed log. An own data file
+    // numbers its fields by position: its call field (without one its first field) and its
+    // date field stand for call and date; it has no mode or band.
+    static TGedrucktWerte GedrucktWerte(TdbProject *dbProject, TdbQSO &q);
     bool Open() override;
     void Close() override;
 

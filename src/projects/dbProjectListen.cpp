@@ -40,8 +40,9 @@ void TdbProject::getSortItems(QStringList &ts, QStringList *tsi, bool PD,
     const bool mitNr = hatFeldOption(e, eProjectFeldMitNr);
     const uint8_t typ = DateiTyp();
     if (typ == kDateiTypEigeneDaten) {
+        const int32_t datei = EigeneDatenDateiNr();
         for (int pos = 1; pos <= kSpaltenFremd; ++pos) {
-            const std::optional<QString> c = eingabeFeldCaption()(autore(), pos);
+            const std::optional<QString> c = eingabeFeldCaption()(datei, pos);
             if (!c)
                 break;
             ts << *c;
@@ -257,14 +258,12 @@ QString TdbProject::getSortStringmin(int32_t index)
     const uint8_t typ = DateiTyp();
     const QString prog = LogbuchProgramm();
     if (typ == kDateiTypEigeneDaten) {
-        TdbProject *e = aktEingabe()();
-        if (!e)
-            return QString();
-        if (e->Name() != prog)
-            e->FindeName(prog);
-        if (e->Name() != prog)
-            return QString();
-        return eingabeFeldCaption()(e->autore(), index).value_or(QString());
+        // the bound file by its number (the settings keep only 20 letters of its name); it
+        // becomes the current input file
+        const int32_t nr = EigeneDatenDateiNr();
+        if (TdbProject *e = aktEingabe()(); e && nr > 0 && e->autore() != nr)
+            e->FindeNr(nr);
+        return eingabeCaption(nr, index);
     }
     if (typ == kDateiTypFremdLogbuch || typ == kDateiTypStandard) {
         if (!istOvadex(prog))

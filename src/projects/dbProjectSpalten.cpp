@@ -4,6 +4,7 @@
 
 #include "base/oStrings.h"
 #include "data/oSetups.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ QString TdbProject::GlobCNr2Feldname(int32_t GlobCNr, bool pendrova, enumsetProj
     const TLLogbuch &LL = LLBlock();
     switch (LL.DateiTyp) {
     case kDateiTypEigeneDaten:
-        return eingabeCaption(autore(), GlobCNr);
+        return eingabeCaption(EigeneDatenDateiNr(), GlobCNr);
     case kDateiTypStandard:
         return standardFeldname(GlobCNr, pendrova, e, EGB);
     case kDateiTypFremdLogbuch: {
@@ -233,6 +234,20 @@ QString TdbProject::GlobCNr2Feldname(int32_t GlobCNr, bool pendrova, enumsetProj
         return hatFeldOption(e, eProjectFeldKlein) ? feldnameKlein(n) : n;
     }
     }
+}
+
+int32_t TdbProject::EigeneDatenDateiNr()
+{
+    if (GetTyp() == eProjectEingabe)
+        return autore();
+    const TLLogbuch &LL = LLBlock();
+    if (LL.DateiTyp != kDateiTypEigeneDaten)
+        return 0;
+    TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+    if (const int32_t nr = eigeneDatenNr(LL); nr > 0 && datei.FindeNr(nr) && datei.autore() == nr)
+        return nr;
+    const QString name = LL.Logbuchprogramm.str();
+    return !name.isEmpty() && datei.FindeName(name) ? datei.autore() : 0;
 }
 
 QString TdbProject::standardFeldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e,

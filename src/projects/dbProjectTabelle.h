@@ -137,6 +137,10 @@ public:
     // the number into an imported file's column index first (else it is that index).
     QString GlobCNr2Feldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e, bool EGB,
                              bool GlobCUmsetzungBeiADIF);
+    // Row number of the own data file whose input form names this row's columns: an input
+    // file's own number; for a label its bound file, by the stored number or, for labels
+    // bound before it was kept, by the file's name. 0 when there is none.
+    int32_t EigeneDatenDateiNr();
     // Group code of a column of the standard format ("A01" to "F04"), else empty.
     QString GlobCNr2Feldrang(int32_t GlobCNr, bool pendrova) const;
     // Picture of a column: by global column number in the standard format, by column number of

@@ -856,6 +856,9 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
         index = 0; // not the second frequency itself: its band is derived below
 
     QString r = index > 0 ? feldText(p, satz, index, EGB) : QString();
+    // an own data file's fields are positions, not global columns: nothing is derived
+    if (typ == kDateiTypEigene)
+        return r;
 
     if (g == 3 && !alt && !standard && qsoDienste().ADIFNr2DXCC) {
         const QString dxcc = qsoDienste().ADIFNr2DXCC(r.trimmed()).trimmed();

@@ -242,8 +242,13 @@ void ErstelleQSOKeys(const TLLogbuch &LL, int anzahl, ToKeys &keys, bool QSOTabe
             keys.add(uint8_t(fremdKeyLen(LL, c)), true, name);
         }
     } else if (TreiberTyp == eTreiberSQLite) {
-        for (int i = 1; i <= anzahl; ++i)
-            keys.add(kEigenKeyLen, true, QStringLiteral("Fe%1").arg(i));
+        // key i + 1 orders by the field its key column list names in entry i, as an imported
+        // file's; an entry not yet set orders by the field at position i
+        const uint8_t *sch = QSOTabelle ? LL._QSOSchluessel : LL._LBSchluessel;
+        for (int i = 1; i <= anzahl; ++i) {
+            const int feld = i <= int(sizeof LL._LBSchluessel) && sch[i - 1] != 0 ? sch[i - 1] : i;
+            keys.add(kEigenKeyLen, true, QStringLiteral("Fe%1").arg(feld));
+        }
     }
 }
 

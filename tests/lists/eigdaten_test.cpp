@@ -280,7 +280,7 @@ TEST_F(EigDatenTest, RecordsListHeadingsFieldListAndWidths)
     const int32_t nr = neueDatei("Liste", {"Name", "Ort", "Datum"});
     const TEigDatenKopf k = eigDatenKopf(nr);
     EXPECT_EQ(k.Ueberschrift, QStringLiteral("Name;Ort;Datum;Erstellungsnummer;"));
-    EXPECT_EQ(k.Felder, QStringLiteral("Name:Fe1;Ort:Fe2;Datum:Fe3;Erstellungsnummer:hrowID;"));
+    EXPECT_EQ(k.Felder, QStringLiteral("Name:Fe1.;Ort:Fe2.;Datum:Fe3.;Erstellungsnummer:hrowID;"));
     const int32_t leer = neueDatei("Leer", {});
     EXPECT_EQ(eigDatenKopf(leer).Ueberschrift, QStringLiteral("Erstellungsnummer;"));
 
@@ -682,6 +682,45 @@ TEST_F(EigDatenScreenTest, RecordsListShowsEachFieldsOwnValueUnderLikeCaptions)
               QStringLiteral("AAABBBCCC | xAAAxBBBxCCC | Bonn | drei\n"
                              "DL1ABC | Hans | Köln | vier"))
         << zeilen.join(QLatin1Char('\n')).toStdString();
+}
+
+// A date typed as day.month.year shows so in the records page's table, while the table keeps
+// its sort form for ordering by it.
+TEST_F(EigDatenScreenTest, RecordsListShowsATypedDateAsTyped)
+{
+    const int32_t nr = neueDatei("Termine", {"Ort", "Datum"});
+    eintrag(nr, {"Bonn", "03.01.2027"});
+    eintrag(nr, {"Köln", "28.12.2026"});
+
+    TqvForm form;
+    form.resize(900, 500);
+    auto *b = new TqvBrow(&form);
+    b->setGeometry(0, 0, 900, 500);
+    TEigDatenBrowCtrl c(b, false, nullptr, &form, ebrLayoutListe1);
+    b->OnBuildRow = [&c](RowRec &r) { c.DoBrowBuildRow(r); };
+    b->OnSetHeaderFooter = [&c] { c.DoBrowSetHeaderFooter(); };
+    b->OnInitSortList = [&c] { c.DoBrowInitSortList(); };
+    b->OnSortList2Key = [&c](int i, TBrowKeyStr &l, TBrowKeyStr &h) {
+        return c.DoBrowSortList2Key(i, l, h);
+    };
+    form.show();
+    c.ReInitBrow(nr);
+    ASSERT_NE(b->serving(), nullptr);
+    TqvBrowDBGridCtrl *tabelle = b->serving()->DBGrid();
+    ASSERT_NE(tabelle, nullptr);
+    const QAbstractItemModel *m = tabelle->Grid()->model();
+    QStringList zeilen;
+    for (int r = 0; r < m->rowCount(); ++r)
+        zeilen << m->index(r, 0).data().toString() + " " + m->index(r, 1).data().toString();
+    zeilen.sort();
+    EXPECT_EQ(zeilen, QStringList({"Bonn 03.01.2027", "Köln 28.12.2026"}));
+    // ordered by the date: the older one first
+    const int datum = b->comboboxSortList->findText("Datum");
+    ASSERT_GE(datum, 0);
+    b->comboboxSortList->setCurrentIndex(datum);
+    emit b->comboboxSortList->activated(datum);
+    QApplication::processEvents();
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("Köln"));
 }
 
 // What keeps the entry form from being used: bottom-bar controls outside the form or on top of

@@ -16,7 +16,15 @@
 #include "data/dbSelect.h"
 #include "import/ImportFkt.h"
 #include "import/LogEinlesenAssiForm.h"
+#include "import/LogbuchZuordnungForm.h"
+#include "lists/EigDatenLogs.h"
 #include "import/dbImport.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenEing.h"
+#include "lists/EigDatenListe.h"
+#include "lists/EingabeEditor.h"
+#include "lists/dbEingabe.h"
+#include "qso/dbQSO.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
@@ -33,10 +41,18 @@
 #include "prefix/oPrefix.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
+#include "ui/MeldungsFormen.h"
+#include "browse/DBGrid.h"
+#include "browse/qvBrow.h"
+#include "projects/ProjectRecords.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QToolButton>
@@ -399,7 +415,7 @@ protected:
 
     // The print run of the whole print list; in the result list the first line of each call
     // of unticken is unticked. Answers the unticked lines.
-    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken)
+    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken, int sortIndex = 0)
     {
         QStringList abgehakt, andere;
         int zeilen = -1;
@@ -429,6 +445,7 @@ protected:
         a.DruckAlle = true;
         a.Startspalte = 1;
         a.Startzeile = 1;
+        a.SortIndex = sortIndex;
         EXPECT_TRUE(qdprint::LabelDruckLaufAusfuehren(a))
             << meldungen.join('\n').toStdString();
         EXPECT_EQ(antwort.calls, 1) << antwort.classes.join(',').toStdString();
@@ -912,6 +929,441 @@ TEST_F(LabelStrasse, ARunAsksTheTextAndHonoursEachCardsConditionsAndOptionalText
     EXPECT_EQ(anzahl(QStringLiteral("NURDL")), dl);
     EXPECT_EQ(anzahl(QStringLiteral("OPTG")), g4);
     EXPECT_EQ(anzahl(QStringLiteral("VORGABE")), calls.size() - g4);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- own data files
+
+// A key as a keyboard sends it to a widget.
+void taste(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+void klickeAuf(QWidget *w, QPoint p)
+{
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+// A new own data file laid out in the input-form editor: a heading, then one input field per
+// name below each other, each name typed into its field; saved with the editor's OK.
+int32_t eigeneDatei(const QString &name, const QStringList &felder)
+{
+    TEingabeEditor ed(nullptr);
+    ed.NeuModus = true;
+    ed.Ladeeingabe(0);
+    ed.resize(600, 400);
+    ed.show();
+    for (int i = 0; i < felder.size(); ++i) {
+        ed.btnFeld->click();
+        klickeAuf(ed.blatt, QPoint(150, 20 + 30 * i));
+        // the new field is marked with its default name: erased and typed anew
+        const QString vorgabe = ed.elemente().last().Text;
+        for (int k = 0; k < vorgabe.size(); ++k)
+            taste(&ed, Qt::Key_Backspace);
+        for (const QChar c : felder[i])
+            taste(&ed, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, QString(c));
+        EXPECT_EQ(ed.elemente().last().Text, felder[i]);
+    }
+    ed.eName->setText(name);
+    ed.btnOKClick();
+    EXPECT_EQ(ed.ModalResult(), 1);
+    return ed.DateiNr;
+}
+
+// One record typed into the entry form the records page opens with "Neu".
+void neuerEintrag(int32_t datei, const QStringList &werte, QString *titel = nullptr)
+{
+    bool gespeichert = false;
+    ModalAnswer antwort([&](TqvForm &f) {
+        auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+        if (!form) {
+            f.close();
+            return;
+        }
+        if (titel)
+            *titel = form->windowTitle();
+        const QList<TQvEingFeld *> felder = form->felder();
+        ASSERT_EQ(felder.size(), werte.size());
+        for (int i = 0; i < werte.size(); ++i)
+            felder[i]->setText(werte[i]);
+        form->btnOK->click();
+        gespeichert = true;
+    });
+    oEigDatenFkt().DateiNr = datei;
+    int32_t ref = 0;
+    EXPECT_TRUE(oEigDatenFkt().Neu(ref, nullptr));
+    EXPECT_TRUE(gespeichert);
+}
+
+class EigeneDatenStrasse : public LabelStrasse
+{
+protected:
+    void SetUp() override
+    {
+        LabelStrasse::SetUp();
+        qdlists::startDatEingabe();
+    }
+    void TearDown() override
+    {
+        qdlists::stopDatEingabe();
+        LabelStrasse::TearDown();
+    }
+
+    // Binds the own data file to the label through the logbook dialog: "weitere
+    // Auswahlmöglichkeiten", "Qardisto- Datendatei erstellen oder auswählen", the file, and
+    // "Übernehmen".
+    bool bindeEigeneDatei(TdbProject *l, const QString &datei)
+    {
+        QStringList andere;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
+                z->btnUmschaltung->click();
+                z->btnQDLog->click();
+                return;
+            }
+            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+                auto *liste = d->DatList;
+                for (int i = 0; i < liste->count(); ++i)
+                    if (liste->item(i)->text().startsWith(datei))
+                        liste->setCurrentRow(i);
+                d->btnAuswahlVx4->click();
+                return;
+            }
+            andere << QString::fromLatin1(f.metaObject()->className());
+            f.close();
+        });
+        const bool ok = oImportFkt->ZuordnungLogbuchLabel(nullptr, l);
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        EXPECT_TRUE(ok) << (meldungen + importMeldungen).join('\n').toStdString() << " / "
+                        << antwort.classes.join(',').toStdString();
+        return ok && l->reloadRef(l->getWorkRefNr());
+    }
+};
+
+const QStringList kFelder{QStringLiteral("Rufzeichen"), QStringLiteral("Datum des Besuchs"),
+                          QStringLiteral("Höhe über NN"), QStringLiteral("Wetterlage")};
+
+// Ten visits: call, date typed as dd.mm.yyyy, a number and one of three weathers; the
+// third field's values are all different so it can order them.
+QList<QStringList> besuche()
+{
+    static const char *wetter[] = {"sonnig", "Regen", "Nebel"};
+    QList<QStringList> r;
+    for (int i = 0; i < 10; ++i)
+        r << QStringList{QStringLiteral("DK%1XY").arg(QChar('A' + i)),
+                         QDate(2027, 1 + i % 12, 3 + i).toString(QStringLiteral("dd.MM.yyyy")),
+                         QString::number(100 + (i * 37) % 10 * 11),
+                         QString::fromLatin1(wetter[i % 3])};
+    return r;
+}
+
+// The stored label row (logbook settings and design) as bytes.
+QByteArray gespeicherteZeile(const QString &gruppe, const QString &name)
+{
+    TdbProject p(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    if (!p.FindeGruppeName(gruppe, name, 0))
+        return {};
+    auto rec = std::make_unique<TRecLabel>();
+    p.getRecLabel(*rec);
+    return QByteArray(reinterpret_cast<const char *>(rec.get()), sizeof(TRecLabel));
+}
+
+// Answers the forms shown one after another, each with its own step; a form beyond the steps
+// or of another class is closed and named.
+struct Ablauf
+{
+    struct Schritt
+    {
+        QString klasse; // class name, or the class's object name for forms without Q_OBJECT
+        std::function<void(TqvForm &)> tue;
+    };
+    QList<Schritt> schritte;
+    int n = 0;
+    QStringList fehler, fragen;
+
+    void operator()(TqvForm &f)
+    {
+        QString art = QString::fromLatin1(f.metaObject()->className());
+        if (dynamic_cast<TLogbuchZuordnungForm *>(&f))
+            art = QStringLiteral("Logbuch");
+        else if (dynamic_cast<TEigDatenLogsForm *>(&f))
+            art = QStringLiteral("Datendateien");
+        else if (f.objectName() == QLatin1String("LabelPlatzhalterZuordnungForm"))
+            art = QStringLiteral("Zuordnung");
+        if (auto *j = qobject_cast<TJaNeinFrageForm *>(&f)) {
+            art = QStringLiteral("Frage");
+            QStringList t;
+            for (QLabel *l : j->findChildren<QLabel *>())
+                t << l->text();
+            fragen << t.join(' ');
+        }
+        if (n >= schritte.size() || schritte[n].klasse != art) {
+            fehler << art + QStringLiteral(" statt ") +
+                          (n < schritte.size() ? schritte[n].klasse : QStringLiteral("nichts"));
+            f.close();
+            return;
+        }
+        schritte[n++].tue(f);
+    }
+};
+
+void klickeKnopf(TqvForm &f, const char *name)
+{
+    auto *b = f.findChild<QAbstractButton *>(QLatin1String(name));
+    ASSERT_TRUE(b) << name;
+    b->click();
+}
+
+} // namespace
+
+// The whole way of an own data file to the cards: the file laid out in the input-form editor
+// with names holding umlauts and blanks, ten records typed into the entry form, a label bound
+// to it through the logbook dialog, its fields placed from the designer's placeholder list,
+// the records chosen in the selection screen and ordered by a field of the file, printed into
+// a PDF file; the result list's ticked records go into the printed log.
+TEST_F(EigeneDatenStrasse, OwnDataFileFromInputFormToPrintedCards)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const int32_t datei = eigeneDatei(QStringLiteral("Gipfelbesuche Süd"), kFelder);
+    ASSERT_GT(datei, 0);
+    const QList<QStringList> werte = besuche();
+    QString titel;
+    for (const QStringList &w : werte)
+        neuerEintrag(datei, w, &titel);
+    // the entry form names the file it writes into
+    EXPECT_TRUE(titel.contains(QStringLiteral("Gipfelbesuche Süd"))) << titel.toStdString();
+    ASSERT_EQ(qdlists::eigDatenAnzahl(datei), 10);
+
+    auto l = eigenesLabel(QStringLiteral("Besuchskarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Gipfelbesuche Süd")));
+    ASSERT_EQ(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
+
+    // the placeholder list, the match list and the sort list name the file's fields
+    QStringList namen;
+    for (int32_t n = 1; n <= 4; ++n)
+        namen << l->GlobCNr2Feldname(n, false, 0, false, false);
+    EXPECT_EQ(namen, kFelder);
+    QStringList sortListe;
+    l->getSortItems(sortListe, nullptr, false, 0, false);
+    EXPECT_EQ(sortListe, kFelder);
+
+    const QStringList formate = entwirfImEditor(l.get(), {1, 2, 3, 4});
+    ASSERT_EQ(formate.size(), 4);
+
+    // the selection shows the file's fields as its columns and sort choices; all records are
+    // taken and ordered by the height
+    screen = std::make_unique<Tauswahlqso>(nullptr, l.get(), false, nullptr);
+    screen->resize(1000, 600);
+    screen->show();
+    QStringList sortierungen;
+    for (int i = 0; i < screen->BrowLinks->comboboxSortList->count(); ++i)
+        sortierungen << screen->BrowLinks->comboboxSortList->itemText(i).trimmed();
+    for (const QString &f : kFelder)
+        EXPECT_TRUE(sortierungen.contains(f)) << sortierungen.join('|').toStdString();
+    QStringList spalten;
+    for (const QString &k : screen->BrowLinks->lwHeader.split(QLatin1Char(';')))
+        spalten << k.trimmed();
+    for (const QString &f : kFelder)
+        EXPECT_TRUE(spalten.contains(f)) << spalten.join('|').toStdString();
+    // each column shows its field's values, the date as typed
+    {
+        ASSERT_NE(screen->BrowLinks->serving(), nullptr);
+        TqvBrowDBGridCtrl *tabelle = screen->BrowLinks->serving()->DBGrid();
+        ASSERT_NE(tabelle, nullptr);
+        const QAbstractItemModel *m = tabelle->Grid()->model();
+        QStringList zeilen, soll;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList z;
+            for (int c = 0; c < 4; ++c)
+                z << m->index(r, c).data().toString().trimmed();
+            zeilen << z.join('|');
+        }
+        for (const QStringList &w : werte)
+            soll << w.join('|');
+        EXPECT_EQ(sortiert(zeilen), sortiert(soll));
+    }
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK")));
+        screen->DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(screen->anzahlDruckliste(), 10);
+    QComboBox *sortRechts = screen->BrowRechts->comboboxSortList;
+    const int hoehe = sortRechts->findText(kFelder[2], Qt::MatchStartsWith);
+    ASSERT_GE(hoehe, 0);
+    sortRechts->setCurrentIndex(hoehe);
+    emit sortRechts->activated(hoehe);
+    QApplication::processEvents();
+    screen.reset();
+
+    // the print page lists the records with their values and offers the file's fields as
+    // its sorts; the height is chosen
+    QStringList liste, zeilen, sortNamen;
+    int32_t sortIndex = 0;
+    oLabelFkt->GetDatenauswahl(l.get(), liste, zeilen, sortNamen, sortIndex, false);
+    ASSERT_EQ(zeilen.size(), 10);
+    EXPECT_TRUE(zeilen.join('|').contains(QStringLiteral("DKAXY"))) << zeilen[0].toStdString();
+    EXPECT_EQ(sortNamen, kFelder);
+    const int hoeheDruck = int(sortNamen.indexOf(kFelder[2]));
+    ASSERT_GE(hoeheDruck, 0);
+    const QStringList abgehakt = druckeUndHakeAb(l.get(), {QStringLiteral("DKCXY")}, hoeheDruck);
+    ASSERT_EQ(abgehakt.size(), 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // every card carries its record's values; the date as typed
+    QList<QStringList> nachHoehe = werte;
+    std::stable_sort(nachHoehe.begin(), nachHoehe.end(),
+                     [](const QStringList &a, const QStringList &b) { return a[2] < b[2]; });
+    QStringList sollCalls, daten, hoehen;
+    for (const QStringList &w : nachHoehe) {
+        sollCalls << w[0];
+        daten << w[1];
+        hoehen << w[2];
+    }
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))),
+              sortiert(daten));
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d{3}$"))), sortiert(hoehen));
+    // the cards follow each other row by row across the sheet
+    QList<std::pair<QPointF, QString>> orte;
+    for (const QString &c : sollCalls)
+        orte << std::pair{wortPosition(pdf, c), c};
+    std::sort(orte.begin(), orte.end(), [](const auto &a, const auto &b) {
+        return std::abs(a.first.y() - b.first.y()) > 5 ? a.first.y() < b.first.y()
+                                                       : a.first.x() < b.first.x();
+    });
+    QStringList reihenfolge;
+    for (const auto &o : orte)
+        reihenfolge << o.second;
+    EXPECT_EQ(reihenfolge, sollCalls);
+
+    // the printed log holds exactly the ticked records
+    QStringList gedrucktCalls;
+    TdbGedruckt t(eGedruckt, eTreiberSQLite);
+    for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+        gedrucktCalls << t.Call().trimmed();
+    QStringList sollGedruckt = sollCalls;
+    sollGedruckt.removeAll(QStringLiteral("DKCXY"));
+    EXPECT_EQ(sortiert(gedrucktCalls), sortiert(sollGedruckt));
+}
+
+// Another logbook chosen in the designer: the print list it empties is named before anything
+// happens, and "Nein" there, a cancelled logbook dialog, a cancelled placeholder assignment and
+// the designer's "Abbrechen" after a finished change each leave the label, its design and its
+// print list as they were.
+TEST_F(EigeneDatenStrasse, ALogbookChangeInTheDesignerStoresNothingUntilTheUserFinishes)
+{
+    installiereDienste();
+    const int32_t datei = eigeneDatei(QStringLiteral("Gipfelbesuche Süd"), kFelder);
+    ASSERT_GT(datei, 0);
+    neuerEintrag(datei, besuche().first());
+    const QList<LogQSO> log = logQSOs(kCalls, 2020);
+    auto l = eigenesLabel(QStringLiteral("Wechsel"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("log.adi"), adifDatei(log, false)));
+    entwirf(l.get());
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+    const QStringList liste = sortiert(tabelle(l.get(), eLbQSO));
+    ASSERT_GE(liste.size(), 10);
+    const QString gruppe = l->Gruppe(), name = l->Name();
+    const QByteArray vorher = gespeicherteZeile(gruppe, name);
+    ASSERT_FALSE(vorher.isEmpty());
+
+    qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l.get(), false, false);
+    ASSERT_TRUE(ctrl.QD4Ctrl->Execute(false));
+    ctrl.LoadLabel();
+    qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
+    ASSERT_TRUE(form);
+    // "anderes Logbuch auswählen ..." on the designer's page of the label
+    auto *anderes = form->findChild<QAbstractButton *>(QStringLiteral("btnLBZuordnung"));
+    ASSERT_TRUE(anderes);
+    const auto platzhalter = [&ctrl] {
+        int n = 0;
+        qdlabel::TQvBlatt *b = ctrl.Blattcontainer();
+        for (int32_t i = 0; b && i < b->Elemente.Count(); ++i)
+            n += dynamic_cast<qdlabel::TQvPlatzhalter *>(b->Elemente.At(i)) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(platzhalter(), 2);
+    const auto unveraendert = [&] {
+        EXPECT_TRUE(gespeicherteZeile(gruppe, name) == vorher);
+        EXPECT_EQ(sortiert(tabelle(l.get(), eLbQSO)), liste);
+        EXPECT_EQ(platzhalter(), 2);
+    };
+    const auto ja = [](TqvForm &f) { klickeKnopf(f, "BitBtnJa"); };
+    const auto nein = [](TqvForm &f) { klickeKnopf(f, "BitBtnNein"); };
+    const auto eigeneDatei = [](TqvForm &f) {
+        auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f);
+        z->btnUmschaltung->click();
+        z->btnQDLog->click();
+    };
+    const auto waehle = [](TqvForm &f) {
+        auto *d = dynamic_cast<TEigDatenLogsForm *>(&f);
+        d->DatList->setCurrentRow(0);
+        d->btnAuswahlVx4->click();
+    };
+    const auto fahre = [&](QList<Ablauf::Schritt> schritte) {
+        Ablauf a{std::move(schritte)};
+        {
+            ModalAnswer antwort([&a](TqvForm &f) { a(f); });
+            anderes->click();
+        }
+        EXPECT_TRUE(a.fehler.isEmpty()) << a.fehler.join(',').toStdString();
+        EXPECT_EQ(a.n, a.schritte.size());
+        return a.fragen;
+    };
+
+    // 1. The question names the print list; "Nein" changes nothing.
+    const QStringList fragen = fahre({{QStringLiteral("Frage"), nein}});
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_TRUE(fragen[0].contains(QString::number(liste.size()) + QStringLiteral(" Einträge")))
+        << fragen[0].toStdString();
+    unveraendert();
+
+    // 2. The logbook dialog cancelled.
+    fahre({{QStringLiteral("Frage"), ja},
+           {QStringLiteral("Logbuch"), [](TqvForm &f) { klickeKnopf(f, "btnAbbrechen"); }}});
+    unveraendert();
+
+    // 3. The own data file chosen, the placeholder assignment cancelled: "Abbrechen", "Nein"
+    // to going on with the assignment, "Ja" to cancelling.
+    fahre({{QStringLiteral("Frage"), ja},
+           {QStringLiteral("Logbuch"), eigeneDatei},
+           {QStringLiteral("Datendateien"), waehle},
+           {QStringLiteral("Zuordnung"), [](TqvForm &f) { klickeKnopf(f, "btnabbruchvx4"); }},
+           {QStringLiteral("Frage"), nein},
+           {QStringLiteral("Frage"), ja}});
+    unveraendert();
+
+    // 4. Finished: the assignment offers the file's fields, the label is bound to the file,
+    // its placeholders without a field go; the designer's "Abbrechen" puts everything back.
+    QStringList neu;
+    fahre({{QStringLiteral("Frage"), ja},
+           {QStringLiteral("Logbuch"), eigeneDatei},
+           {QStringLiteral("Datendateien"), waehle},
+           {QStringLiteral("Zuordnung"),
+            [&neu](TqvForm &f) {
+                auto *l = f.findChild<QListWidget *>(QStringLiteral("Listneu"));
+                for (int i = 0; l && i < l->count(); ++i)
+                    neu << l->item(i)->text().trimmed();
+                klickeKnopf(f, "btnendevx4");
+            }},
+           {QStringLiteral("Frage"), ja}});
+    EXPECT_EQ(neu, kFelder);
+    EXPECT_EQ(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
+    EXPECT_TRUE(tabelle(l.get(), eLbQSO).isEmpty());
+    ctrl.QD4Ctrl->Abbruch();
+    EXPECT_TRUE(gespeicherteZeile(gruppe, name) == vorher);
+    l->FindeGruppeName(gruppe, name, 0);
+    EXPECT_NE(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
+    EXPECT_EQ(sortiert(tabelle(l.get(), eLbQSO)), liste);
+    EXPECT_EQ(sortiert(tabelle(l.get(), eLbLog)).size(), log.size());
 }
 
 } // namespace labelstrasse_test

@@ -303,8 +303,9 @@ TEST_F(SpaltenTest, EvaluationRowsKeepTheirDescriptorNameBehindTheFixedName)
 
 TEST_F(SpaltenTest, CopyMarkAndOwnDataFiles)
 {
-    auto p = zeile(eProjectProject, kDateiTypEigeneDaten, "");
-    p->neuRecProject.autore = 42;
+    // an input file's own row names its columns by its own number
+    auto p = zeile(eProjectEingabe, kDateiTypEigeneDaten, "");
+    p->neuRecEingabe.autore = 42;
     const auto eingabe =
         eingabeFeldCaption().scoped([](int32_t nr, int32_t pos) -> std::optional<QString> {
             return nr == 42 && pos == 3 ? std::optional<QString>(QStringLiteral("Kennung"))

@@ -3,6 +3,7 @@
 #include "projects/projectfixture.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectDienste.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "lists/dbEingabe.h"
@@ -167,17 +168,41 @@ TEST_F(ProjectListenTest, SortListsOfOtherFileTypes)
     EXPECT_EQ(p.getSortStringmin(2), "QSO_DATE");
     EXPECT_EQ(p.getSortStringmin(53), "");
 
-    // Own-data file: the captions of its input form, up to the first missing position.
+    // Own-data file: the captions of the bound file's input form, up to the first missing
+    // position; the bound row's own number names no file.
+    TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+    datei.Clear();
+    datei.neuRecEingabe.autore = 77;
+    datei.setName("Contest");
+    ASSERT_TRUE(datei.Add(QString()));
     neuesProject(p, 6, "Contest");
     ASSERT_TRUE(p.Add(QString()));
+    ASSERT_NE(p.autore(), datei.autore());
     Seam<std::optional<QString>(int32_t, int32_t)>::Scoped cap(
         eingabeFeldCaption(), [&](int32_t nr, int32_t pos) -> std::optional<QString> {
-            if (nr != p.autore() || pos > 3)
+            if (nr != datei.autore() || pos > 3)
                 return std::nullopt;
             return QString("Feld %1").arg(pos);
         });
+    // bound by the file's name (rows stored before the number was kept)
     p.getSortItems(ts, nullptr, false, kMitNr, false);
     EXPECT_EQ(ts, QStringList({"Feld 1", "Feld 2", "Feld 3"}));
+    EXPECT_EQ(p.GlobCNr2Feldname(2, false, 0, false, false), "Feld 2");
+    // bound by the file's number, whatever name the settings carry
+    TLLogbuch ll;
+    ASSERT_TRUE(p.getLL_(ll));
+    ll.Logbuchprogramm.setStr("Anders");
+    setEigeneDatenNr(ll, datei.autore());
+    p.setLL(ll);
+    EXPECT_EQ(p.EigeneDatenDateiNr(), datei.autore());
+    p.getMatchItems(ts, false, 0, false, false);
+    EXPECT_EQ(ts, QStringList({"Feld 1", "Feld 2", "Feld 3"}));
+    // a file that is gone names nothing
+    setEigeneDatenNr(ll, 999);
+    p.setLL(ll);
+    EXPECT_EQ(p.EigeneDatenDateiNr(), 0);
+    p.getSortItems(ts, nullptr, false, 0, false);
+    EXPECT_TRUE(ts.isEmpty());
 }
 
 TEST_F(ProjectListenTest, SortChoicesOfOlderLayouts)

@@ -95,14 +95,20 @@ void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
     if (!LabelGeladen || !dbLabel || !blatt)
         return;
     if (mitFrage) {
-        if (!EntwurfGeaendert() ||
-            !LabelFrage(QString(), QString(),
-                        Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true))
+        if (!EntwurfGeaendert())
             return;
+        if (!LabelFrage(QString(), QString(),
+                        Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true)) {
+            VerwirfLogbuchAenderung();
+            return;
+        }
         EigenschaftenAnAktElementZuweisen();
     }
-    if (LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt))
+    if (LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt)) {
         gesicherterStand_ = entwurfStand(*this, *blatt);
+        // a logbook change is now the user's
+        logbuchVorher_.reset();
+    }
 }
 
 bool TLabelMaskenEditorCtrl::EntwurfGeaendert()

@@ -130,10 +130,14 @@ public:
     void SpeichernUnter(TQvBlatt &blatt);
     // Saves and asks the main window for the print preview.
     void DruckVorschau(TQvBlatt &blatt);
-    // Saves the design without asking and lets the user bind another logbook to the label; an
-    // open placeholder list is built anew from the new logbook's fields. logName takes the log
-    // file the label names afterwards. True when another logbook was bound.
+    // Lets the user bind another logbook to the label; an open placeholder list is built anew
+    // from the new logbook's fields. A print list that the change empties is named first; a
+    // cancel anywhere puts the label and its print list back. The change stays pending until
+    // the design is saved: the editor's cancel puts it back too. logName takes the log file
+    // the label names afterwards. True when another logbook was bound.
     bool LogbuchAendern(TQvBlatt &blatt, QString &logName);
+    // Puts back the label row and print list of a logbook change not saved yet.
+    void VerwirfLogbuchAenderung();
     void InitialisiereDrucker();
     // Lets the user choose a template and adds it to the sheet.
     void VorlageEinfuegen();
@@ -374,6 +378,9 @@ public:
     bool LabelGeladen = false;
     // The design and its format as loaded or stored last.
     QByteArray gesicherterStand_;
+    // The label row and its print list before the first logbook change since the last save.
+    struct TLogbuchVorher;
+    std::shared_ptr<TLogbuchVorher> logbuchVorher_;
     std::unique_ptr<TLabelMaskenEditorQD4Ctrl> QD4Ctrl;
     // The classic layout's adaptor; only while the newer layout is switched off.
     std::unique_ptr<TLabelMaskenEditorQD3Ctrl> QD3Ctrl;

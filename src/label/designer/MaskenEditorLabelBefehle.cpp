@@ -12,7 +12,10 @@
 #include "qso/dbQSO.h"
 #include "platform/windowmessages.h"
 #include "projects/FelderLogStatTypen.h"
+#include "projects/ProjectRecords.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/LogbuchQd.h"
+#include "base/Sprache.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,7 +29,9 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace qdlabel {
 
@@ -181,15 +186,83 @@ void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
     HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
 }
 
+struct TLabelMaskenEditorCtrl::TLogbuchVorher
+{
+    std::unique_ptr<TRecLabel> zeile = std::make_unique<TRecLabel>();
+    std::vector<TLogbuchQd> druckliste;
+};
+
+namespace {
+
+std::vector<TLogbuchQd> drucklisteVon(TdbProject &label)
+{
+    std::vector<TLogbuchQd> r;
+    TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    if (q.getDB())
+        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true))
+            r.push_back(q.getRecVx3());
+    return r;
+}
+
+std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> stand(TdbProject &label)
+{
+    auto v = std::make_shared<TLabelMaskenEditorCtrl::TLogbuchVorher>();
+    label.getRecLabel(*v->zeile);
+    v->druckliste = drucklisteVon(label);
+    return v;
+}
+
+// Puts the label row and its print list back as v holds them.
+void stelleWiederHer(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
+{
+    label.setRecLabel(*v.zeile);
+    label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
+    TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    if (!q.getDB())
+        return;
+    q.LeereTabelle(true);
+    for (const TLogbuchQd &r : v.druckliste) {
+        q.Clear();
+        q.setRec(r);
+        q.Add(eDBAddStd, false);
+    }
+    label.setQSOAnzahl(int32_t(v.druckliste.size()));
+    label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
+}
+
+bool gleicheZeile(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
+{
+    auto jetzt = std::make_unique<TRecLabel>();
+    label.getRecLabel(*jetzt);
+    return std::memcmp(jetzt.get(), v.zeile.get(), sizeof(TRecLabel)) == 0;
+}
+
+} // namespace
+
+void TLabelMaskenEditorCtrl::VerwirfLogbuchAenderung()
+{
+    if (logbuchVorher_ && dbLabel)
+        stelleWiederHer(*dbLabel, *logbuchVorher_);
+    logbuchVorher_.reset();
+}
+
 bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
 {
     QString name;
     getAktLogbuchLabelName(logName, name);
     if (!oLabelFkt || !dbLabel)
         return false;
-    // The label row takes the other logbook and, re-mapped, the placeholders: the design as it
-    // stands goes with them.
-    Sichern(false);
+    // Nothing is stored before the user finished: the row and print list as they are now.
+    const std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
+    if (!vorher->druckliste.empty() &&
+        !LabelFrage(QString(), QString(),
+                    Sprachtext(QStringLiteral("Die Druckliste dieses Labels enthält %1 "
+                                              "Einträge. Mit einem anderen Logbuch wird sie "
+                                              "geleert.\nTrotzdem ein anderes Logbuch "
+                                              "auswählen?"))
+                        .arg(vorher->druckliste.size()),
+                    false))
+        return false;
     // The placeholders follow the fields of the new logbook; some may go, so nothing stays
     // marked.
     LoescheMarkierung();
@@ -201,8 +274,16 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     Layout().imFenster([](TMaskenEditorFenster &f) { f.SetPlatzhalterliste_items({}); });
     if (liste)
         Platzhalter_setVisible(false);
-    const bool gebunden = oLabelFkt->LogbuchZuordnung(dbLabel, blatt);
-    if (gebunden) {
+    bool gebunden = false, abgebrochen = false;
+    oLabelFkt->LogbuchZuordnung(dbLabel, blatt, &gebunden, &abgebrochen);
+    if (!gebunden || abgebrochen) {
+        // cancelled: the label, its design and its print list as they were
+        if (abgebrochen || !gleicheZeile(*dbLabel, *vorher))
+            stelleWiederHer(*dbLabel, *vorher);
+        gebunden = false;
+    } else {
+        if (!logbuchVorher_)
+            logbuchVorher_ = vorher;
         AktElementInEigenschaften();
         SaveUndo();
     }

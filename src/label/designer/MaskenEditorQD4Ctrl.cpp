@@ -179,6 +179,8 @@ void TLabelMaskenEditorQD4Ctrl::FertigZurLabelliste()
 
 void TLabelMaskenEditorQD4Ctrl::Abbruch()
 {
+    // a logbook change not saved goes with the rest
+    Ctrl->VerwirfLogbuchAenderung();
     if (!eingebettet()) {
         // Nothing is saved on the way out.
         if (Editor) {

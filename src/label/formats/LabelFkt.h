@@ -259,9 +259,11 @@ public:
     bool FrageVorlageGroesse();
     // Binds the label to another logbook and re-maps the placeholders on LabelBlatt; true when
     // the label has placeholders and they were found still valid or re-mapped and saved.
-    // zugeordnet tells whether the logbook was bound (false when the user cancelled).
+    // zugeordnet tells whether the logbook was bound (false when the user cancelled). With
+    // abgebrochen a cancelled re-mapping leaves the sheet and the stored design untouched and
+    // sets it: the caller puts the label back.
     bool LogbuchZuordnung(TdbProject *dbLabel, qdlabel::TQvContainer &LabelBlatt,
-                          bool *zugeordnet = nullptr);
+                          bool *zugeordnet = nullptr, bool *abgebrochen = nullptr);
     // The same for the stored design of dbLabel's current row, loaded on a sheet without a
     // window; a damaged design is not re-mapped (it is never written back). True when the
     // logbook was bound.

@@ -154,10 +154,13 @@ bool TLabelFkt::LogbuchZuordnungEntwurf(TdbProject *dbLabel)
     return zugeordnet;
 }
 
-bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, bool *zugeordnet)
+bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, bool *zugeordnet,
+                                 bool *abgebrochen)
 {
     if (zugeordnet)
         *zugeordnet = false;
+    if (abgebrochen)
+        *abgebrochen = false;
     TQvElementListe *liste = elementListe(LabelBlatt);
     if (!dbLabel || !liste)
         return false;
@@ -187,6 +190,10 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, 
     if ((altProgramm == neuProgramm || nachfolger) && listeNochGueltig(altListe, neuFelder))
         return true;
     const bool ok = Platzhalterzuordnung(altListe, neuFelder);
+    if (!ok && abgebrochen) {
+        *abgebrochen = true;
+        return false;
+    }
     OrdnePlatzhalterZu(*liste, ok ? &altListe : nullptr);
     LabelBlattFkt().SaveLabel(LabelBlatt, *dbLabel, nullptr);
     return true;

@@ -1474,9 +1474,9 @@ TEST_F(ImHauptfenster, FormenNehmenIhreEigenenWerteAusDemPanel)
     EXPECT_TRUE(letztes<TQvPolyLinie>(*p)->IstPolygon);
 }
 
-// Extras > "anderes Logbuch zuordnen" stores the design as it stands before the label takes the
-// other logbook: leaving without saving afterwards loses nothing of it.
-TEST_F(ImHauptfenster, AnderesLogbuchSpeichertDenEntwurfVorher)
+// Extras > "anderes Logbuch zuordnen" stores nothing of the design before the user saves:
+// leaving with "Abbrechen" afterwards leaves the label with its old logbook and its old design.
+TEST_F(ImHauptfenster, AnderesLogbuchGiltErstMitDemSpeichern)
 {
     ASSERT_NE(ed, nullptr);
     neuesElement();
@@ -1497,13 +1497,16 @@ TEST_F(ImHauptfenster, AnderesLogbuchSpeichertDenEntwurfVorher)
                     QLatin1String("anderes Logbuch zuordnen"))
                     zuordnen = a;
     ASSERT_NE(zuordnen, nullptr);
-    zuordnen->trigger();
-    EXPECT_EQ(elementeBeimBinden, 1);
-    knopf("btnabbruch")->click();
-    EXPECT_EQ(gespeicherteElemente(), 1);
     TdbProject l(eProjectLabel, 0, eTreiberSQLite);
     ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
-    EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("anders.adi"));
+    const QString vorher = l.ImportDatei();
+    zuordnen->trigger();
+    EXPECT_EQ(elementeBeimBinden, 0);
+    knopf("btnabbruch")->click();
+    EXPECT_EQ(gespeicherteElemente(), 0);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    EXPECT_NE(vorher.trimmed(), QStringLiteral("anders.adi"));
+    EXPECT_EQ(l.ImportDatei(), vorher);
 }
 
 // Every visible caption, button and box of a property page shows in full at 1024 x 768.

@@ -579,8 +579,9 @@ TEST_F(Klassisch, PlatzhalterAusDerListeFallenAufsBlatt)
     }
 }
 
-// Extras > "anderes Logbuch zuordnen" of the classic window: the design as it stands is stored
-// before the label takes the other logbook, and the open placeholder list shows its fields.
+// Extras > "anderes Logbuch zuordnen" of the classic window: nothing of the design is stored
+// before the user saves, the design stays on the sheet, and the open placeholder list shows the
+// other logbook's fields.
 TEST_F(Klassisch, AnderesLogbuchZuordnen)
 {
     const auto adif = qdtest::bindeAdifLog;
@@ -624,7 +625,7 @@ TEST_F(Klassisch, AnderesLogbuchZuordnen)
                                                      }};
     zuordnen->trigger();
     EXPECT_EQ(bindungen, 1);
-    EXPECT_EQ(elementeBeimBinden, 1);
+    EXPECT_EQ(elementeBeimBinden, 0);
     TdbProject l(eProjectLabel, 0, eTreiberSQLite);
     ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
     EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("neu.adi"));
