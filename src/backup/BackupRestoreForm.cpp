@@ -3,6 +3,7 @@
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreCtrl.h"
 #include "backup/KlickLabel.h"
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -803,6 +805,9 @@ void TBackupRestoreForm::btnbearbeitenClick()
         zeigeSeite(tabbearbeitenautobackup);
         Ctrl->InitWerteBearbeitenAuto();
     }
+    // Leaving the page asks only after a change of the values just shown.
+    if (QWidget *p = pages->currentWidget(); p == tabbearbeitenallg || p == tabbearbeitenautobackup)
+        qdbase::merkeEingaben(*p);
 }
 
 void TBackupRestoreForm::btnBeendenClick()
@@ -825,11 +830,44 @@ void TBackupRestoreForm::btnabbruchClick()
     setModalResult(mrCancel);
 }
 
+bool TBackupRestoreForm::einstellungenVerlassen()
+{
+    QWidget *p = pages->currentWidget();
+    if ((p != tabbearbeitenallg && p != tabbearbeitenautobackup) || !qdbase::eingabenGeaendert(*p))
+        return true;
+    return qvVerlassenNachFrage(windowTitle(), [this, p] {
+        // The autobackup page stores with "Beenden", which closes the window itself.
+        if (p == tabbearbeitenautobackup) {
+            btnBeendenClick();
+            return false;
+        }
+        Ctrl->SichernNachBearbeiten();
+        return true;
+    });
+}
+
+void TBackupRestoreForm::keyPressEvent(QKeyEvent *e)
+{
+    QWidget *p = pages->currentWidget();
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier &&
+        (p == tabbearbeitenallg || p == tabbearbeitenautobackup)) {
+        e->accept();
+        if (einstellungenVerlassen() && ModalResult() == 0)
+            setModalResult(mrCancel);
+        return;
+    }
+    TqvForm::keyPressEvent(e);
+}
+
 void TBackupRestoreForm::closeEvent(QCloseEvent *e)
 {
     // A running backup stops after its current file; the window closes once it returned.
     if (m_laeuft) {
         Abbruchsicherung = true;
+        e->ignore();
+        return;
+    }
+    if (istModal() && ModalResult() == 0 && !einstellungenVerlassen() && ModalResult() == 0) {
         e->ignore();
         return;
     }

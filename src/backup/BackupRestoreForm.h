@@ -148,6 +148,8 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    // Escape and the window's close button ask before changed settings are dropped.
+    void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -163,6 +165,8 @@ private:
     void baueLaufseite();
     QWidget *neueSeite(const char *name);
     void zeigeSeite(QWidget *page);
+    // True when the wizard may close; changed settings of a kind ask first.
+    bool einstellungenVerlassen();
     void setzeZustand(size_t i, uint8_t zustand);
     void zeigeZustand(QTreeWidgetItem *item);
 

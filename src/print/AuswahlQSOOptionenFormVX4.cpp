@@ -1,13 +1,16 @@
 #include "print/AuswahlQSOOptionenFormVX4.h"
 
 #include "print/AuswahlQSOOptionenCtrl.h"
+#include "base/EingabenMerker.h"
 #include "qso/QSOListen.h"
 #include "print/PrintIntern.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,4 +203,34 @@ void TAuswahlQSOOptionenFormVx4::SpeichernKlick()
     if (Ctrl)
         Ctrl->EinstellungSpeichern(R);
     setEnabled(true);
+}
+
+bool TAuswahlQSOOptionenFormVx4::verlassenOhneOK()
+{
+    if (!qdbase::eingabenGeaendert(*this))
+        return true;
+    return qvVerlassenNachFrage(windowTitle(), [this] {
+        setModalResult(mrOk);
+        return false;
+    });
+}
+
+void TAuswahlQSOOptionenFormVx4::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (verlassenOhneOK())
+            setModalResult(mrCancel);
+        return;
+    }
+    TqvForm::keyPressEvent(e);
+}
+
+void TAuswahlQSOOptionenFormVx4::closeEvent(QCloseEvent *e)
+{
+    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }

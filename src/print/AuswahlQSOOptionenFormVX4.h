@@ -37,7 +37,14 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *btnAbbrechen = nullptr;
 
+protected:
+    // Escape and the window's close button ask before changed rows are dropped.
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
 private:
+    // True when the form may close without OK; changed rows ask first.
+    bool verlassenOhneOK();
     void PruefeSeite(int seite);
     void WertVerlassen();
     void ResetKlick();

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -283,6 +284,68 @@ TEST_F(Assistent, SettingsPageStoresTheKindsSettings)
         // The folder page takes the settings page's pack box.
         EXPECT_TRUE(f.cDatensicherung_packen->isChecked());
         EXPECT_TRUE(f.memozf->toPlainText().contains("Zeitsteuerung: keine"));
+    }
+}
+
+TEST_F(Assistent, EscapeOrClosingTheSettingsPagesAsksBeforeChangedSettingsAreDropped)
+{
+    const struct
+    {
+        int art;             // row of the kind list: 0 full backup, 3 autobackup
+        bool aendern;        // the page's first box clicked
+        bool schliessen;     // the window's close button instead of Escape
+        const char *antwort; // the button pressed in the question
+        bool offen;          // the wizard still open afterwards, on the settings page
+        bool ok;             // the wizard's result
+        bool gespeichert;    // the kind's settings stored
+    } faelle[] = {
+        {0, false, false, nullptr, false, false, false},
+        {0, true, false, "BitBtnNein", false, false, false},
+        {0, true, false, "BitBtnAbbrechen", true, false, false},
+        {0, true, false, "BitBtnJa", false, false, true},
+        {0, true, true, "BitBtnAbbrechen", true, false, false},
+        {3, false, false, nullptr, false, false, false},
+        {3, true, false, "BitBtnJa", false, true, true},
+        {3, true, true, "BitBtnNein", false, false, false},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.art) + (fall.aendern ? " geaendert" : "") +
+                     (fall.schliessen ? " schliessen " : " Esc ") +
+                     (fall.antwort ? fall.antwort : ""));
+        setups->Backup.BackupPacken[0] = 0;
+        setups->Backup.Autobackup = true;
+        gespeichert = 0;
+        QStringList fragen;
+        QString seiteDanach;
+        qdtest::ModalAnswer antwort([&](TqvForm &form) {
+            if (auto *f = qobject_cast<TBackupRestoreForm *>(&form)) {
+                f->btnweiter->click();
+                f->ListViewBackup->setCurrentRow(fall.art);
+                f->btnbearbeiten->click();
+                QCheckBox *box = fall.art == 3 ? f->eautobackup : f->checkpacken1;
+                if (fall.aendern)
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                if (fall.schliessen)
+                    f->close();
+                else
+                    QTest::keyClick(f, Qt::Key_Escape);
+                seiteDanach = f->ModalResult() == mrNone ? seite(*f) : QStringLiteral("zu");
+                if (f->ModalResult() == mrNone)
+                    f->btnabbruch->click();
+                return;
+            }
+            fragen << form.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            form.findChild<QAbstractButton *>(QLatin1String(fall.antwort))->click();
+        });
+        EXPECT_EQ(oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0), fall.ok);
+        EXPECT_EQ(fragen, fall.antwort ? QStringList{QStringLiteral("Änderungen speichern?")}
+                                       : QStringList{});
+        EXPECT_EQ(seiteDanach,
+                  fall.offen ? (fall.art == 3 ? "tabbearbeitenautobackup" : "tabbearbeitenallg")
+                             : "zu");
+        EXPECT_EQ(gespeichert, fall.gespeichert ? 1 : 0);
+        EXPECT_EQ(setups->Backup.BackupPacken[0], fall.gespeichert && fall.art == 0 ? 255 : 0);
+        EXPECT_EQ(setups->Backup.Autobackup, !(fall.gespeichert && fall.art == 3));
     }
 }
 

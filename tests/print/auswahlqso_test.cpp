@@ -37,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 
@@ -876,6 +877,58 @@ TEST_F(AuswahlQSOTest, ResetClearsTheRowsOnlyInTheDialogUntilOk)
         }
     }
     EXPECT_EQ(s.btnAuswahl->text(), QStringLiteral("QSO-|Auswahl"));
+}
+
+TEST_F(AuswahlQSOTest, EscapeOrClosingAsksBeforeChangedRowsAreDropped)
+{
+    Tauswahlqso &s = oeffne();
+    ToSetupWeitere *w = oSetups->getWeitere();
+    const struct
+    {
+        const char *getippt;     // typed after the value of row 1, or nothing
+        bool schliessen;         // the window's close button instead of Escape
+        const char *antwort;     // the button pressed in the question
+        bool offenNachEsc;       // the dialog still open afterwards
+        const char *gespeichert; // the value of row 1 in the settings afterwards
+    } faelle[] = {
+        {nullptr, false, nullptr, false, "DL1"},      {"X", false, "BitBtnNein", false, "DL1"},
+        {"X", false, "BitBtnAbbrechen", true, "DL1"}, {"X", false, "BitBtnJa", false, "DL1X"},
+        {"Y", true, "BitBtnNein", false, "DL1"},      {"Y", true, "BitBtnJa", false, "DL1Y"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::string(fall.getippt ? fall.getippt : "-") +
+                     (fall.schliessen ? " schliessen " : " Esc ") +
+                     (fall.antwort ? fall.antwort : ""));
+        w->AuswahlQSOEintraegeNur[0] = zeile(feldIndex(2), 8, QStringLiteral("DL1"));
+        QStringList fragen;
+        bool offen = false;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (f.objectName() == QLatin1String("AuswahlQSOOptionenFormVx4")) {
+                auto *wert = f.findChild<QLineEdit *>(QStringLiteral("eWertNur1"));
+                wert->setFocus();
+                if (fall.getippt) {
+                    QTest::keyClick(wert, Qt::Key_End);
+                    QTest::keyClicks(wert, QLatin1String(fall.getippt));
+                }
+                if (fall.schliessen)
+                    f.close();
+                else
+                    QTest::keyClick(wert, Qt::Key_Escape);
+                offen = f.ModalResult() == mrNone;
+                if (offen)
+                    f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen"))->click();
+                return;
+            }
+            fragen << labelText(f, "Label2");
+            f.findChild<QAbstractButton *>(QLatin1String(fall.antwort))->click();
+        });
+        s.DatenauswahlAusfuehren();
+        EXPECT_EQ(fragen, fall.antwort ? QStringList{QStringLiteral("Änderungen speichern?")}
+                                       : QStringList{});
+        EXPECT_EQ(offen, fall.offenNachEsc);
+        EXPECT_EQ(qdqso::bedingungText(w->AuswahlQSOEintraegeNur[0]),
+                  QLatin1String(fall.gespeichert));
+    }
 }
 
 // The search dialog over the screen's two lists.
