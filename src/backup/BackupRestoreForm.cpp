@@ -849,14 +849,9 @@ bool TBackupRestoreForm::einstellungenVerlassen()
 void TBackupRestoreForm::keyPressEvent(QKeyEvent *e)
 {
     QWidget *p = pages->currentWidget();
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier &&
-        (p == tabbearbeitenallg || p == tabbearbeitenautobackup)) {
-        e->accept();
-        if (einstellungenVerlassen() && ModalResult() == 0)
-            setModalResult(mrCancel);
-        return;
-    }
-    TqvForm::keyPressEvent(e);
+    const bool einstellungen = p == tabbearbeitenallg || p == tabbearbeitenautobackup;
+    if (!einstellungen || !escapeNachFrage(e, [this] { return einstellungenVerlassen(); }))
+        TqvForm::keyPressEvent(e);
 }
 
 void TBackupRestoreForm::closeEvent(QCloseEvent *e)
@@ -867,11 +862,8 @@ void TBackupRestoreForm::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (istModal() && ModalResult() == 0 && !einstellungenVerlassen() && ModalResult() == 0) {
-        e->ignore();
-        return;
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachFrage(e, [this] { return einstellungenVerlassen(); }))
+        TqvForm::closeEvent(e);
 }
 
 void TBackupRestoreForm::everzeichnisChange()

@@ -621,22 +621,14 @@ bool TLogEinlesenAssiForm::abbrechenNachFrage()
 
 void TLogEinlesenAssiForm::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        if (abbrechenNachFrage())
-            setModalResult(mrCancel);
-        return;
-    }
-    TqvForm::keyPressEvent(e);
+    if (!escapeNachFrage(e, [this] { return abbrechenNachFrage(); }))
+        TqvForm::keyPressEvent(e);
 }
 
 void TLogEinlesenAssiForm::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !abbrechenNachFrage()) {
-        e->ignore();
-        return;
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachFrage(e, [this] { return abbrechenNachFrage(); }))
+        TqvForm::closeEvent(e);
 }
 
 // --- Page 1

@@ -343,30 +343,17 @@ void TLogImportFeldzuordnungKomplettForm::FeldDrop(TFeldBox *b, const QString &n
 
 bool TLogImportFeldzuordnungKomplettForm::verlassenOhneOK()
 {
-    if (!qdbase::eingabenGeaendert(*this))
-        return true;
-    return qvVerlassenNachFrage(windowTitle(), [this] {
-        setModalResult(mrOk);
-        return false;
-    });
+    return verlassenNachFrage([this] { setModalResult(mrOk); });
 }
 
 void TLogImportFeldzuordnungKomplettForm::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        if (verlassenOhneOK())
-            setModalResult(mrCancel);
-        return;
-    }
-    TqvForm::keyPressEvent(e);
+    if (!escapeNachFrage(e, [this] { return verlassenOhneOK(); }))
+        TqvForm::keyPressEvent(e);
 }
 
 void TLogImportFeldzuordnungKomplettForm::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
-        e->ignore();
-        return;
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachFrage(e, [this] { return verlassenOhneOK(); }))
+        TqvForm::closeEvent(e);
 }

@@ -369,11 +369,8 @@ bool TEingabeEditor::verlassenOhneOK()
 
 void TEingabeEditor::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
-        e->ignore();
-        return;
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachFrage(e, [this] { return verlassenOhneOK(); }))
+        TqvForm::closeEvent(e);
 }
 
 QList<qdlists::TEingabeElement> TEingabeEditor::elemente() const

@@ -207,30 +207,17 @@ void TAuswahlQSOOptionenFormVx4::SpeichernKlick()
 
 bool TAuswahlQSOOptionenFormVx4::verlassenOhneOK()
 {
-    if (!qdbase::eingabenGeaendert(*this))
-        return true;
-    return qvVerlassenNachFrage(windowTitle(), [this] {
-        setModalResult(mrOk);
-        return false;
-    });
+    return verlassenNachFrage([this] { setModalResult(mrOk); });
 }
 
 void TAuswahlQSOOptionenFormVx4::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        if (verlassenOhneOK())
-            setModalResult(mrCancel);
-        return;
-    }
-    TqvForm::keyPressEvent(e);
+    if (!escapeNachFrage(e, [this] { return verlassenOhneOK(); }))
+        TqvForm::keyPressEvent(e);
 }
 
 void TAuswahlQSOOptionenFormVx4::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
-        e->ignore();
-        return;
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachFrage(e, [this] { return verlassenOhneOK(); }))
+        TqvForm::closeEvent(e);
 }

@@ -100,13 +100,8 @@ void TEingabeForm::schliesseAb(bool abbrechenZuerst)
 
 bool TEingabeForm::verlassenOhneOK()
 {
-    if (!qdbase::eingabenGeaendert(*this))
-        return true;
     // OK's checks close the form, or say what is missing and keep it open.
-    return qvVerlassenNachFrage(windowTitle(), [this] {
-        btnOKClick();
-        return false;
-    });
+    return verlassenNachFrage([this] { btnOKClick(); });
 }
 
 void TEingabeForm::btnAbbrechenClick()
@@ -117,9 +112,6 @@ void TEingabeForm::btnAbbrechenClick()
 
 void TEingabeForm::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !verlassenOhneOK() && ModalResult() == 0) {
-        e->ignore();
-        return;
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachFrage(e, [this] { return verlassenOhneOK(); }))
+        TqvForm::closeEvent(e);
 }

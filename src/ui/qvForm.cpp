@@ -586,6 +586,35 @@ void TqvForm::hideEvent(QHideEvent *e)
     }
 }
 
+bool TqvForm::escapeNachFrage(QKeyEvent *e, const std::function<bool()> &darfGehen)
+{
+    if (e->key() != Qt::Key_Escape || e->modifiers() != Qt::NoModifier)
+        return false;
+    e->accept();
+    if (darfGehen() && ModalResult() == 0)
+        setModalResult(mrCancel);
+    return true;
+}
+
+bool TqvForm::schliessenNachFrage(QCloseEvent *e, const std::function<bool()> &darfGehen)
+{
+    if (istModal() && ModalResult() == 0 && !darfGehen() && ModalResult() == 0) {
+        e->ignore();
+        return false;
+    }
+    return true;
+}
+
+bool TqvForm::verlassenNachFrage(const std::function<void()> &ok)
+{
+    if (!qdbase::eingabenGeaendert(*this))
+        return true;
+    return qvVerlassenNachFrage(windowTitle(), [&ok] {
+        ok();
+        return false;
+    });
+}
+
 void TqvForm::closeEvent(QCloseEvent *e)
 {
     if (m_modal && m_modalResult == 0)

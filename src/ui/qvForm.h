@@ -153,6 +153,16 @@ protected:
     // The form's show handler; empty unless a form sets one.
     virtual void FormShow() {}
 
+    // For a form that may drop input: Escape and the window's close button leave it only when
+    // darfGehen() says so, and Escape then ends it with mrCancel unless the answer ended it.
+    // escapeNachFrage is true when it took the key; schliessenNachFrage is false when it kept
+    // the form open (the event ignored).
+    bool escapeNachFrage(QKeyEvent *e, const std::function<bool()> &darfGehen);
+    bool schliessenNachFrage(QCloseEvent *e, const std::function<bool()> &darfGehen);
+    // "Änderungen speichern?" once an input differs from when the form was shown; "Ja" runs ok,
+    // which closes the form or keeps it open. True when the form may go.
+    bool verlassenNachFrage(const std::function<void()> &ok);
+
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
