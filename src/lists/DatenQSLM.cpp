@@ -109,10 +109,7 @@ bool TDatenQSLMFkt::Loeschen(const QStringList &TS)
     const QString call = TS.size() == 1 && t.reloadRef(TS.first().toInt()) ? t.Rufz() : QString();
     if (!loeschenBestaetigt(TS.size(), call + QStringLiteral(": Call löschen?")))
         return false;
-    for (const QString &s : TS)
-        if (t.reloadRef(s.toInt()))
-            t.Loesche();
-    return true;
+    return loescheSaetze(t, TS);
 }
 
 void TDatenQSLMFkt::StartePreloads(QWidget *aowner)

@@ -74,13 +74,7 @@ bool TPrintedListeFkt::Loeschen(const QStringList &TS)
     if (!loeschenBestaetigt(TS.size(),
                             QStringLiteral("Eintrag löschen: ") + call + QStringLiteral(" ?")))
         return false;
-    bool r = false;
-    for (const QString &s : TS) {
-        if (t.reloadRef(s.toInt()))
-            t.Loesche();
-        r = true;
-    }
-    return r;
+    return loescheSaetze(t, TS);
 }
 
 void TPrintedListeFkt::ZeigeGedruckt(bool)

@@ -4,6 +4,7 @@
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreForm.h"
 #include "base/Dateidialoge.h"
+#include "base/oDates.h"
 #include "base/ssMeldung.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
@@ -16,7 +17,10 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/formats/LabelPanel.h"
+#include "lists/DatenListeForm.h"
+#include "lists/dbQSLM.h"
 #include "platform/registry.h"
+#include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "shell/EinstellungenForm.h"
@@ -28,6 +32,7 @@
 #include "support/volldisk.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -44,27 +49,9 @@ namespace plattenfehler_test {
 using qdplatform::Registry;
 using qdtest::VollePlatte;
 
-// The engine's own words and names, which no message may show.
-const char *const kEngineTexte[] = {
-    "disk I/O error", "database or disk is full", "SQLITE", "unable to open", "journal", "VEMP"};
-
-struct Stelle
-{
-    const char *name;
-    VollePlatte::Stelle stelle;
-    int code;          // what a failing write answers
-    const char *grund; // the German cause the message names
-};
-
-const Stelle kStellen[] = {
-    {"Journal oeffnen", VollePlatte::Stelle::Oeffnen, SQLITE_FULL,
-     "Die Datenbankdatei kann nicht geöffnet werden"},
-    {"Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, "Der Datenträger ist voll"},
-    {"Schreiben Fehler", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE,
-     "Lese- oder Schreibfehler des Datenträgers"},
-    {"Sync", VollePlatte::Stelle::Sync, SQLITE_FULL, "Lese- oder Schreibfehler des Datenträgers"},
-    {"Commit voll", VollePlatte::Stelle::Commit, SQLITE_FULL, "Der Datenträger ist voll"},
-};
+using Stelle = qdtest::PlattenFall;
+using qdtest::kEngineTexte;
+const auto &kStellen = qdtest::kPlattenFaelle;
 
 // The program started on a clean machine whose databases lie on a disk that can fail.
 class Plattenfehler : public ::testing::Test
@@ -243,6 +230,52 @@ protected:
         });
         w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
         return ende;
+    }
+
+    // The list window of the menu command befehl: its current row (the first) deleted by
+    // "Löschen" answered "Ja" while the disk fails at s (nothing fails for a null s); the
+    // window is closed then. Answers the question asked.
+    QString listeLoeschen(const QString &befehl, const Stelle *s)
+    {
+        QString frage;
+        boxen.clear();
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *l = dynamic_cast<TDatenListeForm *>(&f)) {
+                QWidget *grid = l->Brow->GetDBControl();
+                EXPECT_NE(grid, nullptr);
+                if (!grid)
+                    return l->btnabbruchvx4->click();
+                QApplication::setActiveWindow(l);
+                grid->setFocus();
+                if (s) {
+                    platte->stelle = s->stelle;
+                    platte->fehler = s->code;
+                    platte->voll = true;
+                }
+                l->MenuItemLoeschen->trigger();
+                platte->voll = false;
+                l->btnabbruchvx4->click();
+                return;
+            }
+            QString text;
+            for (QLabel *lb : f.findChildren<QLabel *>())
+                if (!lb->text().isEmpty())
+                    text += lb->text() + QLatin1Char('|');
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                frage += text;
+                ja->click();
+                return;
+            }
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        w->Befehl(befehl);
+        return frage;
     }
 
     // One box that names the cause in German and shows nothing of the engine.
@@ -441,6 +474,69 @@ TEST_F(Plattenfehler, ARestoreOntoAFullDiskIsOneMessageAndChangesNothing)
     EXPECT_TRUE(nachher.FindeGruppeName(QStringLiteral("Standard"),
                                         QStringLiteral("Nach der Sicherung"), 0) &&
                 nachher.Name() == QStringLiteral("Nach der Sicherung"));
+}
+
+// A list window's "Löschen" under a failing disk: the entry stays and one message names the
+// cause; on a sound disk it goes.
+struct ListenFall
+{
+    const char *name;
+    const char *befehl;
+    std::function<void(int)> neu; // adds entry i
+    std::function<int()> anzahl;  // entries stored
+};
+
+TEST_F(Plattenfehler, DeletingAListEntryIsOneMessageAndKeepsIt)
+{
+    const ListenFall faelle[] = {
+        {"QSL-Manager", "MenueLabelDatenQSLMClick",
+         [](int i) {
+             TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+             t.Clear();
+             t.SetRufz(QStringLiteral("DL%1AAA").arg(i));
+             t.SetManager(QStringLiteral("DJ%1MGR").arg(i));
+             EXPECT_TRUE(t.Add(eDBAddStd));
+         },
+         [] {
+             TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+             int n = 0;
+             for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 ++n;
+             return n;
+         }},
+        {"Gedruckte Datensaetze", "MenueLabelDatenGedrucktClick",
+         [](int i) {
+             TdbGedruckt t(eGedruckt, eTreiberSQLite);
+             t.Clear();
+             t.SetCall(QStringLiteral("OE%1XYZ").arg(i));
+             t.SetGDatum(oDates().DateStringToDate(QStringLiteral("0%1.03.2024").arg(i + 1),
+                                                   QStringLiteral("dd.mm.yyyy")));
+             EXPECT_TRUE(t.Add(eDBAddStd));
+         },
+         [] {
+             TdbGedruckt t(eGedruckt, eTreiberSQLite);
+             int n = 0;
+             for (bool ok = t.Erste(3, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 ++n;
+             return n;
+         }},
+    };
+    for (const ListenFall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        for (int i = 0; i < 3; ++i)
+            fall.neu(i);
+        ASSERT_EQ(fall.anzahl(), 3);
+        for (const Stelle &s : kStellen) {
+            SCOPED_TRACE(s.name);
+            const QString frage = listeLoeschen(QString::fromLatin1(fall.befehl), &s);
+            EXPECT_TRUE(frage.contains(QStringLiteral("Sicherheitsabfrage"))) << qPrintable(frage);
+            ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+            EXPECT_EQ(fall.anzahl(), 3);
+        }
+        listeLoeschen(QString::fromLatin1(fall.befehl), nullptr);
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        EXPECT_EQ(fall.anzahl(), 2);
+    }
 }
 
 } // namespace plattenfehler_test
