@@ -1100,4 +1100,66 @@ TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
     EXPECT_EQ(werteAllerEintraege(nr).size(), 1);
 }
 
+// A new record typed into the entry form and "Speichern" pressed while the disk fails: one
+// message, the form stays open with what was typed; on a sound disk the same input is stored.
+TEST_F(EigDatenPlatteTest, SavingARecordIsOneMessageAndKeepsTheInput)
+{
+    const int32_t nr = neueDatei("Eingabe", {"Name", "Ort"});
+    oEigDatenFkt().DateiNr = nr;
+    // Every failure point, then a sound disk.
+    const size_t n = std::size(kPlattenFaelle);
+    for (size_t i = 0; i <= n; ++i) {
+        const PlattenFall *s = i < n ? &kPlattenFaelle[i] : nullptr;
+        SCOPED_TRACE(s ? s->name : "gesund");
+        meldungen.clear();
+        dialoge.clear();
+        QStringList danach;
+        ModalAnswer m([&](TqvForm &f) {
+            auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+            if (!form) {
+                QString text;
+                for (auto *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                    return ja->click();
+                dialoge << text;
+                f.setModalResult(1);
+                return;
+            }
+            form->felder()[0]->setText("Anna");
+            form->felder()[1]->setText("Bonn");
+            if (s) {
+                platte.stelle = s->stelle;
+                platte.fehler = s->code;
+                platte.voll = true;
+            }
+            form->btnOK->click();
+            platte.voll = false;
+            for (auto *e : form->felder())
+                danach << e->text();
+            if (f.ModalResult() == 0)
+                f.setModalResult(2);
+        });
+        int32_t ref = 0;
+        const bool ok = oEigDatenFkt().Neu(ref, nullptr);
+        if (!s) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(meldungen.isEmpty() && dialoge.isEmpty())
+                << qPrintable((meldungen + dialoge).join('\n'));
+            EXPECT_EQ(werteAllerEintraege(nr), QStringList({"Anna|Bonn|"}));
+            break;
+        }
+        EXPECT_FALSE(ok);
+        const QStringList b = meldungen + dialoge;
+        ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s->grund))) << qPrintable(b[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(b[0]);
+        EXPECT_EQ(danach.mid(0, 2), QStringList({"Anna", "Bonn"}));
+        EXPECT_TRUE(werteAllerEintraege(nr).isEmpty());
+    }
+}
+
 } // namespace eigdaten_test

@@ -18,8 +18,10 @@
 #include "label/formats/dbEtikKarte.h"
 #include "label/formats/LabelPanel.h"
 #include "lists/DatenListeForm.h"
+#include "lists/DatenQSLM.h"
 #include "lists/dbQSLM.h"
 #include "platform/registry.h"
+#include "print/PrintedListe.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
@@ -232,10 +234,22 @@ protected:
         return ende;
     }
 
-    // The list window of the menu command befehl: its current row (the first) deleted by
-    // "Löschen" answered "Ja" while the disk fails at s (nothing fails for a null s); the
-    // window is closed then. Answers the question asked.
-    QString listeLoeschen(const QString &befehl, const Stelle *s)
+    // The disk fails at s from now on (nothing fails for a null s).
+    void platteFaellt(const Stelle *s)
+    {
+        if (!s)
+            return;
+        platte->stelle = s->stelle;
+        platte->fehler = s->code;
+        platte->voll = true;
+    }
+
+    // The list window of the menu command befehl, handed to imFenster and closed then. A form
+    // of class eingabeKlasse is handed to eingabe; a question is answered as antwortJa says
+    // and its text answered; every other window is a box.
+    QString inListe(const QString &befehl, const std::function<void(TDatenListeForm &)> &imFenster,
+                    const char *eingabeKlasse = nullptr,
+                    const std::function<void(TqvForm &)> &eingabe = {})
     {
         QString frage;
         boxen.clear();
@@ -243,26 +257,25 @@ protected:
             if (auto *l = dynamic_cast<TDatenListeForm *>(&f)) {
                 QWidget *grid = l->Brow->GetDBControl();
                 EXPECT_NE(grid, nullptr);
-                if (!grid)
-                    return l->btnabbruchvx4->click();
                 QApplication::setActiveWindow(l);
-                grid->setFocus();
-                if (s) {
-                    platte->stelle = s->stelle;
-                    platte->fehler = s->code;
-                    platte->voll = true;
-                }
-                l->MenuItemLoeschen->trigger();
+                if (grid)
+                    grid->setFocus();
+                imFenster(*l);
                 platte->voll = false;
                 l->btnabbruchvx4->click();
                 return;
             }
+            if (eingabeKlasse && f.inherits(eingabeKlasse))
+                return eingabe(f);
             QString text;
             for (QLabel *lb : f.findChildren<QLabel *>())
                 if (!lb->text().isEmpty())
                     text += lb->text() + QLatin1Char('|');
             if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
                 frage += text;
+                if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"));
+                    nein && !antwortJa)
+                    return nein->click();
                 ja->click();
                 return;
             }
@@ -276,6 +289,47 @@ protected:
         });
         w->Befehl(befehl);
         return frage;
+    }
+
+    // The list window's current row (the first) deleted by "Löschen" answered "Ja" while the
+    // disk fails at s. Answers the question asked.
+    QString listeLoeschen(const QString &befehl, const Stelle *s)
+    {
+        return inListe(befehl, [&](TDatenListeForm &l) {
+            platteFaellt(s);
+            l.MenuItemLoeschen->trigger();
+        });
+    }
+
+    // The list window's "Neu": the entry form filled by fuelle and OK pressed while the disk
+    // fails at s; a form left open is cancelled, its question whether to store answered "Nein".
+    // Answers what the fields held after OK, as pruefe reads them.
+    QString listeNeu(const QString &befehl, const char *klasse, const Stelle *s,
+                     const std::function<void(TqvForm &)> &fuelle,
+                     const std::function<QString(TqvForm &)> &pruefe)
+    {
+        QString danach;
+        inListe(
+            befehl, [](TDatenListeForm &l) { l.MenuItemNeu->trigger(); }, klasse,
+            [&](TqvForm &f) {
+                fuelle(f);
+                auto *ok = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+                EXPECT_NE(ok, nullptr);
+                platteFaellt(s);
+                if (ok)
+                    ok->click();
+                platte->voll = false;
+                danach = pruefe(f);
+                // Cancelled, the input is not stored.
+                antwortJa = false;
+                if (f.ModalResult() != mrOk)
+                    if (auto *ab = f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen")))
+                        ab->click();
+                antwortJa = true;
+                if (f.ModalResult() == 0)
+                    f.setModalResult(mrCancel);
+            });
+        return danach;
     }
 
     // One box that names the cause in German and shows nothing of the engine.
@@ -301,6 +355,7 @@ protected:
     std::unique_ptr<VollePlatte> platte;
     std::unique_ptr<THauptWin> w;
     QStringList boxen;
+    bool antwortJa = true;
     qdbase::MeldungAnzeige alteAnzeige;
 };
 
@@ -536,6 +591,77 @@ TEST_F(Plattenfehler, DeletingAListEntryIsOneMessageAndKeepsIt)
         listeLoeschen(QString::fromLatin1(fall.befehl), nullptr);
         EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
         EXPECT_EQ(fall.anzahl(), 2);
+    }
+}
+
+// A new entry of a list window, typed into its form and "OK" pressed while the disk fails: one
+// message, the form stays open with what was typed, nothing is stored; on a sound disk the
+// same input is stored.
+TEST_F(Plattenfehler, SavingAListEntryIsOneMessageAndKeepsTheInput)
+{
+    struct Fall
+    {
+        const char *name;
+        const char *befehl;
+        const char *klasse;
+        std::function<void(TqvForm &)> fuelle;
+        std::function<QString(TqvForm &)> gelesen; // the fields after OK
+        QString getippt;
+        std::function<QStringList()> gespeichert;
+    };
+    const Fall faelle[] = {
+        {"QSL-Manager", "MenueLabelDatenQSLMClick", "TDatenQSLMEingForm",
+         [](TqvForm &f) {
+             auto &e = static_cast<TDatenQSLMEingForm &>(f);
+             e.eCall->setText(QStringLiteral("DL7NEU"));
+             e.eName->setText(QStringLiteral("DJ1MGR"));
+         },
+         [](TqvForm &f) {
+             auto &e = static_cast<TDatenQSLMEingForm &>(f);
+             return e.eCall->text() + '=' + e.eName->text();
+         },
+         QStringLiteral("DL7NEU=DJ1MGR"),
+         [] {
+             TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+             QStringList r;
+             for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 r << t.Rufz() + '=' + t.Manager();
+             return r;
+         }},
+        {"Gedruckte Datensaetze", "MenueLabelDatenGedrucktClick", "TPrintedEingForm",
+         [](TqvForm &f) {
+             auto &e = static_cast<TPrintedEingForm &>(f);
+             e.eCall->setText(QStringLiteral("OE7NEU"));
+             e.eGDatum->setText(QStringLiteral("14.06.2026"));
+             e.eQSODatum->setText(QStringLiteral("01.06.2026"));
+         },
+         [](TqvForm &f) {
+             auto &e = static_cast<TPrintedEingForm &>(f);
+             return e.eCall->text() + '=' + e.eGDatum->text() + '=' + e.eQSODatum->text();
+         },
+         QStringLiteral("OE7NEU=14.06.2026=01.06.2026"),
+         [] {
+             TdbGedruckt t(eGedruckt, eTreiberSQLite);
+             QStringList r;
+             for (bool ok = t.Erste(3, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 r << t.Call() + '=' + oDates().DateToDateString(t.GDatum(), "dd.mm.yyyy") + '=' +
+                          oDates().DateToDateString(t.QSODatum(), "dd.mm.yyyy");
+             return r;
+         }},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString befehl = QString::fromLatin1(fall.befehl);
+        for (const Stelle &s : kStellen) {
+            SCOPED_TRACE(s.name);
+            const QString danach = listeNeu(befehl, fall.klasse, &s, fall.fuelle, fall.gelesen);
+            ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+            EXPECT_EQ(danach, fall.getippt);
+            EXPECT_TRUE(fall.gespeichert().isEmpty()) << qPrintable(fall.gespeichert().join(' '));
+        }
+        listeNeu(befehl, fall.klasse, nullptr, fall.fuelle, fall.gelesen);
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        EXPECT_EQ(fall.gespeichert(), QStringList{fall.getippt});
     }
 }
 
