@@ -19,12 +19,17 @@
 #include "label/formats/LabelPanel.h"
 #include "lists/DatenListeForm.h"
 #include "lists/DatenQSLM.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenEing.h"
+#include "lists/dbEingabe.h"
 #include "lists/dbQSLM.h"
 #include "platform/registry.h"
 #include "print/PrintedListe.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
+#include "shell/EigDatenSeite.h"
 #include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
@@ -663,6 +668,89 @@ TEST_F(Plattenfehler, SavingAListEntryIsOneMessageAndKeepsTheInput)
         EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
         EXPECT_EQ(fall.gespeichert(), QStringList{fall.getippt});
     }
+}
+
+// Daten > Eigene Daten, a file's records page: a record typed in after "Neu" and "Speichern"
+// pressed while the disk fails: one message, the form keeps what was typed; "Löschen" of a
+// record while the disk fails: one message, the record stays.
+TEST_F(Plattenfehler, TheOwnDataPageSavesAndDeletesWithOneMessage)
+{
+    const QList<qdlists::TEingabeElement> el{{'T', 10, 10, 60, 15, QStringLiteral("Kopf"), 0},
+                                             {'F', 80, 0, 100, 21, QStringLiteral("Name"), 0},
+                                             {'F', 80, 30, 100, 21, QStringLiteral("Ort"), 0}};
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(qdlists::SpeichereEingabe(true, nr, QStringLiteral("Mitglieder"), el, fehler))
+        << qPrintable(fehler);
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Mitglieder")));
+    w->show();
+    w->BearbeiteEigLog();
+    auto *seite = w->findChild<TEigDatenSeite *>();
+    ASSERT_NE(seite, nullptr);
+    const auto eintraege = [nr] {
+        auto p = qdlists::eigDatei(nr);
+        int n = 0;
+        if (!p)
+            return -1;
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            ++n;
+        return n;
+    };
+    // "Neu", Anna from Bonn typed and "Speichern" while the disk fails at s (sound for null);
+    // answers the fields after it.
+    const auto neu = [&](const Stelle *s) {
+        QStringList danach;
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &f) {
+                auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+                if (!form) {
+                    QString text;
+                    for (QLabel *l : f.findChildren<QLabel *>())
+                        if (!l->text().isEmpty())
+                            text += l->text() + QLatin1Char('|');
+                    boxen << text;
+                    f.setModalResult(mrOk);
+                    return;
+                }
+                form->felder()[0]->setText(QStringLiteral("Anna"));
+                form->felder()[1]->setText(QStringLiteral("Bonn"));
+                platteFaellt(s);
+                form->btnOK->click();
+                platte->voll = false;
+                for (auto *e : form->felder())
+                    danach << e->text();
+                if (f.ModalResult() == 0)
+                    f.setModalResult(mrCancel);
+            });
+            seite->btnEigDatenNeuvx4->click();
+        }
+        return danach;
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        const QStringList danach = neu(&s);
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_EQ(danach.mid(0, 2), QStringList({"Anna", "Bonn"}));
+        EXPECT_EQ(eintraege(), 0);
+    }
+    neu(nullptr);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    ASSERT_EQ(eintraege(), 1);
+    seite->browEigDaten->RefreshBrow();
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        unterPlatte(s, [&] { seite->btnEigDatenLoeschenvx4->click(); });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_EQ(eintraege(), 1);
+    }
+    unterPlatte(Stelle{"", VollePlatte::Stelle::Schreiben, SQLITE_OK, ""}, [&] {
+        platte->voll = false;
+        seite->btnEigDatenLoeschenvx4->click();
+    });
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(eintraege(), 0);
 }
 
 } // namespace plattenfehler_test
