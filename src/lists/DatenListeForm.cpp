@@ -5,7 +5,11 @@
 #include "base/oMessages.h"
 #include "browse/DatenBrowCtrl.h"
 #include "browse/qvBrow.h"
+#include "data/dbMeldung.h"
+#include "data/dbBase_SqLite.h"
+#include "data/dbbase.h"
 #include "data/oSetups.h"
+#include "data/sqlitedb.h"
 #include "lists/ListenIntern.h"
 #include "ui/Layout.h"
 #include "ui/LayoutBasis.h"
@@ -46,6 +50,48 @@ bool loeschenBestaetigt(qsizetype anzahl, const QString &einzeln)
     const QString frage =
         anzahl > 1 ? QStringLiteral("alle selektierten Einträge löschen?") : einzeln;
     return oMessages().qvJaNeinFrage(QString(), sicherheitsabfrage(), frage, true);
+}
+
+bool loescheSaetze(TdbBase &t, const QStringList &refs)
+{
+    // The table layer's messages are held: a failing disk fails every record alike.
+    qddata::DbMeldungenHalten meldungen;
+    bool alle = true;
+    QString ausnahme;
+    try {
+        TdbTreiber *tr = t.getDB();
+        qdsql::Connection *con =
+            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+        std::unique_ptr<qdsql::Transaction> tx;
+        if (con && con->isOpen())
+            tx = std::make_unique<qdsql::Transaction>(*con);
+        for (const QString &s : refs)
+            if (t.reloadRef(s.toInt()) && !t.Loesche()) {
+                alle = false;
+                break;
+            }
+        if (alle && tx)
+            tx->commit();
+    } catch (const std::exception &e) {
+        ausnahme = QString::fromUtf8(e.what());
+        protokolliere(QStringLiteral("Löschen: ") + ausnahme);
+        alle = false;
+    }
+    if (alle) {
+        meldungen.weitergeben();
+        return true;
+    }
+    // A failed commit throws; its cause is then in the exception alone.
+    QString grund = meldungen.grund();
+    if (grund.isEmpty())
+        grund = qdsql::erklaerungIn(ausnahme);
+    meldungen.verwerfen();
+    QString text = refs.size() > 1 ? QStringLiteral("Die Einträge konnten nicht gelöscht werden")
+                                   : QStringLiteral("Der Eintrag konnte nicht gelöscht werden");
+    if (!grund.isEmpty())
+        text += QStringLiteral(" (") + grund + QLatin1Char(')');
+    oMessages().qvFehler(text + QLatin1Char('.'));
+    return false;
 }
 
 } // namespace qdlistenintern

@@ -109,10 +109,7 @@ bool TDatenQSLMFkt::Loeschen(const QStringList &TS)
     const QString call = TS.size() == 1 && t.reloadRef(TS.first().toInt()) ? t.Rufz() : QString();
     if (!loeschenBestaetigt(TS.size(), call + QStringLiteral(": Call löschen?")))
         return false;
-    for (const QString &s : TS)
-        if (t.reloadRef(s.toInt()))
-            t.Loesche();
-    return true;
+    return loescheSaetze(t, TS);
 }
 
 void TDatenQSLMFkt::StartePreloads(QWidget *aowner)
@@ -396,15 +393,24 @@ bool TDatenQSLMEingCtrl::Speichere()
     // A call with blanks around it could never be found again.
     dbQSLM->SetRufz(qdplatform::ansiToUnicode(R.eCall_text).trimmed());
     dbQSLM->SetManager(qdplatform::ansiToUnicode(R.eName_text));
-    const unsigned long gemeldet = qddata::dbMeldungZaehler();
-    if (NeuAendern ? dbQSLM->Add(eDBAddStd) : dbQSLM->Change(eDBChangeStd))
+    // A write error is told once, with its cause; the table layer may name it more than once.
+    qddata::DbMeldungenHalten meldungen;
+    if (NeuAendern ? dbQSLM->Add(eDBAddStd) : dbQSLM->Change(eDBChangeStd)) {
+        meldungen.weitergeben();
         return true;
-    // A clash with another entry is said here; a write error the table layer told.
-    if (qddata::dbMeldungZaehler() == gemeldet) {
-        const QString grund = dbQSLM->letzterFehler.isEmpty()
-                                  ? QStringLiteral("Der Eintrag konnte nicht gespeichert werden.")
-                                  : dbQSLM->letzterFehler;
-        oMessages().qvAchtung(QStringLiteral("Eintrag nicht gespeichert"), grund);
+    }
+    if (const QString grund = meldungen.grund(); !grund.isEmpty()) {
+        meldungen.verwerfen();
+        oMessages().qvFehler(QStringLiteral("Der Eintrag konnte nicht gespeichert werden (") +
+                             grund + QStringLiteral(")."));
+    } else if (!meldungen.erste().isEmpty()) {
+        meldungen.ersteWeitergeben();
+    } else {
+        // A clash with another entry is said here.
+        const QString text = dbQSLM->letzterFehler.isEmpty()
+                                 ? QStringLiteral("Der Eintrag konnte nicht gespeichert werden.")
+                                 : dbQSLM->letzterFehler;
+        oMessages().qvAchtung(QStringLiteral("Eintrag nicht gespeichert"), text);
     }
     return false;
 }

@@ -1,4 +1,7 @@
 #include "lists/EigDatenEing.h"
+
+#include "base/oMessages.h"
+#include "data/dbMeldung.h"
 #include "ui/qvBitBtn.h"
 
 #include "label/formats/LabelDruckLauf.h"
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 // ---------------------------------------------------------------- controller
 
@@ -107,10 +111,20 @@ bool TEigDatenEingCtrl::SpeicherFelder(const QStringList &TS)
     letzterFehler.clear();
     if (!datei || !dbQSOEigeneDaten)
         return false;
+    // A write error is told once, by the form, with its cause.
+    qddata::DbMeldungenHalten meldungen;
     if (!qdlists::SpeicherFelder(*datei, *dbQSOEigeneDaten, NeuAendern, TS)) {
-        letzterFehler = QStringLiteral("Der Eintrag konnte nicht gespeichert werden.");
+        const QString grund = meldungen.grund();
+        if (grund.isEmpty() && !meldungen.erste().isEmpty()) {
+            meldungen.weitergeben(); // the table layer's own words say it
+            return false;
+        }
+        meldungen.verwerfen();
+        letzterFehler = QStringLiteral("Der Eintrag konnte nicht gespeichert werden") +
+                        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.';
         return false;
     }
+    meldungen.weitergeben();
     return true;
 }
 
@@ -402,17 +416,23 @@ void TEigDatenEingForm::FeldChange(TQvEingFeld *f)
 
 void TEigDatenEingForm::btnOKClick()
 {
-    eingabegesperrt = true;
     QStringList werte;
     for (TQvEingFeld *f : felder()) {
         QString t = f->text().left(255);
         werte << (t.isEmpty() ? QStringLiteral(" ") : t);
-        f->clear();
     }
+    // What was typed stays for another try when the entry cannot be stored.
+    if (Ctrl && !Ctrl->SpeicherFelder(werte)) {
+        if (!Ctrl->letzterFehler.isEmpty())
+            oMessages().qvFehler(std::exchange(Ctrl->letzterFehler, QString()));
+        return;
+    }
+    eingabegesperrt = true;
+    for (TQvEingFeld *f : felder())
+        f->clear();
     eingabegesperrt = false;
     if (!Ctrl)
         return;
-    Ctrl->SpeicherFelder(werte);
     if (Ctrl->istServer()) {
         lgespeichert->setText(QString::number(Ctrl->SpeicherAktuellesQSOalsDruckQSO()));
         lgespeichert->repaint();

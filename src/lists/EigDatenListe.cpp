@@ -3,6 +3,7 @@
 
 #include "base/oMessages.h"
 #include "browse/qvBrow.h"
+#include "data/dbMeldung.h"
 #include "lists/EigDaten.h"
 #include "lists/EigDatenEing.h"
 #include "lists/ListenIntern.h"
@@ -214,14 +215,20 @@ bool TEigDatenFkt::Loeschen(const QStringList &TS)
                                         : QStringLiteral("Eintrag löschen?");
     if (!oMessages().qvJaNeinFrage(QString(), qdlistenintern::sicherheitsabfrage(), frage, true))
         return false;
+    // A failing disk fails the opening of the file as it fails the deletes: told once below.
+    qddata::DbMeldungenHalten oeffnen;
     auto p = qdlists::eigDatei(DateiNr);
-    if (!p || p->ImportDatei().isEmpty())
+    if (!p || p->ImportDatei().isEmpty()) {
+        oeffnen.weitergeben();
         return false;
+    }
     TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
-    for (const QString &s : TS)
-        if (q.reloadRef(s.toInt()))
-            q.Loesche();
-    return true;
+    const bool ok = qdlistenintern::loescheSaetze(q, TS);
+    if (ok)
+        oeffnen.weitergeben();
+    else
+        oeffnen.verwerfen();
+    return ok;
 }
 
 namespace qdlists {

@@ -61,6 +61,10 @@ inline QString sicherheitsabfrage()
 // Asks before deleting anzahl selected entries; einzeln is the question for a single one.
 bool loeschenBestaetigt(qsizetype anzahl, const QString &einzeln);
 
+// Deletes the records refs of t all together or none: stops at the first that fails and tells
+// it once with its cause; answers whether all went.
+bool loescheSaetze(TdbBase &t, const QStringList &refs);
+
 // The notice of a failed calculated field.
 void feldFehler(const QString &tabelle, const QString &meldung);
 

@@ -4,6 +4,7 @@
 #include "base/oMessages.h"
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "lists/DatenListeForm.h"
 #include "lists/ListenIntern.h"
@@ -74,13 +75,7 @@ bool TPrintedListeFkt::Loeschen(const QStringList &TS)
     if (!loeschenBestaetigt(TS.size(),
                             QStringLiteral("Eintrag löschen: ") + call + QStringLiteral(" ?")))
         return false;
-    bool r = false;
-    for (const QString &s : TS) {
-        if (t.reloadRef(s.toInt()))
-            t.Loesche();
-        r = true;
-    }
-    return r;
+    return loescheSaetze(t, TS);
 }
 
 void TPrintedListeFkt::ZeigeGedruckt(bool)
@@ -286,26 +281,42 @@ bool TPrintedEingCtrl::Execute()
 
     auto form = std::make_unique<TPrintedEingForm>(aowner, this);
     form->DatenInForm(R);
-    const bool ok = form->ShowTransparentModal() == mrOk;
-    if (ok) {
-        form->DatenAusForm(R);
-        auto u = [](const QByteArray &b) { return qdplatform::ansiToUnicode(b); };
-        dbGedruckt->SetGDatum(oDates().DateStringToDate(u(R.eGDatum_text), kDatumsBild));
-        dbGedruckt->SetQSODatum(oDates().DateStringToDate(u(R.eQSODatum_text), kDatumsBild));
-        dbGedruckt->SetCall(u(R.eCall_text));
-        dbGedruckt->SetDIDAridida(u(R.eDIDAridida_text));
-        dbGedruckt->SetBemerkung(u(R.eBemerkung_text));
-        const QString band = u(R.eBand_text);
-        dbGedruckt->SetBandC(band.isEmpty() ? '\0' : zeichenAus(oBaender().BandName2Code(band)));
-        const QString mode = u(R.eMode_text);
-        dbGedruckt->SetModeS(mode);
-        dbGedruckt->SetModeC(mode.isEmpty() ? '\0' : zeichenAus(oModi().GetModeCode(mode)));
-        if (NeuAendern)
-            dbGedruckt->Add(eDBAddStd);
-        else
-            dbGedruckt->Change(eDBChangeStd);
+    // OK stores the record (Speichere); the form stays open when that fails.
+    return form->ShowTransparentModal() == mrOk;
+}
+
+bool TPrintedEingCtrl::Speichere(const TPrintedEingForm &form)
+{
+    if (!dbGedruckt)
+        return false;
+    TPrintedEingRec R;
+    form.DatenAusForm(R);
+    auto u = [](const QByteArray &b) { return qdplatform::ansiToUnicode(b); };
+    dbGedruckt->SetGDatum(oDates().DateStringToDate(u(R.eGDatum_text), kDatumsBild));
+    dbGedruckt->SetQSODatum(oDates().DateStringToDate(u(R.eQSODatum_text), kDatumsBild));
+    dbGedruckt->SetCall(u(R.eCall_text));
+    dbGedruckt->SetDIDAridida(u(R.eDIDAridida_text));
+    dbGedruckt->SetBemerkung(u(R.eBemerkung_text));
+    const QString band = u(R.eBand_text);
+    dbGedruckt->SetBandC(band.isEmpty() ? '\0' : zeichenAus(oBaender().BandName2Code(band)));
+    const QString mode = u(R.eMode_text);
+    dbGedruckt->SetModeS(mode);
+    dbGedruckt->SetModeC(mode.isEmpty() ? '\0' : zeichenAus(oModi().GetModeCode(mode)));
+    // A write error is told once, with its cause.
+    qddata::DbMeldungenHalten meldungen;
+    if (NeuAendern ? dbGedruckt->Add(eDBAddStd) : dbGedruckt->Change(eDBChangeStd)) {
+        meldungen.weitergeben();
+        return true;
     }
-    return ok;
+    const QString grund = meldungen.grund();
+    if (grund.isEmpty() && !meldungen.erste().isEmpty()) {
+        meldungen.weitergeben(); // the table layer's own words say it
+        return false;
+    }
+    meldungen.verwerfen();
+    oMessages().qvFehler(QStringLiteral("Der Eintrag konnte nicht gespeichert werden") +
+                         (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.');
+    return false;
 }
 
 TPrintedEingForm::TPrintedEingForm(QWidget *owner, TPrintedEingCtrl *ctrl_)
@@ -385,6 +396,11 @@ void TPrintedEingForm::btnOKClick()
             e->setFocus();
             return;
         }
+    }
+    // What was typed stays for another try when the record cannot be stored.
+    if (ctrl && !ctrl->Speichere(*this)) {
+        eCall->setFocus();
+        return;
     }
     setModalResult(mrOk);
 }

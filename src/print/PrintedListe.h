@@ -89,12 +89,16 @@ struct TPrintedEingRec
     QByteArray eBand_text;
 };
 
+class TPrintedEingForm;
+
 class TPrintedEingCtrl
 {
 public:
     void Init(QWidget *aowner, TdbGedruckt *dbGedruckt, bool NeuAendern);
     // True when the user confirmed with OK; the record is then stored.
     bool Execute();
+    // Stores what the form holds; a failure is told once and answers false.
+    bool Speichere(const TPrintedEingForm &form);
 
     TdbGedruckt *dbGedruckt = nullptr; // not owned
     QWidget *aowner = nullptr;

@@ -13,6 +13,7 @@
 #include "lists/dbEingabe.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
@@ -1081,6 +1082,123 @@ TEST_F(EigDatenScreenTest, NewAndChangeOpenTheEditorAndRefillTheList)
     EXPECT_EQ(rufe[1], qMakePair(false, a));
     EXPECT_GT(neuNr, 0);
     ASSERT_TRUE(eigDatei(neuNr));
+}
+
+// Records of an own data file deleted together while the disk fails at one point of the
+// write: one German message, all of them stay; on a sound disk they go together.
+class EigDatenPlatteTest : public EigDatenTest
+{
+protected:
+    VollePlatte platte; // in place before SetUp opens the databases
+};
+
+TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
+{
+    const int32_t nr = neueDatei("Platte", {"Name", "Ort"});
+    for (const char *n : {"Anna", "Bert", "Cora", "Dora"})
+        eintrag(nr, {QString::fromLatin1(n), "Bonn"});
+    QStringList refs;
+    {
+        auto p = eigDatei(nr);
+        ASSERT_TRUE(p);
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            refs << QString::number(q.getWorkRefNr());
+    }
+    ASSERT_EQ(refs.size(), 4);
+    refs.removeLast();
+    oEigDatenFkt().DateiNr = nr;
+    const auto boxen = [this] {
+        QStringList r = meldungen;
+        for (const QString &d : dialoge)
+            if (!d.contains(QStringLiteral("Sicherheitsabfrage")))
+                r << d;
+        return r;
+    };
+    for (const PlattenFall &s : kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        meldungen.clear();
+        dialoge.clear();
+        platte.stelle = s.stelle;
+        platte.fehler = s.code;
+        platte.voll = true;
+        EXPECT_FALSE(oEigDatenFkt().Loeschen(refs));
+        platte.voll = false;
+        const QStringList b = boxen();
+        ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(b[0]);
+        EXPECT_EQ(werteAllerEintraege(nr).size(), 4);
+    }
+    meldungen.clear();
+    dialoge.clear();
+    EXPECT_TRUE(oEigDatenFkt().Loeschen(refs));
+    EXPECT_TRUE(boxen().isEmpty()) << qPrintable(boxen().join('\n'));
+    EXPECT_EQ(werteAllerEintraege(nr).size(), 1);
+}
+
+// A new record typed into the entry form and "Speichern" pressed while the disk fails: one
+// message, the form stays open with what was typed; on a sound disk the same input is stored.
+TEST_F(EigDatenPlatteTest, SavingARecordIsOneMessageAndKeepsTheInput)
+{
+    const int32_t nr = neueDatei("Eingabe", {"Name", "Ort"});
+    oEigDatenFkt().DateiNr = nr;
+    // Every failure point, then a sound disk.
+    const size_t n = std::size(kPlattenFaelle);
+    for (size_t i = 0; i <= n; ++i) {
+        const PlattenFall *s = i < n ? &kPlattenFaelle[i] : nullptr;
+        SCOPED_TRACE(s ? s->name : "gesund");
+        meldungen.clear();
+        dialoge.clear();
+        QStringList danach;
+        ModalAnswer m([&](TqvForm &f) {
+            auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+            if (!form) {
+                QString text;
+                for (auto *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                    return ja->click();
+                dialoge << text;
+                f.setModalResult(1);
+                return;
+            }
+            form->felder()[0]->setText("Anna");
+            form->felder()[1]->setText("Bonn");
+            if (s) {
+                platte.stelle = s->stelle;
+                platte.fehler = s->code;
+                platte.voll = true;
+            }
+            form->btnOK->click();
+            platte.voll = false;
+            for (auto *e : form->felder())
+                danach << e->text();
+            if (f.ModalResult() == 0)
+                f.setModalResult(2);
+        });
+        int32_t ref = 0;
+        const bool ok = oEigDatenFkt().Neu(ref, nullptr);
+        if (!s) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(meldungen.isEmpty() && dialoge.isEmpty())
+                << qPrintable((meldungen + dialoge).join('\n'));
+            EXPECT_EQ(werteAllerEintraege(nr), QStringList({"Anna|Bonn|"}));
+            break;
+        }
+        EXPECT_FALSE(ok);
+        const QStringList b = meldungen + dialoge;
+        ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s->grund))) << qPrintable(b[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(b[0]);
+        EXPECT_EQ(danach.mid(0, 2), QStringList({"Anna", "Bonn"}));
+        EXPECT_TRUE(werteAllerEintraege(nr).isEmpty());
+    }
 }
 
 } // namespace eigdaten_test

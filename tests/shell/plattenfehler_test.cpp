@@ -4,6 +4,7 @@
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreForm.h"
 #include "base/Dateidialoge.h"
+#include "base/oDates.h"
 #include "base/ssMeldung.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
@@ -16,9 +17,19 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/formats/LabelPanel.h"
+#include "lists/DatenListeForm.h"
+#include "lists/DatenQSLM.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenEing.h"
+#include "lists/dbEingabe.h"
+#include "lists/dbQSLM.h"
 #include "platform/registry.h"
+#include "print/PrintedListe.h"
+#include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
+#include "shell/EigDatenSeite.h"
 #include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
@@ -28,6 +39,7 @@
 #include "support/volldisk.h"
 #include "ui/qvBitBtn.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -44,27 +56,9 @@ namespace plattenfehler_test {
 using qdplatform::Registry;
 using qdtest::VollePlatte;
 
-// The engine's own words and names, which no message may show.
-const char *const kEngineTexte[] = {
-    "disk I/O error", "database or disk is full", "SQLITE", "unable to open", "journal", "VEMP"};
-
-struct Stelle
-{
-    const char *name;
-    VollePlatte::Stelle stelle;
-    int code;          // what a failing write answers
-    const char *grund; // the German cause the message names
-};
-
-const Stelle kStellen[] = {
-    {"Journal oeffnen", VollePlatte::Stelle::Oeffnen, SQLITE_FULL,
-     "Die Datenbankdatei kann nicht geöffnet werden"},
-    {"Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, "Der Datenträger ist voll"},
-    {"Schreiben Fehler", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE,
-     "Lese- oder Schreibfehler des Datenträgers"},
-    {"Sync", VollePlatte::Stelle::Sync, SQLITE_FULL, "Lese- oder Schreibfehler des Datenträgers"},
-    {"Commit voll", VollePlatte::Stelle::Commit, SQLITE_FULL, "Der Datenträger ist voll"},
-};
+using Stelle = qdtest::PlattenFall;
+using qdtest::kEngineTexte;
+const auto &kStellen = qdtest::kPlattenFaelle;
 
 // The program started on a clean machine whose databases lie on a disk that can fail.
 class Plattenfehler : public ::testing::Test
@@ -245,6 +239,104 @@ protected:
         return ende;
     }
 
+    // The disk fails at s from now on (nothing fails for a null s).
+    void platteFaellt(const Stelle *s)
+    {
+        if (!s)
+            return;
+        platte->stelle = s->stelle;
+        platte->fehler = s->code;
+        platte->voll = true;
+    }
+
+    // The list window of the menu command befehl, handed to imFenster and closed then. A form
+    // of class eingabeKlasse is handed to eingabe; a question is answered as antwortJa says
+    // and its text answered; every other window is a box.
+    QString inListe(const QString &befehl, const std::function<void(TDatenListeForm &)> &imFenster,
+                    const char *eingabeKlasse = nullptr,
+                    const std::function<void(TqvForm &)> &eingabe = {})
+    {
+        QString frage;
+        boxen.clear();
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *l = dynamic_cast<TDatenListeForm *>(&f)) {
+                QWidget *grid = l->Brow->GetDBControl();
+                EXPECT_NE(grid, nullptr);
+                QApplication::setActiveWindow(l);
+                if (grid)
+                    grid->setFocus();
+                imFenster(*l);
+                platte->voll = false;
+                l->btnabbruchvx4->click();
+                return;
+            }
+            if (eingabeKlasse && f.inherits(eingabeKlasse))
+                return eingabe(f);
+            QString text;
+            for (QLabel *lb : f.findChildren<QLabel *>())
+                if (!lb->text().isEmpty())
+                    text += lb->text() + QLatin1Char('|');
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                frage += text;
+                if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"));
+                    nein && !antwortJa)
+                    return nein->click();
+                ja->click();
+                return;
+            }
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        w->Befehl(befehl);
+        return frage;
+    }
+
+    // The list window's current row (the first) deleted by "Löschen" answered "Ja" while the
+    // disk fails at s. Answers the question asked.
+    QString listeLoeschen(const QString &befehl, const Stelle *s)
+    {
+        return inListe(befehl, [&](TDatenListeForm &l) {
+            platteFaellt(s);
+            l.MenuItemLoeschen->trigger();
+        });
+    }
+
+    // The list window's "Neu": the entry form filled by fuelle and OK pressed while the disk
+    // fails at s; a form left open is cancelled, its question whether to store answered "Nein".
+    // Answers what the fields held after OK, as pruefe reads them.
+    QString listeNeu(const QString &befehl, const char *klasse, const Stelle *s,
+                     const std::function<void(TqvForm &)> &fuelle,
+                     const std::function<QString(TqvForm &)> &pruefe)
+    {
+        QString danach;
+        inListe(
+            befehl, [](TDatenListeForm &l) { l.MenuItemNeu->trigger(); }, klasse,
+            [&](TqvForm &f) {
+                fuelle(f);
+                auto *ok = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+                EXPECT_NE(ok, nullptr);
+                platteFaellt(s);
+                if (ok)
+                    ok->click();
+                platte->voll = false;
+                danach = pruefe(f);
+                // Cancelled, the input is not stored.
+                antwortJa = false;
+                if (f.ModalResult() != mrOk)
+                    if (auto *ab = f.findChild<QAbstractButton *>(QStringLiteral("btnAbbrechen")))
+                        ab->click();
+                antwortJa = true;
+                if (f.ModalResult() == 0)
+                    f.setModalResult(mrCancel);
+            });
+        return danach;
+    }
+
     // One box that names the cause in German and shows nothing of the engine.
     void pruefeEineBox(const Stelle &s)
     {
@@ -268,6 +360,7 @@ protected:
     std::unique_ptr<VollePlatte> platte;
     std::unique_ptr<THauptWin> w;
     QStringList boxen;
+    bool antwortJa = true;
     qdbase::MeldungAnzeige alteAnzeige;
 };
 
@@ -441,6 +534,223 @@ TEST_F(Plattenfehler, ARestoreOntoAFullDiskIsOneMessageAndChangesNothing)
     EXPECT_TRUE(nachher.FindeGruppeName(QStringLiteral("Standard"),
                                         QStringLiteral("Nach der Sicherung"), 0) &&
                 nachher.Name() == QStringLiteral("Nach der Sicherung"));
+}
+
+// A list window's "Löschen" under a failing disk: the entry stays and one message names the
+// cause; on a sound disk it goes.
+struct ListenFall
+{
+    const char *name;
+    const char *befehl;
+    std::function<void(int)> neu; // adds entry i
+    std::function<int()> anzahl;  // entries stored
+};
+
+TEST_F(Plattenfehler, DeletingAListEntryIsOneMessageAndKeepsIt)
+{
+    const ListenFall faelle[] = {
+        {"QSL-Manager", "MenueLabelDatenQSLMClick",
+         [](int i) {
+             TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+             t.Clear();
+             t.SetRufz(QStringLiteral("DL%1AAA").arg(i));
+             t.SetManager(QStringLiteral("DJ%1MGR").arg(i));
+             EXPECT_TRUE(t.Add(eDBAddStd));
+         },
+         [] {
+             TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+             int n = 0;
+             for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 ++n;
+             return n;
+         }},
+        {"Gedruckte Datensaetze", "MenueLabelDatenGedrucktClick",
+         [](int i) {
+             TdbGedruckt t(eGedruckt, eTreiberSQLite);
+             t.Clear();
+             t.SetCall(QStringLiteral("OE%1XYZ").arg(i));
+             t.SetGDatum(oDates().DateStringToDate(QStringLiteral("0%1.03.2024").arg(i + 1),
+                                                   QStringLiteral("dd.mm.yyyy")));
+             EXPECT_TRUE(t.Add(eDBAddStd));
+         },
+         [] {
+             TdbGedruckt t(eGedruckt, eTreiberSQLite);
+             int n = 0;
+             for (bool ok = t.Erste(3, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 ++n;
+             return n;
+         }},
+    };
+    for (const ListenFall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        for (int i = 0; i < 3; ++i)
+            fall.neu(i);
+        ASSERT_EQ(fall.anzahl(), 3);
+        for (const Stelle &s : kStellen) {
+            SCOPED_TRACE(s.name);
+            const QString frage = listeLoeschen(QString::fromLatin1(fall.befehl), &s);
+            EXPECT_TRUE(frage.contains(QStringLiteral("Sicherheitsabfrage"))) << qPrintable(frage);
+            ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+            EXPECT_EQ(fall.anzahl(), 3);
+        }
+        listeLoeschen(QString::fromLatin1(fall.befehl), nullptr);
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        EXPECT_EQ(fall.anzahl(), 2);
+    }
+}
+
+// A new entry of a list window, typed into its form and "OK" pressed while the disk fails: one
+// message, the form stays open with what was typed, nothing is stored; on a sound disk the
+// same input is stored.
+TEST_F(Plattenfehler, SavingAListEntryIsOneMessageAndKeepsTheInput)
+{
+    struct Fall
+    {
+        const char *name;
+        const char *befehl;
+        const char *klasse;
+        std::function<void(TqvForm &)> fuelle;
+        std::function<QString(TqvForm &)> gelesen; // the fields after OK
+        QString getippt;
+        std::function<QStringList()> gespeichert;
+    };
+    const Fall faelle[] = {
+        {"QSL-Manager", "MenueLabelDatenQSLMClick", "TDatenQSLMEingForm",
+         [](TqvForm &f) {
+             auto &e = static_cast<TDatenQSLMEingForm &>(f);
+             e.eCall->setText(QStringLiteral("DL7NEU"));
+             e.eName->setText(QStringLiteral("DJ1MGR"));
+         },
+         [](TqvForm &f) {
+             auto &e = static_cast<TDatenQSLMEingForm &>(f);
+             return e.eCall->text() + '=' + e.eName->text();
+         },
+         QStringLiteral("DL7NEU=DJ1MGR"),
+         [] {
+             TdbQSLM t(eQSLMListe1, eTreiberSQLite);
+             QStringList r;
+             for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 r << t.Rufz() + '=' + t.Manager();
+             return r;
+         }},
+        {"Gedruckte Datensaetze", "MenueLabelDatenGedrucktClick", "TPrintedEingForm",
+         [](TqvForm &f) {
+             auto &e = static_cast<TPrintedEingForm &>(f);
+             e.eCall->setText(QStringLiteral("OE7NEU"));
+             e.eGDatum->setText(QStringLiteral("14.06.2026"));
+             e.eQSODatum->setText(QStringLiteral("01.06.2026"));
+         },
+         [](TqvForm &f) {
+             auto &e = static_cast<TPrintedEingForm &>(f);
+             return e.eCall->text() + '=' + e.eGDatum->text() + '=' + e.eQSODatum->text();
+         },
+         QStringLiteral("OE7NEU=14.06.2026=01.06.2026"),
+         [] {
+             TdbGedruckt t(eGedruckt, eTreiberSQLite);
+             QStringList r;
+             for (bool ok = t.Erste(3, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                 r << t.Call() + '=' + oDates().DateToDateString(t.GDatum(), "dd.mm.yyyy") + '=' +
+                          oDates().DateToDateString(t.QSODatum(), "dd.mm.yyyy");
+             return r;
+         }},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString befehl = QString::fromLatin1(fall.befehl);
+        for (const Stelle &s : kStellen) {
+            SCOPED_TRACE(s.name);
+            const QString danach = listeNeu(befehl, fall.klasse, &s, fall.fuelle, fall.gelesen);
+            ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+            EXPECT_EQ(danach, fall.getippt);
+            EXPECT_TRUE(fall.gespeichert().isEmpty()) << qPrintable(fall.gespeichert().join(' '));
+        }
+        listeNeu(befehl, fall.klasse, nullptr, fall.fuelle, fall.gelesen);
+        EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+        EXPECT_EQ(fall.gespeichert(), QStringList{fall.getippt});
+    }
+}
+
+// Daten > Eigene Daten, a file's records page: a record typed in after "Neu" and "Speichern"
+// pressed while the disk fails: one message, the form keeps what was typed; "Löschen" of a
+// record while the disk fails: one message, the record stays.
+TEST_F(Plattenfehler, TheOwnDataPageSavesAndDeletesWithOneMessage)
+{
+    const QList<qdlists::TEingabeElement> el{{'T', 10, 10, 60, 15, QStringLiteral("Kopf"), 0},
+                                             {'F', 80, 0, 100, 21, QStringLiteral("Name"), 0},
+                                             {'F', 80, 30, 100, 21, QStringLiteral("Ort"), 0}};
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(qdlists::SpeichereEingabe(true, nr, QStringLiteral("Mitglieder"), el, fehler))
+        << qPrintable(fehler);
+    ASSERT_TRUE(oProjecte->setAktEingabe(QStringLiteral("Mitglieder")));
+    w->show();
+    w->BearbeiteEigLog();
+    auto *seite = w->findChild<TEigDatenSeite *>();
+    ASSERT_NE(seite, nullptr);
+    const auto eintraege = [nr] {
+        auto p = qdlists::eigDatei(nr);
+        int n = 0;
+        if (!p)
+            return -1;
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            ++n;
+        return n;
+    };
+    // "Neu", Anna from Bonn typed and "Speichern" while the disk fails at s (sound for null);
+    // answers the fields after it.
+    const auto neu = [&](const Stelle *s) {
+        QStringList danach;
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &f) {
+                auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+                if (!form) {
+                    QString text;
+                    for (QLabel *l : f.findChildren<QLabel *>())
+                        if (!l->text().isEmpty())
+                            text += l->text() + QLatin1Char('|');
+                    boxen << text;
+                    f.setModalResult(mrOk);
+                    return;
+                }
+                form->felder()[0]->setText(QStringLiteral("Anna"));
+                form->felder()[1]->setText(QStringLiteral("Bonn"));
+                platteFaellt(s);
+                form->btnOK->click();
+                platte->voll = false;
+                for (auto *e : form->felder())
+                    danach << e->text();
+                if (f.ModalResult() == 0)
+                    f.setModalResult(mrCancel);
+            });
+            seite->btnEigDatenNeuvx4->click();
+        }
+        return danach;
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        const QStringList danach = neu(&s);
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_EQ(danach.mid(0, 2), QStringList({"Anna", "Bonn"}));
+        EXPECT_EQ(eintraege(), 0);
+    }
+    neu(nullptr);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    ASSERT_EQ(eintraege(), 1);
+    seite->browEigDaten->RefreshBrow();
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        unterPlatte(s, [&] { seite->btnEigDatenLoeschenvx4->click(); });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+        EXPECT_EQ(eintraege(), 1);
+    }
+    unterPlatte(Stelle{"", VollePlatte::Stelle::Schreiben, SQLITE_OK, ""}, [&] {
+        platte->voll = false;
+        seite->btnEigDatenLoeschenvx4->click();
+    });
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(eintraege(), 0);
 }
 
 } // namespace plattenfehler_test

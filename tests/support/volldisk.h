@@ -118,4 +118,28 @@ private:
     sqlite3_io_methods io_{};
 };
 
+// The failure points the failing-disk tests walk: where the disk fails, what a failing write
+// answers, and the German cause the one message names.
+struct PlattenFall
+{
+    const char *name;
+    VollePlatte::Stelle stelle;
+    int code;
+    const char *grund;
+};
+
+inline const PlattenFall kPlattenFaelle[] = {
+    {"Journal oeffnen", VollePlatte::Stelle::Oeffnen, SQLITE_FULL,
+     "Die Datenbankdatei kann nicht geöffnet werden"},
+    {"Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, "Der Datenträger ist voll"},
+    {"Schreiben Fehler", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE,
+     "Lese- oder Schreibfehler des Datenträgers"},
+    {"Sync", VollePlatte::Stelle::Sync, SQLITE_FULL, "Lese- oder Schreibfehler des Datenträgers"},
+    {"Commit voll", VollePlatte::Stelle::Commit, SQLITE_FULL, "Der Datenträger ist voll"},
+};
+
+// The engine's own words and names, which no message may show.
+inline const char *const kEngineTexte[] = {
+    "disk I/O error", "database or disk is full", "SQLITE", "unable to open", "journal", "VEMP"};
+
 } // namespace qdtest
