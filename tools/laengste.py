@@ -8,7 +8,8 @@ opens with a '{' on that line or one of the next lines (before any ';'); it
 counts the lines from its first line to the '}' that closes the body, braces
 matched outside strings, character literals and comments.
 
-Use: tools/laengste.py [folder] [-n N]   (folder defaults to src/, N to 10)
+Use: tools/laengste.py [folder] [-n N] [--hoechstens L]   (folder defaults to src/, N to 10)
+With --hoechstens it instead names every function longer than L lines and fails if there is one.
 """
 import argparse
 import os
@@ -117,6 +118,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("ordner", nargs="?", default="src")
     ap.add_argument("-n", type=int, default=10)
+    ap.add_argument("--hoechstens", type=int, metavar="L",
+                    help="fail naming every function longer than L lines")
     a = ap.parse_args()
     dateien = []
     for wurzel, _, namen in os.walk(a.ordner):
@@ -133,6 +136,12 @@ def main():
             laengen.append((sum(1 for _ in f), pfad))
         for zeilen, nr, name in funktionen(pfad):
             fkt.append((zeilen, f"{pfad}:{nr}", name))
+    if a.hoechstens is not None:
+        zu_lang = sorted((t for t in fkt if t[0] > a.hoechstens), key=lambda t: (-t[0], t[1]))
+        for n, ort, name in zu_lang:
+            print(f"{n:6}  {name}  ({ort})")
+        print(f"{len(zu_lang)} Funktionen über {a.hoechstens} Zeilen")
+        return 1 if zu_lang else 0
     print(f"Die {a.n} längsten Dateien (Zeilen):")
     for n, pfad in sorted(laengen, key=lambda t: (-t[0], t[1]))[:a.n]:
         print(f"{n:6}  {pfad}")

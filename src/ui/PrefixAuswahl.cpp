@@ -8,6 +8,7 @@
 #include "prefix/PrefixWahl.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
+#include "ui/TitelBand.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
@@ -35,13 +36,6 @@ struct Spalte
 };
 constexpr Spalte kSpalten[6] = {{"Nr", 2},   {"DXCC", 6},  {"CQ", 14},
                                 {"ITU", 17}, {"Land", 21}, {"Bemerkung", 46}};
-
-const char *const kTagProperty = "tag";
-
-int tagVon(const QObject *o)
-{
-    return o ? o->property(kTagProperty).toInt() : 0;
-}
 
 void setzeFarbe(QLabel *l, uint32_t farbe)
 {
@@ -231,7 +225,7 @@ TqvPanel *TPrefAuswahl::neueZeile(int n, int tag)
     setFixedHeight(height() + m_h);
     ptab->resize(ptab->width(), ptab->height() + m_h);
     z->setGeometry(s(10), s(10) + m_h * (n - 1), ptab->contentsRect().width() - s(20), m_h);
-    z->setProperty(kTagProperty, tag);
+    qdui::setzeTag(z, tag);
     z->installEventFilter(this);
     z->show();
     return z;
@@ -259,7 +253,7 @@ void TPrefAuswahl::BaueTabelle()
         l->setObjectName(QStringLiteral("spalte%1").arg(spalte));
         l->move((kSpalten[spalte].zeichen - 1) * w, s(2));
         l->adjustSize();
-        l->setProperty(kTagProperty, tag);
+        qdui::setzeTag(l, tag);
         // The header's captions take no click; the entries' labels act as their row.
         l->setProperty("klickbar", klickbar);
         l->installEventFilter(this);
@@ -353,7 +347,7 @@ void TPrefAuswahl::MarkiereZeile(QObject *sender)
 void TPrefAuswahl::WaehleZeile(QObject *sender)
 {
     MarkiereZeile(sender);
-    const int n = tagVon(sender);
+    const int n = qdui::tagVon(sender);
     if (n == 0)
         return;
     ErgebnisPref = std::make_unique<TdbPrefix>(ePrefix, eTreiberSQLite);

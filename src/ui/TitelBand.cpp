@@ -382,6 +382,97 @@ void bandHoehe(QWidget *B, int32_t h)
         B->resize(B->width(), h);
 }
 
+// The band's picture (and the small logo) at its top; the form's controls move down below it.
+// Returns the picture's height.
+int32_t bandBildUndPlatz(TqvForm *f, QWidget *B, const QImage &kopf, bool bigpages, bool mitVx5Logo)
+{
+    QWidget *logoBox = nullptr;
+    auto *img = new TBildBox(B);
+    img->setObjectName(QStringLiteral("imgFensterKopf") + B->objectName());
+    img->setProperty("bildname", QStringLiteral("imgFensterKopf"));
+    img->setBild(kopf);
+    const int32_t bildHoehe = kopf.isNull() ? 0 : W(f, kopf.height());
+    img->setGeometry(0, 0, B->width(), bildHoehe);
+    img->show();
+    if (mitVx5Logo) {
+        auto *logo = new TBildBox(B);
+        logo->setObjectName(QStringLiteral("imgLogoKlein") + B->objectName());
+        const QImage lg = titelBild(QStringLiteral("imgvx5logo_qd6_de"));
+        logo->setBild(lg);
+        const int32_t lh = W(f, int32_t(std::lround(lg.height() * 0.5)));
+        const int32_t lw = W(f, int32_t(std::lround(lg.width() * 0.7)));
+        logo->setGeometry(f->width() - lw - W(f, 20), W(f, 10), lw, lh);
+        logo->show();
+        logoBox = logo;
+    }
+    const int32_t d = W(f, 50);
+    if (bigpages) {
+        if (QWidget *eltern = B->parentWidget())
+            for (QWidget *k : direkteKinder(eltern))
+                if (k != B)
+                    k->move(k->x(), k->y() + d);
+    } else if (QLayout *fl = f->layout(); fl && !liegtImLayout(fl, B)) {
+        // The form's layout places its controls: they move down with its top margin.
+        QMargins m = fl->contentsMargins();
+        m.setTop(m.top() + d);
+        fl->setContentsMargins(m);
+        f->resize(f->width(), f->height() + d);
+        new FormBandFolger(f, B, logoBox, W(f, 20));
+        B->raise();
+    } else {
+        f->resize(f->width(), f->height() + d);
+        for (QWidget *k : direkteKinder(f)) {
+            if (k == B)
+                continue;
+            if (k->objectName() == QLatin1String("panelCaptions"))
+                k->resize(k->width(), k->height() + d);
+            else
+                k->move(k->x(), k->y() + d);
+        }
+    }
+    return bildHoehe;
+}
+
+// Two gradients stacked below the picture (form band) or hidden (full page).
+void bandVerlaeufe(const ToLayoutBasis &lay, TqvForm *f, QWidget *B, bool vollseite,
+                   int32_t bildHoehe)
+{
+    const ToSetupLayout &L = setupLayout();
+    auto *g1 = new TSRGradient(B);
+    auto *g2 = new TSRGradient(B);
+    if (!vollseite) {
+        const uint32_t c3 = lay.ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Menu"),
+                                               QStringLiteral("ItemHighlight"));
+        g1->StartColor = hell(c3, 80);
+        g1->EndColor = hell(c3, 25);
+        g2->StartColor = hell(hell(c3, -0.1f), 40);
+        g2->EndColor = hell(c3, 40);
+        if (lay.Farbschema() == eFarbschemaNachtVX7) {
+            for (TSRGradient *g : {g1, g2})
+                g->StartColor = g->EndColor = lay.ColorSwitch_gc(
+                    g->StartColor, QStringLiteral("Edit"), QStringLiteral("Hintergrund"));
+            setzeFarbe(B, g2->StartColor);
+        }
+        const int32_t h1 = W(f, 13);
+        g1->setGeometry(0, bildHoehe, B->width(), h1);
+        g2->setGeometry(0, bildHoehe + h1, B->width(), std::max(0, B->height() - bildHoehe - h1));
+        g1->show();
+        g2->show();
+    } else {
+        const uint32_t bg = oSetups ? oSetups->HintergrundColor_gc(0) : clWhite;
+        g1->StartColor = hell(bg, 40);
+        g1->EndColor = hell(bg, 10);
+        g2->StartColor = bg;
+        g2->EndColor = hell(bg, 10);
+        g1->setGeometry(0, 0, B->width(), B->height() / 2);
+        g2->setGeometry(0, B->height() / 2, B->width(), B->height() - B->height() / 2);
+        g1->hide();
+        g2->hide();
+    }
+    g1->lower();
+    g2->lower();
+}
+
 } // namespace
 
 void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages, bool vollseite,
@@ -390,7 +481,6 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
     Q_UNUSED(titelwechselbar); // only the newer layout changes titles in place
     if (!f)
         return;
-    const ToSetupLayout &L = setupLayout();
     const bool kontrast = Kontrast();
 
     // 1.-2.
@@ -442,88 +532,10 @@ void ToLayout::ErstelleTitelGradientenVx5(TqvForm *f, QWidget *p, bool bigpages,
     }
 
     // 5.
-    int32_t bildHoehe = 0;
-    QWidget *logoBox = nullptr;
-    if (!vollseite) {
-        auto *img = new TBildBox(B);
-        img->setObjectName(QStringLiteral("imgFensterKopf") + B->objectName());
-        img->setProperty("bildname", QStringLiteral("imgFensterKopf"));
-        img->setBild(kopf);
-        bildHoehe = kopf.isNull() ? 0 : W(f, kopf.height());
-        img->setGeometry(0, 0, B->width(), bildHoehe);
-        img->show();
-        if (mitVx5Logo) {
-            auto *logo = new TBildBox(B);
-            logo->setObjectName(QStringLiteral("imgLogoKlein") + B->objectName());
-            const QImage lg = titelBild(QStringLiteral("imgvx5logo_qd6_de"));
-            logo->setBild(lg);
-            const int32_t lh = W(f, int32_t(std::lround(lg.height() * 0.5)));
-            const int32_t lw = W(f, int32_t(std::lround(lg.width() * 0.7)));
-            logo->setGeometry(f->width() - lw - W(f, 20), W(f, 10), lw, lh);
-            logo->show();
-            logoBox = logo;
-        }
-        const int32_t d = W(f, 50);
-        if (bigpages) {
-            if (QWidget *eltern = B->parentWidget())
-                for (QWidget *k : direkteKinder(eltern))
-                    if (k != B)
-                        k->move(k->x(), k->y() + d);
-        } else if (QLayout *fl = f->layout(); fl && !liegtImLayout(fl, B)) {
-            // The form's layout places its controls: they move down with its top margin.
-            QMargins m = fl->contentsMargins();
-            m.setTop(m.top() + d);
-            fl->setContentsMargins(m);
-            f->resize(f->width(), f->height() + d);
-            new FormBandFolger(f, B, logoBox, W(f, 20));
-            B->raise();
-        } else {
-            f->resize(f->width(), f->height() + d);
-            for (QWidget *k : direkteKinder(f)) {
-                if (k == B)
-                    continue;
-                if (k->objectName() == QLatin1String("panelCaptions"))
-                    k->resize(k->width(), k->height() + d);
-                else
-                    k->move(k->x(), k->y() + d);
-            }
-        }
-    }
+    const int32_t bildHoehe = vollseite ? 0 : bandBildUndPlatz(f, B, kopf, bigpages, mitVx5Logo);
 
-    // 6. Two gradients stacked below the picture (form band) or hidden (full page).
-    auto *g1 = new TSRGradient(B);
-    auto *g2 = new TSRGradient(B);
-    if (!vollseite) {
-        const uint32_t c3 = ColorSwitch_gc(L.EingCaptionPanelColor_gc, QStringLiteral("Menu"),
-                                           QStringLiteral("ItemHighlight"));
-        g1->StartColor = hell(c3, 80);
-        g1->EndColor = hell(c3, 25);
-        g2->StartColor = hell(hell(c3, -0.1f), 40);
-        g2->EndColor = hell(c3, 40);
-        if (Farbschema() == eFarbschemaNachtVX7) {
-            for (TSRGradient *g : {g1, g2})
-                g->StartColor = g->EndColor = ColorSwitch_gc(g->StartColor, QStringLiteral("Edit"),
-                                                             QStringLiteral("Hintergrund"));
-            setzeFarbe(B, g2->StartColor);
-        }
-        const int32_t h1 = W(f, 13);
-        g1->setGeometry(0, bildHoehe, B->width(), h1);
-        g2->setGeometry(0, bildHoehe + h1, B->width(), std::max(0, B->height() - bildHoehe - h1));
-        g1->show();
-        g2->show();
-    } else {
-        const uint32_t bg = oSetups ? oSetups->HintergrundColor_gc(0) : clWhite;
-        g1->StartColor = hell(bg, 40);
-        g1->EndColor = hell(bg, 10);
-        g2->StartColor = bg;
-        g2->EndColor = hell(bg, 10);
-        g1->setGeometry(0, 0, B->width(), B->height() / 2);
-        g2->setGeometry(0, B->height() / 2, B->width(), B->height() - B->height() / 2);
-        g1->hide();
-        g2->hide();
-    }
-    g1->lower();
-    g2->lower();
+    // 6.
+    bandVerlaeufe(*this, f, B, vollseite, bildHoehe);
 
     // 7.
     auto *lab = new QLabel(vollseite ? P : B);

@@ -1,6 +1,7 @@
 #include "label/formats/DruckLauf.h"
 
 #include "base/Sprache.h"
+#include "label/druck/Length.h"
 
 #include <QImage>
 #include <cmath>
@@ -40,7 +41,10 @@ QSize EMailBildGroesse(uint8_t emailTyp, uint8_t groesse, uint8_t bildgroesse)
     const double h = groesse == 1 ? 10.2 : 9.0;
     if (emailTyp == 3)
         b *= 2;
-    return {int(std::nearbyint(b / 2.54 * dpi)), int(std::nearbyint(h / 2.54 * dpi))};
+    const auto px = [dpi](double cm) {
+        return int(std::nearbyint(qdlabel::Length::fromCm(cm).toDevicePixelsExact(dpi)));
+    };
+    return {px(b), px(h)};
 }
 
 namespace {

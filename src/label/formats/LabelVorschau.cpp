@@ -23,8 +23,9 @@ int32_t rnd(double v)
 
 // Share of the underlay a fold line takes on each side of the middle.
 constexpr double kFalzAnteil = 1.0 / 200.0;
-// The preview never shows a label above its real size.
-constexpr double kHoechstensEchteGroesse = 1 / 2.54;
+// The preview never shows a label above its real size: at most a centimetre's inches of a pixel
+// per centimetre and screen pixel per inch.
+constexpr double kHoechstensEchteGroesse = Length::fromCm(1).inches();
 
 } // namespace
 

@@ -244,7 +244,7 @@ QImage TSeitenRenderer::SeitenBild(int32_t n, double dpi, bool *ok, bool umrisse
         QPainter p(&img);
         p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0));
         p.setBrush(Qt::NoBrush);
-        const double px = dpi / 25.4;
+        const double px = qdlabel::Length::fromMm(1).toDevicePixelsExact(dpi);
         const int zeilen = geo_.Endlos ? 1 : geo_.AnzZeilen;
         for (int32_t z = 0; z < zeilen; ++z)
             for (int32_t s = 0; s < geo_.AnzSpalten; ++s)
