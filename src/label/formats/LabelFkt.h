@@ -213,6 +213,9 @@ public:
     // another label (a copy) still names them. False when the label was not found or its main
     // row stayed.
     static bool LoescheLabel(TdbProject &db, const QString &G, const QString &N);
+    // Drops the log table log and the print list liste where no label names them and nothing
+    // holds them; 0 (the tables older data share) is never dropped.
+    static void LoescheUnbenannteTabellen(uint32_t log, uint32_t liste);
 
     // The print service takes the label's printer; with OrigSpeichern the current printer is
     // remembered first for DeInitialisiereDrucker.

@@ -236,6 +236,12 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
     qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
     if (aufHauptzeile(db, G, N))
         return false;
+    LoescheUnbenannteTabellen(log, liste);
+    return true;
+}
+
+void TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste)
+{
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
     ToDatQSO::BenannteTabellen(logs, listen);
@@ -246,7 +252,6 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N)
     if (liste != 0 && !listen.contains(liste))
         entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
                         ToDatQSO::DrucklistenName(liste));
-    return true;
 }
 
 void TLabelFkt::InitialisiereDrucker(bool OrigSpeichern, TdbProject *dbLabel)
