@@ -103,10 +103,14 @@ qdsql::Connection *drucklistenVerbindung()
     return con && con->isOpen() ? con : nullptr;
 }
 
-// How many stored label rows name each print list number.
+// How many stored label rows name each print list number; a held print list counts once more.
 QHash<uint32_t, int> benannteDrucklisten()
 {
     QHash<uint32_t, int> r;
+    QSet<uint32_t> logs, gehalten;
+    ToDatQSO::GehalteneTabellen(logs, gehalten);
+    for (const uint32_t n : gehalten)
+        ++r[n];
     TdbProject p(eProjectLabel, 0, eTreiberSQLite);
     TLLogbuch LL;
     for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
@@ -179,6 +183,11 @@ bool leereDruckliste(TdbProject *label, uint32_t alte = 0, QString *fehler = nul
         // Dropped here rather than by the table object, whose opening checks a stored print
         // list's columns in a commit of its own. The shared print list of older data (0) is
         // emptied by the table object.
+        // a held old print list stays for the change that may put it back
+        QSet<uint32_t> logs, gehalten;
+        ToDatQSO::GehalteneTabellen(logs, gehalten);
+        if (gehalten.contains(alte))
+            alte = 0;
         for (const uint32_t n : {alte, LL.QSOTabelle})
             if (n != 0)
                 con->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\";")

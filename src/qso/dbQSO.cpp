@@ -16,6 +16,7 @@
 #include "qso/QSOIntern.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -521,8 +522,50 @@ void ToDatQSO::LoescheVolleNamen(qdsql::Connection *con, uint32_t nummer)
     }
 }
 
+namespace {
+
+// How often each log and print-list table is held by a change not finished yet.
+QHash<uint32_t, int> &gehalteneLogs()
+{
+    static QHash<uint32_t, int> h;
+    return h;
+}
+
+QHash<uint32_t, int> &gehalteneListen()
+{
+    static QHash<uint32_t, int> h;
+    return h;
+}
+
+void zaehle(QHash<uint32_t, int> &h, uint32_t nummer, bool halten)
+{
+    if (nummer == 0)
+        return;
+    if (halten)
+        ++h[nummer];
+    else if (--h[nummer] <= 0)
+        h.remove(nummer);
+}
+
+} // namespace
+
+void ToDatQSO::HalteTabellen(uint32_t log, uint32_t liste, bool halten)
+{
+    zaehle(gehalteneLogs(), log, halten);
+    zaehle(gehalteneListen(), liste, halten);
+}
+
+void ToDatQSO::GehalteneTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
+{
+    for (auto it = gehalteneLogs().cbegin(); it != gehalteneLogs().cend(); ++it)
+        logs.insert(it.key());
+    for (auto it = gehalteneListen().cbegin(); it != gehalteneListen().cend(); ++it)
+        listen.insert(it.key());
+}
+
 void ToDatQSO::BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
 {
+    GehalteneTabellen(logs, listen);
     TdbProject p(eProjectLabel, 0, eTreiberSQLite);
     TLLogbuch LL;
     for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {

@@ -153,8 +153,14 @@ public:
     static QString VolleNamenTabelle() { return QStringLiteral("QDSPALTENNAMEN"); }
     // Drops the whole names kept for log table nummer; none kept is no fault.
     static void LoescheVolleNamen(qdsql::Connection *con, uint32_t nummer);
-    // The numbers of the log and print-list tables the stored label rows name.
+    // The numbers of the log and print-list tables the stored label rows name, and those held.
     static void BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen);
+    // A change not finished yet holds the tables it may put back: held, they count as named
+    // and are dropped by no clean-up. Each hold is given back once (halten false); 0 is never
+    // held.
+    static void HalteTabellen(uint32_t log, uint32_t liste, bool halten);
+    // The numbers of the tables held now.
+    static void GehalteneTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen);
     // A copy of the current raw record of the project's table for the purpose; false (with a
     // notice) when no table is open.
     bool getRecLogbuchQd(TdbProject *projekt, enumLbWas was, enumTreiberTyp TreiberTyp,

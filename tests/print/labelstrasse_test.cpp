@@ -45,6 +45,9 @@
 #include "browse/DBGrid.h"
 #include "browse/qvBrow.h"
 #include "projects/ProjectRecords.h"
+#include "data/SQLiteDriverListe.h"
+#include "data/oSetups.h"
+#include "data/sqlitedb.h"
 
 #include <QApplication>
 #include <QAction>
@@ -1111,7 +1114,9 @@ struct Ablauf
             f.close();
             return;
         }
-        schritte[n++].tue(f);
+        // a copy: a step may add steps
+        const auto tue = schritte[n++].tue;
+        tue(f);
     }
 };
 
@@ -1364,6 +1369,208 @@ TEST_F(EigeneDatenStrasse, ALogbookChangeInTheDesignerStoresNothingUntilTheUserF
     EXPECT_NE(l->DateiTyp(), qdprojects::kDateiTypEigeneDaten);
     EXPECT_EQ(sortiert(tabelle(l.get(), eLbQSO)), liste);
     EXPECT_EQ(sortiert(tabelle(l.get(), eLbLog)).size(), log.size());
+}
+
+// The log and print-list tables there are, by name.
+QStringList logUndListenTabellen()
+{
+    QStringList r;
+    const auto *dirs = oSetups->getDirs();
+    const std::pair<enumTreiberTabelleGruppe, QString> orte[] = {
+        {eTreiberTabUserLogbuch, dirs->DirDaten + ToDatQSO::LogTabellenName(1)},
+        {eTreiberTabUserTemp, dirs->DirTemp + ToDatQSO::DrucklistenName(0)}};
+    for (const auto &[slot, datei] : orte) {
+        qdsql::Connection *con = nullptr;
+        sqliteDriverListe().InitConnection(slot, datei, con);
+        if (!con || !con->isOpen())
+            continue;
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND (name "
+                                "LIKE 'VEMPLB%' OR name LIKE 'VEMPQSO%') ORDER BY name;"));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            r << QString::fromUtf8(q.value(0).bytes);
+        }
+    }
+    return r;
+}
+
+// Another log file read in the designer ("Name und Verzeichnis der Logbuchdatei sind bekannt")
+// for a label bound to an imported log and for one bound to the program's logbook: a cancel
+// at each later point leaves the label, its design, its print list and its log with every QSO
+// as they were, and no table of the change behind; saved, the label's former tables go.
+TEST_F(EigeneDatenStrasse, AnotherLogFileCancelledAnywhereKeepsTheOldLogAndLeavesNoTables)
+{
+    installiereDienste();
+    const QList<LogQSO> log = logQSOs(kCalls, 2020), zweites = logQSOs(kZweiteCalls, 2021);
+    // the second log's columns in another order: the placeholders are assigned anew
+    QByteArray b = "Zweites <ADIF_VER:5>3.1.4\n<EOH>\n";
+    for (const LogQSO &q : zweites) {
+        for (const auto &[tag, wert] :
+             {std::pair{"QSO_DATE", q.datum.toString(QStringLiteral("yyyyMMdd"))},
+              std::pair{"BAND", q.band}, std::pair{"CALL", q.call}, std::pair{"MODE", q.mode}})
+            b += '<' + QByteArray(tag) + ':' + QByteArray::number(wert.size()) + '>' +
+                 wert.toLatin1() + ' ';
+        b += "<EOR>\n";
+    }
+    const QString zweiteDatei = dir.file(QStringLiteral("zweites.adi"));
+    {
+        QFile f(zweiteDatei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(b) == b.size());
+    }
+
+    // more displays than a scripted way needs: a dialog shown again and again
+    constexpr int kMaxAnzeigen = 12;
+    enum Ende { ZuordnungAbgebrochen, AbbrechenZurStartseite, NichtGespeichert, Gespeichert };
+    struct Fall
+    {
+        const char *name;
+        bool eigenesLogbuch;
+        Ende ende;
+    };
+    const Fall faelle[] = {
+        {"ADIF, Zuordnung abgebrochen", false, ZuordnungAbgebrochen},
+        {"ADIF, Abbrechen und zur Startseite", false, AbbrechenZurStartseite},
+        {"ADIF, Nein zum Speichern", false, NichtGespeichert},
+        {"ADIF, gespeichert", false, Gespeichert},
+        {"Logbuch, Zuordnung abgebrochen", true, ZuordnungAbgebrochen},
+        {"Logbuch, Abbrechen und zur Startseite", true, AbbrechenZurStartseite},
+        {"Logbuch, Nein zum Speichern", true, NichtGespeichert},
+        {"Logbuch, gespeichert", true, Gespeichert},
+    };
+    int nr = 0;
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString labelName = QStringLiteral("Wechsel %1").arg(++nr);
+        std::unique_ptr<TdbProject> l;
+        if (fall.eigenesLogbuch) {
+            l = eigenesLabel(labelName, [this](TLLogbuch &LL) {
+                LL.DateiTyp = qdprojects::kDateiTypStandard;
+                LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX6"));
+                LL.ImportDatei.setStr(oSetups->getDirs()->DirLogbuch + QStringLiteral("Strasse"));
+            });
+            // the program's logbook is one for every label bound to it
+            TdbQSO q(l.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+            for (const LogQSO &s : tabelle(l.get(), eLbLog).isEmpty() ? log : QList<LogQSO>()) {
+                q.Clear();
+                q.LbSet(1, s.datum.toString(QStringLiteral("dd.MM.yyyy")));
+                q.LbSet(2, s.call);
+                q.LbSet(16, s.mode);
+                ASSERT_TRUE(q.Add(eDBAddStd, false));
+            }
+        } else {
+            l = eigenesLabel(labelName);
+            ASSERT_TRUE(binde(l.get(), QStringLiteral("erstes.adi"), adifDatei(log, false)));
+        }
+        entwirf(l.get());
+        waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL,G"));
+        const QStringList liste = sortiert(tabelle(l.get(), eLbQSO));
+        ASSERT_GE(liste.size(), 10);
+        const QStringList altesLog = sortiert(tabelle(l.get(), eLbLog));
+        ASSERT_EQ(altesLog.size(), log.size());
+        const QString gruppe = l->Gruppe(), name = l->Name();
+        const QByteArray vorher = gespeicherteZeile(gruppe, name);
+        const QStringList tabellenVorher = logUndListenTabellen();
+        TLLogbuch altesLL;
+        l->getLL_(altesLL);
+
+        auto ctrl =
+            std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(nullptr, l.get(), false, false);
+        ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+        ctrl->LoadLabel();
+        qdlabel::TMaskenEditorqd4 *form = ctrl->QD4Ctrl->GetEditor();
+        ASSERT_TRUE(form);
+        auto *anderes = form->findChild<QAbstractButton *>(QStringLiteral("btnLBZuordnung"));
+        ASSERT_TRUE(anderes);
+
+        importDienste().HoleDatei = [zweiteDatei] { return zweiteDatei; };
+        importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) {
+            a.ImportFilterName = QStringLiteral("ADIF");
+        };
+        const auto ja = [](TqvForm &f) { klickeKnopf(f, "BitBtnJa"); };
+        const auto nein = [](TqvForm &f) { klickeKnopf(f, "BitBtnNein"); };
+        // the other file by name and folder
+        const auto anderesLog = [](TqvForm &f) {
+            auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f);
+            z->btnUmschaltung->click();
+            z->btnNameVerz->click();
+        };
+        Ablauf a{{{QStringLiteral("Frage"), ja}, {QStringLiteral("Logbuch"), anderesLog}}};
+        // placeholders left unassigned: either button asks first
+        const auto zuordnung = [&a](const char *knopf, std::function<void(TqvForm &)> antwort) {
+            return [&a, knopf, antwort](TqvForm &f) {
+                auto *alt = f.findChild<QListWidget *>(QStringLiteral("Listalt"));
+                if (alt && alt->count() > 0)
+                    a.schritte.insert(a.n, {QStringLiteral("Frage"), antwort});
+                klickeKnopf(f, knopf);
+            };
+        };
+        if (fall.ende == ZuordnungAbgebrochen)
+            // "Zuordnung fortsetzen?" no, then "Abbruch fortsetzen?" yes
+            a.schritte << Ablauf::Schritt{QStringLiteral("Zuordnung"),
+                                          zuordnung("btnabbruchvx4", nein)}
+                       << Ablauf::Schritt{QStringLiteral("Frage"), ja};
+        else
+            // "Diese Platzhalter löschen?" yes
+            a.schritte << Ablauf::Schritt{QStringLiteral("Zuordnung"), zuordnung("btnendevx4", ja)};
+        {
+            ModalAnswer antwort([&a](TqvForm &f) { a(f); }, kMaxAnzeigen);
+            anderes->click();
+        }
+        EXPECT_TRUE(a.fehler.isEmpty())
+            << a.fehler.join(',').toStdString() << " / " << a.fragen.join('|').toStdString();
+        EXPECT_EQ(a.n, a.schritte.size());
+        if (fall.ende != ZuordnungAbgebrochen) {
+            // the second log is read and bound, nothing of the first is gone yet
+            EXPECT_EQ(tabelle(l.get(), eLbLog).size(), zweites.size());
+            EXPECT_TRUE(tabelle(l.get(), eLbQSO).isEmpty());
+        }
+        {
+            // closing asks only whether to save the label
+            Ablauf zu;
+            if (fall.ende == NichtGespeichert || fall.ende == Gespeichert)
+                zu.schritte << Ablauf::Schritt{QStringLiteral("Frage"),
+                                               fall.ende == Gespeichert ? ja : nein};
+            {
+                ModalAnswer antwort([&zu](TqvForm &f) { zu(f); }, kMaxAnzeigen);
+                if (fall.ende == AbbrechenZurStartseite)
+                    klickeKnopf(*form, "btnabbruch");
+                else if (fall.ende != ZuordnungAbgebrochen)
+                    form->close();
+                ctrl.reset();
+            }
+            EXPECT_TRUE(zu.fehler.isEmpty())
+                << zu.fehler.join(',').toStdString() << " / " << zu.fragen.join('|').toStdString();
+            EXPECT_EQ(zu.n, zu.schritte.size());
+        }
+        ASSERT_TRUE(l->FindeGruppeName(gruppe, name, 0));
+        if (fall.ende == Gespeichert) {
+            // bound to the second log; the first log's table and print list are gone unless
+            // they are the shared ones (number 0)
+            EXPECT_EQ(sortiert(tabelle(l.get(), eLbLog)).size(), zweites.size());
+            EXPECT_EQ(l->ImportDatei(), zweiteDatei);
+            TLLogbuch LL;
+            l->getLL_(LL);
+            if (!fall.eigenesLogbuch)
+                EXPECT_TRUE(tabellenVorher.contains(ToDatQSO::LogTabellenName(altesLL.LBTabelle)) &&
+                            tabellenVorher.contains(ToDatQSO::DrucklistenName(altesLL.QSOTabelle)));
+            QStringList erwartet = tabellenVorher;
+            if (altesLL.LBTabelle != 0)
+                erwartet.removeAll(ToDatQSO::LogTabellenName(altesLL.LBTabelle));
+            if (altesLL.QSOTabelle != 0)
+                erwartet.removeAll(ToDatQSO::DrucklistenName(altesLL.QSOTabelle));
+            erwartet << ToDatQSO::LogTabellenName(LL.LBTabelle)
+                     << ToDatQSO::DrucklistenName(LL.QSOTabelle);
+            erwartet.removeDuplicates();
+            EXPECT_EQ(sortiert(logUndListenTabellen()), sortiert(erwartet));
+        } else {
+            EXPECT_TRUE(gespeicherteZeile(gruppe, name) == vorher);
+            EXPECT_EQ(sortiert(tabelle(l.get(), eLbQSO)), liste);
+            EXPECT_EQ(sortiert(tabelle(l.get(), eLbLog)), altesLog);
+            EXPECT_EQ(logUndListenTabellen(), tabellenVorher);
+        }
+    }
 }
 
 } // namespace labelstrasse_test

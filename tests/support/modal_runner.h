@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace qdtest {
@@ -19,12 +21,21 @@ class ModalAnswer
 public:
     using Action = std::function<void(TqvForm &)>;
 
-    explicit ModalAnswer(Action action)
-        : m_action(std::move(action))
+    // maxCalls > 0 guards against a form the code shows again and again: one more display
+    // fails the test and ends the program instead of hanging.
+    explicit ModalAnswer(Action action, int maxCalls = 0) : m_action(std::move(action))
     {
-        m_previous = TqvForm::setModalRunner([this](TqvForm &f) {
+        m_previous = TqvForm::setModalRunner([this, maxCalls](TqvForm &f) {
             ++calls;
             classes << QString::fromLatin1(f.metaObject()->className());
+            if (maxCalls > 0 && calls > maxCalls) {
+                ADD_FAILURE() << "more than " << maxCalls
+                              << " modal displays: " << qPrintable(classes.join(QLatin1Char(',')));
+                std::fprintf(stderr, "ModalAnswer: more than %d modal displays (%s)\n", maxCalls,
+                             qPrintable(classes.join(QLatin1Char(','))));
+                std::fflush(stderr);
+                std::abort();
+            }
             if (m_action)
                 m_action(f);
             if (f.istModal() && f.isVisible())

@@ -107,14 +107,16 @@ void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
     if (LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt)) {
         gesicherterStand_ = entwurfStand(*this, *blatt);
         // a logbook change is now the user's
-        logbuchVorher_.reset();
+        LogbuchAenderungUebernehmen();
     }
 }
 
 bool TLabelMaskenEditorCtrl::EntwurfGeaendert()
 {
     TQvBlatt *blatt = Blattcontainer();
-    return LabelGeladen && blatt && entwurfStand(*this, *blatt) != gesicherterStand_;
+    // a logbook change not saved yet is a change too
+    return LabelGeladen && blatt &&
+           (logbuchVorher_ || entwurfStand(*this, *blatt) != gesicherterStand_);
 }
 
 void TLabelMaskenEditorCtrl::ErstelleImage(const QString &datei, QPoint screenPos)

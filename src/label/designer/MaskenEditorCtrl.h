@@ -136,8 +136,11 @@ public:
     // the design is saved: the editor's cancel puts it back too. logName takes the log file
     // the label names afterwards. True when another logbook was bound.
     bool LogbuchAendern(TQvBlatt &blatt, QString &logName);
-    // Puts back the label row and print list of a logbook change not saved yet.
+    // Puts back the label row and print list of a logbook change not saved yet; the tables it
+    // built go.
     void VerwirfLogbuchAenderung();
+    // A logbook change saved with the design: the tables the label named before it go.
+    void LogbuchAenderungUebernehmen();
     void InitialisiereDrucker();
     // Lets the user choose a template and adds it to the sheet.
     void VorlageEinfuegen();

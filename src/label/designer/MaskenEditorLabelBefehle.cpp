@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qdlabel {
@@ -190,6 +191,13 @@ struct TLabelMaskenEditorCtrl::TLogbuchVorher
 {
     std::unique_ptr<TRecLabel> zeile = std::make_unique<TRecLabel>();
     std::vector<TLogbuchQd> druckliste;
+    // the log table and print list the row names, held while this lives: no import drops
+    // what a cancel puts back
+    uint32_t log = 0, liste = 0;
+    TLogbuchVorher() = default;
+    TLogbuchVorher(const TLogbuchVorher &) = delete;
+    TLogbuchVorher &operator=(const TLogbuchVorher &) = delete;
+    ~TLogbuchVorher() { ToDatQSO::HalteTabellen(log, liste, false); }
 };
 
 namespace {
@@ -209,25 +217,44 @@ std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> stand(TdbProject &label)
     auto v = std::make_shared<TLabelMaskenEditorCtrl::TLogbuchVorher>();
     label.getRecLabel(*v->zeile);
     v->druckliste = drucklisteVon(label);
+    TLLogbuch LL;
+    label.getLL_(LL);
+    v->log = LL.LBTabelle;
+    v->liste = LL.QSOTabelle;
+    ToDatQSO::HalteTabellen(v->log, v->liste, true);
     return v;
 }
 
-// Puts the label row and its print list back as v holds them.
+// Gives back the hold on v's tables and drops them where no label names them any more.
+void gibFrei(TLabelMaskenEditorCtrl::TLogbuchVorher &v)
+{
+    const uint32_t log = std::exchange(v.log, 0), liste = std::exchange(v.liste, 0);
+    ToDatQSO::HalteTabellen(log, liste, false);
+    TLabelFkt::LoescheUnbenannteTabellen(log, liste);
+}
+
+// Puts the label row and its print list back as v holds them; the tables the change built
+// go.
 void stelleWiederHer(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
 {
+    TLLogbuch neu;
+    label.getLL_(neu);
     label.setRecLabel(*v.zeile);
     label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
-    TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-    if (!q.getDB())
-        return;
-    q.LeereTabelle(true);
-    for (const TLogbuchQd &r : v.druckliste) {
-        q.Clear();
-        q.setRec(r);
-        q.Add(eDBAddStd, false);
+    {
+        TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        if (q.getDB()) {
+            q.LeereTabelle(true);
+            for (const TLogbuchQd &r : v.druckliste) {
+                q.Clear();
+                q.setRec(r);
+                q.Add(eDBAddStd, false);
+            }
+            label.setQSOAnzahl(int32_t(v.druckliste.size()));
+            label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
+        }
     }
-    label.setQSOAnzahl(int32_t(v.druckliste.size()));
-    label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
+    TLabelFkt::LoescheUnbenannteTabellen(neu.LBTabelle, neu.QSOTabelle);
 }
 
 bool gleicheZeile(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
@@ -243,6 +270,13 @@ void TLabelMaskenEditorCtrl::VerwirfLogbuchAenderung()
 {
     if (logbuchVorher_ && dbLabel)
         stelleWiederHer(*dbLabel, *logbuchVorher_);
+    logbuchVorher_.reset();
+}
+
+void TLabelMaskenEditorCtrl::LogbuchAenderungUebernehmen()
+{
+    if (logbuchVorher_)
+        gibFrei(*logbuchVorher_);
     logbuchVorher_.reset();
 }
 
@@ -284,6 +318,9 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     } else {
         if (!logbuchVorher_)
             logbuchVorher_ = vorher;
+        else
+            // a change on top of one not saved: its tables are no longer needed
+            gibFrei(*vorher);
         AktElementInEigenschaften();
         SaveUndo();
     }

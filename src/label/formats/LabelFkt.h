@@ -216,6 +216,9 @@ public:
                              QString *grund = nullptr);
     // "Das Label N konnte nicht gelöscht werden" with the cause in grund, when there is one.
     static QString NichtGeloeschtText(const QString &N, const QString &grund);
+    // Drops the log table log and the print list liste where no label names them and nothing
+    // holds them; 0 (the tables older data share) is never dropped.
+    static void LoescheUnbenannteTabellen(uint32_t log, uint32_t liste);
 
     // The print service takes the label's printer; with OrigSpeichern the current printer is
     // remembered first for DeInitialisiereDrucker.

@@ -248,6 +248,12 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
         return fehlschlag();
     if (meldungen)
         meldungen->weitergeben();
+    LoescheUnbenannteTabellen(log, liste);
+    return true;
+}
+
+void TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste)
+{
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
     ToDatQSO::BenannteTabellen(logs, listen);
@@ -258,7 +264,6 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     if (liste != 0 && !listen.contains(liste))
         entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
                         ToDatQSO::DrucklistenName(liste));
-    return true;
 }
 
 QString TLabelFkt::NichtGeloeschtText(const QString &N, const QString &grund)
