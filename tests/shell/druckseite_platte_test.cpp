@@ -12,6 +12,7 @@
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
+#include "qso/dbQSO.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
@@ -252,6 +253,80 @@ TEST_F(DruckSeitePlatte, TheSelectionOfTheOpenLogDialogSaysAFullDiskOnce)
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Tauswahlqso")});
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
     EXPECT_TRUE(boxen[0].contains(QStringLiteral("Der Datenträger ist voll."))) << qPrintable(boxen[0]);
+}
+
+} // namespace druckseite_platte_test
+
+namespace druckseite_platte_test {
+
+// The print page's paths that write while the disk fails at each point of the write.
+class DruckSeitePlattenfall : public DruckSeitePlatte
+{
+protected:
+    // One box that names the cause in German and shows nothing of the engine.
+    void pruefeEineBox(const qdtest::PlattenFall &s)
+    {
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(boxen[0]);
+    }
+    void platteFaellt(const qdtest::PlattenFall &s)
+    {
+        platte->stelle = s.stelle;
+        platte->fehler = s.code;
+        platte->voll = true;
+    }
+    // The rows of the label's log (eLbLog) or print list (eLbQSO), each as its call and date.
+    QStringList zeilen(enumLbWas art)
+    {
+        QStringList r;
+        TdbQSO t(oProjecte->getAktLabel(), art, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.LbGet(2) + QLatin1Char('|') + t.LbGet(1) + QLatin1Char('|') +
+                     QString::number(t.getRecVx3().LogNr);
+        return r;
+    }
+    QByteArray labelZeile()
+    {
+        TLLogbuch LL{};
+        oProjecte->getAktLabel()->getLL_(LL);
+        return QByteArray(reinterpret_cast<const char *>(&LL), sizeof LL);
+    }
+    void schreibeLog(const QByteArray &inhalt)
+    {
+        QFile f(dir.file("log.adi"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+    }
+};
+
+// "Logbuchdaten aktualisieren?" answered yes, the log file grown, while the disk fails: one box,
+// the log, the print list and the label as they were, the selection not opened.
+TEST_F(DruckSeitePlattenfall, ReadingTheLogAgainIsOneMessageAndKeepsTheLog)
+{
+    const QStringList log = zeilen(eLbLog);
+    ASSERT_EQ(log.size(), 12);
+    ASSERT_NO_FATAL_FAILURE(schreibeLog(adif(20)));
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        const QByteArray label = labelZeile();
+        boxen.clear();
+        platteFaellt(s);
+        auswaehlen(true);
+        platte->voll = false;
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbLog), log);
+        EXPECT_EQ(labelZeile(), label);
+        EXPECT_TRUE(seite->fauswahlqso.isNull());
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+    // On a sound disk the same read takes the grown log.
+    boxen.clear();
+    auswaehlen(true);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(zeilen(eLbLog).size(), 20);
 }
 
 } // namespace druckseite_platte_test
