@@ -12,6 +12,7 @@
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
+#include "print/auswahlqso.h"
 #include "qso/dbQSO.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -327,6 +329,64 @@ TEST_F(DruckSeitePlattenfall, ReadingTheLogAgainIsOneMessageAndKeepsTheLog)
     auswaehlen(true);
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
     EXPECT_EQ(zeilen(eLbLog).size(), 20);
+}
+
+// A QSO of the log moved into the print list, the log read again with a QSO in front, so that
+// the copy's number is out of date; then "QSOs zum Druck auswählen" without reading again,
+// whose match writes the copy anew, while the disk fails: one box, the print list as it was.
+TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    {
+        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        ASSERT_TRUE(s);
+        int ref = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(s->BrowLinks->GetRef(ref));
+        qdtest::ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
+        s->btnLinksRechts->click();
+    }
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->imgdruckenlogoClick();
+    const QStringList liste = zeilen(eLbQSO);
+    ASSERT_EQ(liste.size(), 1);
+    QByteArray log = adif(12);
+    log.insert(log.indexOf("<EOH>\n") + 6,
+               "<CALL:5>OK1XY <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <EOR>\n");
+    ASSERT_NO_FATAL_FAILURE(schreibeLog(log));
+    {
+        qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, oProjecte->getAktLabel(), {},
+                                                false));
+    }
+    ASSERT_EQ(zeilen(eLbLog).size(), 13);
+    ASSERT_EQ(zeilen(eLbQSO), liste);
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        const QByteArray label = labelZeile();
+        boxen.clear();
+        platteFaellt(s);
+        auswaehlen(false);
+        platte->voll = false;
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_EQ(labelZeile(), label);
+        if (!seite->fauswahlqso.isNull()) {
+            seite->btnDruckEndevx4->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w->imgdruckenlogoClick();
+        }
+    }
+    // On a sound disk the match gives the copy its QSO's new number.
+    boxen.clear();
+    auswaehlen(false);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_NE(zeilen(eLbQSO), liste);
 }
 
 } // namespace druckseite_platte_test
