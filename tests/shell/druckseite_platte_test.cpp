@@ -12,7 +12,12 @@
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
+#include "label/druck/PrintSS.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "print/LabelListeGedrucktForm.h"
 #include "print/auswahlqso.h"
+#include "print/dbGedruckt.h"
 #include "qso/dbQSO.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
@@ -265,6 +270,21 @@ namespace druckseite_platte_test {
 class DruckSeitePlattenfall : public DruckSeitePlatte
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DruckSeitePlatte::SetUp());
+        // The label's card, for a print.
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("Standard"));
+        karten.SetName(QStringLiteral("Postkarte"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+        TdbProject *l = oProjecte->getAktLabel();
+        l->set_Karte(qdlabel::LabelKey(QStringLiteral("Standard"), QStringLiteral("Postkarte")));
+        ASSERT_TRUE(l->Change(eDBChangeStd));
+    }
     // One box that names the cause in German and shows nothing of the engine.
     void pruefeEineBox(const qdtest::PlattenFall &s)
     {
@@ -387,6 +407,82 @@ TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
     auswaehlen(false);
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
     EXPECT_NE(zeilen(eLbQSO), liste);
+}
+
+// A page printed into a PDF file, and in "Ergebnis des Drucks" the printed QSO left ticked and
+// the list closed while the disk fails: one box, the print list and the printed log as they
+// were. (A log read from a file takes no QSL mark.) A run stored in part is finished by the
+// next one.
+TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndMarksNothing)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    {
+        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        ASSERT_TRUE(s);
+        int ref = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(s->BrowLinks->GetRef(ref));
+        qdtest::ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
+        s->btnLinksRechts->click();
+    }
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->imgdruckenlogoClick();
+    const QStringList liste = zeilen(eLbQSO);
+    ASSERT_EQ(liste.size(), 1);
+    const auto gedruckt = [] {
+        TdbGedruckt g(eGedruckt, eTreiberSQLite);
+        return g.Zaehle(QString(), QStringLiteral("*"));
+    };
+    const auto vorherGedruckt = gedruckt();
+    qdprint::oPrintSS().drucker.setPdfDatei(dir.file("druck.pdf"));
+    // "Drucken"; in the result list the disk fails when it is closed with the QSO ticked.
+    const auto drucke = [&](const qdtest::PlattenFall *s) {
+        int ergebnisse = 0;
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *e = qobject_cast<TLabelListeGedrucktForm *>(&f)) {
+                ++ergebnisse;
+                EXPECT_EQ(e->liste->count(), 1);
+                if (s)
+                    platteFaellt(*s);
+                e->btnEndeVx4->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        seite->btnDruck->click();
+        platte->voll = false;
+        EXPECT_EQ(ergebnisse, 1);
+    };
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        boxen.clear();
+        drucke(&s);
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_EQ(gedruckt(), vorherGedruckt);
+    }
+    // On a sound disk the QSO is marked and leaves the print list.
+    boxen.clear();
+    drucke(nullptr);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(zeilen(eLbQSO).isEmpty());
+    EXPECT_EQ(gedruckt(), vorherGedruckt + 1);
+    qdprint::oPrintSS().drucker.setPdfDatei(QString());
 }
 
 } // namespace druckseite_platte_test
