@@ -402,6 +402,29 @@ TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
             w->imgdruckenlogoClick();
         }
     }
+    // "Drucken" matches first: a failed match is its one message and nothing is printed.
+    qdprint::oPrintSS().drucker.setPdfDatei(dir.file("druck.pdf"));
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(std::string("Drucken, ") + s.name);
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &f) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                f.setModalResult(mrCancel);
+            });
+            platteFaellt(s);
+            seite->btnDruck->click();
+            platte->voll = false;
+        }
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_FALSE(QFile::exists(dir.file("druck.pdf")));
+    }
+    qdprint::oPrintSS().drucker.setPdfDatei(QString());
     // On a sound disk the match gives the copy its QSO's new number.
     boxen.clear();
     auswaehlen(false);
