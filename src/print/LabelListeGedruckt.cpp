@@ -230,11 +230,18 @@ bool TLabelListeGedrucktFkt::Nachholen(QString *fehler)
                                                "nachgetragen werden: das Label gibt es nicht "
                                                "mehr.")));
     }
-    if (!fuehreJournalAus(j, &label, grund))
+    // The table layer's messages are held back: the one message names their cause.
+    qddata::DbMeldungenHalten sammler;
+    if (!fuehreJournalAus(j, &label, grund)) {
+        if (const QString g = sammler.grund(); !g.isEmpty())
+            grund = g;
+        sammler.verwerfen();
         return melde(Sprachtext(QStringLiteral("Das Ergebnis des letzten Drucks konnte nicht "
                                                "vollständig nachgetragen werden (%1); es wird "
                                                "beim nächsten Start erneut versucht."))
                          .arg(grund));
+    }
+    sammler.weitergeben();
     entferneJournal();
     return true;
 }
@@ -318,7 +325,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
         const QString ursache = sammler.ursache();
         e.Fehler = QStringList{grund +
-                               (ursache.isEmpty() || grund.contains(ursache)
+                               (ursache.isEmpty() || grund.contains(ursache, Qt::CaseInsensitive)
                                     ? QString()
                                     : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
                                QLatin1Char(' ') + abbruch};
@@ -353,10 +360,13 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             QString fehler;
             const char modeC = werte.modeC;
             const char bandC = werte.bandC;
-            if (!oPrintedFkt->AddGedruckt(call, werte.modeS, modeC, bandC, werte.datum, &fehler))
+            if (!oPrintedFkt->AddGedruckt(call, werte.modeS, modeC, bandC, werte.datum, &fehler)) {
+                // The cause the disk gave, not the table's name.
+                const QString grund = sammler.grund();
                 return scheitern(Sprachtext(QStringLiteral("%1: Eintrag in die Liste der "
                                                            "gedruckten QSOs fehlgeschlagen (%2)."))
-                                     .arg(call, fehler));
+                                     .arg(call, grund.isEmpty() ? fehler : grund));
+            }
             gedrucktSchritte.append(QJsonObject{{QStringLiteral("call"), call},
                                                 {QStringLiteral("mode"), werte.modeS},
                                                 {QStringLiteral("modec"), int(modeC)},

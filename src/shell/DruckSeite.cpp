@@ -2,6 +2,8 @@
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "base/ProtSS.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelDruckLauf.h"
@@ -39,6 +41,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 using namespace qdshellintern;
 
@@ -808,9 +811,18 @@ void TDruckSeite::btnDruckVClick(QObject *Sender)
         a.DruckAlle = w.DruckAlle;
         a.DruckKopien = w.DruckKopien;
         a.SortierungUmgedreht = csortierungesc->isChecked();
-        if (a.dbLabel)
-            qdprint::LabelDruckLaufAusfuehren(a);
+        const bool ok = !a.dbLabel || qdprint::LabelDruckLaufAusfuehren(a);
+        // A run that failed told its cause: the page read again on the same disk adds no
+        // second message; what the tables said goes to the protocol.
+        std::optional<qddata::DbMeldungenHalten> halten;
+        if (!ok)
+            halten.emplace();
         AnpassungDatenauswahl();
+        if (halten) {
+            if (const QString t = halten->erste(); !t.isEmpty())
+                oProtSS().Protokoll(QStringLiteral("Druckseite: ") + t);
+            halten->verwerfen();
+        }
     });
 }
 

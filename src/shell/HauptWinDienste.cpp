@@ -22,6 +22,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/formats/DrucklisteAbgleich.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "label/formats/LabelVorlagen.h"
@@ -811,6 +812,11 @@ QWidget *THauptWinDienste::ErstelleQSOAuswahl(THauptWin &w, TdbProject *label)
     }
     // A disk that fails makes each table the selection opens fail alike: one message says it.
     qddata::DbMeldungenHalten meldungen;
+    // A failed match of the print list told its cause: the selection does not open on it.
+    if (!qdprint::DrucklisteAbgleichen(*label).Fehler.isEmpty()) {
+        meldungen.verwerfen();
+        return nullptr;
+    }
     try {
         QWidget *form = new Tauswahlqso(&w, label, true, &w);
         meldungen.ersteWeitergeben();

@@ -12,12 +12,20 @@
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
+#include "label/druck/PrintSS.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "print/LabelListeGedrucktForm.h"
+#include "print/auswahlqso.h"
+#include "print/dbGedruckt.h"
+#include "qso/dbQSO.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -252,6 +260,252 @@ TEST_F(DruckSeitePlatte, TheSelectionOfTheOpenLogDialogSaysAFullDiskOnce)
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Tauswahlqso")});
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
     EXPECT_TRUE(boxen[0].contains(QStringLiteral("Der Datenträger ist voll."))) << qPrintable(boxen[0]);
+}
+
+} // namespace druckseite_platte_test
+
+namespace druckseite_platte_test {
+
+// The print page's paths that write while the disk fails at each point of the write.
+class DruckSeitePlattenfall : public DruckSeitePlatte
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DruckSeitePlatte::SetUp());
+        // The label's card, for a print.
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("Standard"));
+        karten.SetName(QStringLiteral("Postkarte"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+        TdbProject *l = oProjecte->getAktLabel();
+        l->set_Karte(qdlabel::LabelKey(QStringLiteral("Standard"), QStringLiteral("Postkarte")));
+        ASSERT_TRUE(l->Change(eDBChangeStd));
+    }
+    // One box that names the cause in German and shows nothing of the engine.
+    void pruefeEineBox(const qdtest::PlattenFall &s)
+    {
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(boxen[0]);
+    }
+    void platteFaellt(const qdtest::PlattenFall &s)
+    {
+        platte->stelle = s.stelle;
+        platte->fehler = s.code;
+        platte->voll = true;
+    }
+    // The rows of the label's log (eLbLog) or print list (eLbQSO), each as its call and date.
+    QStringList zeilen(enumLbWas art)
+    {
+        QStringList r;
+        TdbQSO t(oProjecte->getAktLabel(), art, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.LbGet(2) + QLatin1Char('|') + t.LbGet(1) + QLatin1Char('|') +
+                     QString::number(t.getRecVx3().LogNr);
+        return r;
+    }
+    QByteArray labelZeile()
+    {
+        TLLogbuch LL{};
+        oProjecte->getAktLabel()->getLL_(LL);
+        return QByteArray(reinterpret_cast<const char *>(&LL), sizeof LL);
+    }
+    void schreibeLog(const QByteArray &inhalt)
+    {
+        QFile f(dir.file("log.adi"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+    }
+};
+
+// "Logbuchdaten aktualisieren?" answered yes, the log file grown, while the disk fails: one box,
+// the log, the print list and the label as they were, the selection not opened.
+TEST_F(DruckSeitePlattenfall, ReadingTheLogAgainIsOneMessageAndKeepsTheLog)
+{
+    const QStringList log = zeilen(eLbLog);
+    ASSERT_EQ(log.size(), 12);
+    ASSERT_NO_FATAL_FAILURE(schreibeLog(adif(20)));
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        const QByteArray label = labelZeile();
+        boxen.clear();
+        platteFaellt(s);
+        auswaehlen(true);
+        platte->voll = false;
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbLog), log);
+        EXPECT_EQ(labelZeile(), label);
+        EXPECT_TRUE(seite->fauswahlqso.isNull());
+        EXPECT_TRUE(w->isVisibleP(seite));
+    }
+    // On a sound disk the same read takes the grown log.
+    boxen.clear();
+    auswaehlen(true);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(zeilen(eLbLog).size(), 20);
+}
+
+// A QSO of the log moved into the print list, the log read again with a QSO in front, so that
+// the copy's number is out of date; then "QSOs zum Druck auswählen" without reading again,
+// whose match writes the copy anew, while the disk fails: one box, the print list as it was.
+TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    {
+        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        ASSERT_TRUE(s);
+        int ref = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(s->BrowLinks->GetRef(ref));
+        qdtest::ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
+        s->btnLinksRechts->click();
+    }
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->imgdruckenlogoClick();
+    const QStringList liste = zeilen(eLbQSO);
+    ASSERT_EQ(liste.size(), 1);
+    QByteArray log = adif(12);
+    log.insert(log.indexOf("<EOH>\n") + 6,
+               "<CALL:5>OK1XY <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <EOR>\n");
+    ASSERT_NO_FATAL_FAILURE(schreibeLog(log));
+    {
+        qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, oProjecte->getAktLabel(), {},
+                                                false));
+    }
+    ASSERT_EQ(zeilen(eLbLog).size(), 13);
+    ASSERT_EQ(zeilen(eLbQSO), liste);
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        const QByteArray label = labelZeile();
+        boxen.clear();
+        platteFaellt(s);
+        auswaehlen(false);
+        platte->voll = false;
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_EQ(labelZeile(), label);
+        if (!seite->fauswahlqso.isNull()) {
+            seite->btnDruckEndevx4->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w->imgdruckenlogoClick();
+        }
+    }
+    // "Drucken" matches first: a failed match is its one message and nothing is printed.
+    qdprint::oPrintSS().drucker.setPdfDatei(dir.file("druck.pdf"));
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(std::string("Drucken, ") + s.name);
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &f) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                f.setModalResult(mrCancel);
+            });
+            platteFaellt(s);
+            seite->btnDruck->click();
+            platte->voll = false;
+        }
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_FALSE(QFile::exists(dir.file("druck.pdf")));
+    }
+    qdprint::oPrintSS().drucker.setPdfDatei(QString());
+    // On a sound disk the match gives the copy its QSO's new number.
+    boxen.clear();
+    auswaehlen(false);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_NE(zeilen(eLbQSO), liste);
+}
+
+// A page printed into a PDF file, and in "Ergebnis des Drucks" the printed QSO left ticked and
+// the list closed while the disk fails: one box, the print list and the printed log as they
+// were. (A log read from a file takes no QSL mark.) A run stored in part is finished by the
+// next one.
+TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndMarksNothing)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    {
+        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        ASSERT_TRUE(s);
+        int ref = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(s->BrowLinks->GetRef(ref));
+        qdtest::ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
+        s->btnLinksRechts->click();
+    }
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->imgdruckenlogoClick();
+    const QStringList liste = zeilen(eLbQSO);
+    ASSERT_EQ(liste.size(), 1);
+    const auto gedruckt = [] {
+        TdbGedruckt g(eGedruckt, eTreiberSQLite);
+        return g.Zaehle(QString(), QStringLiteral("*"));
+    };
+    const auto vorherGedruckt = gedruckt();
+    qdprint::oPrintSS().drucker.setPdfDatei(dir.file("druck.pdf"));
+    // "Drucken"; in the result list the disk fails when it is closed with the QSO ticked.
+    const auto drucke = [&](const qdtest::PlattenFall *s) {
+        int ergebnisse = 0;
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *e = qobject_cast<TLabelListeGedrucktForm *>(&f)) {
+                ++ergebnisse;
+                EXPECT_EQ(e->liste->count(), 1);
+                if (s)
+                    platteFaellt(*s);
+                e->btnEndeVx4->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        seite->btnDruck->click();
+        platte->voll = false;
+        EXPECT_EQ(ergebnisse, 1);
+    };
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        boxen.clear();
+        drucke(&s);
+        pruefeEineBox(s);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_EQ(gedruckt(), vorherGedruckt);
+    }
+    // On a sound disk the QSO is marked and leaves the print list.
+    boxen.clear();
+    drucke(nullptr);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(zeilen(eLbQSO).isEmpty());
+    EXPECT_EQ(gedruckt(), vorherGedruckt + 1);
+    qdprint::oPrintSS().drucker.setPdfDatei(QString());
 }
 
 } // namespace druckseite_platte_test

@@ -45,9 +45,10 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
     TdbProject &dbLabel = *a.dbLabel;
     const QString titel =
         Sprachtext(a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken"));
-    // The cards show the logbook's present values, each QSO once.
-    if (!dbLabel.ImportDatei().isEmpty())
-        DrucklisteAbgleichen(dbLabel);
+    // The cards show the logbook's present values, each QSO once; a failed match told its
+    // cause and nothing is printed.
+    if (!dbLabel.ImportDatei().isEmpty() && !DrucklisteAbgleichen(dbLabel).Fehler.isEmpty())
+        return false;
     // A label bound to a log prints only selected QSOs: an empty print list starts no job.
     if (!a.Vorschau && !dbLabel.ImportDatei().isEmpty()) {
         TdbQSO liste(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
