@@ -19,6 +19,7 @@
 #include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
 #include "qso/dbQSO.h"
+#include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
@@ -57,19 +58,7 @@ protected:
     {
         // Every connection the program opens goes through the disk that can fail.
         platte = std::make_unique<VollePlatte>();
-        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
-        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                        "Personal", dir.path() + "Dokumente");
-        QDir().mkpath(dir.path() + "Dokumente");
-        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
-        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
-        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
-        starteDienstobjekte();
-        w = std::make_unique<THauptWin>();
-        {
-            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
-            ASSERT_TRUE(w->FormCreate());
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
         // The log the user chooses in the open dialog.
         const QString log = dir.file("log.adi");
         {
@@ -113,16 +102,7 @@ protected:
         platte->voll = false;
         qdbase::setzeMeldungAnzeige(alteAnzeige);
         freeStartWinCtrl();
-        w.reset();
-        if (oDBFkt) {
-            QString offen;
-            oDBFkt->Schliesse_Datenbanken(offen);
-        }
-        stoppeDienstobjekte();
-        ToVerzeichnisse::setShippedDataFolder({});
-        FileShellOperations::setFolderChooser({});
-        FileShellOperations::setFileChooser({});
-        Registry::setStoreFiles({}, {});
+        qdtest::beendeSaubereMaschine(w);
         platte.reset();
     }
 

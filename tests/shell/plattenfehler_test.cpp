@@ -34,6 +34,7 @@
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/QardistoMain.h"
+#include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
@@ -67,19 +68,7 @@ protected:
     void SetUp() override
     {
         platte = std::make_unique<VollePlatte>();
-        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
-        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                        "Personal", dir.path() + "Dokumente");
-        QDir().mkpath(dir.path() + "Dokumente");
-        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
-        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
-        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
-        starteDienstobjekte();
-        w = std::make_unique<THauptWin>();
-        {
-            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
-            ASSERT_TRUE(w->FormCreate());
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
         TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
         karten.Clear();
         karten.SetGruppe(QStringLiteral("QSL"));
@@ -109,15 +98,7 @@ protected:
     {
         platte->voll = false;
         qdbase::setzeMeldungAnzeige(alteAnzeige);
-        w.reset();
-        if (oDBFkt) {
-            QString offen;
-            oDBFkt->Schliesse_Datenbanken(offen);
-        }
-        stoppeDienstobjekte();
-        ToVerzeichnisse::setShippedDataFolder({});
-        FileShellOperations::setFolderChooser({});
-        Registry::setStoreFiles({}, {});
+        qdtest::beendeSaubereMaschine(w);
         platte.reset();
     }
 

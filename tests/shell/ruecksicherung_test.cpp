@@ -13,6 +13,7 @@
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/QardistoMain.h"
+#include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "ui/qvBitBtn.h"
@@ -46,19 +47,7 @@ class Ruecksicherung : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
-        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                        "Personal", dir.path() + "Dokumente");
-        QDir().mkpath(dir.path() + "Dokumente");
-        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
-        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
-        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
-        starteDienstobjekte();
-        w = std::make_unique<THauptWin>();
-        {
-            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
-            ASSERT_TRUE(w->FormCreate());
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
         daten = oSetups->DirDaten();
         alterHook = qddata::setDbMeldungHook(
             [this](qddata::DbMeldungArt, const QString &t) { dbMeldungen << t; });
@@ -68,16 +57,8 @@ protected:
     void TearDown() override
     {
         fehler.reset();
-        w.reset();
+        qdtest::beendeSaubereMaschine(w);
         qddata::setDbMeldungHook(alterHook);
-        if (oDBFkt) {
-            QString offen;
-            oDBFkt->Schliesse_Datenbanken(offen);
-        }
-        stoppeDienstobjekte();
-        ToVerzeichnisse::setShippedDataFolder({});
-        FileShellOperations::setFolderChooser({});
-        Registry::setStoreFiles({}, {});
     }
 
     // A label added through the label table, as the program adds one.

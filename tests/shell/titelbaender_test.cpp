@@ -13,6 +13,7 @@
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
+#include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 
@@ -99,19 +100,7 @@ class TitelBaender : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Registry::setStoreFiles(dir.file("reg/user.ini"), dir.file("reg/system.ini"));
-        Registry::write("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                        "Personal", dir.path() + "Dokumente");
-        QDir().mkpath(dir.path() + "Dokumente");
-        ASSERT_TRUE(qddata::createShippedDataDatabase(dir.path() + "share/qardisto"));
-        ToVerzeichnisse::setShippedDataFolder(dir.path() + "share/qardisto");
-        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
-        starteDienstobjekte();
-        w = std::make_unique<THauptWin>();
-        {
-            qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
-            ASSERT_TRUE(w->FormCreate());
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
         const QString log = dir.file("log.adi");
         {
             QFile f(log);
@@ -145,16 +134,7 @@ protected:
     void TearDown() override
     {
         freeStartWinCtrl();
-        w.reset();
-        if (oDBFkt) {
-            QString offen;
-            oDBFkt->Schliesse_Datenbanken(offen);
-        }
-        stoppeDienstobjekte();
-        ToVerzeichnisse::setShippedDataFolder({});
-        FileShellOperations::setFolderChooser({});
-        FileShellOperations::setFileChooser({});
-        Registry::setStoreFiles({}, {});
+        qdtest::beendeSaubereMaschine(w);
     }
 
     // An entry of the main menu by its caption, in the menu named (and its submenus).
