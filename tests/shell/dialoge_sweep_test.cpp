@@ -2623,9 +2623,10 @@ TEST_F(DialogeSweep, TheTileClickThatOpensTheDesignerOpensNoDropDown)
     ASSERT_FALSE(editor());
 
     // The click on the spot where the button appears. Under load an opening may be laid out a
-    // few pixels otherwise: then once more, on the button's new place.
+    // few pixels otherwise (two layouts 10 px apart were seen): then again, on the button's new
+    // place.
     QRect ziel = knopf;
-    for (int versuch = 0; versuch < 4; ++versuch) {
+    for (int versuch = 0; versuch < 12; ++versuch) {
         ASSERT_NO_FATAL_FAILURE(kachelKlick(ziel.center()));
         const QRect jetzt = formenKnopf();
         if (jetzt == ziel)
