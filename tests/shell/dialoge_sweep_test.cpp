@@ -91,6 +91,7 @@
 #include "shell/StartSeite.h"
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
+#include "shell/fenster_groesse.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "ui/PfadLabel.h"
@@ -147,6 +148,14 @@ using qdplatform::Registry;
 namespace {
 
 const QSize kSchirme[] = {{1024, 768}, {1600, 1000}};
+
+// The main window shown as a normal window of the size a 1024 x 768 screen leaves it (or another
+// size), as the program's start makes it the main window.
+void aufKleinemSchirm(THauptWin &w, QSize groesse = kSchirme[0] - QSize(0, 40))
+{
+    HauptWin = &w;
+    qdtest::zeigeInGroesse(w, groesse);
+}
 
 // How a form is reached, and what it must show.
 struct Formular
@@ -739,15 +748,6 @@ protected:
         QApplication::setFont(altSchrift);
     }
 
-    // The window shown as the program shows it, once its size was fitted to the desktop (a
-    // moment after showing): a size set afterwards stays.
-    void zeigeFertig()
-    {
-        w->show();
-        w->StartTimer->stop(); // no consent question 3 s after the start
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->showtimer->isActive(); }, 60000));
-    }
-
     QStringList pruefe(const Formular &fall)
     {
         // Each opening as a new click: the main window's guard against double clicks is off.
@@ -915,10 +915,7 @@ QStringList andereFenster(const QWidget &haupt)
 TEST_F(DialogeSweep, NewerLabelListNewThenCancelShowsTheListEmbedded)
 {
     auto neuesLayout = qdlabel::LabelLayoutVX7().scoped([] { return true; });
-    HauptWin = w.get(); // as the program's start sets it
-    w->resize(1024, 728);
-    w->show();
-    w->StartTimer->stop(); // no consent question 3 s after the start
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
     w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
     QCoreApplication::processEvents();
     TLabelListeCtrl *liste = qdlabel::EingebetteteLabelListe(eLabelListeTypBearbeiten);
@@ -965,13 +962,7 @@ TEST_F(DialogeSweep, LabelCheckAtTheEditorStartFollowsTheOptionsSetting)
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Urlaub")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
-    HauptWin = w.get();
-    w->show();
-    // The consent asked 3 s after the start is no part of this walk (a slow build gets there).
-    w->StartTimer->stop();
-    w->setWindowState(Qt::WindowNoState);
-    w->resize(1024, 768);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w, kSchirme[0]));
     ASSERT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, 0);
     const QString bilder = qEnvironmentVariable("QD_SCREENSHOT_DIR");
 
@@ -1142,11 +1133,7 @@ TEST_F(DialogeSweep, EachExitOfTheDesignerChosenFromTheListEndsWhereItsCaptionSa
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Urlaub")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
-    HauptWin = w.get();
-    ASSERT_NO_FATAL_FAILURE(zeigeFertig());
-    w->setWindowState(Qt::WindowNoState);
-    w->resize(1024, 728);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
     ASSERT_EQ(oSetups->getLabels()->MEAbfrageBeiStart, 0);
     const auto editor = [&] {
         return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
@@ -1287,13 +1274,7 @@ TEST_F(DialogeSweep, DeletingTheCurrentLabelMovesThePrintPageAndDropsItsTables)
               (QStringList{"VEMPLB_5", "VEMPLB_6"}));
     ASSERT_EQ(tabellen(eTreiberTabUserTemp, "VEMPQSO_"), (QStringList{"VEMPQSO_7", "VEMPQSO_8"}));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Anna")));
-    HauptWin = w.get();
-    w->show();
-    // The consent asked 3 s after the start is no part of this walk (a slow build gets there).
-    w->StartTimer->stop();
-    w->setWindowState(Qt::WindowNoState);
-    w->resize(1024, 768);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w, kSchirme[0]));
     w->imgdruckenlogoClick();
     TDruckSeite *seite = w->panelDruck();
     ASSERT_TRUE(w->isVisibleP(seite));
@@ -1607,28 +1588,6 @@ void bild(QWidget &w, const QString &name)
     const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR");
     if (!ordner.isEmpty())
         w.grab().save(ordner + QStringLiteral("/sweep_") + name + QStringLiteral(".png"));
-}
-
-// The main window shown as a normal window of the size a 1024 x 768 screen leaves it. The
-// window's own corrections, which keep it on the test's screen (which may be smaller), are
-// done with first: the show timer's is not wanted, the one after leaving the maximised state
-// is waited for. Nor does the start work's consent question come up amid a slow test.
-void aufKleinemSchirm(THauptWin &w)
-{
-    HauptWin = &w;
-    w.show();
-    w.showtimer->stop();
-    w.StartTimer->stop(); // no consent question 3 s after the start
-    if (w.isMaximized()) {
-        w.setWindowState(Qt::WindowNoState);
-        // A window larger than the screen shows when the correction has come.
-        const QSize gross = w.screen()->virtualSize() + QSize(200, 200);
-        w.resize(gross);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() != gross; }, 60000));
-    }
-    w.resize(kSchirme[0] - QSize(0, 40));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w.size(), kSchirme[0] - QSize(0, 40));
 }
 
 // A label of the group "Standard" bound to the logbook file datei, made current.
@@ -2494,10 +2453,7 @@ TEST_F(DialogeSweep, TypedInputIsNotDroppedWithoutAQuestion)
 TEST_F(DialogeSweep, ThePrintPageIsDrawnDimmedWhileItsOptionsAreOpen)
 {
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
-    HauptWin = w.get();
-    w->show();
-    w->StartTimer->stop(); // no consent question 3 s after the start
-    w->resize(1024, 768);
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w, kSchirme[0]));
     w->timertoolbar->stop();
     QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
     ASSERT_TRUE(drucken);
@@ -2545,12 +2501,7 @@ TEST_F(DialogeSweep, TheTileClickThatOpensTheDesignerOpensNoDropDown)
 {
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
-    HauptWin = w.get();
-    w->show();
-    w->StartTimer->stop();
-    w->setWindowState(Qt::WindowNoState);
-    w->resize(1024, 728);
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
     const auto editor = [&] {
         return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
     };
@@ -2622,21 +2573,9 @@ TEST_F(DialogeSweep, TheTileClickThatOpensTheDesignerOpensNoDropDown)
     QCoreApplication::processEvents();
     ASSERT_FALSE(editor());
 
-    // The click on the spot where the button appears. Under load an opening may be laid out a
-    // few pixels otherwise (two layouts 10 px apart were seen): then again, on the button's new
-    // place.
-    QRect ziel = knopf;
-    for (int versuch = 0; versuch < 12; ++versuch) {
-        ASSERT_NO_FATAL_FAILURE(kachelKlick(ziel.center()));
-        const QRect jetzt = formenKnopf();
-        if (jetzt == ziel)
-            break;
-        ziel = jetzt;
-        w->timertoolbar->stop();
-        editor()->Hauptpanel()->findChild<QPushButton *>(QStringLiteral("btnabbruch"))->click();
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(editor());
-    }
+    // The click on the spot where the button appears.
+    const QRect ziel = knopf;
+    ASSERT_NO_FATAL_FAILURE(kachelKlick(ziel.center()));
     ASSERT_EQ(formenKnopf(), ziel);
     // The button under the resting pointer (found in the window: a tool tip that comes up
     // meanwhile lies above it).
@@ -2667,12 +2606,7 @@ protected:
     void SetUp() override
     {
         DialogeSweep::SetUp();
-        HauptWin = w.get();
-        w->show();
-        w->StartTimer->stop();
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(1024, 728);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w));
     }
     void oeffne(const QString &name)
     {
@@ -3012,9 +2946,7 @@ TEST_F(EntwurfImHauptfenster, FormatGroupDrawsTheStocksSheet)
 TEST_F(DialogeSweep, ThePrintPageIsDrawnForItsNewSizeDimmedAndBright)
 {
     ASSERT_NO_FATAL_FAILURE(aktuellesLabel(QStringLiteral("Fieldday"), dir.path() + "log.adi"));
-    HauptWin = w.get();
-    ASSERT_NO_FATAL_FAILURE(zeigeFertig());
-    w->resize(1024, 768);
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w, kSchirme[0]));
     w->timertoolbar->stop();
     QAction *drucken = hauptmenuePunkt(*w, QStringLiteral("Drucken"));
     ASSERT_TRUE(drucken);
@@ -3100,10 +3032,7 @@ TEST_F(DialogeSweep, TheWindowBehindTheLabelWizardIsDrawnDimmed)
 {
     ASSERT_NO_FATAL_FAILURE(kartenLabel(QStringLiteral("Contest")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Contest")));
-    HauptWin = w.get();
-    w->show();
-    w->StartTimer->stop();
-    w->resize(1024, 768);
+    ASSERT_NO_FATAL_FAILURE(aufKleinemSchirm(*w, kSchirme[0]));
     w->timertoolbar->stop();
     QCoreApplication::processEvents();
     const auto bild = [&] {

@@ -9,6 +9,7 @@
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
 #include "shell/DruckSeite.h"
+#include "shell/fenster_groesse.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
@@ -82,11 +83,9 @@ protected:
             ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
                                                     {}, false));
         }
-        w->show();
         // The privacy question and the update check of the start belong to no step here: on
         // a loaded machine they would come in the middle of one.
-        w->StartTimer->stop();
-        w->resize(1024, 768);
+        ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
         w->imgdruckenlogoClick();
         w->timertoolbar->stop();
         seite = w->panelDruck();

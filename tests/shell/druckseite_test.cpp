@@ -9,6 +9,7 @@
 #include "projects/oProjecte.h"
 #include "platform/windowmessages.h"
 #include "shell/DruckSeite.h"
+#include "shell/fenster_groesse.h"
 #include "shell/HauptWin.h"
 #include "shell/StartWin.h"
 #include "support/modal_runner.h"
@@ -230,8 +231,7 @@ protected:
 
     void zeigeSeite()
     {
-        w->show();
-        w->resize(1280, 800);
+        ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1280, 800}));
         w->imgdruckenlogoClick();
         w->timertoolbar->stop();
         QCoreApplication::processEvents();

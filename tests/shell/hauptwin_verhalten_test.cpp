@@ -19,6 +19,7 @@
 #include "qso/dbQSO.h"
 #include "shell/DruckSeite.h"
 #include "shell/EigDatenSeite.h"
+#include "shell/fenster_groesse.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/StartSeite.h"
@@ -179,8 +180,7 @@ TEST_F(Fenster, AFirstStartGetsANormalSizeOfMostOfTheDesktop)
 
 TEST_F(Fenster, CommandsWithoutTheirScreenComeBackToTheStartPage)
 {
-    w->resize(1024, 768);
-    w->show();
+    ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
     w->hideall(true);
     w->InitHauptMenue();
     struct Fall
@@ -781,8 +781,7 @@ TEST_F(MitEigenenDaten, ClosingThePageKeepsTheColumnWidthsTheUserGave)
 TEST_F(MitEigenenDaten, TheGridOfThePageReachesItsRightEdgeAndFollowsTheWindow)
 {
     ASSERT_GT(neueDatei(QStringLiteral("Mitglieder"), {"Name", "Ort"}), 0);
-    w->resize(1024, 768);
-    w->show();
+    ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
     // Daten, "Eigene Datendateien", the file, "Bearbeiten".
     // A notice of the start that comes meanwhile is closed.
     qdtest::ModalAnswer antwort([](TqvForm &f) {

@@ -6,6 +6,7 @@
 #include "projects/oProjecte.h"
 #include "ui/qvBitBtn.h"
 #include "shell/EigDatenSeite.h"
+#include "shell/fenster_groesse.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "ui/qvMenu.h"
@@ -488,8 +489,7 @@ TEST_F(LabelListe, PagesRenderedForALook)
              {"DXpedition", "K", "a", 9},
              {"Etikett 3x8", "E", "a", 9}});
     ASSERT_TRUE(oProjecte->setAktLabel("Standard", "Contest"));
-    w->resize(1280, 860);
-    w->show();
+    ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1280, 860}));
     w->ZeigeLabelListeSeite();
     QCoreApplication::processEvents();
     const QString ordner = qEnvironmentVariable("QD_SCREENSHOT_DIR") + QLatin1Char('/');

@@ -1,6 +1,7 @@
 #include "data/oSetups.h"
 #include "shell/DruckSeite.h"
 #include "shell/EigDatenSeite.h"
+#include "shell/fenster_groesse.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "ui/qvBitBtn.h"
@@ -103,8 +104,7 @@ TEST_F(SeitenAussehen, PageButtonsAreFramedPicturesThatKeepThePagesHandlers)
 TEST_F(SeitenAussehen, ThePrintPagesSettingsBoxHoldsItsControlsWithoutALabel)
 {
     TDruckSeite *d = w->panelDruck();
-    w->show();
-    w->resize(800, 700);
+    ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {800, 700}));
     w->setVisibleP(d, true);
     d->show();
     QCoreApplication::processEvents();

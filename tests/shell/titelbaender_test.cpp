@@ -10,6 +10,7 @@
 #include "projects/oProjecte.h"
 #include "shell/DruckSeite.h"
 #include "shell/EinstellungenForm.h"
+#include "shell/fenster_groesse.h"
 #include "shell/HauptWin.h"
 #include "shell/QardistoMain.h"
 #include "shell/StartWin.h"
@@ -123,9 +124,7 @@ protected:
             ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
                                                     {}, false));
         }
-        w->show();
-        w->StartTimer->stop();
-        w->resize(1024, 768);
+        ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
         w->imgdruckenlogoClick();
         w->timertoolbar->stop();
         seite = w->panelDruck();
