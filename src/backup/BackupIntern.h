@@ -122,10 +122,11 @@ enum class Zip : uint8_t {
     Archivfehler,
     Unsicher, // an entry outside the target folder or a link
     Abbruch,
-    Fehlt,     // the archive holds no entry of that name
-    Leer,      // the entry, or the archive, holds no bytes
-    Zugross,   // the entry unpacks to more than 100 times its packed size
-    KeinPlatz, // the entry does not fit into the free space
+    Fehlt,         // the archive holds no entry of that name
+    Leer,          // the entry, or the archive, holds no bytes
+    Zugross,       // the entry unpacks to more than 100 times its packed size
+    KeinPlatz,     // the entry does not fit into the free space, or the disk is full
+    Schreibfehler, // the archive could not be written, synced or take its name
 };
 
 // How many times its packed size an entry may unpack to.
@@ -216,7 +217,8 @@ void entferneReste(const QString &ordner);
 constexpr int kPackStufe = 6;
 
 // Packs quelle as the one entry eintrag into archiv (replacing an older entry of that
-// name); the archive is written beside and renamed into place when complete.
+// name); the archive is written beside through the write seam, synced and renamed into place
+// when complete. On failure archiv is untouched and no file is left.
 Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &archiv,
                const std::function<void(int64_t, int64_t)> &fortschritt);
 

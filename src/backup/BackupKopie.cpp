@@ -435,6 +435,89 @@ zip_int64_t zipQuelleCb(void *ud, void *data, zip_uint64_t len, zip_source_cmd_t
     }
 }
 
+// The archive as libzip writes it: a new file whose writes go through the write seam and
+// whose commit is synced; the errno of the first failure is kept in fehlerNr.
+struct ZipZiel
+{
+    QString pfad;
+    QFile datei;
+    zip_error_t fehler;
+    int fehlerNr = 0;
+};
+
+zip_int64_t zipZielCb(void *ud, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto *z = static_cast<ZipZiel *>(ud);
+    const auto scheitert = [z](int code) {
+        if (z->fehlerNr == 0)
+            z->fehlerNr = errno != 0 ? errno : EIO;
+        zip_error_set(&z->fehler, code, z->fehlerNr);
+        return zip_int64_t(-1);
+    };
+    switch (cmd) {
+    case ZIP_SOURCE_STAT:
+    case ZIP_SOURCE_OPEN:
+        // Nothing to read: the archive is always made anew.
+        zip_error_set(&z->fehler, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+        zip_error_set(&z->fehler, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        errno = 0;
+        z->datei.setFileName(z->pfad);
+        // Unbuffered: a write that finds the disk full fails at once, with its errno.
+        if (!z->datei.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return scheitert(ZIP_ER_OPEN);
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        errno = 0;
+        if (!schreibeAlles(z->datei, static_cast<const char *>(data), int64_t(len)))
+            return scheitert(ZIP_ER_WRITE);
+        return zip_int64_t(len);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto *a = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, len, &z->fehler);
+        if (!a)
+            return -1;
+        const int64_t basis = a->whence == SEEK_CUR   ? z->datei.pos()
+                              : a->whence == SEEK_END ? z->datei.size()
+                                                      : 0;
+        if (basis + a->offset < 0 || !z->datei.seek(basis + a->offset)) {
+            errno = 0;
+            return scheitert(ZIP_ER_SEEK);
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return zip_int64_t(z->datei.pos());
+    case ZIP_SOURCE_COMMIT_WRITE: {
+        errno = 0;
+        const bool gut = flushUndSync(z->datei);
+        if (!gut)
+            scheitert(ZIP_ER_WRITE);
+        z->datei.close();
+        return gut ? 0 : -1;
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        z->datei.close();
+        QFile::remove(z->pfad);
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&z->fehler, data, len);
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+        zip_error_set(&z->fehler, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 // The archive already holds this file: same size, not older.
 bool schonGepackt(const QString &archiv, const QString &eintrag, int64_t groesse, time_t mtime)
 {
@@ -493,10 +576,18 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
 
     const QString temp = archiv + kTempEndung;
     QFile::remove(temp);
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
+    ZipZiel ziel;
+    ziel.pfad = temp;
+    zip_error_init(&ziel.fehler);
+    const auto zielEnde = [&] { zip_error_fini(&ziel.fehler); };
+    zip_source_t *aus = zip_source_function_create(&zipZielCb, &ziel, nullptr);
+    zip_t *z = aus ? zip_open_from_source(aus, ZIP_CREATE | ZIP_TRUNCATE, nullptr) : nullptr;
+    if (!z) {
+        if (aus)
+            zip_source_free(aus);
+        zielEnde();
         return Zip::Archivfehler;
+    }
     ZipQuelle q;
     q.datei.setFileName(quelle);
     q.groesse = fi.size();
@@ -515,6 +606,7 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
             zip_source_free(src);
         zip_discard(z);
         zip_error_fini(&q.fehler);
+        zielEnde();
         QFile::remove(temp);
         return Zip::Archivfehler;
     }
@@ -525,10 +617,15 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
     Zip ergebnis = Zip::Ok;
     if (q.lesefehler)
         ergebnis = Zip::Lesefehler;
+    else if (ziel.fehlerNr == ENOSPC || ziel.fehlerNr == EDQUOT)
+        ergebnis = Zip::KeinPlatz;
+    else if (ziel.fehlerNr != 0)
+        ergebnis = Zip::Schreibfehler;
     else if (!geschlossen)
         ergebnis = Zip::Archivfehler;
     else if (!dateiIO().umbenennen(temp, archiv))
-        ergebnis = Zip::Archivfehler;
+        ergebnis = Zip::Schreibfehler;
+    zielEnde();
     if (ergebnis != Zip::Ok)
         QFile::remove(temp);
     return ergebnis;
@@ -579,10 +676,15 @@ Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString
     if (!zf)
         return ende(Zip::Archivfehler);
     const QString temp = datei + kTempEndung;
+    // A failed write: the disk full, or another write error (errno right after the call).
+    const auto schreibZip = [] {
+        return schreibfehler() == Kopie::KeinPlatz ? Zip::KeinPlatz : Zip::Schreibfehler;
+    };
     QFile t(temp);
-    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    errno = 0;
+    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         zip_fclose(zf);
-        return ende(Zip::Archivfehler);
+        return ende(schreibZip());
     }
     std::vector<char> puffer(static_cast<size_t>(kBlock));
     int64_t gelesen = 0;
@@ -601,8 +703,9 @@ Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString
             ergebnis = Zip::Lesefehler;
             break;
         }
+        errno = 0;
         if (!schreibeAlles(t, puffer.data(), r)) {
-            ergebnis = Zip::Archivfehler;
+            ergebnis = schreibZip();
             break;
         }
         if (fortschritt)
@@ -611,11 +714,12 @@ Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString
     zip_fclose(zf);
     if (ergebnis == Zip::Ok && gelesen != groesse)
         ergebnis = Zip::Lesefehler;
+    errno = 0;
     if (ergebnis == Zip::Ok && !flushUndSync(t))
-        ergebnis = Zip::Archivfehler;
+        ergebnis = schreibZip();
     t.close();
     if (ergebnis == Zip::Ok && !dateiIO().umbenennen(temp, datei))
-        ergebnis = Zip::Archivfehler;
+        ergebnis = Zip::Schreibfehler;
     if (ergebnis != Zip::Ok)
         QFile::remove(temp);
     else

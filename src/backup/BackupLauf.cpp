@@ -33,6 +33,8 @@ struct TBackupRestoreFkt::Lauf
     // message that nothing was restored.
     bool sammeln = false;
     QString ursache;
+    // A write into the backup folder failed: the run stopped there.
+    bool gescheitert = false;
 };
 
 namespace {
@@ -72,6 +74,21 @@ QString kopierText(const QString &name)
 {
     return Sprachwahl(QStringLiteral("Fehler beim Kopieren von "), QStringLiteral(" Copyerror ")) +
            QLatin1Char('\r') + name;
+}
+
+QString sicherungVollText(const QString &name)
+{
+    return Sprachtext(QStringLiteral("Für die Datei ")) + name +
+           Sprachtext(QStringLiteral(" ist im Sicherungsverzeichnis nicht genug Speicherplatz "
+                                     "frei. Die Sicherung wurde abgebrochen."));
+}
+
+QString sicherungSchreibText(const QString &name)
+{
+    return Sprachtext(QStringLiteral("Die Datei ")) + name +
+           Sprachtext(QStringLiteral(" konnte nicht in das Sicherungsverzeichnis geschrieben "
+                                     "werden (Lese- oder Schreibfehler des Datenträgers). Die "
+                                     "Sicherung wurde abgebrochen."));
 }
 
 int64_t blockSchritt(int64_t kopiert, int64_t groesse)
@@ -281,22 +298,26 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
         });
     if (k == qdbackup::Kopie::QuelleFehlt)
         return oeffnenFehler();
-    if (k == qdbackup::Kopie::KeinPlatz) {
-        // Every further file would fail the same way: the run stops with one message.
-        qdbackup::dialoge().fehler(
-            Sprachtext(QStringLiteral("Für die Datei ")) + name +
-            Sprachtext(QStringLiteral(" ist im Sicherungsverzeichnis nicht genug Speicherplatz "
-                                      "frei. Die Sicherung wurde abgebrochen.")));
-        ++l.fehler;
-        l.abbruch = true;
-        return false;
-    }
-    if (k != qdbackup::Kopie::Ok) {
+    if (k == qdbackup::Kopie::Lesefehler) {
         qdbackup::dialoge().fehler(kopierText(name));
         ++l.fehler;
         return false;
     }
+    if (k != qdbackup::Kopie::Ok) {
+        brichAb(l, k == qdbackup::Kopie::KeinPlatz ? sicherungVollText(name)
+                                                   : sicherungSchreibText(name));
+        return false;
+    }
     return true;
+}
+
+void TBackupRestoreFkt::brichAb(Lauf &l, const QString &text)
+{
+    // Every further file would fail the same way: the run stops with one message.
+    qdbackup::dialoge().fehler(text);
+    ++l.fehler;
+    l.abbruch = true;
+    l.gescheitert = true;
 }
 
 bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString &name)
@@ -317,9 +338,14 @@ bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString
                                  });
     if (z == qdbackup::Zip::Ok || z == qdbackup::Zip::Uebersprungen)
         return true;
-    qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Fehler beim Packen von ")) +
-                               QLatin1Char('\r') + name);
-    ++l.fehler;
+    if (z == qdbackup::Zip::Quellfehler || z == qdbackup::Zip::Lesefehler) {
+        qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Fehler beim Packen von ")) +
+                                   QLatin1Char('\r') + name);
+        ++l.fehler;
+        return false;
+    }
+    brichAb(l,
+            z == qdbackup::Zip::KeinPlatz ? sicherungVollText(name) : sicherungSchreibText(name));
     return false;
 }
 
@@ -384,6 +410,11 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
                                          "zurückgesichert."));
     case qdbackup::Zip::KeinPlatz:
         return keinPlatzText(d.inhalt);
+    case qdbackup::Zip::Schreibfehler:
+        return ohneDatei(d.inhalt) +
+               Sprachtext(QStringLiteral(" konnte nicht geschrieben werden (Lese- oder "
+                                         "Schreibfehler des Datenträgers) und wurde nicht "
+                                         "zurückgesichert."));
     default:
         return Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) + QLatin1Char('\r') +
                d.name;
@@ -705,6 +736,11 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
         } else if (backup) {
             if (cVerzeichnisseloeschenchecked && !unterverzeichnis.isEmpty())
                 loescheAlteSaetze(l.basis, BackupTyp);
+            // A set this run begins and cannot finish is no backup: it goes again.
+            const QString satzName = QDir::cleanPath(unterverzeichnis.trimmed());
+            const bool neuerSatz = !unterverzeichnis.trimmed().isEmpty() &&
+                                   !satzName.contains(QLatin1Char('/')) &&
+                                   !QFileInfo::exists(l.satz);
             const auto zugelassen = [&](const TBackupKnoten &k, const QString &datei) {
                 return PasstZuEintrag(datei, k.obj.data) &&
                        Zugelassen(k.obj.data, BackupTyp, ckeineFotoschecked,
@@ -750,6 +786,8 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
                         break;
                 }
             }
+            if (l.gescheitert && neuerSatz)
+                qdbase::entferneOrdnerbaum(l.basis, satzName);
         } else {
             // Restore: once started it runs to its end.
             zuruecksichern(l, TreeViewbackupItems,

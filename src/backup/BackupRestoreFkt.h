@@ -175,6 +175,7 @@ private:
     bool tauscheRestoreEin(Lauf &l, const QString &journal, std::vector<qdbackup::Tausch> &tausch,
                            QStringList &offen, QStringList &ohneAlt);
     void scheitere(Lauf &l, const QString &text);
+    void brichAb(Lauf &l, const QString &text);
     void melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1, int64_t a1,
                int64_t g1, const QString &s2, int64_t a2, int64_t g2);
 

@@ -503,8 +503,14 @@ TEST_P(Fehler, BackupReportsAndStampsNothing)
         return d.write(p, std::min<int64_t>(n, 1000));
     });
     ASSERT_TRUE(sichere(1, s.packen));
-    EXPECT_FALSE(fehler.isEmpty());
-    EXPECT_EQ(endtext, QStringLiteral("Sichern der Dateien mit Fehlern beendet"));
+    // A read error fails that file; a failed write stops the run with one message.
+    if (s.lesen) {
+        EXPECT_FALSE(fehler.isEmpty());
+        EXPECT_EQ(endtext, QStringLiteral("Sichern der Dateien mit Fehlern beendet"));
+    } else {
+        EXPECT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_EQ(endtext, QStringLiteral("Sichern der Dateien abgebrochen"));
+    }
     EXPECT_EQ(setups->Backup.BackupZeitsteuerungLDate[0], 0);
     // No half file under a good name and no temporary files left.
     const QString satz = B + "20231031_1345_1/";
@@ -525,7 +531,8 @@ TEST_P(Fehler, BackupReportsAndStampsNothing)
 INSTANTIATE_TEST_SUITE_P(Faelle, Fehler,
                          ::testing::Values(Stoerung{"LesenPlain", false, true},
                                            Stoerung{"SchreibenPlain", false, false},
-                                           Stoerung{"LesenZip", true, true}),
+                                           Stoerung{"LesenZip", true, true},
+                                           Stoerung{"SchreibenZip", true, false}),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(Sicherung, RestoreFaultsKeepTheCurrentFile)
