@@ -41,6 +41,8 @@ struct DateiIO
     // with errno); tests stand in for a file system that lacks the flag.
     qdbase::Seam<int(const char *von, const char *nach)> renameOhneErsetzen;
     qdbase::Seam<int(const char *von, const char *nach)> verknuepfen;
+    // fsync(2) of a written file, answering as the call does.
+    qdbase::Seam<int(int fd)> sync;
 };
 DateiIO &dateiIO();
 

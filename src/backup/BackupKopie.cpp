@@ -52,7 +52,7 @@ bool flushUndSync(QFile &f)
 {
     if (!f.flush())
         return false;
-    return ::fsync(f.handle()) == 0;
+    return dateiIO().sync(f.handle()) == 0;
 }
 
 // A failed write: the disk full or the quota used up (told by errno right after the call), or
@@ -114,7 +114,8 @@ DateiIO &dateiIO()
             return ::renameat2(AT_FDCWD, von, AT_FDCWD, nach, RENAME_NOREPLACE);
         }),
         qdbase::Seam<int(const char *, const char *)>(
-            [](const char *von, const char *nach) { return ::link(von, nach); })};
+            [](const char *von, const char *nach) { return ::link(von, nach); }),
+        qdbase::Seam<int(int)>([](int fd) { return ::fsync(fd); })};
     return io;
 }
 

@@ -180,6 +180,18 @@ zip_source_t *zip_source_function(zip_t *za, zip_source_callback zcb, void *ud)
     return fn ? fn(za, zcb, ud) : nullptr;
 }
 
+zip_source_t *zip_source_function_create(zip_source_callback zcb, void *ud, zip_error_t *error)
+{
+    QD_ZIP_FN(zip_source_function_create);
+    return fn ? fn(zcb, ud, error) : nullptr;
+}
+
+zip_t *zip_open_from_source(zip_source_t *zs, int flags, zip_error_t *ze)
+{
+    QD_ZIP_FN(zip_open_from_source);
+    return fn ? fn(zs, flags, ze) : nullptr;
+}
+
 // Variadic, so not passed on: the bitmap is the same arithmetic as the library's.
 zip_int64_t zip_source_make_command_bitmap(zip_source_cmd_t cmd0, ...)
 {

@@ -47,6 +47,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QToolButton>
 #include <cerrno>
 #include <functional>
@@ -150,28 +151,10 @@ protected:
         platte->voll = false;
     }
 
-    // Every write of a copy of the backup service finds the disk full.
-    struct VollerKopierer
-    {
-        qdbase::Seam<int64_t(int, int, int64_t, int64_t)>::Scoped kern;
-        qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>::Scoped schreiben;
-    };
-    static VollerKopierer platteVoll()
-    {
-        return {qdbackup::dateiIO().imKern.scoped([](int, int, int64_t, int64_t) {
-                    errno = ENOSPC;
-                    return qdbackup::kKernSchreibfehler;
-                }),
-                qdbackup::dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
-                    errno = ENOSPC;
-                    return int64_t(-1);
-                })};
-    }
-
-    // Extras > Datensicherung walked to its end: a full backup (unpacked), or the restore of
+    // Extras > Datensicherung walked to its end: a full backup (packed or not), or the restore of
     // the full backup with all its files; answers the end text. "Diese Funktion abbrechen?"
     // is answered no, every other window is a box.
-    QString datensicherung(bool backup)
+    QString datensicherung(bool backup, bool packen = false)
     {
         QString ende;
         boxen.clear();
@@ -199,7 +182,7 @@ protected:
             if (backup) {
                 assi->ListViewBackup->setCurrentRow(0); // full backup
                 assi->btnweiter->click();
-                assi->cDatensicherung_packen->setChecked(false);
+                assi->cDatensicherung_packen->setChecked(packen);
                 assi->btnweiter->click();
                 assi->btnweiter->click();
             } else {
@@ -463,58 +446,172 @@ TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
     EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ"));
 }
 
-// Extras > Datensicherung, a full backup copied into a backup folder whose disk is full: one
-// message, the run stops, no backup date is stamped and no half copy is left.
-TEST_F(Plattenfehler, ABackupOntoAFullDiskIsOneMessage)
+// Where the backup folder's disk (or, for a restore, the data folder's) fails during a
+// backup or restore: what its writes, syncs or renames answer, and what the one message says.
+struct SicherungsStelle
 {
-    const int32_t datum = oSetups->getBackup()->BackupZeitsteuerungLDate[0];
-    QString ende;
-    {
-        auto voll = platteVoll();
-        ende = datensicherung(true);
-    }
-    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
-        << qPrintable(boxen[0]);
-    EXPECT_EQ(ende, QStringLiteral("Sichern der Dateien abgebrochen"));
-    EXPECT_EQ(oSetups->getBackup()->BackupZeitsteuerungLDate[0], datum);
-    // No half copy is left in the backup folder.
-    QStringList reste;
-    QDirIterator it(qdbackup::absolut(oSetups->getDirs()->DirBackup, oSetups->DirDaten()),
-                    QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        reste << it.next();
-    EXPECT_TRUE(reste.isEmpty()) << qPrintable(reste.join('\n'));
+    const char *name;
+    enum class Art { Voll, Schreibfehler, Sync, Umbenennen, Protokoll } art;
+    const char *sicherungGrund;      // in the backup's message
+    const char *ruecksicherungGrund; // in the restore's message
+};
+
+const SicherungsStelle kSicherungsStellen[] = {
+    {"Voll", SicherungsStelle::Art::Voll, "nicht genug Speicherplatz", "nicht genug Speicherplatz"},
+    {"Schreibfehler", SicherungsStelle::Art::Schreibfehler, "Lese- oder Schreibfehler",
+     "Es wurde keine Datei zurückgesichert"},
+    {"Sync", SicherungsStelle::Art::Sync, "Lese- oder Schreibfehler",
+     "Es wurde keine Datei zurückgesichert"},
+    {"Umbenennen", SicherungsStelle::Art::Umbenennen, "Lese- oder Schreibfehler",
+     "Es wurde keine Datei zurückgesichert"},
+    // The restore's journal alone cannot be written; a backup writes none.
+    {"Protokoll", SicherungsStelle::Art::Protokoll, nullptr,
+     "Es wurde keine Datei zurückgesichert"},
+};
+
+// The function a seam holds now.
+template <class S> typename S::F aktuell(S &seam)
+{
+    auto f = seam.set({});
+    seam.set(f);
+    return f;
 }
 
-// Extras > Datensicherung, the restore of a full backup onto a full disk: one message that
-// says so and that nothing was restored; the data are those from before.
-TEST_F(Plattenfehler, ARestoreOntoAFullDiskIsOneMessageAndChangesNothing)
+// The copy machinery of the backup service failing at s, installed over the program's own.
+struct KaputterKopierer
 {
-    EXPECT_EQ(datensicherung(true), QStringLiteral("Sichern der Dateien beendet"));
-    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
-    // Made after the backup: a restore would take it away.
-    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-    l.Clear();
-    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-    l.setName(QStringLiteral("Nach der Sicherung"));
-    l.set_Karte(qdlabel::StandardKarteKey());
-    ASSERT_TRUE(l.Add());
-    QString ende;
+    explicit KaputterKopierer(SicherungsStelle::Art art)
+        : kern(qdbackup::dateiIO().imKern.scoped([art](int von, int nach, int64_t ab, int64_t n) {
+              if (art == SicherungsStelle::Art::Voll) {
+                  errno = ENOSPC;
+                  return qdbackup::kKernSchreibfehler;
+              }
+              if (art == SicherungsStelle::Art::Schreibfehler)
+                  return qdbackup::kKernNichtMoeglich; // the writes below fail
+              loff_t a = ab, b = ab;
+              const ssize_t r = ::copy_file_range(von, &a, nach, &b, size_t(n), 0);
+              return r < 0 ? qdbackup::kKernNichtMoeglich : int64_t(r);
+          })),
+          schreiben(qdbackup::dateiIO().schreiben.scoped([art](QIODevice &d, const char *p,
+                                                               int64_t n) -> int64_t {
+              const auto *f = qobject_cast<QFile *>(&d);
+              const bool protokoll = f && f->fileName().contains(QLatin1String("qdrestore.lst"));
+              if (art == SicherungsStelle::Art::Voll ||
+                  art == SicherungsStelle::Art::Schreibfehler ||
+                  (art == SicherungsStelle::Art::Protokoll && protokoll)) {
+                  errno = art == SicherungsStelle::Art::Voll ? ENOSPC : EIO;
+                  return -1;
+              }
+              return d.write(p, n);
+          })),
+          sync(qdbackup::dateiIO().sync.scoped([art](int fd) {
+              if (art == SicherungsStelle::Art::Sync) {
+                  errno = EIO;
+                  return -1;
+              }
+              return ::fsync(fd);
+          })),
+          umbenennen(qdbackup::dateiIO().umbenennen.scoped(
+              [art, echt = aktuell(qdbackup::dateiIO().umbenennen)](const QString &von,
+                                                                    const QString &nach) {
+                  if (art == SicherungsStelle::Art::Umbenennen) {
+                      errno = EIO;
+                      return false;
+                  }
+                  return echt(von, nach);
+              }))
     {
-        auto voll = platteVoll();
-        ende = datensicherung(false);
     }
-    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht genug Speicherplatz")))
-        << qPrintable(boxen[0]);
-    EXPECT_TRUE(boxen[0].contains(QStringLiteral("Es wurde keine Datei zurückgesichert")))
-        << qPrintable(boxen[0]);
-    EXPECT_EQ(ende, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
-    TdbProject nachher(eProjectLabel, 0, eTreiberSQLite);
-    EXPECT_TRUE(nachher.FindeGruppeName(QStringLiteral("Standard"),
-                                        QStringLiteral("Nach der Sicherung"), 0) &&
-                nachher.Name() == QStringLiteral("Nach der Sicherung"));
+    qdbase::Seam<int64_t(int, int, int64_t, int64_t)>::Scoped kern;
+    qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>::Scoped schreiben;
+    qdbase::Seam<int(int)>::Scoped sync;
+    qdbase::Seam<bool(const QString &, const QString &)>::Scoped umbenennen;
+};
+
+// Every file below ordner with its bytes.
+QMap<QString, QByteArray> dateienUnter(const QString &ordner)
+{
+    QMap<QString, QByteArray> r;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        r[it.filePath().mid(ordner.size())] =
+            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }
+    return r;
+}
+
+// Extras > Datensicherung, a full backup (unpacked and packed) and the restore of a full
+// backup (unpacked and packed) while the disk fails at each point: the first failure stops
+// the run with one German message naming the cause and no engine text, no backup date is
+// stamped, no half file or unfinished set is left, an older set and the data stay as they
+// were.
+TEST_F(Plattenfehler, BackupAndRestoreOnAFailingDiskAreOneMessageAndLeaveNothingBehind)
+{
+    const QString sicherungen =
+        qdbackup::absolut(oSetups->getDirs()->DirBackup, oSetups->DirDaten());
+    const QString daten = qdbackup::absolut(oSetups->DirDaten(), QDir::currentPath());
+    int nr = 0;
+    for (const bool packen : {false, true})
+        for (const bool backup : {true, false})
+            for (const SicherungsStelle &s : kSicherungsStellen) {
+                const char *grund = backup ? s.sicherungGrund : s.ruecksicherungGrund;
+                if (!grund)
+                    continue;
+                SCOPED_TRACE(std::string(packen ? "gepackt " : "kopiert ") +
+                             (backup ? "Sicherung " : "Rücksicherung ") + s.name);
+                ASSERT_TRUE(QDir(sicherungen).removeRecursively());
+                // An older set of the kind, which the run must leave alone.
+                ASSERT_TRUE(QDir().mkpath(sicherungen + "20200101_0800_1"));
+                {
+                    QFile alt(sicherungen + "20200101_0800_1/USERLABEL.DB");
+                    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+                    alt.write("alte Sicherung");
+                }
+                QString nachher;
+                if (!backup) {
+                    ASSERT_EQ(datensicherung(true, packen),
+                              QStringLiteral("Sichern der Dateien beendet"));
+                    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+                    // Made after the backup: a restore would take it away.
+                    nachher = QStringLiteral("Nachher %1").arg(++nr);
+                    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+                    l.Clear();
+                    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+                    l.setName(nachher);
+                    l.set_Karte(qdlabel::StandardKarteKey());
+                    ASSERT_TRUE(l.Add());
+                }
+                const auto vorher = dateienUnter(sicherungen);
+                const int32_t datum = oSetups->getBackup()->BackupZeitsteuerungLDate[0];
+                QString ende;
+                {
+                    KaputterKopierer k(s.art);
+                    ende = datensicherung(backup, packen);
+                }
+                ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(grund))) << qPrintable(boxen[0]);
+                for (const char *e : kEngineTexte)
+                    EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                        << e << ": " << qPrintable(boxen[0]);
+                EXPECT_FALSE(ende.contains(QStringLiteral("Dateien beendet"))) << qPrintable(ende);
+                EXPECT_EQ(oSetups->getBackup()->BackupZeitsteuerungLDate[0], datum);
+                // The backup folder as before: the older set alone, or it and the full backup.
+                EXPECT_EQ(dateienUnter(sicherungen), vorher);
+                // No checked copy, temporary file or journal is left beside the data.
+                for (const QString &n : dateienUnter(daten).keys())
+                    EXPECT_FALSE(n.contains(QLatin1String(".qd")) ||
+                                 n.contains(QLatin1String("qdrestore")))
+                        << qPrintable(n);
+                if (!backup) {
+                    EXPECT_EQ(ende, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
+                    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+                    EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), nachher, 0) &&
+                                l.Name() == nachher);
+                } else {
+                    EXPECT_EQ(ende, QStringLiteral("Sichern der Dateien abgebrochen"));
+                }
+            }
 }
 
 // A list window's "Löschen" under a failing disk: the entry stays and one message names the
