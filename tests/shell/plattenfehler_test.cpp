@@ -451,13 +451,16 @@ TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
 struct SicherungsStelle
 {
     const char *name;
-    enum class Art { Voll, Schreibfehler, Sync, Umbenennen, Protokoll } art;
+    enum class Art { Voll, VollNachDerErstenDatei, Schreibfehler, Sync, Umbenennen, Protokoll } art;
     const char *sicherungGrund;      // in the backup's message
     const char *ruecksicherungGrund; // in the restore's message
 };
 
 const SicherungsStelle kSicherungsStellen[] = {
     {"Voll", SicherungsStelle::Art::Voll, "nicht genug Speicherplatz", "nicht genug Speicherplatz"},
+    // The settings database, the first file of a full backup, still fits.
+    {"VollNachDerErstenDatei", SicherungsStelle::Art::VollNachDerErstenDatei,
+     "nicht genug Speicherplatz", "nicht genug Speicherplatz"},
     {"Schreibfehler", SicherungsStelle::Art::Schreibfehler, "Lese- oder Schreibfehler",
      "Es wurde keine Datei zurückgesichert"},
     {"Sync", SicherungsStelle::Art::Sync, "Lese- oder Schreibfehler",
@@ -480,32 +483,51 @@ template <class S> typename S::F aktuell(S &seam)
 // The copy machinery of the backup service failing at s, installed over the program's own.
 struct KaputterKopierer
 {
-    explicit KaputterKopierer(SicherungsStelle::Art art)
+    using Art = SicherungsStelle::Art;
+
+    // Whether a write into ziel finds the disk full.
+    static bool voll(Art art, const QString &ziel)
+    {
+        return art == Art::Voll ||
+               (art == Art::VollNachDerErstenDatei &&
+                !ziel.contains(QLatin1String("usereinstellungen"), Qt::CaseInsensitive));
+    }
+    static int64_t imKern(Art art, int von, int nach, int64_t ab, int64_t n)
+    {
+        if (voll(art, QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(nach)).symLinkTarget())) {
+            errno = ENOSPC;
+            return qdbackup::kKernSchreibfehler;
+        }
+        if (art == Art::Schreibfehler)
+            return qdbackup::kKernNichtMoeglich; // the writes below fail
+        loff_t a = ab, b = ab;
+        const ssize_t r = ::copy_file_range(von, &a, nach, &b, size_t(n), 0);
+        return r < 0 ? qdbackup::kKernNichtMoeglich : int64_t(r);
+    }
+    static int64_t schreibe(Art art, QIODevice &d, const char *p, int64_t n)
+    {
+        const auto *f = qobject_cast<QFile *>(&d);
+        const QString name = f ? f->fileName() : QString();
+        if (voll(art, name)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (art == Art::Schreibfehler ||
+            (art == Art::Protokoll && name.contains(QLatin1String("qdrestore.lst")))) {
+            errno = EIO;
+            return -1;
+        }
+        return d.write(p, n);
+    }
+
+    explicit KaputterKopierer(Art art)
         : kern(qdbackup::dateiIO().imKern.scoped([art](int von, int nach, int64_t ab, int64_t n) {
-              if (art == SicherungsStelle::Art::Voll) {
-                  errno = ENOSPC;
-                  return qdbackup::kKernSchreibfehler;
-              }
-              if (art == SicherungsStelle::Art::Schreibfehler)
-                  return qdbackup::kKernNichtMoeglich; // the writes below fail
-              loff_t a = ab, b = ab;
-              const ssize_t r = ::copy_file_range(von, &a, nach, &b, size_t(n), 0);
-              return r < 0 ? qdbackup::kKernNichtMoeglich : int64_t(r);
+              return imKern(art, von, nach, ab, n);
           })),
-          schreiben(qdbackup::dateiIO().schreiben.scoped([art](QIODevice &d, const char *p,
-                                                               int64_t n) -> int64_t {
-              const auto *f = qobject_cast<QFile *>(&d);
-              const bool protokoll = f && f->fileName().contains(QLatin1String("qdrestore.lst"));
-              if (art == SicherungsStelle::Art::Voll ||
-                  art == SicherungsStelle::Art::Schreibfehler ||
-                  (art == SicherungsStelle::Art::Protokoll && protokoll)) {
-                  errno = art == SicherungsStelle::Art::Voll ? ENOSPC : EIO;
-                  return -1;
-              }
-              return d.write(p, n);
-          })),
+          schreiben(qdbackup::dateiIO().schreiben.scoped(
+              [art](QIODevice &d, const char *p, int64_t n) { return schreibe(art, d, p, n); })),
           sync(qdbackup::dateiIO().sync.scoped([art](int fd) {
-              if (art == SicherungsStelle::Art::Sync) {
+              if (art == Art::Sync) {
                   errno = EIO;
                   return -1;
               }
@@ -514,7 +536,7 @@ struct KaputterKopierer
           umbenennen(qdbackup::dateiIO().umbenennen.scoped(
               [art, echt = aktuell(qdbackup::dateiIO().umbenennen)](const QString &von,
                                                                     const QString &nach) {
-                  if (art == SicherungsStelle::Art::Umbenennen) {
+                  if (art == Art::Umbenennen) {
                       errno = EIO;
                       return false;
                   }
@@ -528,15 +550,19 @@ struct KaputterKopierer
     qdbase::Seam<bool(const QString &, const QString &)>::Scoped umbenennen;
 };
 
-// Every file below ordner with its bytes.
+// Every file below ordner with its bytes, and every folder.
 QMap<QString, QByteArray> dateienUnter(const QString &ordner)
 {
     QMap<QString, QByteArray> r;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(ordner, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
-        r[it.filePath().mid(ordner.size())] =
-            f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+        const QString n = it.filePath().mid(ordner.size());
+        if (it.fileInfo().isDir())
+            r[n] = "/";
+        else
+            r[n] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
     }
     return r;
 }
@@ -589,11 +615,13 @@ TEST_F(Plattenfehler, BackupAndRestoreOnAFailingDiskAreOneMessageAndLeaveNothing
                     KaputterKopierer k(s.art);
                     ende = datensicherung(backup, packen);
                 }
-                ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(grund))) << qPrintable(boxen[0]);
-                for (const char *e : kEngineTexte)
-                    EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
-                        << e << ": " << qPrintable(boxen[0]);
+                EXPECT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+                for (const QString &b : boxen) {
+                    EXPECT_TRUE(b.contains(QString::fromUtf8(grund))) << qPrintable(b);
+                    for (const char *e : kEngineTexte)
+                        EXPECT_FALSE(b.contains(QLatin1String(e), Qt::CaseInsensitive))
+                            << e << ": " << qPrintable(b);
+                }
                 EXPECT_FALSE(ende.contains(QStringLiteral("Dateien beendet"))) << qPrintable(ende);
                 EXPECT_EQ(oSetups->getBackup()->BackupZeitsteuerungLDate[0], datum);
                 // The backup folder as before: the older set alone, or it and the full backup.
