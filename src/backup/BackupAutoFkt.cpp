@@ -82,9 +82,20 @@ enumAutobackupErgebnis TBackupAutoFkt::Backup(bool auto_, bool erzwingen)
         return enumAutobackupErgebnis::Fehler;
     }
     // The copy only takes the name of the good one when it is complete.
-    if (k != qdbackup::Kopie::Ok || !qdbackup::dateiIO().umbenennen(temp, kopie)) {
+    const bool umbenannt = k == qdbackup::Kopie::Ok && qdbackup::dateiIO().umbenennen(temp, kopie);
+    if (!umbenannt) {
+        // The cause when the folder's disk is to blame.
+        QString grund;
+        if (k == qdbackup::Kopie::KeinPlatz)
+            grund = Sprachtext(QStringLiteral(". Im Ordner ")) + f +
+                    Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei."));
+        else if (k != qdbackup::Kopie::QuelleFehlt && k != qdbackup::Kopie::Lesefehler)
+            grund = Sprachtext(QStringLiteral(" (Lese- oder Schreibfehler des Datenträgers im "
+                                              "Ordner ")) +
+                    f + QStringLiteral(").");
         qdbackup::dialoge().fehler(
-            Sprachtext(QStringLiteral("Autobackup der Labeldatei fehlgeschlagen: ")) + quelle);
+            Sprachtext(QStringLiteral("Autobackup der Labeldatei fehlgeschlagen: ")) + quelle +
+            grund);
         return enumAutobackupErgebnis::Fehler;
     }
     return enumAutobackupErgebnis::Kopiert;

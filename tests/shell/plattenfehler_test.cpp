@@ -1,6 +1,7 @@
 // Writes the user starts while the disk fails at one point of the write (the opening of the
 // journal, a write, a sync, the commit): one German message, no text of the database engine,
 // nothing lost.
+#include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreForm.h"
 #include "base/Dateidialoge.h"
@@ -640,6 +641,95 @@ TEST_F(Plattenfehler, BackupAndRestoreOnAFailingDiskAreOneMessageAndLeaveNothing
                     EXPECT_EQ(ende, QStringLiteral("Sichern der Dateien abgebrochen"));
                 }
             }
+}
+
+// "Beenden" with the automatic copy of the label file on, while the disk of its folder fails
+// at each point: one message naming the cause; the older copy stays and nothing else is left.
+struct AutobackupFall
+{
+    const char *name;
+    SicherungsStelle::Art art;
+    const char *grund;
+};
+
+class AutobackupPlatte : public Plattenfehler, public ::testing::WithParamInterface<AutobackupFall>
+{
+};
+
+TEST_P(AutobackupPlatte, ClosingIsOneMessageAndKeepsTheOlderCopy)
+{
+    const AutobackupFall f = GetParam();
+    ASSERT_TRUE(oSetups->getBackup()->Autobackup);
+    ASSERT_TRUE(oSetups->getBackup()->nAutobackupFrage);
+    const QString ordner = TBackupAutoFkt::Ordner();
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    {
+        QFile alt(ordner + "userLabel.db.BUP");
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write("alte Kopie");
+    }
+    const auto vorher = dateienUnter(ordner);
+    boxen.clear();
+    {
+        KaputterKopierer k(f.art);
+        const qdtest::ModalAnswer a = boxenZaehlen();
+        QAction *beenden = w->hauptmenue_->findChild<QAction *>(QStringLiteral("Beenden"));
+        ASSERT_TRUE(beenden);
+        beenden->trigger();
+    }
+    EXPECT_TRUE(w->closeverlangt);
+    EXPECT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    for (const QString &b : boxen)
+        EXPECT_TRUE(b.contains(QString::fromUtf8(f.grund))) << qPrintable(b);
+    EXPECT_EQ(dateienUnter(ordner), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stellen, AutobackupPlatte,
+    ::testing::Values(
+        AutobackupFall{"Voll", SicherungsStelle::Art::Voll, "nicht genug Speicherplatz"},
+        AutobackupFall{"Schreibfehler", SicherungsStelle::Art::Schreibfehler,
+                       "Lese- oder Schreibfehler"},
+        AutobackupFall{"Sync", SicherungsStelle::Art::Sync, "Lese- oder Schreibfehler"},
+        AutobackupFall{"Umbenennen", SicherungsStelle::Art::Umbenennen,
+                       "Lese- oder Schreibfehler"}),
+    [](const auto &i) { return std::string(i.param.name); });
+
+// Extras > Datensicherung, "Eigenschaften" of the full backup changed and stored with "Weiter"
+// while the settings database's disk fails at each point: one message with the cause.
+TEST_F(Plattenfehler, TheBackupSettingsOnAFailingDiskAreOneMessage)
+{
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        boxen.clear();
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *wahl = f.findChild<TqvBitBtn *>("btnSchalter101")) {
+                wahl->click();
+                return;
+            }
+            auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
+            if (!assi) {
+                QString text;
+                for (QLabel *l : f.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            assi->btnweiter->click();
+            assi->ListViewBackup->setCurrentRow(0); // full backup
+            assi->btnbearbeiten->click();
+            EXPECT_TRUE(assi->checkpacken1->isVisible());
+            assi->checkpacken1->setChecked(!assi->checkpacken1->isChecked());
+            platteFaellt(&s);
+            assi->btnweiter->click();
+            platte->voll = false;
+            assi->btnabbruch->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+    }
 }
 
 // A list window's "Löschen" under a failing disk: the entry stays and one message names the
