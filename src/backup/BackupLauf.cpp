@@ -247,15 +247,19 @@ void TBackupRestoreFkt::loescheAlteSaetze(const QString &basis, uint8_t typ)
     if (schluessel.size() < 3)
         return;
     const QString dritter = schluessel.at(2);
+    QStringList geblieben;
     for (const QString &n : saetze) {
         if (n.left(13) >= dritter)
             continue;
         // Through directory descriptors: a link found on the way goes itself, never its target.
         if (!qdbase::entferneOrdnerbaum(basis, n))
-            qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Verzeichnis")) +
-                                       QLatin1Char(' ') + n + QLatin1Char(' ') +
-                                       Sprachtext(QStringLiteral("kann nicht gelöscht werden!")));
+            geblieben << n;
     }
+    // A disk that refuses one usually refuses them all: one message names them.
+    if (!geblieben.isEmpty())
+        qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Verzeichnis")) + QLatin1Char(' ') +
+                                   geblieben.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                                   Sprachtext(QStringLiteral("kann nicht gelöscht werden!")));
 }
 
 bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QString &name)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -353,6 +354,31 @@ TEST_F(Sicherung, RotationKeepsThreeOlderSetsOfTheKindOnly)
     oDates().setClock([] { return QDateTime(QDate(2023, 11, 1), QTime(8, 0)); });
     ASSERT_TRUE(sichere(1, false, true, false));
     EXPECT_EQ(inhalt(B).size(), 8);
+}
+
+// Older sets the disk does not let go: one message names them all, and the backup is made.
+TEST_F(Sicherung, RotationThatCannotDeleteIsOneMessage)
+{
+    const QStringList alt = {"20230101_0800_1", "20230201_0800_1", "20230301_0800_1",
+                             "20230401_0800_1", "20230501_0800_1"};
+    for (const QString &s : alt)
+        ASSERT_TRUE(QDir().mkpath(B + s + "/unter"));
+    // Something lands in each set while it is emptied, so its folder stays.
+    QSet<QString> gefuellt;
+    auto nach = qdbase::nachEintragEntfernt().scoped([&](const QString &entfernt) {
+        const QString satz = QFileInfo(entfernt).absolutePath();
+        if (QFileInfo(satz).fileName().startsWith("2023") && !gefuellt.contains(satz)) {
+            gefuellt.insert(satz);
+            QFile f(satz + "/nachzuegler");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    });
+    ASSERT_TRUE(sichere(1, false, true, true));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler[0].contains("20230101_0800_1, 20230201_0800_1")) << qPrintable(fehler[0]);
+    EXPECT_EQ(endtext, QStringLiteral("Sichern der Dateien beendet"));
+    EXPECT_EQ(inhalt(B + "20231031_1345_1"),
+              QStringList({"USERDATEN.DB", "USEREINSTELLUNGEN.DB", "USERLABEL.DB"}));
 }
 
 TEST_F(Sicherung, RotationRemovesALinkThatReplacedASubFolderMidwayNeverItsTarget)
