@@ -123,6 +123,13 @@ QString keinPlatzText(const QString &name)
                                      "zurückgesichert."));
 }
 
+QString nichtGeschriebenText(const QString &name)
+{
+    return ohneDatei(name) + Sprachtext(QStringLiteral(" konnte nicht geschrieben werden (Lese- "
+                                                       "oder Schreibfehler des Datenträgers) und "
+                                                       "wurde nicht zurückgesichert."));
+}
+
 // The old files named in offen could not be put back; unterbrochen: at the start, after a
 // run that was cut off.
 QString nichtZurueckText(const QStringList &offen, bool unterbrochen)
@@ -415,10 +422,7 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
     case qdbackup::Zip::KeinPlatz:
         return keinPlatzText(d.inhalt);
     case qdbackup::Zip::Schreibfehler:
-        return ohneDatei(d.inhalt) +
-               Sprachtext(QStringLiteral(" konnte nicht geschrieben werden (Lese- oder "
-                                         "Schreibfehler des Datenträgers) und wurde nicht "
-                                         "zurückgesichert."));
+        return nichtGeschriebenText(d.inhalt);
     default:
         return Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) + QLatin1Char('\r') +
                d.name;
@@ -511,9 +515,10 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
                 return false;
             });
         if (k != qdbackup::Kopie::Ok) {
-            scheitere(l, k == qdbackup::Kopie::QuelleFehlt ? oeffnenText(d.name)
-                         : k == qdbackup::Kopie::KeinPlatz ? keinPlatzText(d.name)
-                                                           : kopierText(d.name));
+            scheitere(l, k == qdbackup::Kopie::QuelleFehlt  ? oeffnenText(d.name)
+                         : k == qdbackup::Kopie::KeinPlatz  ? keinPlatzText(d.name)
+                         : k == qdbackup::Kopie::Lesefehler ? kopierText(d.name)
+                                                            : nichtGeschriebenText(d.name));
             return false;
         }
         platz -= groesse;

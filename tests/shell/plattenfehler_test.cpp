@@ -463,11 +463,10 @@ const SicherungsStelle kSicherungsStellen[] = {
     {"VollNachDerErstenDatei", SicherungsStelle::Art::VollNachDerErstenDatei,
      "nicht genug Speicherplatz", "nicht genug Speicherplatz"},
     {"Schreibfehler", SicherungsStelle::Art::Schreibfehler, "Lese- oder Schreibfehler",
-     "Es wurde keine Datei zurückgesichert"},
-    {"Sync", SicherungsStelle::Art::Sync, "Lese- oder Schreibfehler",
-     "Es wurde keine Datei zurückgesichert"},
+     "Lese- oder Schreibfehler"},
+    {"Sync", SicherungsStelle::Art::Sync, "Lese- oder Schreibfehler", "Lese- oder Schreibfehler"},
     {"Umbenennen", SicherungsStelle::Art::Umbenennen, "Lese- oder Schreibfehler",
-     "Es wurde keine Datei zurückgesichert"},
+     "Lese- oder Schreibfehler"},
     // The restore's journal alone cannot be written; a backup writes none.
     {"Protokoll", SicherungsStelle::Art::Protokoll, nullptr,
      "Es wurde keine Datei zurückgesichert"},
@@ -633,6 +632,11 @@ TEST_F(Plattenfehler, BackupAndRestoreOnAFailingDiskAreOneMessageAndLeaveNothing
                                  n.contains(QLatin1String("qdrestore")))
                         << qPrintable(n);
                 if (!backup) {
+                    for (const QString &b : boxen)
+                        EXPECT_TRUE(b.contains(QStringLiteral("Es wurde keine Datei "
+                                                              "zurückgesichert; die vorhandenen "
+                                                              "Daten sind unverändert.")))
+                            << qPrintable(b);
                     EXPECT_EQ(ende, QStringLiteral("Einlesen der Dateien mit Fehlern beendet"));
                     TdbProject l(eProjectLabel, 0, eTreiberSQLite);
                     EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), nachher, 0) &&
