@@ -355,8 +355,14 @@ bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString
         ++l.fehler;
         return false;
     }
-    brichAb(l,
-            z == qdbackup::Zip::KeinPlatz ? sicherungVollText(name) : sicherungSchreibText(name));
+    if (z == qdbackup::Zip::KeinPlatz)
+        brichAb(l, sicherungVollText(name));
+    else if (z == qdbackup::Zip::Schreibfehler)
+        brichAb(l, sicherungSchreibText(name));
+    else
+        brichAb(l, Sprachtext(QStringLiteral("Fehler beim Packen von ")) + QLatin1Char('\r') +
+                       name + QLatin1Char('\r') +
+                       Sprachtext(QStringLiteral("Die Sicherung wurde abgebrochen.")));
     return false;
 }
 
