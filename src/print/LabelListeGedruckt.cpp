@@ -285,6 +285,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     // A run stopped while it was being stored is finished first.
     if (QString offen; !Nachholen(&offen)) {
         e.Fehler << offen;
+        e.NichtsGespeichert = true;
         return e;
     }
     TLLogbuch LL{};
@@ -299,6 +300,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                               "werden; es wurde nichts als gedruckt markiert.")) +
                         (ursache.isEmpty() ? QString()
                                            : QStringLiteral(" (") + ursache + QLatin1Char(')'));
+        e.NichtsGespeichert = true;
         return e;
     }
     const bool mitProtokoll = !keinLogbuch && oPrintedFkt;
@@ -329,6 +331,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                     ? QString()
                                     : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
                                QLatin1Char(' ') + abbruch};
+        e.NichtsGespeichert = true;
         return e;
     };
 
@@ -418,6 +421,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                       "gespeichert werden.")) +
             (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
             QLatin1Char(' ') + abbruch};
+        e.NichtsGespeichert = true;
         return e;
     }
     qdprint::NachErgebnisGespeichert()(1);

@@ -18,6 +18,7 @@ struct TLabelListeGedrucktErgebnis
     int32_t Entfernt = 0;      // QSOs removed from the print list
     QStringList Fehler;        // one German line per QSO that stayed in the print list
     bool NurLogdatei = false;  // the logbook is a log file: no QSL-sent mark was set
+    bool NichtsGespeichert = false; // the run failed before anything was stored
 };
 
 class TLabelListeGedrucktFkt
