@@ -145,6 +145,15 @@ QString TLabelListeGedrucktFkt::KeyAusZeile(const QString &zeile)
     return b < 0 ? QString() : zeile.mid(a + 1, b - a - 1);
 }
 
+QStringList TLabelListeGedrucktFkt::MitHaken(const QStringList &zeilen, const QStringList &gewaehlt)
+{
+    const QSet<QString> an(gewaehlt.cbegin(), gewaehlt.cend());
+    QStringList r;
+    for (const QString &z : zeilen)
+        r << QLatin1Char(an.contains(z.mid(1)) ? '+' : '-') + z.mid(1);
+    return r;
+}
+
 void TLabelListeGedrucktFkt::ErstelleListe(TdbProject *dbLabel, QStringList &ts,
                                            enumSchluessel eSchluessel, const QStringList *tsauswahl,
                                            bool MitMarkierung, const QSet<QString> *ausgelegt)

@@ -52,6 +52,9 @@ public:
 
     // The main key between the first "[" and the following "]".
     static QString KeyAusZeile(const QString &zeile);
+    // The lines (each with its mark) marked anew: "+" for those in gewaehlt (without their
+    // mark), "-" for the others.
+    static QStringList MitHaken(const QStringList &zeilen, const QStringList &gewaehlt);
 };
 
 TLabelListeGedrucktFkt &oLabelListeGedrucktFkt();

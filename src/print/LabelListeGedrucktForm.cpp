@@ -26,16 +26,6 @@ constexpr int32_t kListeHilfeKontext = 310090002;
 using qdprint::intern::familienProgrammName;
 using ListeLink = qdprint::intern::KlickLabel;
 
-// The lines with the marks of the chosen ones ("+") and of the others ("-").
-QStringList mitHaken(const QStringList &zeilen, const QStringList &gewaehlt)
-{
-    const QSet<QString> an(gewaehlt.cbegin(), gewaehlt.cend());
-    QStringList r;
-    for (const QString &z : zeilen)
-        r << QLatin1Char(an.contains(z.mid(1)) ? '+' : '-') + z.mid(1);
-    return r;
-}
-
 } // namespace
 
 void TLabelListeGedrucktCtrl::init(QWidget *o, TdbProject *l, const QStringList *auswahl,
@@ -82,7 +72,7 @@ bool TLabelListeGedrucktCtrl::Execute()
         // Nothing was stored: the list comes back as the user left it, to try again or cancel.
         qdlabel::LabelFehler()(Sprachtext(QStringLiteral("Ergebnis des Drucks")),
                                erg.Fehler.join(QLatin1Char('\n')));
-        R.liste_ts = mitHaken(R.liste_ts, R.liste_ts_ergebnis);
+        R.liste_ts = TLabelListeGedrucktFkt::MitHaken(R.liste_ts, R.liste_ts_ergebnis);
         R.liste_ts_ergebnis.clear();
     }
 }
