@@ -531,4 +531,63 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
 }
 
+// All QSOs marked with "alle auswählen" in "QSOs zum Druck auswählen" and moved with the arrow
+// button, the disk failing once the move is confirmed: one box, the print list as it was, and
+// the marks kept for another try, which on a sound disk moves them.
+TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMarks)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+    ASSERT_TRUE(s);
+    int ref = 0;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(s->BrowLinks->GetRef(ref));
+    s->btnAlleAuswaehlen->click();
+    ASSERT_EQ(s->anzahlMarkiert(), 12);
+    const QStringList liste = zeilen(eLbQSO);
+    // The arrow button; "übernehmen?" answered yes, the disk failing from then on when f is
+    // given; every other window is a box and is closed.
+    const auto bewege = [&](const qdtest::PlattenFall *f) {
+        qdtest::ModalAnswer a([&](TqvForm &form) {
+            QString text;
+            for (QLabel *l : form.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            if (text.contains(QStringLiteral("übernehmen?"))) {
+                if (f)
+                    platteFaellt(*f);
+                form.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))->click();
+                return;
+            }
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = form.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            form.setModalResult(mrCancel);
+        });
+        s->btnLinksRechts->click();
+        platte->voll = false;
+    };
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(f.name);
+        boxen.clear();
+        bewege(&f);
+        pruefeEineBox(f);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_EQ(s->anzahlMarkiert(), 12);
+        EXPECT_EQ(s->lMarkiert->text(), QStringLiteral("12"));
+    }
+    boxen.clear();
+    bewege(nullptr);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(zeilen(eLbQSO).size(), 12);
+    EXPECT_EQ(s->anzahlMarkiert(), 0);
+}
+
 } // namespace druckseite_platte_test
