@@ -763,11 +763,14 @@ void Tauswahlqso::MarkiereAlle()
 
 void Tauswahlqso::AuswahlAufheben()
 {
-    if (dbSelect)
-        dbSelect->LeereTabelle(false);
-    lMarkiert->setText(QStringLiteral("0"));
+    // One failure, one message: what follows from it is not told again.
+    qddata::DbMeldungenHalten sammler;
+    // After a failed write the marks stay, and so does their count.
+    if (!dbSelect || dbSelect->LeereTabelle(false))
+        lMarkiert->setText(QStringLiteral("0"));
     if (BrowLinks)
         BrowLinks->InvalidateBrowserScreen(true);
+    sammler.ersteWeitergeben();
 }
 
 // ---- criteria run

@@ -583,6 +583,27 @@ TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMark
         EXPECT_EQ(s->anzahlMarkiert(), 12);
         EXPECT_EQ(s->lMarkiert->text(), QStringLiteral("12"));
     }
+    // "Auswahl aufheben" while the disk fails: one box, and the count still shows the marks.
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(std::string("aufheben, ") + f.name);
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &form) {
+                QString text;
+                for (QLabel *l : form.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                form.setModalResult(mrCancel);
+            });
+            platteFaellt(f);
+            s->btnAuswahlAufheben->click();
+            platte->voll = false;
+        }
+        pruefeEineBox(f);
+        EXPECT_EQ(s->anzahlMarkiert(), 12);
+        EXPECT_EQ(s->lMarkiert->text(), QStringLiteral("12"));
+    }
     boxen.clear();
     bewege(nullptr);
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
