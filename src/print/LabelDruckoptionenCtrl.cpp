@@ -5,6 +5,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/SetupQd.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
@@ -155,12 +156,31 @@ bool TLabelDruckoptionenCtrl::Execute()
     InitDatenRec(R);
     FormQD4->DatenInForm(R);
     bool ok = false;
+    bool nichtGespeichert = false;
     try {
-        ok = FormQD4->ShowTransparentModal() == mrOk;
-        if (ok) {
+        for (;;) {
+            ok = FormQD4->ShowTransparentModal() == mrOk;
+            if (!ok)
+                break;
             FormQD4->DatenAusForm(R);
-            SpeichereDatenRec(R);
+            // The table layer's messages are held back: a failed write is told once.
+            qddata::DbMeldungenHalten sammler;
+            if (SpeichereDatenRec(R)) {
+                sammler.weitergeben();
+                break;
+            }
+            const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+            sammler.verwerfen();
+            oMessages().qvFehler(
+                Sprachtext(QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.")) +
+                (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
+            // The dialog comes back with what the user entered, to try again or cancel.
+            FormQD4->DatenInForm(R);
+            nichtGespeichert = true;
         }
+        // Cancelled after a failed write: the label row is what the table holds.
+        if (!ok && nichtGespeichert)
+            dbLabel->FindByRef(dbLabel->getWorkRefNr());
     } catch (const std::exception &e) {
         // A fault of the dialog or while storing ends it quietly; stored values stay.
         qWarning("TLabelDruckoptionenCtrl.Execute: %s", e.what());
@@ -243,10 +263,11 @@ bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R)
     if (R.eVersatzh_i < kVersatzMin || R.eVersatzh_i > kVersatzMax || R.eVersatzv_i < kVersatzMin ||
         R.eVersatzv_i > kVersatzMax)
         return false;
+    bool setupsOk = true;
     if (oSetups) {
         oSetups->getLabels()->Grad90 = R.e90grad_b;
         oSetups->getLabels()->meHGFarbe_gc = alsColorRef(R.PmeHGFarbe_gc);
-        SchreibeSetups();
+        setupsOk = SchreibeSetups();
     }
     druckDSVon = R.eVon_i;
     druckDSBis = R.eBis_i;
@@ -255,7 +276,7 @@ bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R)
     if (R.eKopien_i > 0)
         qdprint::oPrintSS().setAktPrinterKopien(R.eKopien_i);
     if (!dbLabel)
-        return true;
+        return setupsOk;
     TdbProject &l = *dbLabel;
     l.setausricht(AusrichtungAlsByte(R.AusrichtungHorizontal, R.AusrichtungVertikal));
     l.setBestaetigungJeder(R.eEinzel_b);
@@ -281,7 +302,7 @@ bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R)
         l.setEMailFeld(EMailFeldSpalte(R.comboemail_i));
     }
     l.setNotiz(R.eNotizen_s, true);
-    return l.Change(eDBChangeStd);
+    return l.Change(eDBChangeStd) && setupsOk;
 }
 
 void TLabelDruckoptionenCtrl::EntferneDatenRec(TLabelDruckoptionenCtrlRec &R)

@@ -113,7 +113,8 @@ public:
     void DruckeTestseite(const TLabelDruckoptionenCtrlRec &R);
 
     void InitDatenRec(TLabelDruckoptionenCtrlRec &R);
-    // Stores the record; false (nothing stored) when an offset is out of range.
+    // Stores the record; false when an offset is out of range (nothing stored) or the settings
+    // or the label could not be written.
     bool SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R);
     void EntferneDatenRec(TLabelDruckoptionenCtrlRec &R);
 

@@ -145,6 +145,15 @@ QString TLabelListeGedrucktFkt::KeyAusZeile(const QString &zeile)
     return b < 0 ? QString() : zeile.mid(a + 1, b - a - 1);
 }
 
+QStringList TLabelListeGedrucktFkt::MitHaken(const QStringList &zeilen, const QStringList &gewaehlt)
+{
+    const QSet<QString> an(gewaehlt.cbegin(), gewaehlt.cend());
+    QStringList r;
+    for (const QString &z : zeilen)
+        r << QLatin1Char(an.contains(z.mid(1)) ? '+' : '-') + z.mid(1);
+    return r;
+}
+
 void TLabelListeGedrucktFkt::ErstelleListe(TdbProject *dbLabel, QStringList &ts,
                                            enumSchluessel eSchluessel, const QStringList *tsauswahl,
                                            bool MitMarkierung, const QSet<QString> *ausgelegt)
@@ -285,6 +294,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     // A run stopped while it was being stored is finished first.
     if (QString offen; !Nachholen(&offen)) {
         e.Fehler << offen;
+        e.NichtsGespeichert = true;
         return e;
     }
     TLLogbuch LL{};
@@ -299,6 +309,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                               "werden; es wurde nichts als gedruckt markiert.")) +
                         (ursache.isEmpty() ? QString()
                                            : QStringLiteral(" (") + ursache + QLatin1Char(')'));
+        e.NichtsGespeichert = true;
         return e;
     }
     const bool mitProtokoll = !keinLogbuch && oPrintedFkt;
@@ -329,6 +340,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                     ? QString()
                                     : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
                                QLatin1Char(' ') + abbruch};
+        e.NichtsGespeichert = true;
         return e;
     };
 
@@ -418,6 +430,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                       "gespeichert werden.")) +
             (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
             QLatin1Char(' ') + abbruch};
+        e.NichtsGespeichert = true;
         return e;
     }
     qdprint::NachErgebnisGespeichert()(1);

@@ -18,6 +18,7 @@ struct TLabelListeGedrucktErgebnis
     int32_t Entfernt = 0;      // QSOs removed from the print list
     QStringList Fehler;        // one German line per QSO that stayed in the print list
     bool NurLogdatei = false;  // the logbook is a log file: no QSL-sent mark was set
+    bool NichtsGespeichert = false; // the run failed before anything was stored
 };
 
 class TLabelListeGedrucktFkt
@@ -51,6 +52,9 @@ public:
 
     // The main key between the first "[" and the following "]".
     static QString KeyAusZeile(const QString &zeile);
+    // The lines (each with its mark) marked anew: "+" for those in gewaehlt (without their
+    // mark), "-" for the others.
+    static QStringList MitHaken(const QStringList &zeilen, const QStringList &gewaehlt);
 };
 
 TLabelListeGedrucktFkt &oLabelListeGedrucktFkt();

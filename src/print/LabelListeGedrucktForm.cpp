@@ -3,6 +3,7 @@
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
 #include "data/oSetups.h"
+#include "label/formats/LabelBlattFkt.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/PrintIntern.h"
 #include "projects/dbProjectTabelle.h"
@@ -54,17 +55,26 @@ bool TLabelListeGedrucktCtrl::Execute()
     R.nurLogdatei = TLabelListeGedrucktFkt::NurLogdatei(dbLabel);
     TLabelListeGedrucktFkt &fkt = oLabelListeGedrucktFkt();
     fkt.ErstelleListe(dbLabel, R.liste_ts, eschluessel, tsauswahl, mitMarkierung, ausgelegt);
-    try {
-        if (!qdprint::ErgebnisDesDrucks()(R))
+    for (;;) {
+        try {
+            if (!qdprint::ErgebnisDesDrucks()(R))
+                return false;
+        } catch (const std::exception &e) {
+            Fehler << QString::fromLocal8Bit(e.what());
             return false;
-    } catch (const std::exception &e) {
-        Fehler << QString::fromLocal8Bit(e.what());
-        return false;
+        }
+        const TLabelListeGedrucktErgebnis erg = fkt.SetQSLs(
+            R.liste_ts_ergebnis, dbLabel, tsauswahl != nullptr, R.esetzen_c, R.eloeschen_s);
+        if (!erg.NichtsGespeichert) {
+            Fehler = erg.Fehler;
+            return true;
+        }
+        // Nothing was stored: the list comes back as the user left it, to try again or cancel.
+        qdlabel::LabelFehler()(Sprachtext(QStringLiteral("Ergebnis des Drucks")),
+                               erg.Fehler.join(QLatin1Char('\n')));
+        R.liste_ts = TLabelListeGedrucktFkt::MitHaken(R.liste_ts, R.liste_ts_ergebnis);
+        R.liste_ts_ergebnis.clear();
     }
-    const TLabelListeGedrucktErgebnis erg =
-        fkt.SetQSLs(R.liste_ts_ergebnis, dbLabel, tsauswahl != nullptr, R.esetzen_c, R.eloeschen_s);
-    Fehler = erg.Fehler;
-    return true;
 }
 
 TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)

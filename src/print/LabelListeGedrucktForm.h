@@ -32,7 +32,8 @@ public:
     void init(QWidget *aowner, TdbProject *dbLabel, const QStringList *tsauswahl,
               enumSchluessel eschluessel, bool mitMarkierung,
               const QSet<QString> *ausgelegt = nullptr);
-    // True when the user confirmed; the chosen QSOs are then marked (see Ergebnis).
+    // True when the user confirmed; the chosen QSOs are then marked (see Fehler). A run that
+    // stored nothing is told in one message and the list comes back as the user left it.
     bool Execute();
 
     QWidget *aowner = nullptr;

@@ -1,7 +1,10 @@
 #include "print/LabelQSLVorschlagsliste.h"
 
+#include "base/Sprache.h"
 #include "browse/qvBrow.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
+#include "label/formats/LabelBlattFkt.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
 #include "print/PrintIntern.h"
@@ -85,29 +88,69 @@ void TLabelQSLVorschlagslisteFkt::ErstelleListe(TdbProject *dbLabel, QStringList
 }
 
 int TLabelQSLVorschlagslisteFkt::SetQSLs(const QStringList &zeilen, TdbProject *dbLabel,
-                                         bool mitQSOKopie, QChar qsl) const
+                                         bool mitQSOKopie, QChar qsl, QString *fehler) const
 {
     if (!dbLabel || zeilen.isEmpty())
         return 0;
+    // The table layer's messages are held back: a failed run is told in one line.
+    qddata::DbMeldungenHalten sammler;
+    const auto scheitern = [&](const QString &grund) {
+        // The cause in plain words, not the table's name.
+        const QString ursache = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+        if (fehler)
+            *fehler =
+                grund +
+                (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')'));
+        sammler.verwerfen();
+        return -1;
+    };
+    const QString keinVermerk =
+        Sprachtext(QStringLiteral("Die QSL-Vermerke konnten nicht gesetzt werden; es wurde kein "
+                                  "QSO vorgemerkt."));
     TdbQSO log(dbLabel, eLbLog, eDBFlushJa, eTreiberSQLite, true);
     if (!log.getDB())
-        return 0;
+        return scheitern(keinVermerk);
     std::unique_ptr<TdbQSO> kopie;
     if (mitQSOKopie) {
         kopie = std::make_unique<TdbQSO>(dbLabel, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
         if (!kopie->getDB())
-            kopie.reset();
+            return scheitern(keinVermerk);
     }
+    // Every ticked QSO or none.
+    log.StartCache(true);
+    if (kopie)
+        kopie->StartCache(true);
+    const auto verwerfe = [&] {
+        log.EndCache(false);
+        if (kopie)
+            kopie->EndCache(false);
+    };
     int n = 0;
     for (const QString &zeile : zeilen) {
         const QString key = TLabelListeGedrucktFkt::KeyAusZeile(zeile);
         if (key.isEmpty())
             continue;
-        if (log.FindWithHauptKeyStr(key) && log.setQSLRS(13, qsl, QChar()))
+        if (log.FindWithHauptKeyStr(key)) {
+            if (!log.setQSLRS(13, qsl, QChar())) {
+                verwerfe();
+                return scheitern(keinVermerk);
+            }
             ++n;
-        if (kopie && kopie->FindWithHauptKeyStr(key))
-            kopie->setQSLRS(13, qsl, QChar());
+        }
+        if (kopie && kopie->FindWithHauptKeyStr(key) && !kopie->setQSLRS(13, qsl, QChar())) {
+            verwerfe();
+            return scheitern(keinVermerk);
+        }
     }
+    if (!log.EndCache(true)) {
+        if (kopie)
+            kopie->EndCache(false);
+        return scheitern(keinVermerk);
+    }
+    if (kopie && !kopie->EndCache(true))
+        return scheitern(Sprachtext(QStringLiteral("Die QSL-Vermerke sind im Logbuch gesetzt, "
+                                                   "in der Druckliste aber nicht.")));
+    sammler.weitergeben();
     return n;
 }
 
@@ -141,19 +184,27 @@ bool TLabelQSLVorschlagslisteCtrl::Execute(QStringList *keys)
     // Nothing to offer: no window that claims further QSOs.
     if (R.liste_ts_vorschlag.isEmpty())
         return false;
-    bool ok = false;
     try {
-        ok = qdprint::QSLVorschlagsFenster()(R, QSLDruck);
-        if (ok) {
-            fkt.SetQSLs(R.liste_ts_ergebnis, dbProject, mitQSOKopie, R.esetzen_c);
-            if (keys)
-                for (const QString &z : R.liste_ts_ergebnis)
-                    *keys << TLabelListeGedrucktFkt::KeyAusZeile(z);
+        for (;;) {
+            if (!qdprint::QSLVorschlagsFenster()(R, QSLDruck))
+                return false;
+            QString fehler;
+            if (fkt.SetQSLs(R.liste_ts_ergebnis, dbProject, mitQSOKopie, R.esetzen_c, &fehler) >= 0)
+                break;
+            // Nothing marked: the list comes back as the user left it, to try again or cancel.
+            qdlabel::LabelFehler()(Sprachtext(QStringLiteral("QSL-Vorschlag")), fehler);
+            R.liste_ts_vorschlag =
+                TLabelListeGedrucktFkt::MitHaken(R.liste_ts_vorschlag, R.liste_ts_ergebnis);
+            R.liste_ts_ergebnis.clear();
         }
     } catch (const std::exception &) {
-        // A table fault leaves the marks written so far; the move goes on without them.
+        // The window failed: nothing was marked, the move goes on without the suggestions.
+        return false;
     }
-    return ok;
+    if (keys)
+        for (const QString &z : R.liste_ts_ergebnis)
+            *keys << TLabelListeGedrucktFkt::KeyAusZeile(z);
+    return true;
 }
 
 namespace qdprint {

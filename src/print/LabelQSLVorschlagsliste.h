@@ -36,8 +36,10 @@ public:
     void ErstelleListe(TdbProject *dbLabel, QStringList &ts, const QString &call, int32_t qsonr,
                        QChar qsl, bool mitJa) const;
     // Sets qsl in the QSL-sent field of each line's QSO; mitQSOKopie also in the print list.
-    // Answers the number of QSOs marked in the logbook.
-    int SetQSLs(const QStringList &zeilen, TdbProject *dbLabel, bool mitQSOKopie, QChar qsl) const;
+    // All lines or none: answers the number of QSOs marked in the logbook, or -1 with the
+    // German cause in fehler when nothing was stored.
+    int SetQSLs(const QStringList &zeilen, TdbProject *dbLabel, bool mitQSOKopie, QChar qsl,
+                QString *fehler = nullptr) const;
 };
 
 TLabelQSLVorschlagslisteFkt &oLabelQSLVorschlagslisteFkt();
@@ -51,6 +53,8 @@ public:
     void initMitDaten(TdbProject *dbProject, const QString &call, int32_t qsonr, bool mitQSOKopie,
                       bool mitJa);
     // True on OK; the ticked QSOs are then marked and their keys added to keys when given.
+    // When the marks cannot be stored, one message says why and the list comes back as the
+    // user left it.
     bool Execute(QStringList *keys);
 
     TdbProject *dbProject = nullptr;

@@ -1,6 +1,8 @@
 #include "print/SpeicherLadeAusListe.h"
 
+#include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/dbMeldung.h"
 #include "print/PrintIntern.h"
 #include "ui/qvBitBtn.h"
 
@@ -52,7 +54,14 @@ void TSpeicherLadeAusListeTemplateCtrl::Loesche(TSpeicherLadeAusListeTemplateCtr
     if (!oMessages().qvJaNeinFrage(QStringLiteral("Auswahl"), QStringLiteral("Auswahl"),
                                    QStringLiteral("Eintrag löschen?"), false))
         return;
-    DoEintragLoeschen(R);
+    if (QString grund; !DoEintragLoeschen(R, grund)) {
+        // The entry and the fields stay as they were.
+        oMessages().qvFehler(
+            Sprachtext(QStringLiteral("Der Eintrag \"%1\" wurde nicht gelöscht."))
+                .arg(R.Listeaktuell_s) +
+            (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
+        return;
+    }
     R.eName_s.clear();
     R.eBem_s.clear();
     R.Listeaktuell_s.clear();
@@ -218,8 +227,18 @@ bool TSpeicherQSOOptionenCtrl::DoEintragLesen(TSpeicherLadeAusListeTemplateCtrlR
            oSpeicherQSOOptionenFkt->GetAuswahlNameBemerkung(R.Listeaktuell_s, R.eBem_s);
 }
 
-void TSpeicherQSOOptionenCtrl::DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &R)
+bool TSpeicherQSOOptionenCtrl::DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &R,
+                                                 QString &grund)
 {
-    if (oSpeicherQSOOptionenFkt)
-        oSpeicherQSOOptionenFkt->LoescheAuswahlwerte(R.Listeaktuell_s);
+    if (!oSpeicherQSOOptionenFkt)
+        return false;
+    // The table layer's messages are held back: the one message names their cause.
+    qddata::DbMeldungenHalten sammler;
+    if (oSpeicherQSOOptionenFkt->LoescheAuswahlwerte(R.Listeaktuell_s)) {
+        sammler.weitergeben();
+        return true;
+    }
+    grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+    sammler.verwerfen();
+    return false;
 }

@@ -41,7 +41,12 @@ protected:
     virtual bool DoSpeichernLaden(TSpeicherLadeAusListeTemplateCtrlRec &) { return true; }
     virtual void DoListeFuellen(TSpeicherLadeAusListeTemplateCtrlRec &) {}
     virtual bool DoEintragLesen(TSpeicherLadeAusListeTemplateCtrlRec &) { return false; }
-    virtual void DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &) {}
+    // Deletes the entry; false when that failed, with the German cause in grund.
+    virtual bool DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &, QString &grund)
+    {
+        Q_UNUSED(grund);
+        return true;
+    }
 };
 
 class TSpeicherLadeAusListeTemplateForm : public TqvForm
@@ -82,5 +87,5 @@ protected:
     bool DoSpeichernLaden(TSpeicherLadeAusListeTemplateCtrlRec &R) override;
     void DoListeFuellen(TSpeicherLadeAusListeTemplateCtrlRec &R) override;
     bool DoEintragLesen(TSpeicherLadeAusListeTemplateCtrlRec &R) override;
-    void DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &R) override;
+    bool DoEintragLoeschen(TSpeicherLadeAusListeTemplateCtrlRec &R, QString &grund) override;
 };

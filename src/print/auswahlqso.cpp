@@ -5,6 +5,7 @@
 #include "browse/DatenFenster.h"
 #include "browse/qvBrow.h"
 #include "browse/qvBrowSelect.h"
+#include "data/dbMeldung.h"
 #include "data/dbSelect.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -463,29 +464,9 @@ void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
                        : QString::number(n) + QStringLiteral(" selektierte Datensätze übernehmen?"),
                 true))
             return;
-        dbSelect->StartCache(true);
-        dbQSOL->StartCache(false);
-        dbQSOR->StartCache(false);
-        try {
-            std::vector<int32_t> refs;
-            for (bool ok = dbSelect->Erste(1, eDBLimitAll); ok;
-                 ok = dbSelect->Naechste(false, true))
-                refs.push_back(dbSelect->Ref());
-            for (const int32_t ref : refs)
-                if (dbQSOL->reloadRef(ref) &&
-                    !qdprint::UebernehmeMitVorschlag(*this, nullptr, ToSetups::VX7Schalter))
-                    UebernehmeQSO(nullptr);
-        } catch (const std::exception &) {
-            // The marks go all the same; what was copied stays.
-        }
-        dbSelect->LeereTabelle(false);
-        dbQSOR->EndCache(true);
-        dbQSOL->EndCache(true);
-        dbSelect->EndCache(true);
-        ZeigeZaehler();
-        RechtsNeuPositionieren();
-        if (BrowLinks)
-            BrowLinks->InvalidateBrowserScreen(true);
+        if (!UebernehmeMarkierte())
+            // Nothing moved and it was told: the marks stay for another try.
+            FehlgeschlageneKopien = 0;
     } else {
         if (!qdprint::UebernehmeMitVorschlag(*this, sender, ToSetups::VX7Schalter))
             UebernehmeQSO(sender);
@@ -493,6 +474,53 @@ void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
             RechtsNeuPositionieren();
     }
     MeldeFehlgeschlagene();
+}
+
+bool Tauswahlqso::UebernehmeMarkierte()
+{
+    // The table layer's messages are held back: a failed move is told once.
+    qddata::DbMeldungenHalten sammler;
+    dbSelect->StartCache(true);
+    dbQSOL->StartCache(false);
+    dbQSOR->StartCache(false);
+    bool kopiert = true;
+    try {
+        std::vector<int32_t> refs;
+        for (bool ok = dbSelect->Erste(1, eDBLimitAll); ok; ok = dbSelect->Naechste(false, true))
+            refs.push_back(dbSelect->Ref());
+        for (const int32_t ref : refs)
+            if (dbQSOL->reloadRef(ref) &&
+                !qdprint::UebernehmeMitVorschlag(*this, nullptr, ToSetups::VX7Schalter))
+                UebernehmeQSO(nullptr);
+    } catch (const std::exception &) {
+        kopiert = false;
+    }
+    // All marked QSOs or none: a failed copy discards the batch and the marks stay.
+    kopiert = kopiert && FehlgeschlageneKopien == 0;
+    bool ok = dbQSOR->EndCache(kopiert);
+    ok = dbQSOL->EndCache(kopiert) && ok;
+    ok = ok && dbSelect->LeereTabelle(false);
+    ok = dbSelect->EndCache(ok) && ok;
+    if (!ok)
+        // The print list is read anew: the copies noted during the batch are gone.
+        drucklisteStand = -1;
+    // The counters and lists show what is stored; after a failure their writes fail alike.
+    ZeigeZaehler();
+    RechtsNeuPositionieren();
+    if (BrowLinks)
+        BrowLinks->InvalidateBrowserScreen(true);
+    if (ok) {
+        sammler.weitergeben();
+        return true;
+    }
+    const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+    sammler.verwerfen();
+    oMessages().qvFehler(
+        Sprachtext(QStringLiteral("Die markierten QSOs konnten nicht in die Liste der "
+                                  "auszudruckenden Einträge übernommen werden; die Liste bleibt, "
+                                  "wie sie war, und die Markierungen bleiben erhalten.")) +
+        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
+    return false;
 }
 
 qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
@@ -735,11 +763,14 @@ void Tauswahlqso::MarkiereAlle()
 
 void Tauswahlqso::AuswahlAufheben()
 {
-    if (dbSelect)
-        dbSelect->LeereTabelle(false);
-    lMarkiert->setText(QStringLiteral("0"));
+    // One failure, one message: what follows from it is not told again.
+    qddata::DbMeldungenHalten sammler;
+    // After a failed write the marks stay, and so does their count.
+    if (!dbSelect || dbSelect->LeereTabelle(false))
+        lMarkiert->setText(QStringLiteral("0"));
     if (BrowLinks)
         BrowLinks->InvalidateBrowserScreen(true);
+    sammler.ersteWeitergeben();
 }
 
 // ---- criteria run

@@ -52,6 +52,9 @@ public:
     // --- Commands.
     void btnLinksRechtsClick(QObject *sender);
     qdprint::UebernahmeErgebnis UebernehmeQSO(QObject *sender);
+    // Moves the marked QSOs into the print list, all or none, and clears the marks; after a
+    // failure one message says why, and the print list and the marks stay. True when moved.
+    bool UebernehmeMarkierte();
     // The current logbook QSO has a copy in the print list already.
     bool ImDruckliste();
     // The print list holds a copy of another QSO of the current QSO's identity (the log

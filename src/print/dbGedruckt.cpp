@@ -174,17 +174,17 @@ bool TPrintedFkt::AddGedruckt(const QString &call, const QString &modeS, char mo
     return ok;
 }
 
-void TPrintedFkt::AddGedruckt(TdbProject *dbProject, TdbQSO *dbQSO)
+bool TPrintedFkt::AddGedruckt(TdbProject *dbProject, TdbQSO *dbQSO)
 {
     if (!dbQSO)
-        return;
+        return false;
     if (dbProject) {
         TLLogbuch LL{};
         if (dbProject->getLL_(LL) && LL.IstNichtLogbuch)
-            return;
+            return true;
     }
     const TGedrucktWerte w = GedrucktWerte(dbProject, *dbQSO);
-    AddGedruckt(w.call, w.modeS, w.modeC, w.bandC, w.datum);
+    return AddGedruckt(w.call, w.modeS, w.modeC, w.bandC, w.datum);
 }
 
 namespace qdprint {

@@ -110,8 +110,9 @@ public:
     // The call as the printed log keeps it (Windows-1252, at most 20 characters, no trailing
     // blank); looking up and recording both use this form.
     static QString GespeicherterCall(const QString &call);
-    // Records the current QSO of dbQSO, unless the label's data are no logbook.
-    void AddGedruckt(TdbProject *dbProject, TdbQSO *dbQSO);
+    // Records the current QSO of dbQSO, unless the label's data are no logbook; false when
+    // it was not stored.
+    bool AddGedruckt(TdbProject *dbProject, TdbQSO *dbQSO);
     // Records one QSO; false with the cause in fehler when it was not stored.
     bool AddGedruckt(const QString &call, const QString &modeS, char modeC, char bandC,
                      const QString &qsoDatum, QString *fehler = nullptr);

@@ -12,6 +12,7 @@
 #include "label/formats/LabelFkt.h"
 #include "support/modal_runner.h"
 #include "support/pdftext.h"
+#include "support/volldisk.h"
 #include "ui/SeitenMenue.h"
 #include "ui/qvBitBtn.h"
 
@@ -370,6 +371,92 @@ TEST_F(DruckoptionenTest, ExecuteStoresOnOkAndRefusesAnOffsetOutOfRange)
         EXPECT_EQ(c.druckDSBis, 8);
         EXPECT_FALSE(c.druckalle);
     }
+}
+
+namespace {
+
+// The print options on a disk that can fail: every database opens on it.
+class DruckoptionenPlatte : public DruckoptionenTest
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        DruckoptionenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        DruckoptionenTest::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
+};
+
+} // namespace
+
+// OK with a new offset while the disk fails: one box names the cause, and the dialog comes
+// back with the user's offset. Cancelled there the label keeps its stored offset; confirmed
+// again on a sound disk the offset is stored.
+TEST_F(DruckoptionenPlatte, AFailedWriteIsOneMessageAndTheDialogComesBackWithTheValues)
+{
+    label->SetVersatzH(2);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    QStringList boxen, versatz;
+    const auto optionen = [&](const PlattenFall *s, bool nochmal) {
+        boxen.clear();
+        versatz.clear();
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *form = qobject_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+                versatz << form->eVersatzh->text();
+                if (versatz.size() == 1) {
+                    form->eVersatzh->setText(QStringLiteral("-7"));
+                    if (s) {
+                        platte->stelle = s->stelle;
+                        platte->fehler = s->code;
+                        platte->voll = true;
+                    }
+                    form->btnOK->click();
+                    return;
+                }
+                platte->voll = false;
+                (nochmal ? form->btnOK : form->btnAbbrechen)->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+        const bool ok = c.Execute();
+        platte->voll = false;
+        return ok;
+    };
+    for (const PlattenFall &s : kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        EXPECT_FALSE(optionen(&s, false));
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(boxen[0].contains(QStringLiteral("Druckoptionen"))) << qPrintable(boxen[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(boxen[0]);
+        EXPECT_EQ(versatz, (QStringList{QStringLiteral("2"), QStringLiteral("-7")}));
+        EXPECT_EQ(neuGelesen().VersatzH(), 2);
+        EXPECT_EQ(label->VersatzH(), 2);
+    }
+    EXPECT_TRUE(optionen(&kPlattenFaelle[1], true));
+    EXPECT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(versatz, (QStringList{QStringLiteral("2"), QStringLiteral("-7")}));
+    EXPECT_EQ(neuGelesen().VersatzH(), -7);
 }
 
 // The printer line of the dialog names where a print goes, also when no printer is set up.

@@ -10,6 +10,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
+#include "support/volldisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -370,6 +371,75 @@ TEST_F(GedrucktTest, LoadDialogFillsTheCriteriaAndAVanishedEntryKeepsTheRows)
         EXPECT_TRUE(r.meldungen.first().contains(QStringLiteral("gibt es nicht mehr")))
             << r.meldungen.first().toStdString();
     }
+}
+
+// The saved selections on a disk that can fail: every database opens on it.
+class GedrucktPlatte : public GedrucktTest
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        GedrucktTest::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        GedrucktTest::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
+};
+
+// "Löschen" of a saved selection while the disk fails: after the question one box names the
+// cause, and the entry and its name stay; on a sound disk it goes.
+TEST_F(GedrucktPlatte, AFailedDeleteOfASavedSelectionIsOneMessageAndKeepsTheEntry)
+{
+    ASSERT_TRUE(oSpeicherQSOOptionenFkt->SpeichereAuswahlwerte(QStringLiteral("weg damit"),
+                                                               QString(), werte(1, "weg")));
+    for (const PlattenFall &s : kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        QString name;
+        bool nochDa = false;
+        DialogRunner r([&](TSpeicherLadeAusListeTemplateForm &d) {
+            waehle(d, QStringLiteral("weg damit"));
+            platte->stelle = s.stelle;
+            platte->fehler = s.code;
+            platte->voll = true;
+            d.BitBtnLoeschen->click();
+            platte->voll = false;
+            name = d.eName->text();
+            nochDa = !d.Liste->findItems(QStringLiteral("weg damit"), Qt::MatchExactly).isEmpty();
+            d.BitBtnAbbruch->click();
+        });
+        TSpeicherQSOOptionenCtrl c(nullptr, werte(3, QStringLiteral("neu")), false);
+        EXPECT_FALSE(c.Execute());
+        ASSERT_EQ(r.meldungen.size(), 2) << qPrintable(r.meldungen.join('\n'));
+        EXPECT_TRUE(r.meldungen[0].contains(QStringLiteral("Eintrag löschen?")));
+        const QString &box = r.meldungen[1];
+        EXPECT_TRUE(box.contains(QStringLiteral("\"weg damit\" wurde nicht gelöscht")))
+            << qPrintable(box);
+        EXPECT_TRUE(box.contains(QString::fromUtf8(s.grund))) << qPrintable(box);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(box.contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(box);
+        EXPECT_EQ(name, QStringLiteral("weg damit"));
+        EXPECT_TRUE(nochDa);
+        TRecAuswahlValues geladen;
+        EXPECT_TRUE(
+            oSpeicherQSOOptionenFkt->LadeAuswahlwerte(QStringLiteral("weg damit"), geladen));
+    }
+    DialogRunner r([](TSpeicherLadeAusListeTemplateForm &d) {
+        waehle(d, QStringLiteral("weg damit"));
+        d.BitBtnLoeschen->click();
+        EXPECT_TRUE(d.eName->text().isEmpty());
+        d.BitBtnAbbruch->click();
+    });
+    TSpeicherQSOOptionenCtrl c(nullptr, werte(3, QStringLiteral("neu")), false);
+    c.Execute();
+    EXPECT_EQ(r.meldungen.size(), 1) << qPrintable(r.meldungen.join('\n'));
+    TRecAuswahlValues geladen;
+    EXPECT_FALSE(oSpeicherQSOOptionenFkt->LadeAuswahlwerte(QStringLiteral("weg damit"), geladen));
 }
 
 TEST_F(GedrucktTest, SaveDialogOverwritesByDoubleClickAndDeletesAfterTheQuestion)

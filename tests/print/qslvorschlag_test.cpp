@@ -13,6 +13,7 @@
 #include "print/AuswahlQSOOptionenFkt.h"
 #include "qso/dbqso_fixture.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -330,6 +331,110 @@ TEST_F(VorschlagTest, MoveOffersTheListOnlyBehindTheSwitchAndMovesTheTickedQSOs)
     ASSERT_TRUE(screen->dbQSOL->FindeNr(frei2));
     EXPECT_FALSE(qdprint::UebernehmeMitVorschlag(*screen, nullptr, true));
     EXPECT_EQ(gezeigt, 1);
+}
+
+namespace {
+
+// The suggestion list on a disk that can fail: every database opens on it.
+class VorschlagPlatte : public VorschlagTest
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        VorschlagTest::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        VorschlagTest::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
+};
+
+} // namespace
+
+// The move with the list: the user unticks the first suggestion and confirms while the disk
+// fails. One box names the cause, no QSO is marked or moved, and the list comes back as the
+// user left it; cancelled there, the move reports nothing moved; confirmed again on a sound
+// disk, the user's choice is marked and moved.
+TEST_F(VorschlagPlatte, AFailedMarkIsOneMessageAndTheListComesBackAsTheUserLeftIt)
+{
+    standardLog();
+    screen = std::make_unique<Tauswahlqso>(nullptr, projekt.get(), false, nullptr);
+    screen->resize(1000, 600);
+    screen->show();
+    QStringList boxen;
+    QList<QList<bool>> haken;
+    const auto bewege = [&](const PlattenFall *s, bool nochmal) {
+        haken.clear();
+        ModalAnswer a([&](TqvForm &f) {
+            if (auto *l = qobject_cast<TLabelQSLVorschlagslisteForm *>(&f)) {
+                QList<bool> h;
+                for (int i = 0; i < l->liste->count(); ++i)
+                    h << (l->liste->item(i)->checkState() == Qt::Checked);
+                haken << h;
+                if (haken.size() == 1) {
+                    l->liste->item(0)->setCheckState(Qt::Unchecked);
+                    if (s) {
+                        platte->stelle = s->stelle;
+                        platte->fehler = s->code;
+                        platte->voll = true;
+                    }
+                    l->findChild<QAbstractButton *>(QStringLiteral("btnOK"))->click();
+                    return;
+                }
+                platte->voll = false;
+                l->findChild<QAbstractButton *>(nochmal ? QStringLiteral("btnOK")
+                                                        : QStringLiteral("btnAbbruch"))
+                    ->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+        EXPECT_TRUE(screen->dbQSOL->FindeNr(eigen));
+        const bool bewegt = qdprint::UebernehmeMitVorschlag(*screen, nullptr, true);
+        platte->voll = false;
+        return bewegt;
+    };
+    const QList<bool> beide{true, true}, zweiterNur{false, true};
+    for (const PlattenFall &s : kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        boxen.clear();
+        meldungen.clear();
+        EXPECT_FALSE(bewege(&s, false));
+        const QStringList alle = boxen + meldungen;
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(s.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(QStringLiteral("kein QSO vorgemerkt"))) << qPrintable(alle[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(alle[0]);
+        EXPECT_EQ(haken, (QList<QList<bool>>{beide, zweiterNur}));
+        EXPECT_EQ(sent(frei1), QString());
+        EXPECT_EQ(sent(frei2), QStringLiteral("B"));
+        EXPECT_TRUE(drucklisteDaten().isEmpty());
+    }
+    // Confirmed again on a sound disk: the second suggestion is marked and moves with the QSO.
+    boxen.clear();
+    EXPECT_TRUE(bewege(&kPlattenFaelle[1], true));
+    EXPECT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(haken, (QList<QList<bool>>{beide, zweiterNur}));
+    EXPECT_EQ(sent(frei1), QString());
+    EXPECT_EQ(sent(frei2), QStringLiteral("BJ"));
+    EXPECT_EQ(drucklisteDaten(), (QStringList{QStringLiteral("DL1ABC 01.05.2024"),
+                                              QStringLiteral("DL1ABC 03.05.2024")}));
 }
 
 } // namespace qslvorschlag_test

@@ -411,11 +411,12 @@ TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
     EXPECT_NE(zeilen(eLbQSO), liste);
 }
 
-// A page printed into a PDF file, and in "Ergebnis des Drucks" the printed QSO left ticked and
-// the list closed while the disk fails: one box, the print list and the printed log as they
-// were. (A log read from a file takes no QSL mark.) A run stored in part is finished by the
-// next one.
-TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndMarksNothing)
+// Two QSOs printed into a PDF file; in "Ergebnis des Drucks" the user unticks the second and
+// closes the list while the disk fails: one box, the print list and the printed log as they
+// were, and the list comes back as the user left it. Cancelled there it says nothing more;
+// confirmed again on a sound disk it stores the user's choice. (A log read from a file takes
+// no QSL mark.)
+TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsTheUserLeftIt)
 {
     auswaehlen(false);
     ASSERT_FALSE(seite->fauswahlqso.isNull());
@@ -430,28 +431,51 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndMarksNothing)
         ASSERT_TRUE(s->BrowLinks->GetRef(ref));
         qdtest::ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
         s->btnLinksRechts->click();
+        // the QSO above it in the log (the list opens on its last QSO), as the arrow key goes
+        const int erster = ref;
+        s->BrowLinks->PrevRecord();
+        uhr.restart();
+        while ((!s->BrowLinks->GetRef(ref) || ref == erster) && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_NE(ref, erster);
+        s->btnLinksRechts->click();
     }
     seite->btnDruckEndevx4->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->imgdruckenlogoClick();
     const QStringList liste = zeilen(eLbQSO);
-    ASSERT_EQ(liste.size(), 1);
+    ASSERT_EQ(liste.size(), 2);
     const auto gedruckt = [] {
         TdbGedruckt g(eGedruckt, eTreiberSQLite);
         return g.Zaehle(QString(), QStringLiteral("*"));
     };
     const auto vorherGedruckt = gedruckt();
     qdprint::oPrintSS().drucker.setPdfDatei(dir.file("druck.pdf"));
-    // "Drucken"; in the result list the disk fails when it is closed with the QSO ticked.
-    const auto drucke = [&](const qdtest::PlattenFall *s) {
-        int ergebnisse = 0;
+    // "Drucken"; in the result list the second QSO unticked and the list closed, the disk
+    // failing from then on when s is given. The ticks of each showing of the list are kept;
+    // a second showing ends with OK on a sound disk (nochmal) or with cancel.
+    QList<QList<bool>> haken;
+    QString abgewaehlt;
+    const auto drucke = [&](const qdtest::PlattenFall *s, bool nochmal) {
+        haken.clear();
         qdtest::ModalAnswer a([&](TqvForm &f) {
             if (auto *e = qobject_cast<TLabelListeGedrucktForm *>(&f)) {
-                ++ergebnisse;
-                EXPECT_EQ(e->liste->count(), 1);
-                if (s)
-                    platteFaellt(*s);
-                e->btnEndeVx4->click();
+                QList<bool> h;
+                for (int i = 0; i < e->liste->count(); ++i)
+                    h << (e->liste->item(i)->checkState() == Qt::Checked);
+                haken << h;
+                if (haken.size() == 1) {
+                    if (e->liste->count() == 2) {
+                        e->liste->item(1)->setCheckState(Qt::Unchecked);
+                        abgewaehlt = e->liste->item(1)->text();
+                    }
+                    if (s)
+                        platteFaellt(*s);
+                    e->btnEndeVx4->click();
+                    return;
+                }
+                platte->voll = false;
+                (nochmal ? e->btnEndeVx4 : e->btnabbruchvx4)->click();
                 return;
             }
             QString text;
@@ -468,23 +492,123 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndMarksNothing)
         });
         seite->btnDruck->click();
         platte->voll = false;
-        EXPECT_EQ(ergebnisse, 1);
     };
+    const QList<bool> beide{true, true}, ersterNur{true, false};
     for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
         SCOPED_TRACE(s.name);
         boxen.clear();
-        drucke(&s);
+        drucke(&s, false);
         pruefeEineBox(s);
+        // A failing sync comes after the run's journal is written: the choice is kept there
+        // and the box says so; otherwise nothing is kept and the list comes back.
+        if (s.stelle == VollePlatte::Stelle::Sync) {
+            EXPECT_EQ(haken, QList<QList<bool>>{beide});
+            EXPECT_TRUE(boxen.value(0).contains(QStringLiteral("erst zum Teil gespeichert")))
+                << qPrintable(boxen.value(0));
+        } else {
+            EXPECT_EQ(haken, (QList<QList<bool>>{beide, ersterNur}));
+        }
         EXPECT_EQ(zeilen(eLbQSO), liste);
         EXPECT_EQ(gedruckt(), vorherGedruckt);
     }
-    // On a sound disk the QSO is marked and leaves the print list.
+    // Confirmed again on a sound disk: the first QSO leaves the print list, the second stays.
     boxen.clear();
-    drucke(nullptr);
-    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
-    EXPECT_TRUE(zeilen(eLbQSO).isEmpty());
+    drucke(&qdtest::kPlattenFaelle[1], true);
+    pruefeEineBox(qdtest::kPlattenFaelle[1]);
+    EXPECT_EQ(haken, (QList<QList<bool>>{beide, ersterNur}));
+    const QStringList rest = zeilen(eLbQSO);
+    ASSERT_EQ(rest.size(), 1);
+    EXPECT_TRUE(abgewaehlt.contains(rest[0].section(QLatin1Char('|'), 0, 0)))
+        << qPrintable(abgewaehlt) << " / " << qPrintable(rest[0]);
     EXPECT_EQ(gedruckt(), vorherGedruckt + 1);
+    // On a sound disk the list shows once and says nothing.
+    boxen.clear();
+    drucke(nullptr, false);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(haken, QList<QList<bool>>{QList<bool>{true}});
+    EXPECT_TRUE(zeilen(eLbQSO).isEmpty());
+    EXPECT_EQ(gedruckt(), vorherGedruckt + 2);
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
+}
+
+// All QSOs marked with "alle auswählen" in "QSOs zum Druck auswählen" and moved with the arrow
+// button, the disk failing once the move is confirmed: one box, the print list as it was, and
+// the marks kept for another try, which on a sound disk moves them.
+TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMarks)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+    ASSERT_TRUE(s);
+    int ref = 0;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(s->BrowLinks->GetRef(ref));
+    s->btnAlleAuswaehlen->click();
+    ASSERT_EQ(s->anzahlMarkiert(), 12);
+    const QStringList liste = zeilen(eLbQSO);
+    // The arrow button; "übernehmen?" answered yes, the disk failing from then on when f is
+    // given; every other window is a box and is closed.
+    const auto bewege = [&](const qdtest::PlattenFall *f) {
+        qdtest::ModalAnswer a([&](TqvForm &form) {
+            QString text;
+            for (QLabel *l : form.findChildren<QLabel *>())
+                if (!l->text().isEmpty())
+                    text += l->text() + QLatin1Char('|');
+            if (text.contains(QStringLiteral("übernehmen?"))) {
+                if (f)
+                    platteFaellt(*f);
+                form.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))->click();
+                return;
+            }
+            boxen << text;
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = form.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            form.setModalResult(mrCancel);
+        });
+        s->btnLinksRechts->click();
+        platte->voll = false;
+    };
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(f.name);
+        boxen.clear();
+        bewege(&f);
+        pruefeEineBox(f);
+        EXPECT_EQ(zeilen(eLbQSO), liste);
+        EXPECT_EQ(s->anzahlMarkiert(), 12);
+        EXPECT_EQ(s->lMarkiert->text(), QStringLiteral("12"));
+    }
+    // "Auswahl aufheben" while the disk fails: one box, and the count still shows the marks.
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(std::string("aufheben, ") + f.name);
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &form) {
+                QString text;
+                for (QLabel *l : form.findChildren<QLabel *>())
+                    if (!l->text().isEmpty())
+                        text += l->text() + QLatin1Char('|');
+                boxen << text;
+                form.setModalResult(mrCancel);
+            });
+            platteFaellt(f);
+            s->btnAuswahlAufheben->click();
+            platte->voll = false;
+        }
+        pruefeEineBox(f);
+        EXPECT_EQ(s->anzahlMarkiert(), 12);
+        EXPECT_EQ(s->lMarkiert->text(), QStringLiteral("12"));
+    }
+    boxen.clear();
+    bewege(nullptr);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(zeilen(eLbQSO).size(), 12);
+    EXPECT_EQ(s->anzahlMarkiert(), 0);
 }
 
 } // namespace druckseite_platte_test
