@@ -1054,7 +1054,9 @@ void TMaskenEditorqd4::btnFarbeVollClick()
             checkTransparent->setChecked(false);
             akt->SetBrushColor(c.farbevoll);
             akt->Brushcolor2 = c.Farbe2;
-            akt->colorTrenner1 = c.Slider;
+            // The split point counts for a gradient only: OK on a solid fill changes nothing.
+            if (c.Farbverlauf)
+                akt->colorTrenner1 = c.Slider;
             akt->Farbverlauf = c.Farbverlauf;
             const uint32_t ende = c.Farbverlauf ? c.Farbe2 : c.farbevoll;
             setzeFarbe(PanelFarbeVoll, ende);
