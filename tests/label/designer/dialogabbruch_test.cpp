@@ -106,8 +106,8 @@ const std::vector<Dialog> &abbruchDialoge()
          neueBedingung},
         {"menueOptionen", [](D &t) { t.menue("mmOptionen"); }, "btnabbruchvx4", "btnendevx4",
          neueBedingung},
-        {"nurDrucken", [](D &t) { t.panelKnopf("btnoptionennur"); }, "btnabbruchvx4",
-         "btnendevx4", neueBedingung},
+        {"nurDrucken", [](D &t) { t.panelKnopf("btnoptionennur"); }, "btnabbruchvx4", "btnendevx4",
+         neueBedingung},
         {"nichtDrucken", [](D &t) { t.panelKnopf("btnoptionennicht"); }, "btnabbruchvx4",
          "btnendevx4", neueBedingung},
         {"farbverlauf", [](D &t) { t.knopf("btnFarbeVoll"); }, "btnAbbrechen", "btnOK",
@@ -199,6 +199,102 @@ TEST_F(DialogAbbruch, AbbruchLaesstKeinenSchritt)
                 f->btnundo->click();
             }
         }
+}
+
+} // namespace dialogabbruch_test
+
+namespace dialogabbruch_test {
+
+// The fill swatch with "Transparent" ticked shows the fill colour dimmed, never black; the
+// colour stays with the sheet or element through edits and comes back when the box is
+// unticked.
+TEST_F(DialogAbbruch, FuellfarbeBleibtBeiTransparent)
+{
+    constexpr uint32_t kRot = 0x0000FF;
+    const QColor rot(255, 0, 0);
+    // Pixels of the swatch as painted: in the colour, and black.
+    const auto zaehle = [&](int &farbig, int &schwarz, int &alle) {
+        // As painted over the panel behind it.
+        QWidget *s = f->PanelFarbeVoll;
+        const QImage b = s->parentWidget()->grab(s->geometry()).toImage();
+        farbig = schwarz = 0;
+        alle = b.width() * b.height();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                farbig += QColor(b.pixel(x, y)) == rot;
+                schwarz += QColor(b.pixel(x, y)) == Qt::black;
+            }
+    };
+    const auto fuellung = [&]() -> std::pair<uint32_t, bool> {
+        if (TQvShape *e = blatt->Aktelement())
+            return {e->Brush.Color, e->Brush.Style == bsClear};
+        return {blatt->aktbrush.color, blatt->aktbrush.style == bsClear};
+    };
+    for (const char *ziel : {"Blatt", "Rechteck", "Text"}) {
+        SCOPED_TRACE(ziel);
+        if (!qstrcmp(ziel, "Rechteck")) {
+            ASSERT_NE(rechteck(), nullptr);
+        } else if (!qstrcmp(ziel, "Text")) {
+            waehleWerkzeug(610, 611);
+            klick(QPoint(500, 200));
+            tippe(QStringLiteral("CALL"));
+            taste(Qt::Key_Return, QStringLiteral("\r"));
+            ASSERT_NO_FATAL_FAILURE(waehle(*einziges<TQvLabel>()));
+        } else {
+            werkzeug(605)->click();
+            klick(QPoint(5, 5));
+            ASSERT_EQ(blatt->Aktelement(), nullptr);
+        }
+        seiteVon(f->checkTransparent);
+        int farbig = 0, schwarz = 0, alle = 0;
+        // The sheet starts without a fill; an element takes the sheet's, then loses it.
+        if (!f->checkTransparent->isChecked())
+            f->checkTransparent->click();
+        ASSERT_TRUE(fuellung().second);
+        zaehle(farbig, schwarz, alle);
+        EXPECT_EQ(schwarz, 0) << "the transparent fill shows black";
+
+        // Red as the fill: from the colour dialog, or the gradient dialog's solid colour.
+        {
+            auto dialog = FarbDialog().scoped([&](QWidget *, uint32_t &c) {
+                c = kRot;
+                return true;
+            });
+            ModalAnswer verlauf([](TqvForm &d) {
+                auto &v = dynamic_cast<TLabelFarbverlaufEingForm &>(d);
+                v.btnFarbeVoll->click();
+                v.btnOK->click();
+            });
+            knopf("btnFarbeVoll");
+        }
+        // The window manager gives the main window back the keyboard after the dialog.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_FALSE(f->checkTransparent->isChecked());
+        ASSERT_EQ(fuellung(), std::make_pair(kRot, false));
+        zaehle(farbig, schwarz, alle);
+        EXPECT_EQ(farbig, alle);
+
+        // Transparent: the colour is kept and shown dimmed, also through another edit.
+        f->checkTransparent->click();
+        EXPECT_EQ(fuellung(), std::make_pair(kRot, true));
+        zaehle(farbig, schwarz, alle);
+        EXPECT_GT(farbig, 0);
+        EXPECT_LT(farbig, alle);
+        EXPECT_EQ(schwarz, 0);
+        // The line width, or for a text its font size.
+        const bool linie = f->eLinie->isEnabled() && f->eLinie->isVisibleTo(f);
+        ASSERT_NO_FATAL_FAILURE(eingabe(linie ? static_cast<QWidget *>(f->eLinie) : f->eSGroesse,
+                                        linie ? QStringLiteral("0,4") : QStringLiteral("5")));
+        EXPECT_EQ(fuellung(), std::make_pair(kRot, true));
+
+        // Unticked: the red fill is back, in the design and in the swatch.
+        seiteVon(f->checkTransparent);
+        f->checkTransparent->click();
+        EXPECT_EQ(fuellung(), std::make_pair(kRot, false));
+        zaehle(farbig, schwarz, alle);
+        EXPECT_EQ(farbig, alle);
+    }
 }
 
 } // namespace dialogabbruch_test
