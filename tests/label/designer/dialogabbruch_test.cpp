@@ -298,3 +298,73 @@ TEST_F(DialogAbbruch, FuellfarbeBleibtBeiTransparent)
 }
 
 } // namespace dialogabbruch_test
+
+namespace dialogabbruch_test {
+
+// The colour dialogs of the panel's swatches, cancelled or confirmed with the colour they
+// showed: the design, the undo steps and the change mark stay as they were; only a confirmed
+// fill colour fills a transparent element.
+TEST_F(DialogAbbruch, FarbwahlOhneAenderungLaesstKeinenSchritt)
+{
+    ASSERT_NE(rechteck(), nullptr);
+    waehleWerkzeug(610, 611);
+    klick(QPoint(500, 200));
+    tippe(QStringLiteral("CALL"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    struct Fall
+    {
+        const char *knopf;
+        bool text, bestaetigt;
+    } const faelle[] = {{"btnFarbeUmriss", false, false}, {"btnFarbeUmriss", false, true},
+                        {"btnFarbeUmriss", true, false},  {"btnFarbeUmriss", true, true},
+                        {"btnFarbeVoll", true, false},    {"btnFarbeVoll", true, true}};
+    int n = 0;
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(std::string(fall.knopf) + (fall.text ? " Text " : " Rechteck ") +
+                     std::to_string(fall.bestaetigt));
+        TQvShape *e = fall.text ? static_cast<TQvShape *>(einziges<TQvLabel>())
+                                : static_cast<TQvShape *>(einziges<TqvRect>());
+        ASSERT_NE(e, nullptr);
+        ASSERT_NO_FATAL_FAILURE(waehle(*e));
+        // The last change saved: the text's size or the rectangle's line width.
+        const auto wert = [&] {
+            if (fall.text)
+                return einziges<TQvLabel>()->Fontheight;
+            return einziges<TqvRect>()->Linienstaerke;
+        };
+        const double wertVorher = wert();
+        ASSERT_NO_FATAL_FAILURE(
+            eingabe(fall.text ? f->eSGroesse : f->eLinie,
+                    fall.text ? QString::number(5 + n++) : QStringLiteral("0,%1").arg(2 + n++)));
+        ASSERT_NE(wert(), wertVorher);
+        ASSERT_NO_FATAL_FAILURE(speichern());
+        const QByteArray vorher = stand();
+        int gefragt = 0;
+        {
+            auto dialog = FarbDialog().scoped([&](QWidget *, uint32_t &) {
+                ++gefragt;
+                return fall.bestaetigt;
+            });
+            knopf(fall.knopf);
+        }
+        EXPECT_EQ(gefragt, 1);
+        if (fall.bestaetigt && !qstrcmp(fall.knopf, "btnFarbeVoll")) {
+            // A fill colour confirmed fills the transparent text: one undo step.
+            EXPECT_NE(einziges<TQvLabel>()->Brush.Style, bsClear);
+            EXPECT_TRUE(geaendertGezeigt());
+            f->btnundo->click();
+            EXPECT_EQ(stand(), vorher);
+            EXPECT_FALSE(geaendertGezeigt());
+            continue;
+        }
+        EXPECT_EQ(stand(), vorher);
+        EXPECT_FALSE(geaendertGezeigt());
+        f->btnundo->click();
+        EXPECT_DOUBLE_EQ(wert(), wertVorher) << "one undo takes back the last change";
+        f->btnredo->click();
+        EXPECT_EQ(stand(), vorher);
+    }
+}
+
+} // namespace dialogabbruch_test
