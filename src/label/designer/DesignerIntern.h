@@ -214,10 +214,24 @@ inline uint32_t farbeVon(const QWidget *w)
     return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
+// The swatch's colour; a dimmed swatch stays dimmed.
 inline void setzeFarbe(QWidget *w, uint32_t c)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, farbe(c));
+    const Qt::BrushStyle stil = pal.brush(QPalette::Window).style() == Qt::Dense4Pattern
+                                    ? Qt::Dense4Pattern
+                                    : Qt::SolidPattern;
+    pal.setBrush(QPalette::Window, QBrush(farbe(c), stil));
+    w->setPalette(pal);
+}
+
+// A swatch whose colour is not in use (no fill): the colour shown dimmed, kept for when the
+// fill comes back.
+inline void dimmeFarbe(QWidget *w, bool gedimmt)
+{
+    QPalette pal = w->palette();
+    pal.setBrush(QPalette::Window, QBrush(pal.color(QPalette::Window),
+                                          gedimmt ? Qt::Dense4Pattern : Qt::SolidPattern));
     w->setPalette(pal);
 }
 

@@ -316,6 +316,9 @@ void TLabelMaskenEigenschaftenForm::verbinde()
     for (TqvEdit *e : {eSGroesse, eSpezial1, eSpezial2, eSpezial3})
         connect(e, &QLineEdit::textChanged, this,
                 flagge(&TLabelMaskenEditorCtrl::SetSchriftGroesseChanged));
+    connect(checkTransparent, &QCheckBox::toggled, this,
+            [this](bool an) { designer::dimmeFarbe(PanelFarbeVoll, an); });
+    designer::dimmeFarbe(PanelFarbeVoll, checkTransparent->isChecked());
     connect(checkTransparent, &QCheckBox::clicked, this, [this] {
         TLabelMaskenEditorCtrl *m = me();
         if (m && !m->ChangeGesperrt()) {

@@ -273,8 +273,17 @@ void zeigeVerlauf(QWidget *gradient, uint32_t start, uint32_t ende, int32_t brei
     gradient->setPalette(pal);
     gradient->setProperty("start", start);
     gradient->setProperty("ende", ende);
-    gradient->resize(std::max(0, breite), gradient->height());
+    // Without a split width there is no strip: the swatch shows its own colour.
+    gradient->setFixedWidth(std::max(1, breite));
+    gradient->setVisible(breite > 0);
     gradient->setProperty("breite", breite);
+}
+
+// The fill swatch with or without the fill: without, its colour dimmed and no gradient strip.
+void zeigeFuellung(QWidget *swatch, QWidget *gradient, bool transparent)
+{
+    designer::dimmeFarbe(swatch, transparent);
+    gradient->setVisible(!transparent && gradient->property("breite").toInt() > 0);
 }
 
 // The control named like a state field (compared without case).
@@ -723,6 +732,9 @@ void TMaskenEditorqd4::verbindePanel()
         st->SetLinieStyleChanged(true);
         btnZuweisenClick();
     });
+    connect(checkTransparent, &QCheckBox::toggled, this,
+            [this](bool an) { zeigeFuellung(PanelFarbeVoll, gradient, an); });
+    zeigeFuellung(PanelFarbeVoll, gradient, checkTransparent->isChecked());
     connect(checkTransparent, &QCheckBox::clicked, this, [this, st] {
         if (st->ChangeGesperrt())
             return;
@@ -817,6 +829,7 @@ void TMaskenEditorqd4::DatenInForm(const TMaskenEditorDatenRec &r)
         setzeFarbe(panelFarbeUmriss, r.FarbeUmriss);
     if (soll(pfTransparent))
         checkTransparent->setChecked(r.Transparent);
+    zeigeFuellung(PanelFarbeVoll, gradient, checkTransparent->isChecked());
     if (soll(pfStyle))
         eStyle->setCurrentIndex(r.eStyle);
     // What the font and style boxes cannot show reads back as they show it.
@@ -1054,7 +1067,9 @@ void TMaskenEditorqd4::btnFarbeVollClick()
             checkTransparent->setChecked(false);
             akt->SetBrushColor(c.farbevoll);
             akt->Brushcolor2 = c.Farbe2;
-            akt->colorTrenner1 = c.Slider;
+            // The split point counts for a gradient only: OK on a solid fill changes nothing.
+            if (c.Farbverlauf)
+                akt->colorTrenner1 = c.Slider;
             akt->Farbverlauf = c.Farbverlauf;
             const uint32_t ende = c.Farbverlauf ? c.Farbe2 : c.farbevoll;
             setzeFarbe(PanelFarbeVoll, ende);

@@ -552,7 +552,8 @@ void TQvBlatt::InEigenschaften(EditorPanelState &panel)
         return;
     const bool alt = std::exchange(panel.Changed.ChangeGesperrt, true);
     TMaskenEditorDatenRec &d = panel.Daten;
-    d.FarbeVoll = aktbrush.style == bsClear ? clBtnFace : aktbrush.color;
+    // Without a fill the swatch still shows the fill colour, which comes back with the fill.
+    d.FarbeVoll = aktbrush.color;
     d.FarbeUmriss = aktpen.color;
     d.Transparent = aktbrush.style == bsClear;
     d.eStyle = Penstyle2Nr_(aktpen.style);
@@ -579,10 +580,7 @@ void TQvBlatt::InEigenschaften(EditorPanelState &panel)
 void TQvBlatt::EigenschaftenZuweisen(EditorPanelState &panel)
 {
     const TMaskenEditorDatenRec &d = panel.Daten;
-    // Without a fill the panel shows the button face for "no colour": the fill colour stays
-    // for when the fill comes back.
-    if (!d.Transparent || d.FarbeVoll != clBtnFace)
-        aktbrush.color = d.FarbeVoll;
+    aktbrush.color = d.FarbeVoll;
     aktbrush.style = d.Transparent ? bsClear : bsSolid;
     aktpen.color = d.FarbeUmriss;
     aktpen.style = Nr2Penstyle_(d.eStyle);

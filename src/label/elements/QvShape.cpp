@@ -841,14 +841,15 @@ void ShapeInEigenschaften(TQvShape &e, EditorPanelState &panel, const char *klas
         d.eBreiteProz = d.eHoeheProz = 100;
         d.eWinkel = 0;
         const bool klar = e.Brush.Style == bsClear;
-        d.FarbeVoll = klar ? clBtnFace : e.Farbverlauf ? e.Brushcolor2 : e.Brush.Color;
+        // Without a fill the swatch still shows the fill colour, which comes back with the fill.
+        d.FarbeVoll = e.Farbverlauf ? e.Brushcolor2 : e.Brush.Color;
         d.FarbeUmriss = e.Pen.Color;
         d.Transparent = klar;
         d.eStyle = Penstyle2Nr_(e.Pen.Style);
         d.eLinie = e.Linienstaerke;
         d.Spezial = false;
-        d.Gradientstartcolor = klar ? clBtnFace : e.Brush.Color;
-        d.Gradientendcolor = klar ? clBtnFace : e.Farbverlauf ? e.Brushcolor2 : e.Brush.Color;
+        d.Gradientstartcolor = e.Brush.Color;
+        d.Gradientendcolor = d.FarbeVoll;
         d.gradientwidth = int32_t(std::nearbyint(d.FarbeVollWidth * e.colorTrenner1 / 100));
         d.eDSNummer = e.lblDSNummer;
         auto *blatt = dynamic_cast<TQvBlatt *>(e.Owner());

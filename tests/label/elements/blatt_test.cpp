@@ -298,7 +298,8 @@ TEST_F(BlattTest, NewElementsTakeTheDefaultsAndThePanelEditsThem)
     EXPECT_EQ(panel.Daten.eBreite, 100);
     EXPECT_EQ(panel.Daten.eMPy, 30);
     EXPECT_TRUE(panel.Daten.Transparent);
-    EXPECT_EQ(panel.Daten.FarbeVoll, 0xF0F0F0u);
+    // Without a fill the panel still shows the sheet's fill colour, for when the fill comes back.
+    EXPECT_EQ(panel.Daten.FarbeVoll, blatt.aktbrush.color);
 
     panel.Daten.Transparent = false;
     panel.Daten.FarbeVoll = 0x0000FF;
