@@ -427,7 +427,8 @@ bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
                 .arg(R.eName_text, qdlabel::EigeneGruppe()),
             false))
         return false;
-    if (Ctrl->SpeichereDatenRec(R, Mode))
+    // A card written while its old name stayed has been told by the controller.
+    if (qdlabel::istGeschrieben(Ctrl->SpeichereDatenRec(R, Mode)))
         return true;
     oMessages().qvFehler(
         Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden."))
