@@ -5,6 +5,7 @@
 #include "label/formats/etikkarte_fixture.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 #include "ui/qvPanel.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace karten_test {
@@ -49,6 +52,8 @@ protected:
                 skript(*k);
                 return;
             }
+            if (vorAntwort)
+                vorAntwort();
             QStringList texte;
             for (auto *l : f.findChildren<QLabel *>())
                 if (!l->text().isEmpty())
@@ -89,6 +94,7 @@ protected:
 
     QStringList fragen;
     std::vector<bool> antworten;
+    std::function<void()> vorAntwort; // runs when another form is shown
 };
 
 QTreeWidgetItem *knoten(Form &f, const QString &gruppe, const QString &name = {})
@@ -642,6 +648,93 @@ TEST_F(KartenTest, ClickOnTheSelectedCardDiscardsUnsavedInputWithoutAsking)
     });
     EXPECT_TRUE(fragen.isEmpty()) << qPrintable(fragen.join('\n'));
     EXPECT_EQ(eigene()[QStringLiteral("Meine")].first, 10);
+}
+
+// The card screen on a disk that fails from a chosen write of the database file on (its
+// commits); in place before the tables open.
+class KartenPlatte : public KartenTest
+{
+protected:
+    void SetUp() override
+    {
+        KartenTest::SetUp();
+        platte.stelle = VollePlatte::Stelle::Commit;
+    }
+    VollePlatte platte;
+};
+
+// "Andere" renamed to the own card "Meine" while the disk fails from each write after the
+// overwrite question (yes) on, until the next message: nothing is lost, and where the written
+// card and the old one both stay, one message says so and the screen shows the written card.
+TEST_F(KartenPlatte, RenameOntoAnotherCardWhoseOldNameStaysSaysSoOnce)
+{
+    using Hoehen = std::map<QString, double>;
+    long ab = std::numeric_limits<long>::max(), gesamt = 0;
+    int modus = 0;
+    QString knotenDanach;
+    vorAntwort = [&] {
+        if (fragen.isEmpty()) { // the overwrite question: the save's writes follow
+            platte.schreibzugriffe = 0;
+            platte.vollAb = ab;
+        } else {
+            gesamt = std::max(gesamt, platte.schreibzugriffe);
+            platte.vollAb = -1;
+            platte.voll = false;
+        }
+    };
+    const auto umbenennen = [&] {
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                EXPECT_TRUE(t.Loesche());
+        }
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10);
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Andere"), 20, 12);
+        fragen.clear();
+        meldungen.clear();
+        antworten = {true, false}; // overwrite: yes; leaving unsaved input: no
+        QString key = EtikKarteSchluessel("Eigene", "Andere");
+        lauf(true, key, [&](Form &f) {
+            f.btnAendernVx4->click();
+            tippe(f, f.eHoehe, QStringLiteral("7"));
+            tippe(f, f.eName, QStringLiteral("Meine"));
+            f.btnSpeichernvx4->click();
+            gesamt = std::max(gesamt, platte.schreibzugriffe);
+            platte.vollAb = -1;
+            platte.voll = false;
+            modus = f.AktMode;
+            knotenDanach = aktKnoten(f);
+            f.btnabbruchvx4->click();
+        });
+        Hoehen h;
+        for (const auto &[n, hb] : eigene())
+            h[n] = hb.first;
+        return h;
+    };
+    // The writes of the whole save on a sound disk.
+    ASSERT_EQ(umbenennen(), (Hoehen{{"Meine", 7}}));
+    const long writes = gesamt;
+    ASSERT_GT(writes, 1);
+    int beide = 0;
+    for (ab = 1; ab <= writes; ++ab) {
+        SCOPED_TRACE(ab);
+        const Hoehen h = umbenennen();
+        // The old card under one of its names, the one written only whole.
+        if (h == Hoehen{{"Andere", 12}, {"Meine", 10}} || h == Hoehen{{"Meine", 7}})
+            continue; // nothing written, or the old card went as well
+        ASSERT_EQ(h, (Hoehen{{"Andere", 12}, {"Meine", 7}})) << qPrintable(fragen.join('\n'));
+        ++beide;
+        // The overwrite question, then the one message; the table layer's own was held.
+        ASSERT_EQ(fragen.size(), 2) << qPrintable(fragen.join('\n'));
+        EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
+        for (const char *teil : {"als „Meine“ gespeichert", "„Andere“ konnte aber nicht gelöscht",
+                                 "Der Datenträger ist voll", "Beide"})
+            EXPECT_TRUE(fragen[1].contains(QString::fromUtf8(teil))) << qPrintable(fragen[1]);
+        // Saved: no question on leaving, the written card shown.
+        EXPECT_EQ(modus, eLabelKartenAnzeigen);
+        EXPECT_EQ(knotenDanach, QStringLiteral("Eigene/Meine"));
+    }
+    EXPECT_GT(beide, 0);
 }
 
 } // namespace karten_test
