@@ -538,6 +538,69 @@ TEST_F(KartenTest, EscAsksOnlyWhenThereIsSomethingToSave)
     }
 }
 
+// Escape pressed in the name field while typing, without leaving it, on the editor and the
+// picker: the input, complete or not, goes only after "Änderungen speichern?"; yes saves it, or
+// keeps the screen open with a note when it cannot be saved.
+TEST_F(KartenTest, EscInTheFieldBeingTypedAsksBeforeTheInputIsDropped)
+{
+    using Hoehen = std::map<QString, double>;
+    struct Fall
+    {
+        const char *was;
+        bool neu;          // "Neu" (height and width left empty), else "Ändern" of "Meine"
+        const char *name;  // typed at the end of the name field
+        bool ja;           // the answer
+        bool edit;         // the editor, else the picker
+        bool offen;        // the screen still open afterwards, with a note
+        Hoehen danach;     // own cards: height
+    } faelle[] = {
+        {"Ändern, no", false, "X", false, true, false, {{"Meine", 10}}},
+        {"Ändern, yes", false, "X", true, true, false, {{"MeineX", 10}}},
+        {"Ändern in the picker, yes", false, "X", true, false, false, {{"MeineX", 10}}},
+        {"Neu, only a name, no", true, "Halb", false, true, false, {{"Meine", 10}}},
+        {"Neu, only a name, yes", true, "Halb", true, true, true, {{"Meine", 10}}},
+        {"Neu in the picker, only a name, yes", true, "Halb", true, false, true, {{"Meine", 10}}},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                ASSERT_TRUE(t.Loesche());
+        }
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10);
+        fragen.clear();
+        antworten = {fall.ja, false}; // a second question, on closing after the note: no
+        bool offen = false;
+        QString key = kMeine;
+        lauf(fall.edit, key, [&](Form &f) {
+            f.activateWindow();
+            QApplication::processEvents();
+            (fall.neu ? f.btnNeuvx4 : f.btnAendernVx4)->click();
+            f.eName->setFocus();
+            QTest::keyClick(f.eName, Qt::Key_End);
+            QTest::keyClicks(f.eName, QLatin1String(fall.name));
+            QTest::keyClick(f.eName, Qt::Key_Escape);
+            offen = f.isVisible();
+            if (offen)
+                f.btnabbruchvx4->click();
+        });
+        EXPECT_EQ(offen, fall.offen);
+        ASSERT_GE(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")))
+            << qPrintable(fragen[0]);
+        ASSERT_EQ(fragen.size(), fall.offen ? 3 : 1) << qPrintable(fragen.join('\n'));
+        if (fall.offen) {
+            EXPECT_TRUE(fragen[1].contains(QStringLiteral("nicht gespeichert")))
+                << qPrintable(fragen[1]);
+        }
+        Hoehen hoehen;
+        for (const auto &[n, hb] : eigene())
+            hoehen[n] = hb.first;
+        EXPECT_EQ(hoehen, fall.danach);
+    }
+}
+
 TEST_F(KartenTest, OutlineKeepsTheCardsProportionsInsideItsBackground)
 {
     QString key;
