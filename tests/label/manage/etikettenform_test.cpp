@@ -589,6 +589,36 @@ TEST_F(EtikettenFormTest, EscAsksOnlyWhenThereIsSomethingToSave)
 
 // "Neu", a name typed with the keys, Esc with the cursor still in the field: the name counts at
 // once ("Speichern" ready while typing), Esc asks, and ja saves the new stock.
+// A pitch counts when its field is left; Escape pressed in the field while typing takes it as
+// left: it asks, and yes stores the pitch.
+TEST_F(EtikettenFormTest, EscInAPitchFieldBeingTypedAsks)
+{
+    QStringList fragen;
+    auto frage = qdlabel::LabelFrage().scoped([&](const QString &t, bool) {
+        fragen << t;
+        return true;
+    });
+    bool offen = true;
+    editor([&](TLabelEtikettenEingFormVx4 &f) {
+        f.activateWindow();
+        QApplication::processEvents();
+        waehle(f, "Eigene", "Mein Bogen");
+        f.btnAendernVx4->click();
+        f.eVertAbstand->setFocus();
+        f.eVertAbstand->selectAll();
+        QTest::keyClicks(f.eVertAbstand, QStringLiteral("9"));
+        QTest::keyClick(f.eVertAbstand, Qt::Key_Escape);
+        offen = f.isVisible();
+        if (offen)
+            f.btnabbruchvx4->click();
+    });
+    EXPECT_FALSE(offen);
+    EXPECT_EQ(fragen, QStringList{QStringLiteral("Änderungen speichern?")});
+    TdbEtikKarte t(eLabelEtikettenEig, eTreiberSQLite);
+    ASSERT_TRUE(t.FindeGruppeName("Eigene", "Mein Bogen"));
+    EXPECT_DOUBLE_EQ(t.vAbstand(), 9);
+}
+
 TEST_F(EtikettenFormTest, ATypedNameCountsAtOnceAndEscInTheFieldAsks)
 {
     QStringList fragen;
