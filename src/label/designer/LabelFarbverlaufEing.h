@@ -78,8 +78,13 @@ public:
     // The preview copy; none before DatenInForm and after DatenAusForm.
     TQvShape *objekt = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     void malePreview();
+    // The three colours as DatenInForm put them: solid, first and second gradient colour.
+    uint32_t m_gezeigt[3] = {};
 };
 
 } // namespace qdlabel
