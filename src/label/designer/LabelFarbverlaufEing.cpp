@@ -277,8 +277,7 @@ void TLabelFarbverlaufEingForm::closeEvent(QCloseEvent *e)
     const bool farbenGeaendert = farbeVon(PanelFarbeVoll) != m_gezeigt[0] ||
                                  farbeVon(PanelFarbe1) != m_gezeigt[1] ||
                                  farbeVon(PanelFarbe2) != m_gezeigt[2];
-    if (istModal() && ModalResult() == 0 &&
-        (farbenGeaendert || qdbase::eingabenGeaendert(*this))) {
+    if (istModal() && ModalResult() == 0 && (farbenGeaendert || qdbase::eingabenGeaendert(*this))) {
         if (!qvVerlassenNachFrage(windowTitle(), [this] {
                 setModalResult(1);
                 return true;

@@ -55,7 +55,8 @@ public:
     // and name that another own stock already has is overwritten only after asking (a renamed
     // stock then goes; when it stays, a message says so and the answer is AlterNameGeblieben).
     // NichtGespeichert, with a message when the table refused, when nothing was written.
-    qdlabel::TEingSpeichern SpeichereDatenRec(const TLabelEtikettenEingRec &R, enumLabelEtikettenEingMode mode);
+    qdlabel::TEingSpeichern SpeichereDatenRec(const TLabelEtikettenEingRec &R,
+                                              enumLabelEtikettenEingMode mode);
     // Deletes the own stock gruppe/name; gruppe and name then name the first own stock left
     // (name empty when there is none).
     void LoescheEtikette(QString &gruppe, QString &name);

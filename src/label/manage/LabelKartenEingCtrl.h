@@ -54,7 +54,8 @@ public:
     // card loaded for changing. An own card that already has R's name is overwritten (and a
     // renamed card then goes; when it stays, a message says so and the answer is
     // AlterNameGeblieben). NichtGespeichert when the table refused.
-    qdlabel::TEingSpeichern SpeichereDatenRec(const TLabelKartenEingRec &R, enumLabelKartenEingMode Mode);
+    qdlabel::TEingSpeichern SpeichereDatenRec(const TLabelKartenEingRec &R,
+                                              enumLabelKartenEingMode Mode);
     // Whether saving under Name in that mode would overwrite another own card.
     bool UeberschreibtEigeneKarte(const QString &Name, enumLabelKartenEingMode Mode);
     // Whether the catalogue or the own cards hold Gruppe/Name.

@@ -564,7 +564,8 @@ TEST_F(Dialog, EscapeOrClosingAsksLikeCancelAndKeepsTheAssignments)
         });
         ASSERT_TRUE(c.Execute());
         ASSERT_GE(fragen.size(), 1);
-        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Zuordnung fortsetzen?"))) << qPrintable(fragen[0]);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Zuordnung fortsetzen?")))
+            << qPrintable(fragen[0]);
         EXPECT_TRUE(fragen[0].contains(QStringLiteral("Bei Abbruch"))) << qPrintable(fragen[0]);
         EXPECT_EQ(danach, (QStringList{QStringLiteral("QSO_DATE[2]"), QStringLiteral("Call"),
                                        QStringLiteral("Datum(CALL[1])"), QStringLiteral("Zeit")}));

@@ -393,8 +393,8 @@ TEST_F(EtikettenPlatte, RenameOntoAnotherStockWhoseOldNameStaysSaysSoOnce)
         oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
         return eigene();
     };
-    const QStringList alt{"Mein Bogen:4 x 6:2", "Zweiter:2 x 5:2"},
-        umbenannt{"Mein Bogen:3 x 5:2"}, beideDa{"Mein Bogen:3 x 5:2", "Zweiter:2 x 5:2"};
+    const QStringList alt{"Mein Bogen:4 x 6:2", "Zweiter:2 x 5:2"}, umbenannt{"Mein Bogen:3 x 5:2"},
+        beideDa{"Mein Bogen:3 x 5:2", "Zweiter:2 x 5:2"};
     // The writes of the whole save on a sound disk.
     ASSERT_EQ(umbenennen(), umbenannt);
     const long writes = gesamt;

@@ -547,12 +547,12 @@ TEST_F(KartenTest, EscInTheFieldBeingTypedAsksBeforeTheInputIsDropped)
     struct Fall
     {
         const char *was;
-        bool neu;          // "Neu" (height and width left empty), else "Ändern" of "Meine"
-        const char *name;  // typed at the end of the name field
-        bool ja;           // the answer
-        bool edit;         // the editor, else the picker
-        bool offen;        // the screen still open afterwards, with a note
-        Hoehen danach;     // own cards: height
+        bool neu;         // "Neu" (height and width left empty), else "Ändern" of "Meine"
+        const char *name; // typed at the end of the name field
+        bool ja;          // the answer
+        bool edit;        // the editor, else the picker
+        bool offen;       // the screen still open afterwards, with a note
+        Hoehen danach;    // own cards: height
     } faelle[] = {
         {"Ändern, no", false, "X", false, true, false, {{"Meine", 10}}},
         {"Ändern, yes", false, "X", true, true, false, {{"MeineX", 10}}},
