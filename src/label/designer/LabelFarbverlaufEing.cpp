@@ -264,11 +264,15 @@ void TLabelFarbverlaufEingForm::DatenInForm(const TLabelFarbverlaufEingCtrlRec &
     if (slider->value() == 0)
         slider->setValue(100);
     setzeFarbe(panelgradient, al->Brushcolor2);
+    malePreview();
+    PasseVorschauAn();
+}
+
+void TLabelFarbverlaufEingForm::FormShow()
+{
     m_gezeigt[0] = farbeVon(PanelFarbeVoll);
     m_gezeigt[1] = farbeVon(PanelFarbe1);
     m_gezeigt[2] = farbeVon(PanelFarbe2);
-    malePreview();
-    PasseVorschauAn();
 }
 
 void TLabelFarbverlaufEingForm::closeEvent(QCloseEvent *e)

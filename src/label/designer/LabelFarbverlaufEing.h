@@ -79,11 +79,12 @@ public:
     TQvShape *objekt = nullptr;
 
 protected:
+    void FormShow() override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
     void malePreview();
-    // The three colours as DatenInForm put them: solid, first and second gradient colour.
+    // The three colours when the form was shown: solid, first and second gradient colour.
     uint32_t m_gezeigt[3] = {};
 };
 
