@@ -1,5 +1,6 @@
 #include "label/designer/LabelFarbverlaufEing.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/elements/QvCircle.h"
@@ -8,6 +9,7 @@
 #include "label/elements/QvRect.h"
 #include "label/formats/LabelPanel.h"
 
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -264,6 +266,31 @@ void TLabelFarbverlaufEingForm::DatenInForm(const TLabelFarbverlaufEingCtrlRec &
     setzeFarbe(panelgradient, al->Brushcolor2);
     malePreview();
     PasseVorschauAn();
+}
+
+void TLabelFarbverlaufEingForm::FormShow()
+{
+    m_gezeigt[0] = farbeVon(PanelFarbeVoll);
+    m_gezeigt[1] = farbeVon(PanelFarbe1);
+    m_gezeigt[2] = farbeVon(PanelFarbe2);
+}
+
+void TLabelFarbverlaufEingForm::closeEvent(QCloseEvent *e)
+{
+    // Escape and the window's close button drop a changed fill only after asking.
+    const bool farbenGeaendert = farbeVon(PanelFarbeVoll) != m_gezeigt[0] ||
+                                 farbeVon(PanelFarbe1) != m_gezeigt[1] ||
+                                 farbeVon(PanelFarbe2) != m_gezeigt[2];
+    if (istModal() && ModalResult() == 0 && (farbenGeaendert || qdbase::eingabenGeaendert(*this))) {
+        if (!qvVerlassenNachFrage(windowTitle(), [this] {
+                setModalResult(1);
+                return true;
+            })) {
+            e->ignore();
+            return;
+        }
+    }
+    TqvForm::closeEvent(e);
 }
 
 void TLabelFarbverlaufEingForm::PasseVorschauAn()

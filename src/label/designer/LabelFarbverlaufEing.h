@@ -78,8 +78,14 @@ public:
     // The preview copy; none before DatenInForm and after DatenAusForm.
     TQvShape *objekt = nullptr;
 
+protected:
+    void FormShow() override;
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     void malePreview();
+    // The three colours when the form was shown: solid, first and second gradient colour.
+    uint32_t m_gezeigt[3] = {};
 };
 
 } // namespace qdlabel

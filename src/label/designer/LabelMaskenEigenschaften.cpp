@@ -1,6 +1,7 @@
 #include "label/designer/LabelMaskenEigenschaften.h"
 #include "ui/qvBitBtn.h"
 
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "label/designer/DesignerIntern.h"
 #include "label/designer/LabelFarbverlaufEing.h"
@@ -16,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -398,6 +400,23 @@ void TLabelMaskenEigenschaftenForm::btnZuweisenClick()
     if (TLabelMaskenEditorCtrl *m = me())
         m->EigenschaftenAnAktElementZuweisen();
     btnZuweisen->setEnabled(false);
+    m_farbeGewaehlt = false;
+}
+
+void TLabelMaskenEigenschaftenForm::closeEvent(QCloseEvent *e)
+{
+    // Escape and the window's close button drop values not applied yet only after asking.
+    if (istModal() && ModalResult() == 0 && btnZuweisen->isEnabled() &&
+        (m_farbeGewaehlt || qdbase::eingabenGeaendert(*this))) {
+        if (!qvVerlassenNachFrage(windowTitle(), [this] {
+                btnOKClick();
+                return false;
+            })) {
+            e->ignore();
+            return;
+        }
+    }
+    TqvForm::closeEvent(e);
 }
 
 void TLabelMaskenEigenschaftenForm::btnOKClick()
@@ -408,8 +427,9 @@ void TLabelMaskenEigenschaftenForm::btnOKClick()
 
 void TLabelMaskenEigenschaftenForm::btnFarbeClick(bool voll)
 {
-    designer::waehleSwatchFarbe(this, voll ? PanelFarbeVoll : panelFarbeUmriss, voll,
-                                checkTransparent, me());
+    if (designer::waehleSwatchFarbe(this, voll ? PanelFarbeVoll : panelFarbeUmriss, voll,
+                                    checkTransparent, me()))
+        m_farbeGewaehlt = true;
     btnZuweisen->setEnabled(true);
 }
 

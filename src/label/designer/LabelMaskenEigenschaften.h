@@ -83,8 +83,11 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
+    // A colour chosen since the values were last applied.
+    bool m_farbeGewaehlt = false;
     void baue(uint8_t tabnr);
     void verbinde();
     // A linked size or position field changed.

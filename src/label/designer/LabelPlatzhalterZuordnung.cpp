@@ -3,6 +3,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -296,14 +297,29 @@ void TLabelPlatzhalterZuordnungForm::btnendevx3Click()
     setModalResult(1);
 }
 
+bool TLabelPlatzhalterZuordnungForm::weiterZuordnen()
+{
+    return Listalt->count() > 0 &&
+           zuordnungsFrage(QStringLiteral("Bei Abbruch werden alle Platzhalter gelöscht. "
+                                          "Zuordnung fortsetzen?"),
+                           true);
+}
+
 void TLabelPlatzhalterZuordnungForm::btnabbruchvx3Click()
 {
-    if (Listalt->count() > 0 &&
-        zuordnungsFrage(QStringLiteral("Bei Abbruch werden alle Platzhalter gelöscht. Zuordnung "
-                                       "fortsetzen?"),
-                        true))
+    if (weiterZuordnen())
         return;
     setModalResult(2);
+}
+
+void TLabelPlatzhalterZuordnungForm::closeEvent(QCloseEvent *e)
+{
+    // Escape and the window's close button cancel as "Abbrechen" does, with its question.
+    if (istModal() && ModalResult() == 0 && weiterZuordnen()) {
+        e->ignore();
+        return;
+    }
+    TqvForm::closeEvent(e);
 }
 
 bool ZeigePlatzhalterzuordnung(QStringList &alt, const QStringList &neu)

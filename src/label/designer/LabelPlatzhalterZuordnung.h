@@ -63,7 +63,12 @@ public:
     QPushButton *btnendevx4 = nullptr, *btnabbruchvx4 = nullptr, *btnZurueck = nullptr;
     TLabelPlatzhalterZuordnungCtrl *Ctrl = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 private:
+    // Cancel's question while old entries are left: true when the user goes on assigning.
+    bool weiterZuordnen();
     // Item data: the entry's text as given (both lists) and, in Listneu, the old entries
     // dropped on it.
     static constexpr int kFeldText = Qt::UserRole;

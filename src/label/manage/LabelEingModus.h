@@ -6,7 +6,22 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace qdlabel {
+
+// What saving an entry did. AlterNameGeblieben: written under its new name, but the entry
+// under its old name could not be removed, so both are in the table.
+enum class TEingSpeichern : uint8_t { NichtGespeichert, Gespeichert, AlterNameGeblieben };
+
+inline bool istGeschrieben(bool geschrieben)
+{
+    return geschrieben;
+}
+inline bool istGeschrieben(TEingSpeichern e)
+{
+    return e != TEingSpeichern::NichtGespeichert;
+}
 
 // Form is the editor: it has Ctrl (with InitDatenRec and SpeichereDatenRec), DatenInForm,
 // DatenAusForm, UpdateMarken, SetMarke and the name field eName; Rec its record with the name
@@ -111,7 +126,7 @@ protected:
     // Writes R; false when nothing was written.
     virtual bool modusSchreiben(const Rec &R, M Mode)
     {
-        return static_cast<Form *>(this)->Ctrl->SpeichereDatenRec(R, Mode);
+        return istGeschrieben(static_cast<Form *>(this)->Ctrl->SpeichereDatenRec(R, Mode));
     }
     // After a change step.
     virtual void modusGeaendert() {}

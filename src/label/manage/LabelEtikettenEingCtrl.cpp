@@ -202,9 +202,10 @@ void TLabelEtikettenEingCtrl::InitDatenRec(TLabelEtikettenEingRec &R_,
     aktbreite = R_.Masse.eBreite_d;
 }
 
-bool TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelEtikettenEingRec &R_,
-                                                enumLabelEtikettenEingMode mode)
+qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelEtikettenEingRec &R_,
+                                                                   enumLabelEtikettenEingMode mode)
 {
+    using enum qdlabel::TEingSpeichern;
     const QString eigene = qdlabel::EigeneGruppe();
     const QString name = R_.eName_text.trimmed();
     TdbEtikKarte &t = *dbEtikettenEig;
@@ -220,18 +221,21 @@ bool TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelEtikettenEingRec &R_
                                           "Soll es überschrieben werden?"))
                     .arg(t.Name()),
                 false))
-            return false;
+            return NichtGespeichert;
         ueberschreiben = true;
     }
 
     bool ok = false;
+    bool alterGeloescht = true;
     if (ueberschreiben) {
         // t stands on the row of that key.
         etikctrl::schreibeInZeile(t, R_, name);
         ok = t.Change();
         // The renamed stock now lives on in the row it replaced.
-        if (ok && umbenannt && t.FindeGruppeName(m_geladenGruppe, m_geladenName))
-            t.Loesche();
+        if (ok && umbenannt)
+            alterGeloescht =
+                qdlabel::LoescheAltenNamen(t, m_geladenGruppe, m_geladenName, name,
+                                           Sprachtext(QStringLiteral("Das Etikettenformat")));
     } else if (!neu && t.FindeGruppeName(m_geladenGruppe, m_geladenName)) {
         etikctrl::schreibeInZeile(t, R_, name);
         ok = t.Change();
@@ -244,11 +248,11 @@ bool TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelEtikettenEingRec &R_
         oMessages().qvFehler(
             Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gespeichert werden."))
                 .arg(name));
-        return false;
+        return NichtGespeichert;
     }
     m_geladenGruppe = eigene;
     m_geladenName = name;
-    return true;
+    return alterGeloescht ? Gespeichert : AlterNameGeblieben;
 }
 
 void TLabelEtikettenEingCtrl::LoescheEtikette(QString &gruppe, QString &name)

@@ -2,6 +2,7 @@
 // The label-stock screen "Etiketten-Formate": picker of a stock for a label and editor of the
 // own stocks (group "Eigene"). The controller holds the two stock tables and the form.
 #include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/manage/LabelEingModus.h"
 
 #include <QHash>
 #include <QString>
@@ -51,9 +52,11 @@ public:
     void InitDatenRec(TLabelEtikettenEingRec &R, enumLabelEtikettenEingMode mode,
                       const QString &gruppe, const QString &name);
     // Writes R into the own table: a new row, or over the row loaded for changing. A group
-    // and name that another own stock already has is overwritten only after asking. False,
-    // with a message when the table refused, when nothing was written.
-    bool SpeichereDatenRec(const TLabelEtikettenEingRec &R, enumLabelEtikettenEingMode mode);
+    // and name that another own stock already has is overwritten only after asking (a renamed
+    // stock then goes; when it stays, a message says so and the answer is AlterNameGeblieben).
+    // NichtGespeichert, with a message when the table refused, when nothing was written.
+    qdlabel::TEingSpeichern SpeichereDatenRec(const TLabelEtikettenEingRec &R,
+                                              enumLabelEtikettenEingMode mode);
     // Deletes the own stock gruppe/name; gruppe and name then name the first own stock left
     // (name empty when there is none).
     void LoescheEtikette(QString &gruppe, QString &name);

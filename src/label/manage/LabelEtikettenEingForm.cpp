@@ -616,6 +616,10 @@ void TLabelEtikettenEingFormVx4::eFormatBlattChange()
 
 bool TLabelEtikettenEingFormVx4::speichereOffeneAenderung()
 {
+    // A value typed into the field still being edited counts as when the field is left.
+    if (QWidget *w = focusWidget();
+        w && w->parent() == panelwerte && (qobject_cast<TqvEdit *>(w) || w == eFormatBlatt))
+        AfterExitAll(w);
     if (!istGeaendert(AktMode) || wieGeladen())
         return true;
     if (!qdlabel::LabelFrage()(Sprachtext(QStringLiteral("Änderungen speichern?")), true))

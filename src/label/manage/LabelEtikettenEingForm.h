@@ -91,8 +91,9 @@ private:
     void baueForm();
     void baueKnopfleiste(QVBoxLayout *haupt);
     void verbindeSignale();
-    // Saves a pending change; true when nothing is pending any more. Asks only when the
-    // fields differ from what was loaded; ja saves or says why it cannot.
+    // Saves a pending change, the field being edited taken as left; true when nothing is
+    // pending any more. Asks only when the fields differ from what was loaded; ja saves or says
+    // why it cannot.
     bool speichereOffeneAenderung();
     // Whether the fields hold what the last show or reset step put there.
     bool wieGeladen();

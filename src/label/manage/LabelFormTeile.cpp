@@ -2,7 +2,10 @@
 
 #include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
+#include "base/oMessages.h"
+#include "data/dbMeldung.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelListeCtrl.h"
 #include "projects/FelderLabelFenster.h"
 #include "ui/Layout.h"
@@ -61,6 +64,32 @@ bool ohneAbbruch(const char *wo, const std::function<bool()> &lauf)
                                  QString::fromLocal8Bit(e.what()));
         return false;
     }
+}
+
+bool LoescheAltenNamen(TdbEtikKarte &t, const QString &gruppe, const QString &alt,
+                       const QString &neu, const QString &was)
+{
+    QString grund;
+    {
+        // The table layer's own message becomes the cause of the one message below.
+        qddata::DbMeldungenHalten meldungen;
+        const bool da = t.FindeGruppeName(gruppe, alt);
+        if (da ? t.Loesche() : meldungen.erste().isEmpty()) {
+            meldungen.weitergeben();
+            return true;
+        }
+        grund = meldungen.grund();
+        meldungen.verwerfen();
+    }
+    QString text = Sprachtext(QStringLiteral("%1 wurde als „%2“ gespeichert, der Eintrag unter dem "
+                                             "bisherigen Namen „%3“ konnte aber nicht gelöscht "
+                                             "werden"))
+                       .arg(was, neu, alt);
+    if (!grund.isEmpty())
+        text += QStringLiteral(" (") + grund + QLatin1Char(')');
+    text += Sprachtext(QStringLiteral(". Beide stehen jetzt in der Gruppe „%1“.")).arg(gruppe);
+    oMessages().qvFehler(text);
+    return false;
 }
 
 TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &text)

@@ -14,6 +14,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class QWidget;
+class TdbEtikKarte;
 class TqvBitBtn;
 enum class TqvBitBtnKind : int32_t;
 struct TLabelListeRec;
@@ -38,6 +39,12 @@ private:
 // Runs lauf with a fault of the run taken as cancel (false), written to the SQL monitor as
 // "<wo> Abbruch: <fault>".
 bool ohneAbbruch(const char *wo, const std::function<bool()> &lauf);
+
+// After an own stock or card was saved as neu onto another entry, deletes its entry under the
+// old name gruppe/alt. When that entry stays, one message says so (was: "Das Kartenformat", ...)
+// with the cause, and the answer is false. An entry no longer there counts as deleted.
+bool LoescheAltenNamen(TdbEtikKarte &t, const QString &gruppe, const QString &alt,
+                       const QString &neu, const QString &was);
 
 // A picture button of kind kind with its object name and caption.
 TqvBitBtn *bitKnopf(QWidget *parent, const char *name, TqvBitBtnKind kind, const QString &text);

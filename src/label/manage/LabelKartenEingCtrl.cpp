@@ -134,44 +134,50 @@ bool TLabelKartenEingCtrl::UeberschreibtEigeneKarte(const QString &Name,
     return true;
 }
 
-bool TLabelKartenEingCtrl::SpeichereDatenRec(const TLabelKartenEingRec &R_,
-                                             enumLabelKartenEingMode Mode)
+qdlabel::TEingSpeichern TLabelKartenEingCtrl::SpeichereDatenRec(const TLabelKartenEingRec &R_,
+                                                                enumLabelKartenEingMode Mode)
 {
+    using enum qdlabel::TEingSpeichern;
     const QString name = R_.eName_text.trimmed();
     if (name.isEmpty())
-        return false;
+        return NichtGespeichert;
     TdbEtikKarte &t = *dbKartenEig;
     const bool ueberschreiben = UeberschreibtEigeneKarte(name, Mode);
     if (Mode == eLabelKartenSpeichereNeu) {
         if (ueberschreiben) {
             // Positioned on the card of that name by the check.
             karteneing::schreibe(t, R_);
-            return t.Change();
+            return t.Change() ? Gespeichert : NichtGespeichert;
         }
         t.Clear();
         karteneing::schreibe(t, R_);
-        return t.Add();
+        return t.Add() ? Gespeichert : NichtGespeichert;
     }
     if (m_aenderName.isEmpty())
-        return false;
+        return NichtGespeichert;
     if (ueberschreiben) {
         // A rename onto another own card: that card takes the values, then the renamed one
         // goes, so that a failure leaves both cards readable.
         karteneing::schreibe(t, R_);
         if (!t.Change())
-            return false;
-        if (t.FindeGruppeName(m_aenderGruppe, m_aenderName))
-            t.Loesche();
-    } else {
-        if (!t.FindeGruppeName(m_aenderGruppe, m_aenderName))
-            return false;
-        karteneing::schreibe(t, R_);
-        if (!t.Change())
-            return false;
+            return NichtGespeichert;
+        const QString altGruppe = m_aenderGruppe, altName = m_aenderName;
+        // From now on the card being changed is the one written.
+        m_aenderGruppe = t.Gruppe();
+        m_aenderName = t.Name();
+        return qdlabel::LoescheAltenNamen(t, altGruppe, altName, name,
+                                          Sprachtext(QStringLiteral("Das Kartenformat")))
+                   ? Gespeichert
+                   : AlterNameGeblieben;
     }
+    if (!t.FindeGruppeName(m_aenderGruppe, m_aenderName))
+        return NichtGespeichert;
+    karteneing::schreibe(t, R_);
+    if (!t.Change())
+        return NichtGespeichert;
     m_aenderGruppe = t.Gruppe();
     m_aenderName = t.Name();
-    return true;
+    return Gespeichert;
 }
 
 bool TLabelKartenEingCtrl::KarteVorhanden(const QString &Gruppe, const QString &Name)

@@ -1,6 +1,8 @@
 #pragma once
 // The card format screen "Karten-Formate": lists the catalogue and own card formats, lets the
 // user create, change and delete own formats and lets a caller pick one.
+#include "label/manage/LabelEingModus.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -50,8 +52,10 @@ public:
                       const QString &Name);
     // Stores R in the group "Eigene": SpeichereNeu adds it, SpeichereAendern writes it onto the
     // card loaded for changing. An own card that already has R's name is overwritten (and a
-    // renamed card then goes). False when the table refused.
-    bool SpeichereDatenRec(const TLabelKartenEingRec &R, enumLabelKartenEingMode Mode);
+    // renamed card then goes; when it stays, a message says so and the answer is
+    // AlterNameGeblieben). NichtGespeichert when the table refused.
+    qdlabel::TEingSpeichern SpeichereDatenRec(const TLabelKartenEingRec &R,
+                                              enumLabelKartenEingMode Mode);
     // Whether saving under Name in that mode would overwrite another own card.
     bool UeberschreibtEigeneKarte(const QString &Name, enumLabelKartenEingMode Mode);
     // Whether the catalogue or the own cards hold Gruppe/Name.

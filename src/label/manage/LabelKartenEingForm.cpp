@@ -231,7 +231,8 @@ void TLabelKartenEingFormVX4::FormCreate()
             btnUebernehmenVx4Click();
     });
     eName->installEventFilter(this);
-    for (TqvEdit *e : {eHoehe, eBreite})
+    // A typed name counts at once, not only when the field is left: Escape in the field asks.
+    for (TqvEdit *e : {eName, eHoehe, eBreite})
         connect(e, &QLineEdit::textChanged, this, [this] { eNameChange(); });
     connect(btnNeuvx4, &QPushButton::clicked, this, [this] { btnNeuClick(); });
     connect(btnAendernVx4, &QPushButton::clicked, this, [this] { btnAendernClick(); });
@@ -427,7 +428,8 @@ bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
                 .arg(R.eName_text, qdlabel::EigeneGruppe()),
             false))
         return false;
-    if (Ctrl->SpeichereDatenRec(R, Mode))
+    // A card written while its old name stayed has been told by the controller.
+    if (qdlabel::istGeschrieben(Ctrl->SpeichereDatenRec(R, Mode)))
         return true;
     oMessages().qvFehler(
         Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden."))
@@ -437,7 +439,7 @@ bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
 
 bool TLabelKartenEingFormVX4::FrageUndSpeichere()
 {
-    if (!istGeaendert(AktMode) || wieGeladen())
+    if (AktMode == eLabelKartenAnzeigen || wieGeladen())
         return true;
     if (!oMessages().qvJaNeinFrage(QString(), QString(),
                                    Sprachtext(QStringLiteral("Änderungen speichern?")), true))
@@ -527,7 +529,7 @@ void TLabelKartenEingFormVX4::btnUebernehmenVx4Click()
 
 void TLabelKartenEingFormVX4::btnabbruchvx4Click()
 {
-    if (istGeaendert(AktMode) && !FrageUndSpeichere())
+    if (!FrageUndSpeichere())
         return;
     m_schliesst = true;
     setModalResult(2);
@@ -535,8 +537,7 @@ void TLabelKartenEingFormVX4::btnabbruchvx4Click()
 
 void TLabelKartenEingFormVX4::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 && !m_schliesst && istGeaendert(AktMode) &&
-        !FrageUndSpeichere()) {
+    if (istModal() && ModalResult() == 0 && !m_schliesst && !FrageUndSpeichere()) {
         e->ignore();
         return;
     }

@@ -92,8 +92,9 @@ private:
     void SetzeEingabeStatus();
     // Enables "Speichern" for the values in the fields.
     void SetzeSpeichernStatus();
-    // In a changed mode: asks "Änderungen speichern?" and saves on yes. False when the form
-    // has to stay open (the user wanted to save and the save did not happen).
+    // When the fields hold input that is not saved (also input not complete yet): asks
+    // "Änderungen speichern?" and saves on yes. False when the form has to stay open (the user
+    // wanted to save and the save did not happen).
     bool FrageUndSpeichere();
     // Whether the fields hold what the last show or reset step put there.
     bool wieGeladen() const;

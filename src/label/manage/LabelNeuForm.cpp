@@ -16,6 +16,7 @@
 #include "ui/qvBitBtn.h"
 #include "ui/TextLabel.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -610,22 +611,37 @@ bool TLabelNeuForm::btnspeichernClick()
     return true;
 }
 
+bool TLabelNeuForm::abbrechenErlaubt()
+{
+    if (!qdlabel::istGeaendertModus(AktMode))
+        return true;
+    switch (qvSpeichernFrage(QString(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
+    case SpeichernAntwort::Speichern:
+        // Saved this way the label is done: the caller goes on with it.
+        btnspeichernClick();
+        return false;
+    case SpeichernAntwort::Zurueck:
+        return false;
+    case SpeichernAntwort::Verwerfen:
+        break;
+    }
+    return true;
+}
+
 void TLabelNeuForm::btnabbruchvx4Click()
 {
-    if (qdlabel::istGeaendertModus(AktMode)) {
-        switch (qvSpeichernFrage(QString(),
-                                             Sprachtext(QStringLiteral("Änderungen speichern?")))) {
-        case SpeichernAntwort::Speichern:
-            // Saved this way the label is done: the caller goes on with it.
-            btnspeichernClick();
-            return;
-        case SpeichernAntwort::Zurueck:
-            return;
-        case SpeichernAntwort::Verwerfen:
-            break;
-        }
+    if (abbrechenErlaubt())
+        setModalResult(mrCancel);
+}
+
+void TLabelNeuForm::closeEvent(QCloseEvent *e)
+{
+    // The window's close box asks as cancel does.
+    if (istModal() && ModalResult() == mrNone && !abbrechenErlaubt()) {
+        e->ignore();
+        return;
     }
-    setModalResult(mrCancel);
+    TqvForm::closeEvent(e);
 }
 
 void TLabelNeuForm::btnAssistentClick()

@@ -67,9 +67,13 @@ public:
 
 protected:
     void FormShow() override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void bauen();
+    // Cancel's question after an edit; true when the dialog may end as cancelled. "Ja" has
+    // run "Fertigstellen", which closes the dialog itself or keeps it open.
+    bool abbrechenErlaubt();
     // The rows of the form's table with their controls: each keeps the height of its tallest
     // control, shown or not, so that no row moves when one of them shows.
     struct TReihe

@@ -951,6 +951,63 @@ TEST_F(Farbverlauf, FuellfarbeDesEditors)
     EXPECT_EQ(l->Brushcolor2, 0x445566u);
 }
 
+// Escape after the fill colour was changed in the editor's gradient dialog asks "Änderungen
+// speichern?": "Nein" drops the colour, "Abbrechen" keeps the dialog open, "Ja" takes it;
+// unchanged, Escape just closes.
+TEST_F(Farbverlauf, EscapeNachAenderungFragtVorDemVerwerfen)
+{
+    const struct
+    {
+        const char *antwort; // the button pressed in the question; none: nothing changed
+        bool offen;          // still open after Escape
+        bool genommen;       // the colour taken
+    } faelle[] = {
+        {nullptr, false, false},
+        {"BitBtnNein", false, false},
+        {"BitBtnAbbrechen", true, false},
+        {"BitBtnJa", false, true},
+    };
+    TqvRect *r = element(20, 10);
+    r->SetMarkiert(true);
+    auto *knopf = form()->findChild<QToolButton *>(QStringLiteral("btnFarbeVoll"));
+    ASSERT_NE(knopf, nullptr);
+    auto farbe = FarbDialog().scoped([](QWidget *, uint32_t &c) {
+        c = 0x20A040;
+        return true;
+    });
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.antwort ? fall.antwort : "unchanged");
+        r->Brush.Color = 0x0000FF;
+        ctrl->AktElementInEigenschaften();
+        QStringList fragen;
+        bool offen = false;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *v = dynamic_cast<TLabelFarbverlaufEingForm *>(&f)) {
+                if (fall.antwort)
+                    v->btnFarbeVoll->click();
+                sendKey(f, Qt::Key_Escape);
+                offen = v->ModalResult() == 0 && v->isVisible();
+                if (offen)
+                    v->btnAbbrechen->click();
+                return;
+            }
+            QStringList texte;
+            for (auto *l : f.findChildren<QLabel *>())
+                texte << l->text();
+            fragen << texte.join(QLatin1Char('|'));
+            f.findChild<QAbstractButton *>(QLatin1String(fall.antwort))->click();
+        });
+        knopf->click();
+        EXPECT_EQ(offen, fall.offen);
+        ASSERT_EQ(fragen.size(), fall.antwort ? 1 : 0);
+        if (fall.antwort) {
+            EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")))
+                << qPrintable(fragen[0]);
+        }
+        EXPECT_EQ(r->Brush.Color == 0x20A040u, fall.genommen);
+    }
+}
+
 TEST_F(Farbverlauf, VorschauWirdNurVerkleinert)
 {
     const struct

@@ -205,6 +205,61 @@ TEST_F(Klassisch, EigenschaftenDialogGibtDasselbeWieDasNeuereLayout)
     EXPECT_EQ(entwurf(), neuer);
 }
 
+// Escape in the properties dialog after a width was typed asks "Änderungen speichern?": "Nein"
+// drops it, "Abbrechen" keeps the dialog open, "Ja" applies it; unchanged, Escape just closes.
+TEST_F(Klassisch, EscImEigenschaftenDialogFragtVorDemVerwerfen)
+{
+    const struct
+    {
+        const char *antwort; // the button pressed in the question; none: nothing typed
+        bool offen;          // still open after Escape
+        double breite;       // the element's width afterwards
+    } faelle[] = {
+        {nullptr, false, 40},
+        {"BitBtnNein", false, 40},
+        {"BitBtnAbbrechen", true, 40},
+        {"BitBtnJa", false, 30},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.antwort ? fall.antwort : "unchanged");
+        {
+            qdbase::Seam<bool()>::Scoped an(NeueresEditorLayout(), [] { return true; });
+            speichereRechteck();
+        }
+        auto c = klassisch();
+        TMaskenEditor *ed = c->QD3Ctrl->GetEditor();
+        ASSERT_TRUE(ed);
+        TqvRect *r = markiereRechteck(*c);
+        ASSERT_TRUE(r);
+        QStringList fragen;
+        bool offen = false;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *d = dynamic_cast<TLabelMaskenEigenschaftenForm *>(&f)) {
+                if (fall.antwort)
+                    d->ebreite->setText(QStringLiteral("30"));
+                sendKey(f, Qt::Key_Escape);
+                offen = d->ModalResult() == 0 && d->isVisible();
+                if (offen)
+                    d->btnAbbruch->click();
+                return;
+            }
+            QStringList texte;
+            for (auto *l : f.findChildren<QLabel *>())
+                texte << l->text();
+            fragen << texte.join(QLatin1Char('|'));
+            f.findChild<QAbstractButton *>(QLatin1String(fall.antwort))->click();
+        });
+        ed->findChild<QPushButton *>(QStringLiteral("btnWeitere"))->click();
+        EXPECT_EQ(offen, fall.offen);
+        ASSERT_EQ(fragen.size(), fall.antwort ? 1 : 0);
+        if (fall.antwort) {
+            EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")))
+                << qPrintable(fragen[0]);
+        }
+        EXPECT_NEAR(r->Rechts().mm() - r->Links().mm(), fall.breite, 1e-9);
+    }
+}
+
 TEST_F(Klassisch, LeisteWirktErstMitZuweisen)
 {
     {

@@ -537,6 +537,43 @@ TEST_F(Dialog, RueckgaengigUndAbbruchZeigenDieListenNeu)
         EXPECT_EQ(g, alt + neu);
 }
 
+// Escape or the close button with old entries left ask as "Abbrechen" does: yes keeps the
+// dialog open with the entries assigned so far.
+TEST_F(Dialog, EscapeOrClosingAsksLikeCancelAndKeepsTheAssignments)
+{
+    for (const bool schliessen : {false, true}) {
+        SCOPED_TRACE(schliessen ? "close button" : "Escape");
+        TLabelPlatzhalterZuordnungCtrl c(nullptr, alt, neu);
+        QStringList fragen;
+        QStringList danach;
+        ModalAnswer a([&](TqvForm &f) {
+            if (istFrage(f)) {
+                fragen << f.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+                // Cancel's question: go on assigning; then delete the one left.
+                return antworte(f, true);
+            }
+            auto &d = form(f);
+            ziehe(d, 0, 1);
+            if (schliessen)
+                d.close();
+            else
+                sendKey(d, Qt::Key_Escape);
+            EXPECT_EQ(d.ModalResult(), 0);
+            danach = texte(d.Listalt) + texte(d.Listneu);
+            d.btnendevx4->click();
+        });
+        ASSERT_TRUE(c.Execute());
+        ASSERT_GE(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Zuordnung fortsetzen?")))
+            << qPrintable(fragen[0]);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Bei Abbruch"))) << qPrintable(fragen[0]);
+        EXPECT_EQ(danach, (QStringList{QStringLiteral("QSO_DATE[2]"), QStringLiteral("Call"),
+                                       QStringLiteral("Datum(CALL[1])"), QStringLiteral("Zeit")}));
+        EXPECT_EQ(c.Ergebnis, (QStringList{QStringLiteral("Call"), QStringLiteral("Datum(CALL[1])"),
+                                           QStringLiteral("Zeit")}));
+    }
+}
+
 TEST_F(Dialog, SameNamedFieldsArePreMappedAndCanBeTakenBack)
 {
     const QStringList altListe{QStringLiteral("CALL[1]"), QStringLiteral("QSO_DATE[2]"),

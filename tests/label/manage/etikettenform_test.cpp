@@ -5,6 +5,7 @@
 #include "label/manage/LabelEtikettenEingForm.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
+#include "support/volldisk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
+#include <limits>
 
 namespace etikettenform_test {
 
@@ -325,6 +328,97 @@ TEST_F(EtikettenFormTest, SavingOntoAnExistingOwnStockAsksFirst)
     }
 }
 
+// The stock screen on a disk that fails from a chosen write of the database file on (its
+// commits); in place before the tables open.
+class EtikettenPlatte : public EtikettenFormTest
+{
+protected:
+    VollePlatte platte;
+};
+
+// "Zweiter" renamed to the own stock "Mein Bogen" while the disk fails from each write after the
+// overwrite question (yes) on, until a message is shown: nothing is lost, and where the written
+// stock and the old one both stay, one message says so and the screen shows the written stock.
+TEST_F(EtikettenPlatte, RenameOntoAnotherStockWhoseOldNameStaysSaysSoOnce)
+{
+    platte.stelle = VollePlatte::Stelle::Commit;
+    long ab = std::numeric_limits<long>::max(), gesamt = 0;
+    const auto heil = [&] {
+        gesamt = std::max(gesamt, platte.schreibzugriffe);
+        platte.vollAb = -1;
+        platte.voll = false;
+    };
+    auto frage = qdlabel::LabelFrage().scoped([&](const QString &t, bool) {
+        // Overwrite: yes, the save's writes follow; leaving unsaved input: no.
+        if (!t.contains(QStringLiteral("überschrieben")))
+            return false;
+        platte.schreibzugriffe = 0;
+        platte.vollAb = ab;
+        return true;
+    });
+    QStringList gezeigt;
+    enumLabelEtikettenEingMode modus{};
+    QString knotenDanach;
+    const auto umbenennen = [&] {
+        {
+            TdbEtikKarte t(eLabelEtikettenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                EXPECT_TRUE(t.Loesche());
+        }
+        stock(eLabelEtikettenEig, "Eigene", "Mein Bogen", 6, 4, 3, 6, 7, 4.5, kBlattA4, 0.5, 1);
+        stock(eLabelEtikettenEig, "Eigene", "Zweiter", 5, 2, 1, 1, 5, 2, kBlattA4);
+        gezeigt.clear();
+        meldungen.clear();
+        ModalAnswer antwort([&](TqvForm &f) {
+            auto *s = qobject_cast<TLabelEtikettenEingFormVx4 *>(&f);
+            if (!s) {
+                heil();
+                QString text;
+                for (auto *l : f.findChildren<QLabel *>())
+                    text += l->text() + QLatin1Char('|');
+                gezeigt << text;
+                f.close();
+                return;
+            }
+            waehle(*s, "Eigene", "Zweiter");
+            s->btnAendernVx4->click();
+            tippe(s->eHoeheADM, QStringLiteral("3"));
+            tippe(s->eName, QStringLiteral("Mein Bogen"));
+            s->btnSpeichernvx4->click();
+            heil();
+            modus = s->aktMode();
+            knotenDanach = s->eMarken->currentItem() ? s->eMarken->currentItem()->text(0) : "";
+            s->btnabbruchvx4->click();
+        });
+        oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
+        return eigene();
+    };
+    const QStringList alt{"Mein Bogen:4 x 6:2", "Zweiter:2 x 5:2"}, umbenannt{"Mein Bogen:3 x 5:2"},
+        beideDa{"Mein Bogen:3 x 5:2", "Zweiter:2 x 5:2"};
+    // The writes of the whole save on a sound disk.
+    ASSERT_EQ(umbenennen(), umbenannt);
+    const long writes = gesamt;
+    ASSERT_GT(writes, 1);
+    int beide = 0;
+    for (ab = 1; ab <= writes; ++ab) {
+        SCOPED_TRACE(ab);
+        const QStringList danach = umbenennen();
+        if (danach == alt || danach == umbenannt)
+            continue; // nothing written, or the old stock went as well
+        ASSERT_EQ(danach, beideDa) << qPrintable(gezeigt.join('\n'));
+        ++beide;
+        ASSERT_EQ(gezeigt.size(), 1) << qPrintable(gezeigt.join('\n'));
+        EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
+        for (const char *teil :
+             {"als „Mein Bogen“ gespeichert", "„Zweiter“ konnte aber nicht gelöscht",
+              "Der Datenträger ist voll", "Beide"})
+            EXPECT_TRUE(gezeigt[0].contains(QString::fromUtf8(teil))) << qPrintable(gezeigt[0]);
+        EXPECT_EQ(modus, eLabelEtikettenAnzeigen);
+        EXPECT_EQ(knotenDanach, QStringLiteral("Mein Bogen"));
+    }
+    EXPECT_GT(beide, 0);
+}
+
 // Lines of the catalogue file that are no stock are named when the screen opens, once.
 TEST_F(EtikettenFormTest, CatalogueLinesThatBecomeNoStockAreNamedOnce)
 {
@@ -495,6 +589,36 @@ TEST_F(EtikettenFormTest, EscAsksOnlyWhenThereIsSomethingToSave)
 
 // "Neu", a name typed with the keys, Esc with the cursor still in the field: the name counts at
 // once ("Speichern" ready while typing), Esc asks, and ja saves the new stock.
+// A pitch counts when its field is left; Escape pressed in the field while typing takes it as
+// left: it asks, and yes stores the pitch.
+TEST_F(EtikettenFormTest, EscInAPitchFieldBeingTypedAsks)
+{
+    QStringList fragen;
+    auto frage = qdlabel::LabelFrage().scoped([&](const QString &t, bool) {
+        fragen << t;
+        return true;
+    });
+    bool offen = true;
+    editor([&](TLabelEtikettenEingFormVx4 &f) {
+        f.activateWindow();
+        QApplication::processEvents();
+        waehle(f, "Eigene", "Mein Bogen");
+        f.btnAendernVx4->click();
+        f.eVertAbstand->setFocus();
+        f.eVertAbstand->selectAll();
+        QTest::keyClicks(f.eVertAbstand, QStringLiteral("9"));
+        QTest::keyClick(f.eVertAbstand, Qt::Key_Escape);
+        offen = f.isVisible();
+        if (offen)
+            f.btnabbruchvx4->click();
+    });
+    EXPECT_FALSE(offen);
+    EXPECT_EQ(fragen, QStringList{QStringLiteral("Änderungen speichern?")});
+    TdbEtikKarte t(eLabelEtikettenEig, eTreiberSQLite);
+    ASSERT_TRUE(t.FindeGruppeName("Eigene", "Mein Bogen"));
+    EXPECT_DOUBLE_EQ(t.vAbstand(), 9);
+}
+
 TEST_F(EtikettenFormTest, ATypedNameCountsAtOnceAndEscInTheFieldAsks)
 {
     QStringList fragen;

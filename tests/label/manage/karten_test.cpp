@@ -5,6 +5,7 @@
 #include "label/formats/etikkarte_fixture.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 #include "ui/qvPanel.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace karten_test {
@@ -49,6 +52,8 @@ protected:
                 skript(*k);
                 return;
             }
+            if (vorAntwort)
+                vorAntwort();
             QStringList texte;
             for (auto *l : f.findChildren<QLabel *>())
                 if (!l->text().isEmpty())
@@ -89,6 +94,7 @@ protected:
 
     QStringList fragen;
     std::vector<bool> antworten;
+    std::function<void()> vorAntwort; // runs when another form is shown
 };
 
 QTreeWidgetItem *knoten(Form &f, const QString &gruppe, const QString &name = {})
@@ -532,6 +538,69 @@ TEST_F(KartenTest, EscAsksOnlyWhenThereIsSomethingToSave)
     }
 }
 
+// Escape pressed in the name field while typing, without leaving it, on the editor and the
+// picker: the input, complete or not, goes only after "Änderungen speichern?"; yes saves it, or
+// keeps the screen open with a note when it cannot be saved.
+TEST_F(KartenTest, EscInTheFieldBeingTypedAsksBeforeTheInputIsDropped)
+{
+    using Hoehen = std::map<QString, double>;
+    struct Fall
+    {
+        const char *was;
+        bool neu;         // "Neu" (height and width left empty), else "Ändern" of "Meine"
+        const char *name; // typed at the end of the name field
+        bool ja;          // the answer
+        bool edit;        // the editor, else the picker
+        bool offen;       // the screen still open afterwards, with a note
+        Hoehen danach;    // own cards: height
+    } faelle[] = {
+        {"Ändern, no", false, "X", false, true, false, {{"Meine", 10}}},
+        {"Ändern, yes", false, "X", true, true, false, {{"MeineX", 10}}},
+        {"Ändern in the picker, yes", false, "X", true, false, false, {{"MeineX", 10}}},
+        {"Neu, only a name, no", true, "Halb", false, true, false, {{"Meine", 10}}},
+        {"Neu, only a name, yes", true, "Halb", true, true, true, {{"Meine", 10}}},
+        {"Neu in the picker, only a name, yes", true, "Halb", true, false, true, {{"Meine", 10}}},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                ASSERT_TRUE(t.Loesche());
+        }
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10);
+        fragen.clear();
+        antworten = {fall.ja, false}; // a second question, on closing after the note: no
+        bool offen = false;
+        QString key = kMeine;
+        lauf(fall.edit, key, [&](Form &f) {
+            f.activateWindow();
+            QApplication::processEvents();
+            (fall.neu ? f.btnNeuvx4 : f.btnAendernVx4)->click();
+            f.eName->setFocus();
+            QTest::keyClick(f.eName, Qt::Key_End);
+            QTest::keyClicks(f.eName, QLatin1String(fall.name));
+            QTest::keyClick(f.eName, Qt::Key_Escape);
+            offen = f.isVisible();
+            if (offen)
+                f.btnabbruchvx4->click();
+        });
+        EXPECT_EQ(offen, fall.offen);
+        ASSERT_GE(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")))
+            << qPrintable(fragen[0]);
+        ASSERT_EQ(fragen.size(), fall.offen ? 3 : 1) << qPrintable(fragen.join('\n'));
+        if (fall.offen) {
+            EXPECT_TRUE(fragen[1].contains(QStringLiteral("nicht gespeichert")))
+                << qPrintable(fragen[1]);
+        }
+        Hoehen hoehen;
+        for (const auto &[n, hb] : eigene())
+            hoehen[n] = hb.first;
+        EXPECT_EQ(hoehen, fall.danach);
+    }
+}
+
 TEST_F(KartenTest, OutlineKeepsTheCardsProportionsInsideItsBackground)
 {
     QString key;
@@ -642,6 +711,93 @@ TEST_F(KartenTest, ClickOnTheSelectedCardDiscardsUnsavedInputWithoutAsking)
     });
     EXPECT_TRUE(fragen.isEmpty()) << qPrintable(fragen.join('\n'));
     EXPECT_EQ(eigene()[QStringLiteral("Meine")].first, 10);
+}
+
+// The card screen on a disk that fails from a chosen write of the database file on (its
+// commits); in place before the tables open.
+class KartenPlatte : public KartenTest
+{
+protected:
+    void SetUp() override
+    {
+        KartenTest::SetUp();
+        platte.stelle = VollePlatte::Stelle::Commit;
+    }
+    VollePlatte platte;
+};
+
+// "Andere" renamed to the own card "Meine" while the disk fails from each write after the
+// overwrite question (yes) on, until the next message: nothing is lost, and where the written
+// card and the old one both stay, one message says so and the screen shows the written card.
+TEST_F(KartenPlatte, RenameOntoAnotherCardWhoseOldNameStaysSaysSoOnce)
+{
+    using Hoehen = std::map<QString, double>;
+    long ab = std::numeric_limits<long>::max(), gesamt = 0;
+    int modus = 0;
+    QString knotenDanach;
+    vorAntwort = [&] {
+        if (fragen.isEmpty()) { // the overwrite question: the save's writes follow
+            platte.schreibzugriffe = 0;
+            platte.vollAb = ab;
+        } else {
+            gesamt = std::max(gesamt, platte.schreibzugriffe);
+            platte.vollAb = -1;
+            platte.voll = false;
+        }
+    };
+    const auto umbenennen = [&] {
+        {
+            TdbEtikKarte t(eLabelKartenEig, eTreiberSQLite);
+            while (t.Erste(1, eDBLimit1))
+                EXPECT_TRUE(t.Loesche());
+        }
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Meine"), 15, 10);
+        karte(eLabelKartenEig, QStringLiteral("Eigene"), QStringLiteral("Andere"), 20, 12);
+        fragen.clear();
+        meldungen.clear();
+        antworten = {true, false}; // overwrite: yes; leaving unsaved input: no
+        QString key = EtikKarteSchluessel("Eigene", "Andere");
+        lauf(true, key, [&](Form &f) {
+            f.btnAendernVx4->click();
+            tippe(f, f.eHoehe, QStringLiteral("7"));
+            tippe(f, f.eName, QStringLiteral("Meine"));
+            f.btnSpeichernvx4->click();
+            gesamt = std::max(gesamt, platte.schreibzugriffe);
+            platte.vollAb = -1;
+            platte.voll = false;
+            modus = f.AktMode;
+            knotenDanach = aktKnoten(f);
+            f.btnabbruchvx4->click();
+        });
+        Hoehen h;
+        for (const auto &[n, hb] : eigene())
+            h[n] = hb.first;
+        return h;
+    };
+    // The writes of the whole save on a sound disk.
+    ASSERT_EQ(umbenennen(), (Hoehen{{"Meine", 7}}));
+    const long writes = gesamt;
+    ASSERT_GT(writes, 1);
+    int beide = 0;
+    for (ab = 1; ab <= writes; ++ab) {
+        SCOPED_TRACE(ab);
+        const Hoehen h = umbenennen();
+        // The old card under one of its names, the one written only whole.
+        if (h == Hoehen{{"Andere", 12}, {"Meine", 10}} || h == Hoehen{{"Meine", 7}})
+            continue; // nothing written, or the old card went as well
+        ASSERT_EQ(h, (Hoehen{{"Andere", 12}, {"Meine", 7}})) << qPrintable(fragen.join('\n'));
+        ++beide;
+        // The overwrite question, then the one message; the table layer's own was held.
+        ASSERT_EQ(fragen.size(), 2) << qPrintable(fragen.join('\n'));
+        EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
+        for (const char *teil : {"als „Meine“ gespeichert", "„Andere“ konnte aber nicht gelöscht",
+                                 "Der Datenträger ist voll", "Beide"})
+            EXPECT_TRUE(fragen[1].contains(QString::fromUtf8(teil))) << qPrintable(fragen[1]);
+        // Saved: no question on leaving, the written card shown.
+        EXPECT_EQ(modus, eLabelKartenAnzeigen);
+        EXPECT_EQ(knotenDanach, QStringLiteral("Eigene/Meine"));
+    }
+    EXPECT_GT(beide, 0);
 }
 
 } // namespace karten_test

@@ -348,6 +348,57 @@ TEST_F(NeuForm, CancelAfterAnEditAsksAndYesStoresTheLabelAsConfirmed)
     EXPECT_EQ(gespeichert(QStringLiteral("DL1ABC"), QStringLiteral("Halb")), nullptr);
 }
 
+// The window's close box after an edit asks as cancel does: "Nein" ends it cancelled with
+// nothing stored, "Abbrechen" keeps it open with its entries, "Ja" stores the label.
+TEST_F(NeuForm, CloseBoxAfterAnEditAsksLikeCancel)
+{
+    struct Fall
+    {
+        const char *was;
+        int antwort; // the question's modal result
+        bool ok;     // the controller's result
+        bool offen;  // the dialog still open after the close box
+        bool gespeichert;
+    } faelle[] = {
+        {"Nein", mrNo, false, false, false},
+        {"Abbrechen", mrCancel, false, true, false},
+        {"Ja", mrYes, true, false, true},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        const QString name = QStringLiteral("Zu") + QLatin1String(fall.was);
+        fragen.clear();
+        bool offen = false;
+        QString nameDanach;
+        ctrl = std::make_unique<TLabelListeCtrl>(eLabelListeTypNeu, QString(), false, false, false);
+        ModalAnswer m([&](TqvForm &f) {
+            if (istFrage(f)) {
+                fragen << frageText(f);
+                // After "Änderungen speichern?" only the logbook question: yes.
+                f.setModalResult(fragen.size() == 1 ? fall.antwort : mrYes);
+                return;
+            }
+            auto *n = qobject_cast<TLabelNeuForm *>(&f);
+            ASSERT_TRUE(n);
+            waehle(*n, "Etiketten");
+            n->eName->setText(name);
+            n->close();
+            offen = n->ModalResult() == mrNone && n->isVisible();
+            nameDanach = n->eName->text();
+            if (n->ModalResult() == mrNone)
+                n->setModalResult(mrCancel);
+        });
+        EXPECT_EQ(ctrl->Execute(), fall.ok);
+        ASSERT_GE(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?")));
+        EXPECT_EQ(offen, fall.offen);
+        if (fall.offen) {
+            EXPECT_EQ(nameDanach, name);
+        }
+        EXPECT_EQ(gespeichert(QStringLiteral("DL1ABC"), name) != nullptr, fall.gespeichert);
+    }
+}
+
 TEST_F(NeuForm, ALogbookIsBoundOnlyToACompleteLabelWhichIsStoredFirst)
 {
     const bool ok = lauf([this](TLabelNeuForm &f) {
