@@ -199,6 +199,8 @@ const Ausnahme kEigeneFarbe[] = {
     {"LabelFarbverlaufEingForm/PanelFarbe*", "the colour swatches show the element's colours"},
     {"LabelMaskenEigenschaftenForm/panelFarbe*", "the colour swatches show the element's "
                                                  "colours"},
+    {"LabelMaskenEigenschaftenForm/PanelFarbe*", "the colour swatches show the element's "
+                                                 "colours, dimmed when transparent"},
 };
 
 // Scroll areas that may scroll sideways, with the reason.
