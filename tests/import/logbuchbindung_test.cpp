@@ -354,21 +354,8 @@ TEST_F(LogbuchBindung, AFailedIndexBuildKeepsTheOldLogbookAndSaysSo)
 }
 
 // The databases on a disk that can be made full.
-class LogbuchBindungVoll : public LogbuchBindung
+class LogbuchBindungVoll : public qdtest::AufVollerPlatte<LogbuchBindung>
 {
-protected:
-    void SetUp() override
-    {
-        platte = std::make_unique<VollePlatte>();
-        LogbuchBindung::SetUp();
-    }
-    void TearDown() override
-    {
-        platte->voll = false;
-        LogbuchBindung::TearDown();
-        platte.reset();
-    }
-    std::unique_ptr<VollePlatte> platte;
 };
 
 TEST_F(LogbuchBindungVoll, AFailingDiskKeepsTheOldLogbookAndNamesTheCauseInOneGermanMessage)

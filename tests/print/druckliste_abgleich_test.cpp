@@ -558,22 +558,8 @@ TEST_F(DrucklisteAbgleich, RemovedCopiesAreOneCommitPerDatabaseAndAFailureChange
 
 // The list's database on a disk that fails at a chosen write of the match: one German sentence
 // that names the cause, without the engine's words, and the list as it was.
-class DrucklisteAbgleichPlatte : public DrucklisteAbgleich
+class DrucklisteAbgleichPlatte : public qdtest::AufVollerPlatte<DrucklisteAbgleich>
 {
-protected:
-    void SetUp() override
-    {
-        platte = std::make_unique<VollePlatte>();
-        DrucklisteAbgleich::SetUp();
-    }
-    void TearDown() override
-    {
-        platte->voll = false;
-        platte->vollAb = -1;
-        DrucklisteAbgleich::TearDown();
-        platte.reset();
-    }
-    std::unique_ptr<VollePlatte> platte;
 };
 
 TEST_F(DrucklisteAbgleichPlatte, AFailingDiskIsToldInOneGermanSentenceWithoutTheEngineText)

@@ -376,21 +376,8 @@ TEST_F(DruckoptionenTest, ExecuteStoresOnOkAndRefusesAnOffsetOutOfRange)
 namespace {
 
 // The print options on a disk that can fail: every database opens on it.
-class DruckoptionenPlatte : public DruckoptionenTest
+class DruckoptionenPlatte : public qdtest::AufVollerPlatte<DruckoptionenTest>
 {
-protected:
-    void SetUp() override
-    {
-        platte = std::make_unique<VollePlatte>();
-        DruckoptionenTest::SetUp();
-    }
-    void TearDown() override
-    {
-        platte->voll = false;
-        DruckoptionenTest::TearDown();
-        platte.reset();
-    }
-    std::unique_ptr<VollePlatte> platte;
 };
 
 } // namespace

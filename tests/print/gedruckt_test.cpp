@@ -374,21 +374,8 @@ TEST_F(GedrucktTest, LoadDialogFillsTheCriteriaAndAVanishedEntryKeepsTheRows)
 }
 
 // The saved selections on a disk that can fail: every database opens on it.
-class GedrucktPlatte : public GedrucktTest
+class GedrucktPlatte : public qdtest::AufVollerPlatte<GedrucktTest>
 {
-protected:
-    void SetUp() override
-    {
-        platte = std::make_unique<VollePlatte>();
-        GedrucktTest::SetUp();
-    }
-    void TearDown() override
-    {
-        platte->voll = false;
-        GedrucktTest::TearDown();
-        platte.reset();
-    }
-    std::unique_ptr<VollePlatte> platte;
 };
 
 // "Löschen" of a saved selection while the disk fails: after the question one box names the

@@ -336,21 +336,8 @@ TEST_F(VorschlagTest, MoveOffersTheListOnlyBehindTheSwitchAndMovesTheTickedQSOs)
 namespace {
 
 // The suggestion list on a disk that can fail: every database opens on it.
-class VorschlagPlatte : public VorschlagTest
+class VorschlagPlatte : public qdtest::AufVollerPlatte<VorschlagTest>
 {
-protected:
-    void SetUp() override
-    {
-        platte = std::make_unique<VollePlatte>();
-        VorschlagTest::SetUp();
-    }
-    void TearDown() override
-    {
-        platte->voll = false;
-        VorschlagTest::TearDown();
-        platte.reset();
-    }
-    std::unique_ptr<VollePlatte> platte;
 };
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace druckseite_platte_test {
@@ -127,6 +128,16 @@ protected:
         });
         seite->btnhinzufuegen->click();
         QCoreApplication::processEvents();
+    }
+
+    // The texts of a box's labels, each followed by "|".
+    static QString texte(TqvForm &f)
+    {
+        QString text;
+        for (QLabel *l : f.findChildren<QLabel *>())
+            if (!l->text().isEmpty())
+                text += l->text() + QLatin1Char('|');
+        return text;
     }
 
     qdtest::ScratchDataFolder dir;
@@ -264,6 +275,18 @@ protected:
         l->set_Karte(qdlabel::LabelKey(QStringLiteral("Standard"), QStringLiteral("Postkarte")));
         ASSERT_TRUE(l->Change(eDBChangeStd));
     }
+    // klick while the disk fails as in s; every box shown meanwhile is recorded and cancelled.
+    void klickBeiPlatte(const qdtest::PlattenFall &s, const std::function<void()> &klick)
+    {
+        boxen.clear();
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            boxen << texte(f);
+            f.setModalResult(mrCancel);
+        });
+        platteFaellt(s);
+        klick();
+        platte->voll = false;
+    }
     // One box that names the cause in German and shows nothing of the engine.
     void pruefeEineBox(const qdtest::PlattenFall &s)
     {
@@ -385,20 +408,7 @@ TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
     qdprint::oPrintSS().drucker.setPdfDatei(dir.file("druck.pdf"));
     for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
         SCOPED_TRACE(std::string("Drucken, ") + s.name);
-        boxen.clear();
-        {
-            qdtest::ModalAnswer a([&](TqvForm &f) {
-                QString text;
-                for (QLabel *l : f.findChildren<QLabel *>())
-                    if (!l->text().isEmpty())
-                        text += l->text() + QLatin1Char('|');
-                boxen << text;
-                f.setModalResult(mrCancel);
-            });
-            platteFaellt(s);
-            seite->btnDruck->click();
-            platte->voll = false;
-        }
+        klickBeiPlatte(s, [&] { seite->btnDruck->click(); });
         pruefeEineBox(s);
         EXPECT_EQ(zeilen(eLbQSO), liste);
         EXPECT_FALSE(QFile::exists(dir.file("druck.pdf")));
@@ -478,11 +488,7 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
                 (nochmal ? e->btnEndeVx4 : e->btnabbruchvx4)->click();
                 return;
             }
-            QString text;
-            for (QLabel *l : f.findChildren<QLabel *>())
-                if (!l->text().isEmpty())
-                    text += l->text() + QLatin1Char('|');
-            boxen << text;
+            boxen << texte(f);
             for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
                     b->click();
@@ -553,10 +559,7 @@ TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMark
     // given; every other window is a box and is closed.
     const auto bewege = [&](const qdtest::PlattenFall *f) {
         qdtest::ModalAnswer a([&](TqvForm &form) {
-            QString text;
-            for (QLabel *l : form.findChildren<QLabel *>())
-                if (!l->text().isEmpty())
-                    text += l->text() + QLatin1Char('|');
+            const QString text = texte(form);
             if (text.contains(QStringLiteral("übernehmen?"))) {
                 if (f)
                     platteFaellt(*f);
@@ -586,20 +589,7 @@ TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMark
     // "Auswahl aufheben" while the disk fails: one box, and the count still shows the marks.
     for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
         SCOPED_TRACE(std::string("aufheben, ") + f.name);
-        boxen.clear();
-        {
-            qdtest::ModalAnswer a([&](TqvForm &form) {
-                QString text;
-                for (QLabel *l : form.findChildren<QLabel *>())
-                    if (!l->text().isEmpty())
-                        text += l->text() + QLatin1Char('|');
-                boxen << text;
-                form.setModalResult(mrCancel);
-            });
-            platteFaellt(f);
-            s->btnAuswahlAufheben->click();
-            platte->voll = false;
-        }
+        klickBeiPlatte(f, [&] { s->btnAuswahlAufheben->click(); });
         pruefeEineBox(f);
         EXPECT_EQ(s->anzahlMarkiert(), 12);
         EXPECT_EQ(s->lMarkiert->text(), QStringLiteral("12"));

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <memory>
 
 namespace qdtest {
 
@@ -116,6 +117,26 @@ private:
     sqlite3_vfs *unten_ = nullptr;
     sqlite3_vfs vfs_{};
     sqlite3_io_methods io_{};
+};
+
+// A test fixture Basis whose databases all open on a disk that can fail (platte), sound again
+// before Basis tears down.
+template <class Basis> class AufVollerPlatte : public Basis
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        Basis::SetUp();
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        platte->vollAb = -1;
+        Basis::TearDown();
+        platte.reset();
+    }
+    std::unique_ptr<VollePlatte> platte;
 };
 
 // The failure points the failing-disk tests walk: where the disk fails, what a failing write
