@@ -130,16 +130,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The texts of a box's labels, each followed by "|".
-    static QString texte(TqvForm &f)
-    {
-        QString text;
-        for (QLabel *l : f.findChildren<QLabel *>())
-            if (!l->text().isEmpty())
-                text += l->text() + QLatin1Char('|');
-        return text;
-    }
-
     qdtest::ScratchDataFolder dir;
     std::unique_ptr<VollePlatte> platte;
     std::unique_ptr<THauptWin> w;
@@ -275,12 +265,24 @@ protected:
         l->set_Karte(qdlabel::LabelKey(QStringLiteral("Standard"), QStringLiteral("Postkarte")));
         ASSERT_TRUE(l->Change(eDBChangeStd));
     }
+    // "QSOs zum Druck auswählen" without reading the log again, once its log list is filled.
+    Tauswahlqso *auswahlGefuellt()
+    {
+        auswaehlen(false);
+        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        int ref = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (s && !s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return s && s->BrowLinks->GetRef(ref) ? s : nullptr;
+    }
     // klick while the disk fails as in s; every box shown meanwhile is recorded and cancelled.
     void klickBeiPlatte(const qdtest::PlattenFall &s, const std::function<void()> &klick)
     {
         boxen.clear();
         qdtest::ModalAnswer a([&](TqvForm &f) {
-            boxen << texte(f);
+            boxen << qdtest::beschriftungen(f);
             f.setModalResult(mrCancel);
         });
         platteFaellt(s);
@@ -358,17 +360,9 @@ TEST_F(DruckSeitePlattenfall, ReadingTheLogAgainIsOneMessageAndKeepsTheLog)
 // whose match writes the copy anew, while the disk fails: one box, the print list as it was.
 TEST_F(DruckSeitePlattenfall, TheMatchOfThePrintListIsOneMessageAndKeepsTheList)
 {
-    auswaehlen(false);
-    ASSERT_FALSE(seite->fauswahlqso.isNull());
     {
-        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        Tauswahlqso *s = auswahlGefuellt();
         ASSERT_TRUE(s);
-        int ref = 0;
-        QElapsedTimer uhr;
-        uhr.start();
-        while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(s->BrowLinks->GetRef(ref));
         qdtest::ModalAnswer keine([](TqvForm &) { ADD_FAILURE() << "no question expected"; });
         s->btnLinksRechts->click();
     }
@@ -488,7 +482,7 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
                 (nochmal ? e->btnEndeVx4 : e->btnabbruchvx4)->click();
                 return;
             }
-            boxen << texte(f);
+            boxen << qdtest::beschriftungen(f);
             for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
                     b->click();
@@ -542,16 +536,8 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
 // the marks kept for another try, which on a sound disk moves them.
 TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMarks)
 {
-    auswaehlen(false);
-    ASSERT_FALSE(seite->fauswahlqso.isNull());
-    auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+    Tauswahlqso *s = auswahlGefuellt();
     ASSERT_TRUE(s);
-    int ref = 0;
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!s->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(s->BrowLinks->GetRef(ref));
     s->btnAlleAuswaehlen->click();
     ASSERT_EQ(s->anzahlMarkiert(), 12);
     const QStringList liste = zeilen(eLbQSO);
@@ -559,7 +545,7 @@ TEST_F(DruckSeitePlattenfall, AFailedMoveOfMarkedQSOsIsOneMessageAndKeepsTheMark
     // given; every other window is a box and is closed.
     const auto bewege = [&](const qdtest::PlattenFall *f) {
         qdtest::ModalAnswer a([&](TqvForm &form) {
-            const QString text = texte(form);
+            const QString text = qdtest::beschriftungen(form);
             if (text.contains(QStringLiteral("übernehmen?"))) {
                 if (f)
                     platteFaellt(*f);

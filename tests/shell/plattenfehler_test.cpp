@@ -109,10 +109,7 @@ protected:
     qdtest::ModalAnswer boxenZaehlen()
     {
         return qdtest::ModalAnswer([this](TqvForm &f) {
-            QString text;
-            for (QLabel *l : f.findChildren<QLabel *>())
-                if (!l->text().isEmpty())
-                    text += l->text() + QLatin1Char('|');
+            const QString text = qdtest::beschriftungen(f);
             boxen << text;
             for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
@@ -133,10 +130,7 @@ protected:
                 ja->click();
                 return;
             }
-            QString text;
-            for (QLabel *l : f.findChildren<QLabel *>())
-                if (!l->text().isEmpty())
-                    text += l->text() + QLatin1Char('|');
+            const QString text = qdtest::beschriftungen(f);
             boxen << text;
             for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
@@ -167,10 +161,7 @@ protected:
             }
             auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
             if (!assi) {
-                QString text;
-                for (QLabel *l : f.findChildren<QLabel *>())
-                    if (!l->text().isEmpty())
-                        text += l->text() + QLatin1Char('|');
+                const QString text = qdtest::beschriftungen(f);
                 if (text.contains(QStringLiteral("Diese Funktion abbrechen?"))) {
                     f.findChild<QAbstractButton *>("BitBtnNein")->click();
                     return;
@@ -423,10 +414,7 @@ TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
         qdtest::ModalAnswer a([&](TqvForm &f) {
             auto *e = dynamic_cast<TFormEinstellung *>(&f);
             if (!e) {
-                QString text;
-                for (QLabel *l : f.findChildren<QLabel *>())
-                    if (!l->text().isEmpty())
-                        text += l->text() + QLatin1Char('|');
+                const QString text = qdtest::beschriftungen(f);
                 boxen << text;
                 f.setModalResult(mrOk);
                 return;
@@ -713,10 +701,7 @@ TEST_F(Plattenfehler, TheBackupSettingsOnAFailingDiskAreOneMessage)
             }
             auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
             if (!assi) {
-                QString text;
-                for (QLabel *l : f.findChildren<QLabel *>())
-                    if (!l->text().isEmpty())
-                        text += l->text() + QLatin1Char('|');
+                const QString text = qdtest::beschriftungen(f);
                 boxen << text;
                 f.setModalResult(mrOk);
                 return;
@@ -906,10 +891,7 @@ TEST_F(Plattenfehler, TheOwnDataPageSavesAndDeletesWithOneMessage)
             qdtest::ModalAnswer a([&](TqvForm &f) {
                 auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
                 if (!form) {
-                    QString text;
-                    for (QLabel *l : f.findChildren<QLabel *>())
-                        if (!l->text().isEmpty())
-                            text += l->text() + QLatin1Char('|');
+                    const QString text = qdtest::beschriftungen(f);
                     boxen << text;
                     f.setModalResult(mrOk);
                     return;

@@ -9,12 +9,23 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 namespace qdtest {
+
+// The texts of a form's labels that are not empty, each followed by "|".
+inline QString beschriftungen(const QWidget &f)
+{
+    QString text;
+    for (const QLabel *l : f.findChildren<QLabel *>())
+        if (!l->text().isEmpty())
+            text += l->text() + QLatin1Char('|');
+    return text;
+}
 
 class ModalAnswer
 {

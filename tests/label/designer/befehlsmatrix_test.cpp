@@ -91,17 +91,9 @@ public:
     // A right click on the element, then the item of the pop-up menu that opened.
     void popup(const char *eintrag)
     {
-        TQvShape *e = blatt->Aktelement();
-        ASSERT_NE(e, nullptr);
-        const QPoint p = trefferPunkt(*e);
-        QWidget *z = f->BlattAnsicht;
-        QMouseEvent d(QEvent::MouseButtonPress, p, z->mapToGlobal(p), Qt::RightButton,
-                      Qt::RightButton, {});
-        QApplication::sendEvent(z, &d);
-        QMouseEvent l(QEvent::MouseButtonRelease, p, z->mapToGlobal(p), Qt::RightButton,
-                      Qt::NoButton, {});
-        QApplication::sendEvent(z, &l);
-        QMenu *m = dynamic_cast<TQvPlatzhalter *>(e) ? f->PlatzhPopup : f->Objektpopup;
+        const bool platzhalter = dynamic_cast<TQvPlatzhalter *>(blatt->Aktelement());
+        ASSERT_NO_FATAL_FAILURE(rechtsKlickAufAktelement());
+        QMenu *m = platzhalter ? f->PlatzhPopup : f->Objektpopup;
         ASSERT_TRUE(m->isVisible());
         QAction *a = nullptr;
         for (QAction *x : m->actions())

@@ -38,16 +38,7 @@ public:
     // A right click on the current element, then the item of its pop-up menu.
     void popup(const char *eintrag)
     {
-        TQvShape *e = blatt->Aktelement();
-        ASSERT_NE(e, nullptr);
-        const QPoint p = trefferPunkt(*e);
-        QWidget *z = f->BlattAnsicht;
-        QMouseEvent d(QEvent::MouseButtonPress, p, z->mapToGlobal(p), Qt::RightButton,
-                      Qt::RightButton, {});
-        QApplication::sendEvent(z, &d);
-        QMouseEvent l(QEvent::MouseButtonRelease, p, z->mapToGlobal(p), Qt::RightButton,
-                      Qt::NoButton, {});
-        QApplication::sendEvent(z, &l);
+        ASSERT_NO_FATAL_FAILURE(rechtsKlickAufAktelement());
         ASSERT_TRUE(f->Objektpopup->isVisible());
         QAction *a = nullptr;
         for (QAction *x : f->Objektpopup->actions())

@@ -258,6 +258,20 @@ protected:
         ADD_FAILURE() << "the element paints nowhere";
         return QPoint(e.Left(), e.Top());
     }
+    // A right click (press and release) on a point where the current element paints.
+    void rechtsKlickAufAktelement()
+    {
+        TQvShape *e = blatt->Aktelement();
+        ASSERT_NE(e, nullptr);
+        const QPoint p = trefferPunkt(*e);
+        QWidget *z = f->BlattAnsicht;
+        QMouseEvent d(QEvent::MouseButtonPress, p, z->mapToGlobal(p), Qt::RightButton,
+                      Qt::RightButton, {});
+        QApplication::sendEvent(z, &d);
+        QMouseEvent l(QEvent::MouseButtonRelease, p, z->mapToGlobal(p), Qt::RightButton,
+                      Qt::NoButton, {});
+        QApplication::sendEvent(z, &l);
+    }
     // A polyline's points clicked one by one, the pointer moving between; the select tool
     // ends it.
     void klickePunkte(int n)
