@@ -605,6 +605,16 @@ bool TqvForm::schliessenNachFrage(QCloseEvent *e, const std::function<bool()> &d
     return true;
 }
 
+bool TqvForm::schliessenNachSpeichernFrage(QCloseEvent *e, bool geaendert,
+                                           const std::function<bool()> &speichern)
+{
+    if (!istModal() || ModalResult() != 0 || !geaendert ||
+        qvVerlassenNachFrage(windowTitle(), speichern))
+        return true;
+    e->ignore();
+    return false;
+}
+
 bool TqvForm::verlassenNachFrage(const std::function<void()> &ok)
 {
     if (!qdbase::eingabenGeaendert(*this))

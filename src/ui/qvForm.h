@@ -159,6 +159,11 @@ protected:
     // the form open (the event ignored).
     bool escapeNachFrage(QKeyEvent *e, const std::function<bool()> &darfGehen);
     bool schliessenNachFrage(QCloseEvent *e, const std::function<bool()> &darfGehen);
+    // The close of a modal form whose input is geaendert asks "Änderungen speichern?" first ("Ja"
+    // runs speichern, as qvVerlassenNachFrage); false when it kept the form open (the event
+    // ignored).
+    bool schliessenNachSpeichernFrage(QCloseEvent *e, bool geaendert,
+                                      const std::function<bool()> &speichern);
     // "Änderungen speichern?" once an input differs from when the form was shown; "Ja" runs ok,
     // which closes the form or keeps it open. True when the form may go.
     bool verlassenNachFrage(const std::function<void()> &ok);

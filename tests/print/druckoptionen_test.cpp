@@ -410,11 +410,7 @@ TEST_F(DruckoptionenPlatte, AFailedWriteIsOneMessageAndTheDialogComesBackWithThe
                 (nochmal ? form->btnOK : form->btnAbbrechen)->click();
                 return;
             }
-            QString text;
-            for (QLabel *l : f.findChildren<QLabel *>())
-                if (!l->text().isEmpty())
-                    text += l->text() + QLatin1Char('|');
-            boxen << text;
+            boxen << qdtest::beschriftungen(f);
             for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
                     b->click();

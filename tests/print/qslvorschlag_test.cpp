@@ -378,11 +378,7 @@ TEST_F(VorschlagPlatte, AFailedMarkIsOneMessageAndTheListComesBackAsTheUserLeftI
                     ->click();
                 return;
             }
-            QString text;
-            for (QLabel *l : f.findChildren<QLabel *>())
-                if (!l->text().isEmpty())
-                    text += l->text() + QLatin1Char('|');
-            boxen << text;
+            boxen << qdtest::beschriftungen(f);
             for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
                 if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
                     b->click();

@@ -281,16 +281,12 @@ void TLabelFarbverlaufEingForm::closeEvent(QCloseEvent *e)
     const bool farbenGeaendert = farbeVon(PanelFarbeVoll) != m_gezeigt[0] ||
                                  farbeVon(PanelFarbe1) != m_gezeigt[1] ||
                                  farbeVon(PanelFarbe2) != m_gezeigt[2];
-    if (istModal() && ModalResult() == 0 && (farbenGeaendert || qdbase::eingabenGeaendert(*this))) {
-        if (!qvVerlassenNachFrage(windowTitle(), [this] {
-                setModalResult(1);
-                return true;
-            })) {
-            e->ignore();
-            return;
-        }
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachSpeichernFrage(e, farbenGeaendert || qdbase::eingabenGeaendert(*this),
+                                     [this] {
+                                         setModalResult(1);
+                                         return true;
+                                     }))
+        TqvForm::closeEvent(e);
 }
 
 void TLabelFarbverlaufEingForm::PasseVorschauAn()

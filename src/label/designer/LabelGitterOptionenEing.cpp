@@ -235,17 +235,12 @@ void TLabelGitterOptionenEingForm::DatenAusForm(TLabelGitterOptionenEingCtrlRec 
 
 void TLabelGitterOptionenEingForm::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 &&
-        (m_farbe != m_farbeGezeigt || qdbase::eingabenGeaendert(*this))) {
-        if (!qvVerlassenNachFrage(windowTitle(), [this] {
+    if (schliessenNachSpeichernFrage(
+            e, m_farbe != m_farbeGezeigt || qdbase::eingabenGeaendert(*this), [this] {
                 setModalResult(1);
                 return true;
-            })) {
-            e->ignore();
-            return;
-        }
-    }
-    TqvForm::closeEvent(e);
+            }))
+        TqvForm::closeEvent(e);
 }
 
 void TLabelGitterOptionenEingForm::btnFarbeVollClick()

@@ -406,17 +406,13 @@ void TLabelMaskenEigenschaftenForm::btnZuweisenClick()
 void TLabelMaskenEigenschaftenForm::closeEvent(QCloseEvent *e)
 {
     // Escape and the window's close button drop values not applied yet only after asking.
-    if (istModal() && ModalResult() == 0 && btnZuweisen->isEnabled() &&
-        (m_farbeGewaehlt || qdbase::eingabenGeaendert(*this))) {
-        if (!qvVerlassenNachFrage(windowTitle(), [this] {
-                btnOKClick();
-                return false;
-            })) {
-            e->ignore();
-            return;
-        }
-    }
-    TqvForm::closeEvent(e);
+    const bool geaendert =
+        btnZuweisen->isEnabled() && (m_farbeGewaehlt || qdbase::eingabenGeaendert(*this));
+    if (schliessenNachSpeichernFrage(e, geaendert, [this] {
+            btnOKClick();
+            return false;
+        }))
+        TqvForm::closeEvent(e);
 }
 
 void TLabelMaskenEigenschaftenForm::btnOKClick()

@@ -251,19 +251,14 @@ TLabelMaskenOptionenFormVX4::TLabelMaskenOptionenFormVX4(QWidget *aowner,
 
 void TLabelMaskenOptionenFormVX4::closeEvent(QCloseEvent *e)
 {
-    if (istModal() && ModalResult() == 0 &&
-        (btnendevx4->isEnabled() || qdbase::eingabenGeaendert(*this))) {
-        if (!qvVerlassenNachFrage(windowTitle(), [this] {
-                if (!offeneBedingungenUebernehmen())
-                    return false;
-                setModalResult(1);
-                return true;
-            })) {
-            e->ignore();
-            return;
-        }
-    }
-    TqvForm::closeEvent(e);
+    if (schliessenNachSpeichernFrage(e, btnendevx4->isEnabled() || qdbase::eingabenGeaendert(*this),
+                                     [this] {
+                                         if (!offeneBedingungenUebernehmen())
+                                             return false;
+                                         setModalResult(1);
+                                         return true;
+                                     }))
+        TqvForm::closeEvent(e);
 }
 
 void TLabelMaskenOptionenFormVX4::baueSeite(int tab, const QString &titel)
