@@ -92,6 +92,7 @@
 #include "shell/UeberWin.h"
 #include "support/knopftexte.h"
 #include "shell/fenster_groesse.h"
+#include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "ui/PfadLabel.h"
@@ -738,15 +739,7 @@ protected:
     }
     void TearDown() override
     {
-        w.reset();
-        if (oDBFkt) {
-            QString offen;
-            oDBFkt->Schliesse_Datenbanken(offen);
-        }
-        stoppeDienstobjekte();
-        ToVerzeichnisse::setShippedDataFolder({});
-        FileShellOperations::setFolderChooser({});
-        Registry::setStoreFiles({}, {});
+        qdtest::beendeSaubereMaschine(w);
         QApplication::setFont(altSchrift);
     }
 
