@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSize>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qdtest {
@@ -27,6 +28,11 @@ inline void zeigeInGroesse(THauptWin &w, QSize groesse)
         const QSize gross = w.screen()->virtualSize() + QSize(200, 200);
         w.resize(gross);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() != gross; }, 60000));
+        // Every earlier change out of the maximised state (the show may make one too) queued a
+        // correction of the same delay: a mark queued after them fires after them all.
+        bool durch = false;
+        QTimer::singleShot(150, &w, [&durch] { durch = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return durch; }, 60000));
     }
     w.resize(groesse);
     QCoreApplication::processEvents();
