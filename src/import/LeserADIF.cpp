@@ -929,11 +929,24 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     volleNamen.resize(kSpaltenMax);
     for (int k = 0; k < kSpaltenMax; ++k) {
         neuSpalte[k] = !run.updateDatei || LL.DBBlock[k].s.bytes().isEmpty();
+        // every column is measured anew, from its name's length on: a re-read may bring
+        // longer values than the first read
+        breiten[k] = uint8_t(
+            std::min<qsizetype>(neu.DBBlock[k].s.bytes().size(), kAdifBreiteMax));
         if (!neuSpalte[k])
             continue;
-        breiten[k] = neu.DBBlock[k].anz;
         neu.DBBlock[k].anz = 0;
         volleNamen[k] = namenDerDatei.value(k);
+    }
+    // ADIF's date fields hold dates, read as dates whatever form the writer chose; a column
+    // kept from an earlier read is typed too
+    for (int k = 0; k < kSpaltenMax; ++k) {
+        const QString voll =
+            namenDerDatei.value(k).isEmpty() ? volleNamen.value(k) : namenDerDatei.value(k);
+        DBFeld &f = neu.DBBlock[k];
+        if (!f.s.bytes().isEmpty() && f.typ == 0 &&
+            qdprojects::istAdifDatumsfeld(voll.isEmpty() ? f.s.bytes() : voll.toLatin1()))
+            qdprojects::setzeAdifDatum(f);
     }
     LL = neu;
     const int gesamt = adif.Datensaetze();
@@ -997,12 +1010,10 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
 
     label->getLL_(LL);
     LL.LogbuchAnzahl = gespeichert;
-    const bool ohneBreiten = std::all_of(std::begin(LL.DBBlock), std::end(LL.DBBlock),
-                                         [](const DBFeld &f) { return f.anz == 0; });
-    // a re-read measures only the columns it added
+    // a re-read measures every column again: the widths belong to the data just read
     for (int k = 0; k < kSpaltenMax; ++k)
-        if (neuSpalte[k] || ohneBreiten)
-            LL.DBBlock[k].anz = std::max(LL.DBBlock[k].anz, breiten[k]);
+        if (!LL.DBBlock[k].s.bytes().isEmpty())
+            LL.DBBlock[k].anz = breiten[k];
     if (!run.updateDatei)
         NormiereSpalten(LL, false);
     label->setLL(LL);

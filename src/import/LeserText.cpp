@@ -152,7 +152,8 @@ bool qdimport::Einlesen_Logbuch_Text(TLogEinlesenFkt &run)
     QCoreApplication::processEvents();
 
     const bool trennt = LL.DateiTyp == kTextTypTrenn;
-    const bool messen = trennt && !run.updateDatei;
+    // a re-read measures too: the log may have grown longer values
+    const bool messen = trennt;
     TFileSS &f = *run.itext;
     f.reset();
     QString zeile;

@@ -925,36 +925,62 @@ void TLogEinlesenFkt::PruefeDaten()
 {
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
-    if (LL.DatumNr <= 0)
+    // Every column that holds dates, as the column form tells: the log's date column first.
+    struct Spalte
+    {
+        int nr = 0;
+        QString name; // empty for the log's date column
+        int anzahl = 0;
+        QStringList werte;
+    };
+    QList<Spalte> spalten;
+    const int datum = qdprojects::datumsSpalte(LL);
+    if (datum > 0)
+        spalten.append({datum, QString(), 0, {}});
+    for (int c = 1; c <= qdprojects::kDBBlockSpalten; ++c)
+        if (c != datum && !LL.DBBlock[c - 1].s.str().isEmpty() &&
+            qdprojects::spaltenForm(LL, c).datum)
+            spalten.append({c, LL.DBBlock[c - 1].s.str(), 0, {}});
+    if (spalten.isEmpty())
         return;
-    TdbQSO q(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
-    int anzahl = 0;
-    QStringList werte;
-    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
-        bool istDatum = false;
-        int32_t tag = 0;
-        const QString w = q.Logbuch_GetQSOStr(int(LL.DatumNr), QString(), istDatum, tag).trimmed();
-        if (w.isEmpty() || !istDatum || tag != qddates::BadDate)
-            continue;
-        ++anzahl;
-        if (werte.size() < 20 && !werte.contains(w))
-            werte << w;
+    // the field's whole name where the reader kept a longer one
+    if (spalten.size() > (datum > 0 ? 1 : 0)) {
+        const QStringList volle = qdimport::VolleNamen(dbProjectFest, LL.LBTabelle);
+        for (Spalte &s : spalten)
+            if (!s.name.isEmpty() && !volle.value(s.nr - 1).isEmpty())
+                s.name = volle.value(s.nr - 1);
     }
-    if (anzahl == 0)
-        return;
-    const QString gezeigt = QStringLiteral("„") + werte.join(QStringLiteral("“, „")) +
-                            QStringLiteral("“") +
-                            (anzahl > werte.size() ? QStringLiteral(" …") : QString());
-    hinweise << (anzahl == 1
-                     ? QStringLiteral("1 Datum konnte nicht gelesen werden und steht so im "
-                                      "Logbuch, wie es geschrieben war; die Suche nach dem Datum "
-                                      "findet es nicht: %1.")
-                           .arg(gezeigt)
-                     : QStringLiteral("%1 Datumsangaben konnten nicht gelesen werden und stehen "
-                                      "so im Logbuch, wie sie geschrieben waren; die Suche nach "
-                                      "dem Datum findet sie nicht: %2.")
-                           .arg(anzahl)
-                           .arg(gezeigt));
+    TdbQSO q(dbProjectFest, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+        for (Spalte &s : spalten) {
+            bool istDatum = false;
+            int32_t tag = 0;
+            const QString w = q.Logbuch_GetQSOStr(s.nr, QString(), istDatum, tag).trimmed();
+            if (w.isEmpty() || !istDatum || tag != qddates::BadDate)
+                continue;
+            ++s.anzahl;
+            if (s.werte.size() < 20 && !s.werte.contains(w))
+                s.werte << w;
+        }
+    }
+    for (const Spalte &s : spalten) {
+        if (s.anzahl == 0)
+            continue;
+        const QString gezeigt = QStringLiteral("„") + s.werte.join(QStringLiteral("“, „")) +
+                                QStringLiteral("“") +
+                                (s.anzahl > s.werte.size() ? QStringLiteral(" …") : QString());
+        const QString feld =
+            s.name.isEmpty() ? QString() : QStringLiteral(" im Feld %1").arg(s.name);
+        hinweise << (s.anzahl == 1
+                         ? QStringLiteral("1 Datum%1 konnte nicht gelesen werden und steht so im "
+                                          "Logbuch, wie es geschrieben war; die Suche nach dem "
+                                          "Datum findet es nicht: %2.")
+                               .arg(feld, gezeigt)
+                         : QStringLiteral("%1 Datumsangaben%2 konnten nicht gelesen werden und "
+                                          "stehen so im Logbuch, wie sie geschrieben waren; die "
+                                          "Suche nach dem Datum findet sie nicht: %3.")
+                               .arg(QString::number(s.anzahl), feld, gezeigt));
+    }
 }
 
 void TLogEinlesenFkt::SchliesseDateien()

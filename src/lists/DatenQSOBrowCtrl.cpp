@@ -83,11 +83,6 @@ bool ausFeldmap(const QString &feld, int g, bool landname)
     return aus.contains(feld) || (landname && (feld == QLatin1String("DXCC") || g == 3));
 }
 
-bool istDatumsSpalte(const DBFeld &f)
-{
-    return qdprojects::spaltenForm(f.typ, f.Format.str()).datum;
-}
-
 bool istDateiLog(const TLLogbuch &LL)
 {
     return LL.DateiTyp != qdprojects::kDateiTypStandard &&
@@ -649,7 +644,7 @@ QString TDatenQSOBrowCtrl::DoBrowGetCalcField(const QString &Fieldname, TdbQSO &
                 // QSO date in the German picture, its frequencies with a decimal comma.
                 TLLogbuch LL;
                 const bool ll = dbProjectFest->getLL_(LL);
-                if (ll && fc == LL.DatumNr) {
+                if (ll && fc == qdprojects::datumsSpalte(LL)) {
                     r = deutschesDatum(dbQSO.LbGet(1));
                 } else {
                     r = dbQSO.Logbuch_GetQSOStr(fc);
@@ -801,7 +796,7 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         if (eigene) {
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char(';');
         } else if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
-                   (istDatumsSpalte(LL.DBBlock[g - 1]) || g == LL.DatumNr || g == LL.FreqNr ||
+                   (qdprojects::spaltenForm(LL, g).datum || g == LL.FreqNr ||
                     g == LL.Freq2Nr)) {
             // A file's date column shows day.month.year, not the stored sort form; its
             // frequency columns the decimal comma.

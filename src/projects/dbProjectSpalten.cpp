@@ -326,6 +326,7 @@ QString TdbProject::getFormatString(int32_t index) const
     if (index < 1 || index > kDBBlockSpalten)
         return QString();
     const DBFeld &f = LL.DBBlock[index - 1];
+    TSpaltenForm form = spaltenForm(LL, index);
     QString bild = f.Format.str();
     switch (f.typ) {
     case 'D':
@@ -353,12 +354,14 @@ QString TdbProject::getFormatString(int32_t index) const
     }
     // A sample of how the log writes its dates or times is no picture: written with it, every
     // card would show the sample. The placeholder gets the picture of the sample's form.
-    const TSpaltenForm form = spaltenForm(f.typ, bild);
+    if (bild != f.Format.str())
+        form = spaltenForm(f.typ, bild);
     bild = form.bild;
     if (form.typ == 'd' && !hatDatumsBuchstaben(bild))
         bild = QStringLiteral("dd.mm.yyyy");
+    // A width picture: it names the width the column had, and cuts nothing.
     if (bild.isEmpty())
-        bild = QString(f.anz, QLatin1Char('c'));
+        bild = breitenBild(form.breite);
     return bild;
 }
 
@@ -483,6 +486,56 @@ TSpaltenForm spaltenForm(char typ, const QString &format)
     r.typ = typ == 'd' && r.zeit ? char(0) : typ;
     r.datum = r.typ == 'd' || r.typ == 'D' || (!r.zeit && hatDatumsBuchstaben(r.bild));
     return r;
+}
+
+int datumsSpalte(const TLLogbuch &LL)
+{
+    return LL.DatumNr >= 1 && LL.DatumNr <= kDBBlockSpalten ? int(LL.DatumNr) : 0;
+}
+
+TSpaltenForm spaltenForm(const TLLogbuch &LL, int index)
+{
+    if (index < 1 || index > kDBBlockSpalten)
+        return TSpaltenForm();
+    const DBFeld &f = LL.DBBlock[index - 1];
+    TSpaltenForm r = spaltenForm(f.typ, f.Format.str());
+    r.breite = f.anz;
+    // The log's date column holds dates whatever type its reader gave it.
+    if (index == datumsSpalte(LL) && !r.zeit)
+        r.datum = true;
+    return r;
+}
+
+bool istBreitenBild(const QString &bild)
+{
+    if (bild.isEmpty())
+        return false;
+    return std::all_of(bild.cbegin(), bild.cend(), [](QChar c) { return c == QLatin1Char('c'); });
+}
+
+QString breitenBild(int breite)
+{
+    return QString(std::max(breite, 0), QLatin1Char('c'));
+}
+
+bool istAdifDatumsfeld(QByteArrayView tag)
+{
+    static const char *const felder[] = {
+        "QSO_DATE",         "DATE",           "QSO_DATE_OFF",          "QSLRDATE",
+        "QSLSDATE",         "LOTW_QSLRDATE",  "LOTW_QSLSDATE",         "EQSL_QSLRDATE",
+        "EQSL_QSLSDATE",    "DCL_QSLRDATE",   "DCL_QSLSDATE",          "CLUBLOG_QSO_UPLOAD_DATE",
+        "HRDLOG_QSO_UPLOAD_DATE", "QRZCOM_QSO_UPLOAD_DATE", "QRZCOM_QSO_DOWNLOAD_DATE",
+        "HAMLOGEU_QSO_UPLOAD_DATE", "HAMQTH_QSO_UPLOAD_DATE",
+    };
+    const QByteArray t = tag.toByteArray().trimmed().toUpper();
+    return std::any_of(std::begin(felder), std::end(felder),
+                       [&](const char *f) { return t == f; });
+}
+
+void setzeAdifDatum(DBFeld &f)
+{
+    f.typ = 'D';
+    f.Format.setBytes("yyyymmdd");
 }
 
 } // namespace qdprojects

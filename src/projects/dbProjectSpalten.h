@@ -4,6 +4,7 @@
 // options and list purposes the column methods of TdbProject take.
 #include "base/Seam.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,9 @@ constexpr bool hatFeldOption(enumsetProjectFeldOptions e, enumProjectFeldOptions
 }
 
 // What a QSO table object opened on a project row is for.
+struct TLLogbuch;
+struct DBFeld;
+
 enum enumLbWas : uint8_t {
     eLbLog = 0,
     eLbQSO = 1,
@@ -133,7 +137,28 @@ struct TSpaltenForm
     // The picture of the values' form ("dd.mm.yyyy" for "01.02.20", "hh:mm" for "01:23");
     // the Format itself when it is no sample.
     QString bild;
+    // The width the last read measured (or the file declares); 0 when unknown.
+    int breite = 0;
 };
 TSpaltenForm spaltenForm(char typ, const QString &format);
+
+// The one owner of an imported log's column form: kind, width, whether its values are dates
+// or times, the picture. Column index runs 1 to 52; the column that holds the log's QSO date
+// is a date column whatever type it was given. An import or a re-read changes the column
+// table, and every consumer (placeholder pictures, field texts, lists, search) asks here.
+TSpaltenForm spaltenForm(const TLLogbuch &LL, int index);
+// The column of the log's column table that holds the QSO date; 0 when none.
+int datumsSpalte(const TLLogbuch &LL);
+
+// A picture made only of letters "c" is generated from a column's width: it shapes nothing
+// and never cuts a value, however long the value has grown since.
+bool istBreitenBild(const QString &bild);
+// The picture generated from a width.
+QString breitenBild(int breite);
+
+// ADIF fields of the data type Date: their columns hold dates written "yyyymmdd".
+bool istAdifDatumsfeld(QByteArrayView tag);
+// Marks a column as one of dates in the ADIF form.
+void setzeAdifDatum(DBFeld &f);
 
 } // namespace qdprojects

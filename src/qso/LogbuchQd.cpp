@@ -235,7 +235,7 @@ QString schreibKonvertierung(const TQSOProjekt &p, int32_t index, const QString 
                                                         : QStringLiteral("yyyymmdd"));
     }
     // A sample of the column's form writes in the picture of that form.
-    const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(f->typ, format);
+    const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(p.LL, index);
     if (form.zeit && form.bild.contains(QLatin1Char('h'), Qt::CaseInsensitive))
         return oDates().TimeToTimeString(oDates().TimeStringToTime(v, kZeitBild), form.bild);
     if (format.isEmpty())

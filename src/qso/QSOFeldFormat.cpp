@@ -121,12 +121,15 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
             T = 't';
             P = QStringLiteral("hh:mm:ss");
         }
-    } else if (const DBFeld *f = p.spalte(i)) {
+    }
+    // The column's form as its owner gives it: kind, width, whether it holds dates.
+    const qdprojects::TSpaltenForm form =
+        standard ? qdprojects::TSpaltenForm() : qdprojects::spaltenForm(p.LL, i);
+    if (const DBFeld *f = standard ? nullptr : p.spalte(i)) {
         P = f->Format.str();
-        const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(f->typ, P);
         T = form.typ;
         zeitForm = form.zeit;
-        anz = f->anz;
+        anz = uint8_t(form.breite);
     }
 
     QString w = v;
@@ -142,9 +145,9 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
 
     QString r = FormatAnwenden(w, F);
     const QString vt = oStrings().trim(w);
-    // The column that holds the log's dates is read as dates whatever type it was given.
-    if (!standard && i == p.LL.DatumNr && T == 0 && !zeitForm &&
-        !hatDatumsBuchstaben(qdprojects::spaltenForm(T, P).bild)) {
+    // A date column without a date type or picture (the log's date column whatever type it
+    // was given) is read in any form log writers use.
+    if (form.datum && T == 0 && !hatDatumsBuchstaben(form.bild)) {
         IstDatum = true;
         const int32_t d = oDates().DatumAusLog(vt);
         IstDatumWert = d;
@@ -334,6 +337,10 @@ QString qdqso::FormatAnwenden(const QString &v, const QString &F)
                 r.remove(c, 1);
         }
     }
+    // A picture generated from a column's width cuts nothing: the width was the longest value
+    // of a read, and a later read or a grown log may hold longer ones.
+    if (qdprojects::istBreitenBild(F))
+        return r;
     return r.left(F.size());
 }
 

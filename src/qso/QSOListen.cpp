@@ -396,7 +396,7 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
         }
         if (p->GetTyp() == eProjectLabel && (eLbWas == eLbQSO || eLbWas == eLbQSO2) && !Semikolon &&
             n == callSpalte)
-            w = oStrings().PadCut(w, 8, true);
+            w = oStrings().Pad(w, 8); // lines the list up, never cuts the call
         r += w + sep;
     }
     return r;

@@ -952,6 +952,102 @@ QStringList logIndexe(const QString &ordner)
     return r;
 }
 
+// Every date column an import fills, not only the QSO date: ADIF's date fields, a dBase date
+// field and a date column the text wizard typed are read in the forms writers use, give the
+// date in the date form, and a value that is no date is named with its field after the import.
+TEST_F(LogLeser, EveryDateColumnIsReadAsADateAndAnUnreadableOneIsNamedWithItsField)
+{
+    const struct Fall
+    {
+        const char *art;
+        const char *name;
+        QByteArray inhalt;
+        QList<std::pair<const char *, const char *>> soll; // column name, first QSO's text
+        const char *feld;                                   // field named with the bad value
+        const char *falsch;
+    } faelle[] = {
+        {"ADIF",
+         "log.adi",
+         "<CALL:6>DL1AAA<QSO_DATE:8>20260601<QSO_DATE_OFF:10>2026-07-30"
+         "<QSLSDATE:10>2026.07.31<LOTW_QSLSDATE:8>20260801<QSLRDATE:8>20260802"
+         "<EQSL_QSLRDATE:10>2026-08-03<CLUBLOG_QSO_UPLOAD_DATE:8>20260804<EOR>\n"
+         "<CALL:6>DL2BBB<QSO_DATE:8>20260602<QSO_DATE_OFF:10>2026.13.45<EOR>\n",
+         {{"QSO_DATE_OF", "30.07.2026"},
+          {"QSLSDATE", "31.07.2026"},
+          {"LOTW_QSLSDA", "01.08.2026"},
+          {"QSLRDATE", "02.08.2026"},
+          {"EQSL_QSLRDA", "03.08.2026"},
+          {"CLUBLOG_QSO", "04.08.2026"}},
+         "QSO_DATE_OFF",
+         "2026.13.45"},
+        {"",
+         "log.dbf",
+         dbfDatei(0, {{"DATUM", 'D', 8}, {"CALL", 'C', 10}, {"QSLEINGANG", 'D', 8}},
+                  {{"20240302", "DL1ABC", "20240310"}, {"20240303", "OK1XYZ", "20241345"}}),
+         {{"QSLEINGANG", "10.03.2024"}},
+         "QSLEINGANG",
+         "20241345"},
+        {"",
+         "log.txt",
+         "02.03.2024;DL1ABC;10.03.2024\n03.03.2024;OK1XYZ;45.13.2024\n",
+         {{"QSLEINGANG", "10.03.2024"}},
+         "QSLEINGANG",
+         "45.13.2024"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (QByteArray(f.name).endsWith(".txt")) {
+            // the wizard's answer: the third column typed a date written "01.02.2021"
+            importDienste().IstDBF = [](const QString &) { return false; };
+            importDienste().TextAssistent = [](TdbProject *, TdbImporteinstellung &def,
+                                               const QByteArray &) {
+                TImporteinstellung d = def.getRecImporteinstellung();
+                d.assiDateiTyp = 2;
+                d.assiTrennz = ';';
+                d.assiErsteZeile = 1;
+                const char *namen[] = {"DATUM", "CALL", "QSLEINGANG"};
+                for (int k = 0; k < 3; ++k)
+                    d.assiDBBlock[k].s.setBytes(namen[k]);
+                d.assiDBBlock[2].typ = 'd';
+                d.assiDBBlock[2].Format.setBytes("01.02.20");
+                d.assiDatumNr = 1;
+                d.assiRufZNr = 2;
+                def.setRecImporteinstellung(d);
+                return true;
+            };
+        }
+        meldungen.clear();
+        ASSERT_TRUE(importiere(QString::fromLatin1(f.name), f.inhalt, QString::fromLatin1(f.art)));
+        const TLLogbuch LL = gespeichert();
+        TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+        // the first QSO stored
+        for (bool weiter = true; weiter && q.getAutore() != 1;)
+            weiter = q.Naechste(true, true);
+        for (const auto &[name, text] : f.soll) {
+            int spalte = 0;
+            for (int k = 1; k <= qdprojects::kDBBlockSpalten && !spalte; ++k)
+                if (LL.DBBlock[k - 1].s.str() == QLatin1String(name))
+                    spalte = k;
+            ASSERT_GT(spalte, 0) << name << " " << spalten().join('|').toStdString();
+            bool istDatum = false;
+            int32_t tag = 0;
+            EXPECT_EQ(q.Logbuch_GetQSOStr(spalte, QString(), istDatum, tag).trimmed(),
+                      QLatin1String(text))
+                << name;
+            EXPECT_TRUE(istDatum) << name;
+            EXPECT_EQ(oDates().DateToDateString(tag, QStringLiteral("dd.mm.yyyy")),
+                      QLatin1String(text))
+                << name;
+        }
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1 Datum im Feld %1 konnte nicht gelesen")
+                                              .arg(QLatin1String(f.feld))) &&
+                    meldungen[0].contains(QStringLiteral("„%1“").arg(QLatin1String(f.falsch))))
+            << meldungen[0].toStdString();
+    }
+}
+
 TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
 {
     ASSERT_TRUE(importiere(QStringLiteral("log.adi"),

@@ -418,7 +418,8 @@ protected:
 
     // The print run of the whole print list; in the result list the first line of each call
     // of unticken is unticked. Answers the unticked lines.
-    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken, int sortIndex = 0)
+    QStringList druckeUndHakeAb(TdbProject *l, const QStringList &unticken, int sortIndex = 0,
+                                QStringList *ergebnis = nullptr)
     {
         QStringList abgehakt, andere;
         int zeilen = -1;
@@ -431,6 +432,8 @@ protected:
             }
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Ergebnis des Drucks"));
             zeilen = form->liste->count();
+            for (int i = 0; ergebnis && i < zeilen; ++i)
+                *ergebnis << form->liste->item(i)->text();
             for (const QString &call : unticken)
                 for (int i = 0; i < form->liste->count(); ++i) {
                     QListWidgetItem *it = form->liste->item(i);
@@ -714,6 +717,175 @@ TEST_F(LabelStrasse, AdifDatesWrittenWithPointsArePrintedAndRecordedAsDates)
     EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+[./-]\\d+[./-]\\d+$"))),
               sortiert(daten));
     EXPECT_EQ(gedruckt(), sortiert(aufgezeichnet));
+}
+
+// The column a label's log has under a name (its file column), 0 when none.
+int32_t spalteNamens(TdbProject *l, const QString &n)
+{
+    for (int32_t k = 1; k <= qdprojects::kDBBlockSpalten; ++k) {
+        QString name =
+            l->GlobCNr2Feldname(k, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+        while (name.endsWith(QLatin1Char('.')))
+            name.chop(1);
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return k;
+    }
+    return 0;
+}
+
+// An ADIF log of (call, comment) QSOs on one day.
+QByteArray adifMitBemerkung(const QList<std::pair<QString, QString>> &qsos)
+{
+    QByteArray r = "Testlog <ADIF_VER:5>3.1.4 <EOH>\n";
+    auto feld = [&r](const char *tag, const QString &v) {
+        const QByteArray b = v.toLatin1();
+        r += '<' + QByteArray(tag) + ':' + QByteArray::number(b.size()) + '>' + b + ' ';
+    };
+    int minute = 0;
+    for (const auto &[call, bemerkung] : qsos) {
+        feld("CALL", call);
+        feld("QSO_DATE", QStringLiteral("20260301"));
+        feld("TIME_ON", QStringLiteral("12%1").arg(minute++, 2, 10, QLatin1Char('0')));
+        feld("BAND", QStringLiteral("20M"));
+        feld("MODE", QStringLiteral("CW"));
+        feld("COMMENT", bemerkung);
+        r += "<EOR>\n";
+    }
+    return r;
+}
+
+// A label placed on a one-QSO log keeps printing whole values when its log grows: read again
+// with a longer call and a corrected comment, or bound to another file with longer values
+// still, every card, the result list and the printed log show the log's values uncut.
+TEST_F(LabelStrasse, ValuesLongerThanTheFirstReadsArePrintedWholeAfterTheLogGrows)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    auto l = eigenesLabel(QStringLiteral("Einzel"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("einzel.adi"),
+                      adifMitBemerkung({{QStringLiteral("OE3XYZ"), QStringLiteral("one qso")}})));
+    const int32_t call = spalteNamens(l.get(), QStringLiteral("CALL"));
+    const int32_t bemerkung = spalteNamens(l.get(), QStringLiteral("COMMENT"));
+    ASSERT_GT(call, 0);
+    ASSERT_GT(bemerkung, 0);
+    ASSERT_EQ(entwirfImEditor(l.get(), {call, bemerkung}).size(), 2);
+
+    const struct Lauf
+    {
+        const char *name;
+        bool neuEinlesen; // the bound file read again, else another file bound
+        QList<std::pair<QString, QString>> qsos;
+    } laeufe[] = {
+        {"neu eingelesen",
+         true,
+         {{QStringLiteral("OE3XYZ"), QStringLiteral("one qso corrected later")},
+          {QStringLiteral("DL/OE3XYZ/P"), QStringLiteral("second qso")}}},
+        {"andere Datei",
+         false,
+         {{QStringLiteral("PA/OE3XYZ/QRP"), QStringLiteral("tnx qso k063 corrected twice over")}}},
+    };
+    for (const Lauf &lauf : laeufe) {
+        SCOPED_TRACE(lauf.name);
+        if (lauf.neuEinlesen) {
+            QFile f(dir.file(QStringLiteral("einzel.adi")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(adifMitBemerkung(lauf.qsos));
+            f.close();
+            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, l.get(), {}, false));
+            ASSERT_TRUE(l->reloadRef(l->getWorkRefNr()));
+        } else {
+            ASSERT_TRUE(binde(l.get(), QStringLiteral("anderes.adi"), adifMitBemerkung(lauf.qsos)));
+        }
+        ASSERT_EQ(spalteNamens(l.get(), QStringLiteral("CALL")), call);
+        ASSERT_EQ(spalteNamens(l.get(), QStringLiteral("COMMENT")), bemerkung);
+        waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("OE,DL,PA"));
+        QFile::remove(pdf);
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+        QStringList ergebnis;
+        druckeUndHakeAb(l.get(), {}, 0, &ergebnis);
+        ASSERT_TRUE(QFile::exists(pdf));
+        // a value too wide for its box wraps: the text in the order it was painted
+        const QString text = pdfText(pdf, QStringLiteral("-raw")).simplified();
+        QStringList calls;
+        for (const auto &[c, b] : lauf.qsos) {
+            calls << c;
+            EXPECT_TRUE(text.contains(QRegularExpression(
+                QStringLiteral("(^| )%1( |$)").arg(QRegularExpression::escape(c)))))
+                << c.toStdString() << " | " << text.toStdString();
+            EXPECT_TRUE(text.contains(b)) << b.toStdString() << " | " << text.toStdString();
+            const QRegularExpression inZeile(
+                QStringLiteral("(^|[) ])%1 ").arg(QRegularExpression::escape(c)));
+            EXPECT_TRUE(std::any_of(ergebnis.begin(), ergebnis.end(),
+                                    [&](const QString &z) { return z.contains(inZeile); }))
+                << c.toStdString() << " | " << ergebnis.join('|').toStdString();
+        }
+        QStringList imLog;
+        TdbGedruckt t(eGedruckt, eTreiberSQLite);
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            imLog << t.Call().trimmed();
+        for (const QString &c : calls)
+            EXPECT_TRUE(imLog.contains(c)) << c.toStdString() << " | " << imLog.join('|').toStdString();
+    }
+}
+
+// ADIF's date fields beside the QSO date, each written in another form, print in the date
+// form, sort a print run by date and name an unreadable value after the import.
+TEST_F(LabelStrasse, AdifDateFieldsBesideTheQsoDatePrintAndSortAsDates)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const char *qsos[][4] = {{"DL1AAA", "2026-07-24", "2026.07.31", "20260801"},
+                             {"DL2BBB", "20260605", "2026-06-06", "2026.06.07"},
+                             {"DL3CCC", "2026.06.01", "20260602", "2026-06-03"},
+                             {"DL4DDD", "2026.13.45", "", ""}};
+    QByteArray adif = "Testlog <ADIF_VER:5>3.1.4 <EOH>\n";
+    auto feld = [&adif](const char *tag, const QByteArray &v) {
+        if (!v.isEmpty())
+            adif += '<' + QByteArray(tag) + ':' + QByteArray::number(v.size()) + '>' + v + ' ';
+    };
+    for (const auto &q : qsos) {
+        feld("CALL", q[0]);
+        feld("QSO_DATE", "20260101");
+        feld("TIME_ON", "1200");
+        feld("QSO_DATE_OFF", q[1]);
+        feld("QSLSDATE", q[2]);
+        feld("LOTW_QSLSDATE", q[3]);
+        adif += "<EOR>\n";
+    }
+    auto l = eigenesLabel(QStringLiteral("Daten"));
+    ASSERT_TRUE(binde(l.get(), QStringLiteral("daten.adi"), adif));
+    // the value that is no date is named with its field
+    ASSERT_EQ(importMeldungen.size(), 1);
+    EXPECT_TRUE(importMeldungen[0].contains(QStringLiteral("im Feld QSO_DATE_OFF")) &&
+                importMeldungen[0].contains(QStringLiteral("„2026.13.45“")))
+        << importMeldungen[0].toStdString();
+
+    const int32_t aus = spalteNamens(l.get(), QStringLiteral("QSO_DATE_OF"));
+    const int32_t qsls = spalteNamens(l.get(), QStringLiteral("QSLSDATE"));
+    const int32_t lotw = spalteNamens(l.get(), QStringLiteral("LOTW_QSLSDA"));
+    const int32_t call = spalteNamens(l.get(), QStringLiteral("CALL"));
+    ASSERT_TRUE(aus > 0 && qsls > 0 && lotw > 0 && call > 0);
+    const QStringList formate = entwirfImEditor(l.get(), {call, aus, qsls, lotw});
+    EXPECT_EQ(formate.mid(1), QStringList(3, QStringLiteral("dd.mm.yyyy")));
+
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("DL"));
+    druckeUndHakeAb(l.get(), {}, aus - 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+    // every date in the date form; the unreadable one as it was written
+    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+[./-]\\d+[./-]\\d+$"))),
+              sortiert({QStringLiteral("24.07.2026"), QStringLiteral("31.07.2026"),
+                        QStringLiteral("01.08.2026"), QStringLiteral("05.06.2026"),
+                        QStringLiteral("06.06.2026"), QStringLiteral("07.06.2026"),
+                        QStringLiteral("01.06.2026"), QStringLiteral("02.06.2026"),
+                        QStringLiteral("03.06.2026"), QStringLiteral("2026.13.45")}));
+    // the cards in the order of the QSO_DATE_OFF days, the unreadable value last
+    QStringList folge;
+    for (const QString &w : pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")),
+                                               Qt::SkipEmptyParts))
+        if (w.startsWith(QLatin1String("DL")) && w.size() == 6)
+            folge << w;
+    EXPECT_EQ(folge, QStringList({QStringLiteral("DL3CCC"), QStringLiteral("DL2BBB"),
+                                  QStringLiteral("DL1AAA"), QStringLiteral("DL4DDD")}));
 }
 
 TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTickedQsos)

@@ -67,10 +67,11 @@ protected:
     }
     // The label reads the log whose dates are written with trenner, through the program's
     // own log search; the selection screen shows it.
-    void lade(const QByteArray &trenner)
+    void lade(const QByteArray &trenner) { ladeDatei(adifLog(trenner)); }
+    void ladeDatei(const QByteArray &inhalt)
     {
         screen.reset();
-        const QString datei = schreibe(QStringLiteral("log.adi"), adifLog(trenner));
+        const QString datei = schreibe(QStringLiteral("log.adi"), inhalt);
         importDienste().HoleDatei = [datei] { return datei; };
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
@@ -94,12 +95,13 @@ protected:
 
     // Runs the dialog on the logbook list from its first row; the call of the row current
     // afterwards.
-    QString suche(const QString &text, bool sort)
+    QString suche(const QString &text, bool sort,
+                  const QString &feldName = QStringLiteral("QSO_DATE"))
     {
         int feld = -1;
         ModalAnswer antwort(press(QStringLiteral("btnOK"), [&](TqvForm &f) {
             auto *box = f.findChild<QComboBox *>(QStringLiteral("eSuchfeld"));
-            feld = box->findText(QStringLiteral("QSO_DATE"));
+            feld = box->findText(feldName);
             box->setCurrentIndex(feld);
             f.findChild<QCheckBox *>(QStringLiteral("eSort"))->setChecked(sort);
             f.findChild<QComboBox *>(QStringLiteral("ComboWer"))->setCurrentIndex(0);
@@ -107,7 +109,7 @@ protected:
         }));
         screen->BrowLinks->SetAndUpdateBrowser(0, eBrowRefErste, true);
         screen->Suche();
-        EXPECT_GE(feld, 0) << "no field QSO_DATE";
+        EXPECT_GE(feld, 0) << "no field " << feldName.toStdString();
         int ref = 0;
         if (!screen->BrowLinks->GetRef(ref))
             return {};
@@ -149,6 +151,29 @@ TEST_F(AdifSuche, ADateIsFoundInEveryFormItIsTypedInWithAndWithoutReSorting)
                          << f.text << (f.sort ? " sortiert" : " ohne Sortierung"));
             EXPECT_EQ(suche(QString::fromLatin1(f.text), f.sort).toStdString(), f.call);
         }
+    }
+}
+
+// A date field other than the QSO date, its dates written in three forms, is searched as a
+// date too: the day typed is found, with and without re-sorting.
+TEST_F(AdifSuche, ADateFieldBesideTheQsoDateIsSearchedAsADate)
+{
+    oDates().setClock([] { return QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC); });
+    QByteArray log = "Testlog <ADIF_VER:5>3.1.4 <EOH>\n";
+    const char *qsos[][2] = {{"DL1AAA", "2026-07-24"},
+                             {"DL2BBB", "20260605"},
+                             {"DL3CCC", "2026.06.01"},
+                             {"DL4DDD", "2026-06-14"}};
+    for (const auto &q : qsos)
+        log += "<CALL:6>" + QByteArray(q[0]) + "<QSO_DATE:8>20260101<QSO_DATE_OFF:" +
+               QByteArray::number(qstrlen(q[1])) + '>' + q[1] + "<TIME_ON:4>1200<EOR>\n";
+    ladeDatei(log);
+    for (const bool sort : {true, false}) {
+        SCOPED_TRACE(sort ? "sortiert" : "ohne Sortierung");
+        EXPECT_EQ(suche(QStringLiteral("05.06.2026"), sort, QStringLiteral("QSO_DATE_OF")),
+                  QStringLiteral("DL2BBB"));
+        EXPECT_EQ(suche(QStringLiteral("2026-07-24"), sort, QStringLiteral("QSO_DATE_OF")),
+                  QStringLiteral("DL1AAA"));
     }
 }
 

@@ -96,6 +96,11 @@ TEST(QSOFeldFormat, FormatStringsShapeTheValue)
         {"ABC", "XX XX", QStringLiteral("AB C")},
         {"  DL1ABC  ", "", QStringLiteral("DL1ABC")},
         {"DL1ABCDEF", "XXXX", QStringLiteral("DL1A")},
+        // a picture generated from a column's width cuts nothing, a typed one still does
+        {"DL/OE3XYZ/P", "cccccc", QStringLiteral("DL/OE3XYZ/P")},
+        {"one qso corrected later", "ccccccc", QStringLiteral("one qso corrected later")},
+        {"DL/OE3XYZ/P", "6-", QStringLiteral("DL/OE3")},
+        {"DL/OE3XYZ/P", "cccxxx", QStringLiteral("DL/OE3")},
         {"JO31AB", "QRBJO40XX", QString()},
     };
     for (const auto &f : faelle)

@@ -439,9 +439,9 @@ TEST_F(QSOSucheTest, RowTexts)
     EXPECT_TRUE(lang.contains("DL1ABC;"));
 }
 
-// A label's print list with the blank separator gives the call eight characters, cut or padded;
-// the family's frequency is written with the set decimals.
-TEST_F(QSOSucheTest, LabelListsGiveTheCallEightCharacters)
+// A label's print list with the blank separator pads the call to eight characters and never
+// cuts a longer one; the family's frequency is written with the set decimals.
+TEST_F(QSOSucheTest, LabelListsPadTheCallToEightCharactersAndShowItWhole)
 {
     auto label = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
     label->Clear();
@@ -464,7 +464,7 @@ TEST_F(QSOSucheTest, LabelListsGiveTheCallEightCharacters)
                               ebrLayoutLang);
     };
     const QString lang = zeile("DL1ABCDEFG", false);
-    EXPECT_TRUE(lang.startsWith(QStringLiteral("DL1ABCDE "))) << lang.toStdString();
+    EXPECT_TRUE(lang.startsWith(QStringLiteral("DL1ABCDEFG "))) << lang.toStdString();
     EXPECT_TRUE(lang.contains(QStringLiteral(" 14,07 "))) << lang.toStdString();
     EXPECT_TRUE(zeile("DL1A", false).startsWith(QStringLiteral("DL1A     ")));
     // With semicolons the call stays as it is.
