@@ -1040,7 +1040,9 @@ TEST_F(LogLeser, EveryDateColumnIsReadAsADateAndAnUnreadableOneIsNamedWithItsFie
                       QLatin1String(text))
                 << name;
         }
-        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_EQ(meldungen.size(), 1);
+        if (meldungen.size() != 1)
+            continue;
         EXPECT_TRUE(meldungen[0].contains(QStringLiteral("1 Datum im Feld %1 konnte nicht gelesen")
                                               .arg(QLatin1String(f.feld))) &&
                     meldungen[0].contains(QStringLiteral("„%1“").arg(QLatin1String(f.falsch))))
