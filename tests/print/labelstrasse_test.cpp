@@ -828,6 +828,35 @@ TEST_F(LabelStrasse, ValuesLongerThanTheFirstReadsArePrintedWholeAfterTheLogGrow
     }
 }
 
+// The same for a text log bound through the wizard: read again with a longer call, the card
+// and the result list show the call whole.
+TEST_F(LabelStrasse, ATextLogReadAgainPrintsALongerCallWhole)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    auto l = eigenesLabel(QStringLiteral("Text"));
+    ASSERT_TRUE(bindeText(l.get(), QStringLiteral("log.csv"), "OE3XYZ;01.03.2026;12:00\r\n"));
+    ASSERT_EQ(entwirfImEditor(l.get(), {1}).size(), 1);
+    {
+        QFile f(dir.file(QStringLiteral("log.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("OE3XYZ;01.03.2026;12:00\r\nDL/OE3XYZ/P;01.03.2026;12:01\r\n");
+    }
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, l.get(), {}, false));
+    ASSERT_TRUE(l->reloadRef(l->getWorkRefNr()));
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("OE,DL"));
+    QStringList ergebnis;
+    druckeUndHakeAb(l.get(), {}, 0, &ergebnis);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList woerter = pdfText(pdf, QStringLiteral("-raw")).split(
+        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    EXPECT_TRUE(woerter.contains(QStringLiteral("DL/OE3XYZ/P"))) << woerter.join(' ').toStdString();
+    EXPECT_TRUE(woerter.contains(QStringLiteral("OE3XYZ"))) << woerter.join(' ').toStdString();
+    EXPECT_TRUE(std::any_of(ergebnis.begin(), ergebnis.end(), [](const QString &z) {
+        return z.contains(QStringLiteral("DL/OE3XYZ/P "));
+    })) << ergebnis.join('|').toStdString();
+}
+
 // ADIF's date fields beside the QSO date, each written in another form, print in the date
 // form, sort a print run by date and name an unreadable value after the import.
 TEST_F(LabelStrasse, AdifDateFieldsBesideTheQsoDatePrintAndSortAsDates)
