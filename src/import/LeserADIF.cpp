@@ -931,8 +931,7 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         neuSpalte[k] = !run.updateDatei || LL.DBBlock[k].s.bytes().isEmpty();
         // every column is measured anew, from its name's length on: a re-read may bring
         // longer values than the first read
-        breiten[k] = uint8_t(
-            std::min<qsizetype>(neu.DBBlock[k].s.bytes().size(), kAdifBreiteMax));
+        breiten[k] = uint8_t(std::min<qsizetype>(neu.DBBlock[k].s.bytes().size(), kAdifBreiteMax));
         if (!neuSpalte[k])
             continue;
         neu.DBBlock[k].anz = 0;

@@ -796,8 +796,7 @@ TQSOKopf TDatenQSOBrowCtrl::BaueKopf()
         if (eigene) {
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char(';');
         } else if (!globaleSpalte && g > 0 && g <= kListenSpalten &&
-                   (qdprojects::spaltenForm(LL, g).datum || g == LL.FreqNr ||
-                    g == LL.Freq2Nr)) {
+                   (qdprojects::spaltenForm(LL, g).datum || g == LL.FreqNr || g == LL.Freq2Nr)) {
             // A file's date column shows day.month.year, not the stored sort form; its
             // frequency columns the decimal comma.
             k.felder += shown + QLatin1Char(':') + feld + QLatin1Char('.') + QLatin1Char(';');

@@ -520,16 +520,13 @@ QString breitenBild(int breite)
 
 bool istAdifDatumsfeld(QByteArrayView tag)
 {
-    static const char *const felder[] = {
-        "QSO_DATE",         "DATE",           "QSO_DATE_OFF",          "QSLRDATE",
-        "QSLSDATE",         "LOTW_QSLRDATE",  "LOTW_QSLSDATE",         "EQSL_QSLRDATE",
-        "EQSL_QSLSDATE",    "DCL_QSLRDATE",   "DCL_QSLSDATE",          "CLUBLOG_QSO_UPLOAD_DATE",
-        "HRDLOG_QSO_UPLOAD_DATE", "QRZCOM_QSO_UPLOAD_DATE", "QRZCOM_QSO_DOWNLOAD_DATE",
-        "HAMLOGEU_QSO_UPLOAD_DATE", "HAMQTH_QSO_UPLOAD_DATE",
-    };
+    static const QByteArray felder =
+        ",QSO_DATE,DATE,QSO_DATE_OFF,QSLRDATE,QSLSDATE,LOTW_QSLRDATE,LOTW_QSLSDATE,EQSL_QSLRDATE,"
+        "EQSL_QSLSDATE,DCL_QSLRDATE,DCL_QSLSDATE,CLUBLOG_QSO_UPLOAD_DATE,HRDLOG_QSO_UPLOAD_DATE,"
+        "QRZCOM_QSO_UPLOAD_DATE,QRZCOM_QSO_DOWNLOAD_DATE,HAMLOGEU_QSO_UPLOAD_DATE,"
+        "HAMQTH_QSO_UPLOAD_DATE,";
     const QByteArray t = tag.toByteArray().trimmed().toUpper();
-    return std::any_of(std::begin(felder), std::end(felder),
-                       [&](const char *f) { return t == f; });
+    return !t.isEmpty() && !t.contains(',') && felder.contains(',' + t + ',');
 }
 
 void setzeAdifDatum(DBFeld &f)

@@ -32,10 +32,10 @@ constexpr bool hatFeldOption(enumsetProjectFeldOptions e, enumProjectFeldOptions
     return (e & feldOptionBit(o)) != 0;
 }
 
-// What a QSO table object opened on a project row is for.
 struct TLLogbuch;
 struct DBFeld;
 
+// What a QSO table object opened on a project row is for.
 enum enumLbWas : uint8_t {
     eLbLog = 0,
     eLbQSO = 1,

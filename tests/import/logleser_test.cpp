@@ -963,7 +963,7 @@ TEST_F(LogLeser, EveryDateColumnIsReadAsADateAndAnUnreadableOneIsNamedWithItsFie
         const char *name;
         QByteArray inhalt;
         QList<std::pair<const char *, const char *>> soll; // column name, first QSO's text
-        const char *feld;                                   // field named with the bad value
+        const char *feld;                                  // field named with the bad value
         const char *falsch;
     } faelle[] = {
         {"ADIF",

@@ -824,7 +824,8 @@ TEST_F(LabelStrasse, ValuesLongerThanTheFirstReadsArePrintedWholeAfterTheLogGrow
         for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
             imLog << t.Call().trimmed();
         for (const QString &c : calls)
-            EXPECT_TRUE(imLog.contains(c)) << c.toStdString() << " | " << imLog.join('|').toStdString();
+            EXPECT_TRUE(imLog.contains(c))
+                << c.toStdString() << " | " << imLog.join('|').toStdString();
     }
 }
 
@@ -848,8 +849,9 @@ TEST_F(LabelStrasse, ATextLogReadAgainPrintsALongerCallWhole)
     QStringList ergebnis;
     druckeUndHakeAb(l.get(), {}, 0, &ergebnis);
     ASSERT_TRUE(QFile::exists(pdf));
-    const QStringList woerter = pdfText(pdf, QStringLiteral("-raw")).split(
-        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList woerter =
+        pdfText(pdf, QStringLiteral("-raw"))
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     EXPECT_TRUE(woerter.contains(QStringLiteral("DL/OE3XYZ/P"))) << woerter.join(' ').toStdString();
     EXPECT_TRUE(woerter.contains(QStringLiteral("OE3XYZ"))) << woerter.join(' ').toStdString();
     EXPECT_TRUE(std::any_of(ergebnis.begin(), ergebnis.end(), [](const QString &z) {
@@ -909,8 +911,8 @@ TEST_F(LabelStrasse, AdifDateFieldsBesideTheQsoDatePrintAndSortAsDates)
                         QStringLiteral("03.06.2026"), QStringLiteral("2026.13.45")}));
     // the cards in the order of the QSO_DATE_OFF days, the unreadable value last
     QStringList folge;
-    for (const QString &w : pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")),
-                                               Qt::SkipEmptyParts))
+    for (const QString &w :
+         pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         if (w.startsWith(QLatin1String("DL")) && w.size() == 6)
             folge << w;
     EXPECT_EQ(folge, QStringList({QStringLiteral("DL3CCC"), QStringLiteral("DL2BBB"),

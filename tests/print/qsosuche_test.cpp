@@ -165,8 +165,9 @@ TEST_F(AdifSuche, ADateFieldBesideTheQsoDateIsSearchedAsADate)
                              {"DL3CCC", "2026.06.01"},
                              {"DL4DDD", "2026-06-14"}};
     for (const auto &q : qsos)
-        log += "<CALL:6>" + QByteArray(q[0]) + "<QSO_DATE:8>20260101<QSO_DATE_OFF:" +
-               QByteArray::number(qstrlen(q[1])) + '>' + q[1] + "<TIME_ON:4>1200<EOR>\n";
+        log += "<CALL:6>" + QByteArray(q[0]) +
+               "<QSO_DATE:8>20260101<QSO_DATE_OFF:" + QByteArray::number(qstrlen(q[1])) + '>' +
+               q[1] + "<TIME_ON:4>1200<EOR>\n";
     ladeDatei(log);
     for (const bool sort : {true, false}) {
         SCOPED_TRACE(sort ? "sortiert" : "ohne Sortierung");
