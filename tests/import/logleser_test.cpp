@@ -1050,6 +1050,35 @@ TEST_F(LogLeser, EveryDateColumnIsReadAsADateAndAnUnreadableOneIsNamedWithItsFie
     }
 }
 
+// A label whose ADIF log was read before its date fields were typed keeps the column as plain
+// text; reading the log again types it, and its dates come back in the date form.
+TEST_F(LogLeser, ReReadingTypesADateFieldAnEarlierReadLeftAsText)
+{
+    const QByteArray log = "<CALL:6>DL1AAA<QSO_DATE:8>20260601<QSLSDATE:10>2026.07.31<EOR>\n";
+    ASSERT_TRUE(importiere(QStringLiteral("log.adi"), log, QStringLiteral("ADIF")));
+    TLLogbuch LL = gespeichert();
+    int spalte = 0;
+    for (int k = 1; k <= qdprojects::kDBBlockSpalten && !spalte; ++k)
+        if (LL.DBBlock[k - 1].s.str() == QLatin1String("QSLSDATE"))
+            spalte = k;
+    ASSERT_GT(spalte, 0);
+    // the column as an earlier version stored it
+    LL.DBBlock[spalte - 1].typ = 0;
+    LL.DBBlock[spalte - 1].Format.setBytes("");
+    label->setLL(LL);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    EXPECT_EQ(gespeichert().DBBlock[spalte - 1].typ, 'D');
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+    bool istDatum = false;
+    int32_t tag = 0;
+    EXPECT_EQ(q.Logbuch_GetQSOStr(spalte, QString(), istDatum, tag).trimmed(),
+              QStringLiteral("31.07.2026"));
+    EXPECT_TRUE(istDatum);
+}
+
 TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)
 {
     ASSERT_TRUE(importiere(QStringLiteral("log.adi"),
