@@ -5,6 +5,7 @@
 #include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
+#include "base/ssMeldung.h"
 #include "base/oDates.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
@@ -16,7 +17,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <sys/stat.h>
 
 struct TBackupRestoreFkt::Lauf
 {
@@ -66,14 +69,15 @@ QString mitTrennerOderLeer(const QString &s)
 
 QString oeffnenText(const QString &name)
 {
-    return Sprachwahl(QStringLiteral("Fehler beim Öffnen von "), QStringLiteral(" Readerror ")) +
-           QLatin1Char('\r') + name;
+    return Sprachtext(QStringLiteral("Die Datei ")) + name +
+           Sprachtext(QStringLiteral(" kann nicht geöffnet werden."));
 }
 
 QString kopierText(const QString &name)
 {
-    return Sprachwahl(QStringLiteral("Fehler beim Kopieren von "), QStringLiteral(" Copyerror ")) +
-           QLatin1Char('\r') + name;
+    return Sprachtext(QStringLiteral("Die Datei ")) + name +
+           Sprachtext(QStringLiteral(" kann nicht gelesen werden (Lese- oder Schreibfehler des "
+                                     "Datenträgers)."));
 }
 
 QString sicherungVollText(const QString &name)
@@ -89,6 +93,15 @@ QString sicherungSchreibText(const QString &name)
            Sprachtext(QStringLiteral(" konnte nicht in das Sicherungsverzeichnis geschrieben "
                                      "werden (Lese- oder Schreibfehler des Datenträgers). Die "
                                      "Sicherung wurde abgebrochen."));
+}
+
+// The set's folder (or one below it) could not be made: the cause, not a write error.
+QString ordnerFehltText(const QString &ordner, int fehlerNr)
+{
+    return Sprachtext(QStringLiteral("Der Sicherungsordner ")) + QDir::toNativeSeparators(ordner) +
+           Sprachtext(QStringLiteral(" kann nicht angelegt werden: ")) +
+           qdbase::dateiFehlerGrund(fehlerNr) +
+           Sprachtext(QStringLiteral(". Die Sicherung wurde abgebrochen."));
 }
 
 int64_t blockSchritt(int64_t kopiert, int64_t groesse)
@@ -275,7 +288,10 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
     const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
     const QString quelle = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
     const QString ordner = l.satz + e.verzeichnisOrig;
-    QDir().mkpath(ordner);
+    if (int nr = 0; !qdbase::legeOrdnerAn(ordner, nr)) {
+        brichAb(l, ordnerFehltText(ordner, nr));
+        return false;
+    }
     const QString ziel = ordner + name;
     const auto oeffnenFehler = [&] {
         qdbackup::dialoge().fehler(oeffnenText(name));
@@ -334,7 +350,10 @@ void TBackupRestoreFkt::brichAb(Lauf &l, const QString &text)
 bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString &name)
 {
     const QString ordner = l.satz + e.verzeichnisOrig;
-    QDir().mkpath(ordner);
+    if (int nr = 0; !qdbase::legeOrdnerAn(ordner, nr)) {
+        brichAb(l, ordnerFehltText(ordner, nr));
+        return false;
+    }
     const QString quelle = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
     const int64_t groesse = QFileInfo(quelle).size();
     qdbackup::LeseSperre sperre(quelle);
@@ -411,8 +430,12 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
 {
     switch (z) {
     case qdbackup::Zip::Unsicher:
-        return Sprachtext(QStringLiteral("Das Archiv enthält unzulässige Dateinamen: ")) +
-               QLatin1Char('\r') + d.name;
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" enthält unzulässige Dateinamen (außerhalb des "
+                                         "Zielordners)."));
+    case qdbackup::Zip::Link:
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" enthält einen Verweis (Link) statt einer Datei."));
     case qdbackup::Zip::Leer:
         return ohneDatei(d.name) +
                Sprachtext(QStringLiteral(" ist leer und wurde nicht zurückgesichert."));
@@ -430,8 +453,8 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
     case qdbackup::Zip::Schreibfehler:
         return nichtGeschriebenText(d.inhalt);
     default:
-        return Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) + QLatin1Char('\r') +
-               d.name;
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" ist beschädigt oder nicht lesbar."));
     }
 }
 
@@ -704,10 +727,16 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
         // Paths are absolute; a relative backup folder lies below the data folder.
         l.basis = qdbackup::absolut(backuppfad, daten.isEmpty() ? QDir::currentPath() : daten);
         l.satz = l.basis + mitTrennerOderLeer(unterverzeichnis);
-        if (!QFileInfo(l.basis).isDir() && !QDir().mkdir(l.basis)) {
-            qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Backupverzeichnis")) +
-                                       QLatin1Char(' ') + backuppfad + QLatin1Char(' ') +
-                                       Sprachtext(QStringLiteral("nicht gefunden")));
+        if (!QFileInfo(l.basis).isDir() &&
+            ::mkdir(QFile::encodeName(l.basis).constData(), 0777) != 0) {
+            const int nr = errno;
+            qdbackup::dialoge().fehler(
+                nr == ENOENT ? Sprachtext(QStringLiteral("Backupverzeichnis")) + QLatin1Char(' ') +
+                                   backuppfad + QLatin1Char(' ') +
+                                   Sprachtext(QStringLiteral("nicht gefunden"))
+                             : Sprachtext(QStringLiteral("Das Backupverzeichnis ")) + backuppfad +
+                                   Sprachtext(QStringLiteral(" kann nicht angelegt werden: ")) +
+                                   qdbase::dateiFehlerGrund(nr) + QLatin1Char('.'));
             return true;
         }
         if (qdbackup::gleicherOrdner(l.basis, QDir::currentPath()) ||

@@ -280,12 +280,30 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     TLabelListeGedrucktErgebnis e;
     // The table layer's messages of the run are held back: a failed run is told in one line.
     qddata::DbMeldungenHalten sammler;
-    if (oSetups) {
-        ToSetupQSL q = *oSetups->getQSL();
+    // The run's choices are kept in the settings; the settings in memory change only with
+    // the stored ones, and a run whose choices cannot be stored stores nothing.
+    if (oSetups && (oSetups->getQSL()->LastQSLsentDruck != ZeichenSetzen ||
+                    oSetups->getQSL()->sQSLversendenDruck != loeschen)) {
+        const ToSetupQSL alt = *oSetups->getQSL();
+        ToSetupQSL q = alt;
         q.LastQSLsentDruck = ZeichenSetzen;
         q.sQSLversendenDruck = loeschen;
         oSetups->setQSL(q);
-        SchreibeSetups();
+        if (!SchreibeSetups()) {
+            oSetups->setQSL(alt);
+            const QString grund = sammler.grund();
+            sammler.verwerfen();
+            e.Fehler << Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
+                                                  "gespeichert werden: %1. Es wurde kein QSO als "
+                                                  "gedruckt vermerkt; die Druckliste bleibt, wie "
+                                                  "sie war."))
+                            .arg(grund.isEmpty()
+                                     ? Sprachtext(QStringLiteral("Die Einstellungen können nicht "
+                                                                 "gespeichert werden"))
+                                     : grund);
+            e.NichtsGespeichert = true;
+            return e;
+        }
     }
     if (!dbLabel) {
         sammler.weitergeben();
@@ -304,11 +322,21 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     TdbQSO liste(dbLabel, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
     TdbQSO log(dbLabel, eLbLog, eDBFlushJa, eTreiberSQLite, true);
     if (!liste.getDB() || !log.getDB()) {
-        const QString ursache = sammler.ursache();
-        e.Fehler << Sprachtext(QStringLiteral("Das Logbuch des Labels kann nicht geöffnet "
-                                              "werden; es wurde nichts als gedruckt markiert.")) +
-                        (ursache.isEmpty() ? QString()
-                                           : QStringLiteral(" (") + ursache + QLatin1Char(')'));
+        // A failing disk or database (the settings', say) is named as the cause; the logbook
+        // only when nothing else was told.
+        const QString grund = sammler.grund();
+        e.Fehler << (grund.isEmpty()
+                         ? Sprachtext(QStringLiteral("Das Logbuch des Labels kann nicht geöffnet "
+                                                     "werden; es wurde nichts als gedruckt "
+                                                     "markiert.")) +
+                               (sammler.erste().isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (") + sammler.ursache() + QLatin1Char(')'))
+                         : Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
+                                                     "gespeichert werden: %1. Es wurde kein QSO "
+                                                     "als gedruckt vermerkt; die Druckliste "
+                                                     "bleibt, wie sie war."))
+                               .arg(grund));
         e.NichtsGespeichert = true;
         return e;
     }

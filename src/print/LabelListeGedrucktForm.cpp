@@ -2,6 +2,7 @@
 
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "print/LabelListeGedruckt.h"
@@ -60,7 +61,7 @@ bool TLabelListeGedrucktCtrl::Execute()
             if (!qdprint::ErgebnisDesDrucks()(R))
                 return false;
         } catch (const std::exception &e) {
-            Fehler << QString::fromLocal8Bit(e.what());
+            Fehler << qddata::dbNutzerText(QString::fromLocal8Bit(e.what()));
             return false;
         }
         const TLabelListeGedrucktErgebnis erg = fkt.SetQSLs(
