@@ -67,13 +67,13 @@ QString dateiFehlerGrund(int fehlerNr)
         break;
     case EACCES:
     case EPERM:
-        t = "Es fehlt die Berechtigung, dort zu schreiben";
+        t = "Es fehlt die Berechtigung für den Zugriff";
         break;
     case EROFS:
         t = "Der Datenträger ist schreibgeschützt";
         break;
     case ENOENT:
-        t = "Der Ordner ist nicht vorhanden";
+        t = "Die Datei oder der Ordner ist nicht vorhanden";
         break;
     case ENOTDIR:
     case EEXIST:

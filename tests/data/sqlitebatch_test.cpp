@@ -92,7 +92,10 @@ TEST_F(SqliteTest, LostBatchFailsEveryHolderOfTheSlot)
     EXPECT_FALSE(a.EndCache());
     EXPECT_FALSE(b.EndCache());
     EXPECT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
-    EXPECT_TRUE(meldungen[0].startsWith("B Die Datenbank")) << meldungen[0].toStdString();
+    // In German words alone, without the table's name.
+    EXPECT_EQ(meldungen[0], QStringLiteral("Die Datenbank hat den Schreibvorgang von sich aus "
+                                           "abgebrochen."))
+        << meldungen[0].toStdString();
     EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM A"), "0");
     // The slot works on.
     meldungen.clear();
