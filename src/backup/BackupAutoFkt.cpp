@@ -182,7 +182,7 @@ void TBackupAutoFkt::melde(const QString &autorestorepfad, const QString &autore
                                                        "Datenträgers"));
         break;
     }
-    qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Autorestore nicht durchgeführt: ")) +
+    qdbackup::dialoge().fehler(QStringLiteral("Autorestore nicht erfolgreich! ") +
                                Sprachtext(grund) +
                                Sprachtext(QStringLiteral(" Die Labeldatei ist unverändert.")));
 }

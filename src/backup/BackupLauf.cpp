@@ -69,15 +69,17 @@ QString mitTrennerOderLeer(const QString &s)
 
 QString oeffnenText(const QString &name)
 {
-    return Sprachtext(QStringLiteral("Die Datei ")) + name +
-           Sprachtext(QStringLiteral(" kann nicht geöffnet werden."));
+    return Sprachwahl(QStringLiteral("Die Datei %1 kann nicht geöffnet werden."),
+                      QStringLiteral("Cannot open %1."))
+        .arg(name);
 }
 
 QString kopierText(const QString &name)
 {
-    return Sprachtext(QStringLiteral("Die Datei ")) + name +
-           Sprachtext(QStringLiteral(" kann nicht gelesen werden (Lese- oder Schreibfehler des "
-                                     "Datenträgers)."));
+    return Sprachwahl(QStringLiteral("Die Datei %1 kann nicht gelesen werden (Lese- oder "
+                                     "Schreibfehler des Datenträgers)."),
+                      QStringLiteral("Cannot read %1."))
+        .arg(name);
 }
 
 QString sicherungVollText(const QString &name)
@@ -729,14 +731,14 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
         l.satz = l.basis + mitTrennerOderLeer(unterverzeichnis);
         if (!QFileInfo(l.basis).isDir() &&
             ::mkdir(QFile::encodeName(l.basis).constData(), 0777) != 0) {
+            // Any cause but a missing folder above it is named.
             const int nr = errno;
             qdbackup::dialoge().fehler(
-                nr == ENOENT ? Sprachtext(QStringLiteral("Backupverzeichnis")) + QLatin1Char(' ') +
-                                   backuppfad + QLatin1Char(' ') +
-                                   Sprachtext(QStringLiteral("nicht gefunden"))
-                             : Sprachtext(QStringLiteral("Das Backupverzeichnis ")) + backuppfad +
-                                   Sprachtext(QStringLiteral(" kann nicht angelegt werden: ")) +
-                                   qdbase::dateiFehlerGrund(nr) + QLatin1Char('.'));
+                Sprachtext(QStringLiteral("Backupverzeichnis")) + QLatin1Char(' ') + backuppfad +
+                QLatin1Char(' ') + Sprachtext(QStringLiteral("nicht gefunden")) +
+                (nr == ENOENT
+                     ? QString()
+                     : QStringLiteral(" (") + qdbase::dateiFehlerGrund(nr) + QStringLiteral(")")));
             return true;
         }
         if (qdbackup::gleicherOrdner(l.basis, QDir::currentPath()) ||

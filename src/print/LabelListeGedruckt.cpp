@@ -116,6 +116,25 @@ bool fuehreJournalAus(const QJsonObject &j, TdbProject *dbLabel, QString &fehler
     return ok;
 }
 
+// The run's choices are kept in the settings; the settings in memory change only with the
+// stored ones. False when they cannot be stored.
+bool speichereWahl(QChar zeichen, const QString &loeschen)
+{
+    if (!oSetups)
+        return true;
+    const ToSetupQSL alt = *oSetups->getQSL();
+    if (alt.LastQSLsentDruck == zeichen && alt.sQSLversendenDruck == loeschen)
+        return true;
+    ToSetupQSL q = alt;
+    q.LastQSLsentDruck = zeichen;
+    q.sQSLversendenDruck = loeschen;
+    oSetups->setQSL(q);
+    if (SchreibeSetups())
+        return true;
+    oSetups->setQSL(alt);
+    return false;
+}
+
 } // namespace
 
 qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisQSO()
@@ -280,30 +299,19 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     TLabelListeGedrucktErgebnis e;
     // The table layer's messages of the run are held back: a failed run is told in one line.
     qddata::DbMeldungenHalten sammler;
-    // The run's choices are kept in the settings; the settings in memory change only with
-    // the stored ones, and a run whose choices cannot be stored stores nothing.
-    if (oSetups && (oSetups->getQSL()->LastQSLsentDruck != ZeichenSetzen ||
-                    oSetups->getQSL()->sQSLversendenDruck != loeschen)) {
-        const ToSetupQSL alt = *oSetups->getQSL();
-        ToSetupQSL q = alt;
-        q.LastQSLsentDruck = ZeichenSetzen;
-        q.sQSLversendenDruck = loeschen;
-        oSetups->setQSL(q);
-        if (!SchreibeSetups()) {
-            oSetups->setQSL(alt);
-            const QString grund = sammler.grund();
-            sammler.verwerfen();
-            e.Fehler << Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
-                                                  "gespeichert werden: %1. Es wurde kein QSO als "
-                                                  "gedruckt vermerkt; die Druckliste bleibt, wie "
-                                                  "sie war."))
-                            .arg(grund.isEmpty()
-                                     ? Sprachtext(QStringLiteral("Die Einstellungen können nicht "
-                                                                 "gespeichert werden"))
-                                     : grund);
-            e.NichtsGespeichert = true;
-            return e;
-        }
+    // A run whose choices cannot be stored stores nothing.
+    if (!speichereWahl(ZeichenSetzen, loeschen)) {
+        const QString grund = sammler.grund();
+        sammler.verwerfen();
+        e.Fehler << Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
+                                              "werden: %1. Es wurde kein QSO als gedruckt "
+                                              "vermerkt; die Druckliste bleibt, wie sie war."))
+                        .arg(grund.isEmpty() ? Sprachtext(QStringLiteral(
+                                                   "Die Einstellungen können nicht gespeichert "
+                                                   "werden"))
+                                             : grund);
+        e.NichtsGespeichert = true;
+        return e;
     }
     if (!dbLabel) {
         sammler.weitergeben();

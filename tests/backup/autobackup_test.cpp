@@ -211,7 +211,7 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         EXPECT_EQ(oBackupAutoFkt().letzterCode(), f.code);
         // One German sentence with the cause, no code.
         ASSERT_EQ(fehler.size(), 1);
-        EXPECT_EQ(fehler[0], QStringLiteral("Autorestore nicht durchgeführt: ") +
+        EXPECT_EQ(fehler[0], QStringLiteral("Autorestore nicht erfolgreich! ") +
                                  QString::fromUtf8(f.grund)
                                      .replace(QStringLiteral("%1"), A + "userLabel.db.BUP")
                                      .replace(QStringLiteral("%2"), daten.file("userLabel.db")) +

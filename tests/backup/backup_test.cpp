@@ -574,7 +574,7 @@ TEST_F(Sicherung, AFolderThatCannotBeMadeIsNamedAsSuch)
     } faelle[] = {
         {"Satz", "Backup/20231031_1345_1", "Der Sicherungsordner ",
          " Die Sicherung wurde abgebrochen."},
-        {"Backupverzeichnis", "Backup", "Das Backupverzeichnis ", "Datei."},
+        {"Backupverzeichnis", "Backup", "Backupverzeichnis ", "Datei)"},
     };
     for (const bool packen : {false, true})
         for (const auto &f : faelle) {
@@ -586,8 +586,8 @@ TEST_F(Sicherung, AFolderThatCannotBeMadeIsNamedAsSuch)
             sichere(1, packen);
             ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
             EXPECT_TRUE(fehler[0].startsWith(QString::fromUtf8(f.anfang))) << qPrintable(fehler[0]);
-            EXPECT_TRUE(fehler[0].contains(QStringLiteral(
-                " kann nicht angelegt werden: An der Stelle des Ordners liegt eine Datei.")))
+            EXPECT_TRUE(fehler[0].contains(QStringLiteral("An der Stelle des Ordners liegt eine "
+                                                          "Datei")))
                 << qPrintable(fehler[0]);
             EXPECT_TRUE(fehler[0].endsWith(QString::fromUtf8(f.ende))) << qPrintable(fehler[0]);
             EXPECT_FALSE(fehler[0].contains(QStringLiteral("Lese- oder Schreibfehler")))
