@@ -120,11 +120,10 @@ bool fuehreJournalAus(const QJsonObject &j, TdbProject *dbLabel, QString &fehler
 // stored ones. False when they cannot be stored.
 bool speichereWahl(QChar zeichen, const QString &loeschen)
 {
-    if (!oSetups)
+    if (!oSetups || (zeichen == TLabelListeGedrucktFkt::VorschlagSetzen() &&
+                     loeschen == TLabelListeGedrucktFkt::VorschlagLoeschen()))
         return true;
     const ToSetupQSL alt = *oSetups->getQSL();
-    if (alt.LastQSLsentDruck == zeichen && alt.sQSLversendenDruck == loeschen)
-        return true;
     ToSetupQSL q = alt;
     q.LastQSLsentDruck = zeichen;
     q.sQSLversendenDruck = loeschen;
@@ -147,6 +146,22 @@ qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisGespeichert()
 {
     static qdbase::Seam<void(int32_t)> seam([](int32_t) {});
     return seam;
+}
+
+QChar TLabelListeGedrucktFkt::VorschlagSetzen()
+{
+    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
+    return qsl && !qsl->LastQSLsentDruck.isNull() ? qsl->LastQSLsentDruck : QLatin1Char('S');
+}
+
+QString TLabelListeGedrucktFkt::VorschlagLoeschen()
+{
+    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
+    if (qsl && !qsl->sQSLversendenDruck.isEmpty())
+        return qsl->sQSLversendenDruck;
+    return QString(qsl && !qsl->QSLversendenDruck.isNull() ? qsl->QSLversendenDruck
+                                                           : QLatin1Char('J')) +
+           QStringLiteral(",A");
 }
 
 TLabelListeGedrucktFkt &oLabelListeGedrucktFkt()

@@ -3,7 +3,6 @@
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
 #include "data/dbMeldung.h"
-#include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/PrintIntern.h"
@@ -44,14 +43,8 @@ bool TLabelListeGedrucktCtrl::Execute()
 {
     Fehler.clear();
     TLabelListeGedrucktCtrlRec R;
-    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
-    R.esetzen_c = qsl && !qsl->LastQSLsentDruck.isNull() ? qsl->LastQSLsentDruck : QLatin1Char('S');
-    if (qsl && !qsl->sQSLversendenDruck.isEmpty())
-        R.eloeschen_s = qsl->sQSLversendenDruck;
-    else
-        R.eloeschen_s = QString(qsl && !qsl->QSLversendenDruck.isNull() ? qsl->QSLversendenDruck
-                                                                        : QLatin1Char('J')) +
-                        QStringLiteral(",A");
+    R.esetzen_c = TLabelListeGedrucktFkt::VorschlagSetzen();
+    R.eloeschen_s = TLabelListeGedrucktFkt::VorschlagLoeschen();
     R.nichtvx = !dbLabel || !familienProgrammName(dbLabel->LogbuchProgramm());
     R.nurLogdatei = TLabelListeGedrucktFkt::NurLogdatei(dbLabel);
     TLabelListeGedrucktFkt &fkt = oLabelListeGedrucktFkt();
