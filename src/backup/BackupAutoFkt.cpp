@@ -143,19 +143,48 @@ void TBackupAutoFkt::melde(const QString &autorestorepfad, const QString &autore
                           OnBackupRestoreFortschritt, mitName);
     const QString d = datenOrdner();
     const QString ziel = d + qdbackup::echterName(d, n);
-    if (m_code == eAutorestoreOk)
+    if (m_code == eAutorestoreOk) {
         qdbackup::dialoge().fertig(QString(), Sprachwahl(QStringLiteral("Autorestore erfolgreich!"),
                                                          QStringLiteral("Autorestore succesful!")));
-    else if (SprachFlag != 1)
+        return;
+    }
+    if (SprachFlag != 1) {
         qdbackup::dialoge().fehler(QStringLiteral("Autorestore not succesful!"));
-    else if (mitName)
-        qdbackup::dialoge().fehler(QStringLiteral("Autorestore nicht erfolgreich! [") +
-                                   QString::number(m_code) + QLatin1Char(' ') + autorestorename +
-                                   QLatin1Char(' ') + ziel + QLatin1Char(']'));
-    else
-        qdbackup::dialoge().fehler(QStringLiteral("Autorestore nicht erfolgreich! [") +
-                                   QString::number(m_code) + QLatin1Char(' ') + ziel +
-                                   QLatin1Char(']'));
+        return;
+    }
+    // The cause in plain words; the label file is left as it was.
+    const QString kopie = ordner + qdbackup::echterName(ordner, m + QStringLiteral(".BUP"));
+    QString grund;
+    switch (m_code) {
+    case eAutorestoreKopieOeffnen:
+        grund = QStringLiteral("Die automatische Kopie %1 fehlt oder kann nicht geöffnet werden.")
+                    .arg(kopie);
+        break;
+    case eAutorestoreKopieLeer:
+        grund = QStringLiteral("Die automatische Kopie %1 ist leer.").arg(kopie);
+        break;
+    case eAutorestoreLesen:
+        grund = QStringLiteral("Die automatische Kopie %1 kann nicht gelesen werden (Lese- oder "
+                               "Schreibfehler des Datenträgers).")
+                    .arg(kopie);
+        break;
+    case eAutorestoreTempDatei:
+        grund = QStringLiteral("Im Ordner der Labeldatei %1 kann keine Datei angelegt werden.")
+                    .arg(ziel);
+        break;
+    case eAutorestoreVerschieben:
+        grund = QStringLiteral("Die Labeldatei %1 kann nicht ersetzt werden.").arg(ziel);
+        break;
+    default:
+        grund = QStringLiteral("Die Labeldatei %1 kann nicht geschrieben werden: %2.")
+                    .arg(ziel, m_voll ? QStringLiteral("Der Datenträger ist voll")
+                                      : QStringLiteral("Lese- oder Schreibfehler des "
+                                                       "Datenträgers"));
+        break;
+    }
+    qdbackup::dialoge().fehler(QStringLiteral("Autorestore nicht erfolgreich! ") +
+                               Sprachtext(grund) +
+                               Sprachtext(QStringLiteral(" Die Labeldatei ist unverändert.")));
 }
 
 uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name, QProgressBar *pb1,
@@ -215,6 +244,7 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     // The copy is written beside the label file and takes its name in one step.
     const QString temp = ziel + QStringLiteral(".qdneu");
     const qdbackup::Kopie k = qdbackup::kopiereDatei(q, temp, block);
+    m_voll = k == qdbackup::Kopie::KeinPlatz;
     fenster.reset();
     switch (k) {
     case qdbackup::Kopie::Ok:

@@ -56,6 +56,7 @@ private:
                          QProgressBar *pb2, QLabel *lc1, QLabel *lc2,
                          const PFortschrittBackupRestore &fortschritt, bool mitName);
     uint8_t m_code = 0;
+    bool m_voll = false; // the last restore copy found the disk full
 };
 
 TBackupAutoFkt &oBackupAutoFkt();

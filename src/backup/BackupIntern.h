@@ -122,7 +122,8 @@ enum class Zip : uint8_t {
     Quellfehler,
     Lesefehler,
     Archivfehler,
-    Unsicher, // an entry outside the target folder or a link
+    Unsicher, // an entry outside the target folder
+    Link,     // an entry that is a link, not a file
     Abbruch,
     Fehlt,         // the archive holds no entry of that name
     Leer,          // the entry, or the archive, holds no bytes

@@ -650,8 +650,10 @@ Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString
     for (zip_int64_t i = 0; i < n; ++i) {
         const char *roh = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString rel = roh ? sichererPfad(QString::fromUtf8(roh)) : QString();
-        if (rel.isEmpty() || istLink(z, zip_uint64_t(i)))
+        if (rel.isEmpty())
             return ende(Zip::Unsicher);
+        if (istLink(z, zip_uint64_t(i)))
+            return ende(Zip::Link);
         if (index < 0 && rel.compare(eintrag, Qt::CaseInsensitive) == 0)
             index = i;
     }
@@ -841,6 +843,17 @@ enum class Zurueck : uint8_t {
     Vertauscht, // the second name no longer named the old file: it was not taken
 };
 
+// Takes an entry that is not the old file off the live name of x: back under the second name
+// while that is free, else a link goes (which loses no data); a file stays. The live name
+// never stays a link, whoever took the second name meanwhile.
+void raeumeFremdWeg(const Tausch &x)
+{
+    if (umbenennenOhneErsetzen(x.ziel, x.alt))
+        return;
+    if (const auto e = eintragOhneLink(x.ziel); e && e->art == S_IFLNK)
+        ::unlink(QFile::encodeName(x.ziel).constData());
+}
+
 // Renames the old file of x over its live file. The second name must still name the file
 // erwartet describes, with no other name; so must the live name after the rename, or the
 // rename is undone. The restored file steps aside under its copy's name meanwhile, so that
@@ -851,7 +864,18 @@ Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
         return e && erwartet && e->gleicheDatei(*erwartet) && e->art == erwartet->art &&
                e->links == 1 && e->eigen();
     };
-    if (!passt(eintragOhneLink(x.alt)))
+    // The old file is held open by its second name, never through a link, and checked by the
+    // descriptor: while it is held its inode cannot pass to another file.
+    const qdbase::Deskriptor fd(
+        ::open(QFile::encodeName(x.alt).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat sb
+    {
+    };
+    if (!fd || ::fstat(fd.fd(), &sb) != 0)
+        return Zurueck::Vertauscht;
+    const Eintrag gehalten{sb.st_dev, sb.st_ino, mode_t(sb.st_mode & S_IFMT), sb.st_nlink,
+                           sb.st_uid};
+    if (!passt(gehalten) || !passt(eintragOhneLink(x.alt)))
         return Zurueck::Vertauscht;
     if (!entferneNebendateien(x.ziel))
         return Zurueck::Offen;
@@ -864,11 +888,11 @@ Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
             umbenennenOhneErsetzen(x.neu, x.ziel);
         return Zurueck::Offen;
     }
-    if (passt(eintragOhneLink(x.ziel)))
+    if (const auto live = eintragOhneLink(x.ziel); passt(live) && live->gleicheDatei(gehalten))
         return Zurueck::Gut;
-    // Swapped between the check and the rename: the entry goes back to its own name, the
-    // restored file to the live one.
-    umbenennenOhneErsetzen(x.ziel, x.alt);
+    // Swapped between the check and the rename: the entry leaves the live name, the restored
+    // file takes it again.
+    raeumeFremdWeg(x);
     if (beiseite)
         umbenennenOhneErsetzen(x.neu, x.ziel);
     return Zurueck::Vertauscht;
@@ -975,6 +999,10 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
     for (const Tausch &x : t) {
         // A log left beside the live file would be played into the new one when it opens.
         if (!entferneNebendateien(x.ziel) || !dateiIO().umbenennen(x.neu, x.ziel))
+            return zurueck();
+        // A copy swapped for a link meanwhile must not stay the live file.
+        const auto live = eintragOhneLink(x.ziel);
+        if (!live || live->art != S_IFREG)
             return zurueck();
     }
     syncOrdnerVon(t, journal);

@@ -5,6 +5,7 @@
 #include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
+#include "base/ssMeldung.h"
 #include "base/oDates.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
@@ -16,7 +17,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <sys/stat.h>
 
 struct TBackupRestoreFkt::Lauf
 {
@@ -66,14 +69,17 @@ QString mitTrennerOderLeer(const QString &s)
 
 QString oeffnenText(const QString &name)
 {
-    return Sprachwahl(QStringLiteral("Fehler beim Öffnen von "), QStringLiteral(" Readerror ")) +
-           QLatin1Char('\r') + name;
+    return Sprachwahl(QStringLiteral("Die Datei %1 kann nicht geöffnet werden."),
+                      QStringLiteral("Cannot open %1."))
+        .arg(name);
 }
 
 QString kopierText(const QString &name)
 {
-    return Sprachwahl(QStringLiteral("Fehler beim Kopieren von "), QStringLiteral(" Copyerror ")) +
-           QLatin1Char('\r') + name;
+    return Sprachwahl(QStringLiteral("Die Datei %1 kann nicht gelesen werden (Lese- oder "
+                                     "Schreibfehler des Datenträgers)."),
+                      QStringLiteral("Cannot read %1."))
+        .arg(name);
 }
 
 QString sicherungVollText(const QString &name)
@@ -89,6 +95,15 @@ QString sicherungSchreibText(const QString &name)
            Sprachtext(QStringLiteral(" konnte nicht in das Sicherungsverzeichnis geschrieben "
                                      "werden (Lese- oder Schreibfehler des Datenträgers). Die "
                                      "Sicherung wurde abgebrochen."));
+}
+
+// The set's folder (or one below it) could not be made: the cause, not a write error.
+QString ordnerFehltText(const QString &ordner, int fehlerNr)
+{
+    return Sprachtext(QStringLiteral("Der Sicherungsordner ")) + QDir::toNativeSeparators(ordner) +
+           Sprachtext(QStringLiteral(" kann nicht angelegt werden: ")) +
+           qdbase::dateiFehlerGrund(fehlerNr) +
+           Sprachtext(QStringLiteral(". Die Sicherung wurde abgebrochen."));
 }
 
 int64_t blockSchritt(int64_t kopiert, int64_t groesse)
@@ -275,7 +290,10 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
     const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
     const QString quelle = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
     const QString ordner = l.satz + e.verzeichnisOrig;
-    QDir().mkpath(ordner);
+    if (int nr = 0; !qdbase::legeOrdnerAn(ordner, nr)) {
+        brichAb(l, ordnerFehltText(ordner, nr));
+        return false;
+    }
     const QString ziel = ordner + name;
     const auto oeffnenFehler = [&] {
         qdbackup::dialoge().fehler(oeffnenText(name));
@@ -334,7 +352,10 @@ void TBackupRestoreFkt::brichAb(Lauf &l, const QString &text)
 bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString &name)
 {
     const QString ordner = l.satz + e.verzeichnisOrig;
-    QDir().mkpath(ordner);
+    if (int nr = 0; !qdbase::legeOrdnerAn(ordner, nr)) {
+        brichAb(l, ordnerFehltText(ordner, nr));
+        return false;
+    }
     const QString quelle = e.verzeichnis + qdbackup::echterName(e.verzeichnis, name);
     const int64_t groesse = QFileInfo(quelle).size();
     qdbackup::LeseSperre sperre(quelle);
@@ -411,8 +432,12 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
 {
     switch (z) {
     case qdbackup::Zip::Unsicher:
-        return Sprachtext(QStringLiteral("Das Archiv enthält unzulässige Dateinamen: ")) +
-               QLatin1Char('\r') + d.name;
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" enthält unzulässige Dateinamen (außerhalb des "
+                                         "Zielordners)."));
+    case qdbackup::Zip::Link:
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" enthält einen Verweis (Link) statt einer Datei."));
     case qdbackup::Zip::Leer:
         return ohneDatei(d.name) +
                Sprachtext(QStringLiteral(" ist leer und wurde nicht zurückgesichert."));
@@ -430,8 +455,8 @@ QString entpackFehler(qdbackup::Zip z, const TBackupRestoreFkt::Rueckdatei &d)
     case qdbackup::Zip::Schreibfehler:
         return nichtGeschriebenText(d.inhalt);
     default:
-        return Sprachtext(QStringLiteral("Fehler beim Entpacken von ")) + QLatin1Char('\r') +
-               d.name;
+        return Sprachtext(QStringLiteral("Das Archiv ")) + d.name +
+               Sprachtext(QStringLiteral(" ist beschädigt oder nicht lesbar."));
     }
 }
 
@@ -704,10 +729,16 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
         // Paths are absolute; a relative backup folder lies below the data folder.
         l.basis = qdbackup::absolut(backuppfad, daten.isEmpty() ? QDir::currentPath() : daten);
         l.satz = l.basis + mitTrennerOderLeer(unterverzeichnis);
-        if (!QFileInfo(l.basis).isDir() && !QDir().mkdir(l.basis)) {
-            qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Backupverzeichnis")) +
-                                       QLatin1Char(' ') + backuppfad + QLatin1Char(' ') +
-                                       Sprachtext(QStringLiteral("nicht gefunden")));
+        if (!QFileInfo(l.basis).isDir() &&
+            ::mkdir(QFile::encodeName(l.basis).constData(), 0777) != 0) {
+            // Any cause but a missing folder above it is named.
+            const int nr = errno;
+            qdbackup::dialoge().fehler(
+                Sprachtext(QStringLiteral("Backupverzeichnis")) + QLatin1Char(' ') + backuppfad +
+                QLatin1Char(' ') + Sprachtext(QStringLiteral("nicht gefunden")) +
+                (nr == ENOENT
+                     ? QString()
+                     : QStringLiteral(" (") + qdbase::dateiFehlerGrund(nr) + QStringLiteral(")")));
             return true;
         }
         if (qdbackup::gleicherOrdner(l.basis, QDir::currentPath()) ||

@@ -152,6 +152,30 @@ bool istDateiOhneLink(const QString &pfad)
            S_ISREG(sb.st_mode);
 }
 
+bool legeOrdnerAn(const QString &ordner, int &fehlerNr)
+{
+    const QByteArray p = QFile::encodeName(ordner);
+    fehlerNr = 0;
+    for (qsizetype i = 1; i <= p.size(); ++i) {
+        if (i < p.size() && p.at(i) != '/')
+            continue;
+        const QByteArray teil = p.left(i);
+        if (teil.endsWith('/'))
+            continue;
+        if (::mkdir(teil.constData(), 0777) == 0)
+            continue;
+        const int e = errno;
+        struct stat sb
+        {
+        };
+        if (e == EEXIST && ::stat(teil.constData(), &sb) == 0 && S_ISDIR(sb.st_mode))
+            continue;
+        fehlerNr = e == EEXIST ? ENOTDIR : e;
+        return false;
+    }
+    return !p.isEmpty();
+}
+
 Seam<void(const QString &)> &nachDemLesen()
 {
     static Seam<void(const QString &)> s;

@@ -37,6 +37,9 @@ std::optional<DateiKennung> kennungOhneLink(const QString &pfad);
 bool existiertOhneLink(const QString &pfad);
 // Whether the name is a regular file itself, not a link to one.
 bool istDateiOhneLink(const QString &pfad);
+// Creates the folder and the folders above it that are missing; false with the errno of the
+// call that failed in fehlerNr (ENOTDIR where a file stands in a folder's place).
+bool legeOrdnerAn(const QString &ordner, int &fehlerNr);
 
 // An open file descriptor, closed when it ends. While it is held its inode is not reused, so
 // a file compared by device and inode cannot be mistaken for a later one.

@@ -1,10 +1,13 @@
 #include "base/oStrings.h"
 
+#include "base/ssMeldung.h"
+
 #include "platform/codepage.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QStringDecoder>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -1147,9 +1150,11 @@ QString ToStrings::QuotedStr(const QString &s) const
 void ToStrings::LoadIntoStringsReadOnly(const QString &aFileName, QStringList &aStrings) const
 {
     QFile f(aFileName);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError("Datei " + aFileName.toStdString() + " kann nicht geöffnet werden. " +
-                          f.errorString().toStdString());
+        throw EFOpenError("Datei " + aFileName.toStdString() + " kann nicht geöffnet werden: " +
+                          qdbase::dateiFehlerGrund(errno != 0 ? errno : EIO).toStdString() +
+                          ".");
     const QByteArray data = f.readAll();
     QString text;
     if (data.startsWith("\xEF\xBB\xBF")) {

@@ -2,9 +2,11 @@
 
 #include "base/DialogDienste.h"
 #include "base/Seam.h"
+#include "base/Sprache.h"
 #include "base/oMessages.h"
 
 #include <QGuiApplication>
+#include <cerrno>
 
 namespace qdbase {
 
@@ -52,6 +54,39 @@ bool zeigeMeldung(MeldungArt art, const QString &text)
 {
     const auto &a = aktuelleAnzeige();
     return a ? a(art, text) : standardAnzeige(art, text);
+}
+
+QString dateiFehlerGrund(int fehlerNr)
+{
+    const char *t = nullptr;
+    switch (fehlerNr) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        t = "Der Datenträger ist voll";
+        break;
+    case EACCES:
+    case EPERM:
+        t = "Es fehlt die Berechtigung für den Zugriff";
+        break;
+    case EROFS:
+        t = "Der Datenträger ist schreibgeschützt";
+        break;
+    case ENOENT:
+        t = "Die Datei oder der Ordner ist nicht vorhanden";
+        break;
+    case ENOTDIR:
+    case EEXIST:
+        t = "An der Stelle des Ordners liegt eine Datei";
+        break;
+    case ENAMETOOLONG:
+        t = "Der Name ist zu lang";
+        break;
+    default:
+        t = "Lese- oder Schreibfehler des Datenträgers";
+        break;
+    }
+    return Sprachtext(QString::fromUtf8(t));
 }
 
 } // namespace qdbase

@@ -20,4 +20,9 @@ using MeldungAnzeige = std::function<bool(MeldungArt art, const QString &text)>;
 MeldungAnzeige setzeMeldungAnzeige(MeldungAnzeige anzeige);
 bool zeigeMeldung(MeldungArt art, const QString &text);
 
+// The cause of a failed file call (its errno) in plain German words, without a full stop, for
+// the one message a failed command gives; never the system's own text. A full disk and a read
+// or write error use the words the database layer gives its own errors.
+QString dateiFehlerGrund(int fehlerNr);
+
 } // namespace qdbase

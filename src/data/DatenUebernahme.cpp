@@ -1,13 +1,13 @@
 #include "data/DatenUebernahme.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/Sprache.h"
+#include "base/ssMeldung.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,7 +33,7 @@ QString ordnerMitSchraegstrich(QString p)
 
 QString systemFehler()
 {
-    return QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(')');
+    return QStringLiteral(" (") + qdbase::dateiFehlerGrund(errno) + QLatin1Char(')');
 }
 
 } // namespace
@@ -174,22 +174,63 @@ bool ordnerSichern(const QString &datei)
     return ok;
 }
 
+DateiSchreiben &dateiSchreiben()
+{
+    static DateiSchreiben d{
+        qdbase::Seam<int64_t(int, const char *, int64_t)>(
+            [](int fd, const char *p, int64_t n) { return int64_t(::write(fd, p, size_t(n))); }),
+        qdbase::Seam<int(int)>([](int fd) { return ::fsync(fd); }),
+        qdbase::Seam<int(const char *, const char *)>(
+            [](const char *von, const char *nach) { return std::rename(von, nach); })};
+    return d;
+}
+
 bool schreibeDateiSicher(const QString &datei, const QByteArray &inhalt, QString *grund)
 {
-    QDir().mkpath(QFileInfo(datei).absolutePath());
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) < 0 || !f.commit()) {
+    QByteArray temp;
+    const auto scheitern = [&](int nr) {
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
         if (grund)
-            *grund = QStorageInfo(QFileInfo(datei).absolutePath()).bytesAvailable() == 0
-                         ? Sprachtext(QStringLiteral("der Datenträger ist voll"))
-                         : f.errorString();
+            *grund = qdbase::dateiFehlerGrund(nr);
         return false;
+    };
+    if (int nr = 0; !qdbase::legeOrdnerAn(QFileInfo(datei).absolutePath(), nr))
+        return scheitern(nr);
+    const QByteArray ziel = QFile::encodeName(datei);
+    QByteArray muster = ziel + ".XXXXXX";
+    const int fd = ::mkostemp(muster.data(), O_CLOEXEC);
+    if (fd < 0)
+        return scheitern(errno);
+    temp = muster;
+    const char *p = inhalt.constData();
+    int64_t rest = inhalt.size();
+    int nr = 0;
+    while (rest > 0 && nr == 0) {
+        errno = 0;
+        const int64_t w = dateiSchreiben().schreiben(fd, p, rest);
+        if (w > 0) {
+            p += w;
+            rest -= w;
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else {
+            nr = errno != 0 ? errno : ENOSPC; // a write of 0 bytes: nothing more fits
+        }
     }
+    if (nr == 0 && dateiSchreiben().sync(fd) != 0)
+        nr = errno;
+    if (::close(fd) != 0 && nr == 0)
+        nr = errno;
+    if (nr == 0 && dateiSchreiben().umbenennen(temp.constData(), ziel.constData()) != 0)
+        nr = errno;
+    if (nr != 0)
+        return scheitern(nr);
+    temp.clear();
     if (!ordnerSichern(datei)) {
-        if (grund)
-            *grund = QStringLiteral("Ordner nicht gesichert");
+        nr = errno;
         QFile::remove(datei);
-        return false;
+        return scheitern(nr);
     }
     return true;
 }

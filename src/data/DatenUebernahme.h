@@ -2,9 +2,12 @@
 // Taking an update's data files into the data folder, shared by the update manager and the
 // support centre: the user's databases stay, a shipped database is taken only when it is a
 // sound SQLite file, and nothing is replaced unless every database of the update passed.
+#include "base/Seam.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace qddata {
 
@@ -27,9 +30,19 @@ bool verschiebeDatei(const QString &quelle, const QString &ziel);
 // Writes the folder holding datei through to the disk, so that a file created, renamed or
 // removed there stays so after a crash; false when that failed.
 bool ordnerSichern(const QString &datei);
+// The disk calls of schreibeDateiSicher, answering as write(2), fsync(2) and rename(2) do (-1
+// with errno); tests stand in for a failing disk.
+struct DateiSchreiben
+{
+    qdbase::Seam<int64_t(int fd, const char *p, int64_t n)> schreiben;
+    qdbase::Seam<int(int fd)> sync;
+    qdbase::Seam<int(const char *von, const char *nach)> umbenennen;
+};
+DateiSchreiben &dateiSchreiben();
+
 // Writes inhalt as the file datei, which appears under its name only whole and synced with its
-// folder (a journal, say); false with the cause in grund (German where the disk is full) and no
-// file left then.
+// folder (a journal, say); false with the cause in plain German words in grund (never the
+// system's text) and no file left then.
 bool schreibeDateiSicher(const QString &datei, const QByteArray &inhalt, QString *grund = nullptr);
 // Removes the file and syncs its folder, so that it stays gone after a crash.
 void entferneDateiSicher(const QString &datei);

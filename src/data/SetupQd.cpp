@@ -585,8 +585,12 @@ bool SchreibeSetups()
     tab.reset();
     // A lost write is reported once, with the cause the table layer named; within a larger
     // run whose messages are held, that run tells it.
-    if (!ok && meldungen.aussenGehalten() && !meldungen.erste().isEmpty()) {
+    if (!ok && meldungen.aussenGehalten()) {
         Protokoll(QStringLiteral("SchreibeSetups: Einstellungen nicht gespeichert"));
+        if (meldungen.erste().isEmpty())
+            qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler,
+                                   QStringLiteral("Die Programmeinstellungen konnten nicht "
+                                                  "gespeichert werden."));
         meldungen.ersteWeitergeben();
     } else if (!ok) {
         Protokoll(QStringLiteral("SchreibeSetups: Einstellungen nicht gespeichert"));

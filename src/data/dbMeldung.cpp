@@ -35,18 +35,23 @@ DbMeldungHook setDbMeldungHook(DbMeldungHook h)
     return hook().set(std::move(h));
 }
 
-void zeigeDbMeldung(DbMeldungArt art, const QString &roh)
+QString dbNutzerText(const QString &roh)
 {
-    ++zaehler();
     // A cause the user can act on (a full disk, a failing disk ...) is told in its German words
     // alone; the table's name and the engine's own text go to the protocol.
     const QString erklaerung = qdsql::erklaerungIn(roh);
-    QString text = roh;
-    if (!erklaerung.isEmpty()) {
-        text = Sprachtext(erklaerung) + QLatin1Char('.');
-        if (text != roh)
-            Protokoll(QStringLiteral("Datenbankfehler: ") + roh);
-    }
+    if (erklaerung.isEmpty())
+        return roh;
+    const QString text = Sprachtext(erklaerung) + QLatin1Char('.');
+    if (text != roh)
+        Protokoll(QStringLiteral("Datenbankfehler: ") + roh);
+    return text;
+}
+
+void zeigeDbMeldung(DbMeldungArt art, const QString &roh)
+{
+    ++zaehler();
+    const QString text = dbNutzerText(roh);
     if (hook()) {
         hook()(art, text);
         return;

@@ -20,6 +20,10 @@ DbMeldungHook setDbMeldungHook(DbMeldungHook hook);
 // Shows a table-layer message; a text that holds a known cause (qdsql::erklaerungIn) is shown
 // as that German cause alone.
 void zeigeDbMeldung(DbMeldungArt art, const QString &text);
+// The text a user sees for a database error text: a known cause alone, in its German words
+// with a full stop (the table's name and the engine's text go to the protocol); any other text
+// as it is.
+QString dbNutzerText(const QString &roh);
 // How many messages the table layer has shown so far in this run.
 unsigned long dbMeldungZaehler();
 

@@ -22,6 +22,8 @@ constexpr const char *kErklaerungen[] = {
     "Die Datenbankdatei ist beschädigt",
     "Die Datenbankdatei kann nicht geöffnet werden",
     "Die Datenbank ist gesperrt",
+    // the engine rolled a batch back by itself (kVerloren)
+    "Die Datenbank hat den Schreibvorgang von sich aus abgebrochen",
 };
 
 // The explanation of an error code followed by SQLite's text.
@@ -69,7 +71,7 @@ QString errorText(sqlite3 *db)
 }
 
 const char kVerloren[] =
-    "Die Datenbank hat die Transaktion von sich aus abgebrochen (zum Beispiel, weil der "
+    "Die Datenbank hat den Schreibvorgang von sich aus abgebrochen (zum Beispiel, weil der "
     "Datenträger voll ist). Keine Änderung dieses Schreibvorgangs wurde gespeichert.";
 
 // Statements that a reading still stepping on the same connection would block or break.

@@ -26,7 +26,6 @@
 #include <QJsonValue>
 #include <QHash>
 #include <QSet>
-#include <QStorageInfo>
 #include <algorithm>
 #include <cstring>
 
@@ -79,10 +78,10 @@ QStringList tabellenMitVorsilbe(qdsql::Connection *con, const QString &vorsilbe)
 // table, gone once the print list is emptied; a change stopped in between is finished from
 // it at the next start.
 
-bool schreibeJournal(const QJsonObject &j)
+bool schreibeJournal(const QJsonObject &j, QString &grund)
 {
     return qddata::schreibeDateiSicher(TLogEinlesenFkt::JournalDatei(),
-                                       QJsonDocument(j).toJson(QJsonDocument::Compact));
+                                       QJsonDocument(j).toJson(QJsonDocument::Compact), &grund);
 }
 
 void entferneJournal()
@@ -248,8 +247,8 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
     if (!f.open(QIODevice::ReadOnly)) {
         if (fehler)
             *fehler = QStringLiteral("Der letzte Logbuchwechsel kann nicht abgeschlossen "
-                                     "werden: %1 ist nicht lesbar.")
-                          .arg(QDir::toNativeSeparators(f.fileName()));
+                                     "werden: seine Vormerkung im Datenordner ist nicht "
+                                     "lesbar.");
         return false;
     }
     const QJsonObject j = QJsonDocument::fromJson(f.readAll()).object();
@@ -511,14 +510,10 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
                                       {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)},
                                       {QStringLiteral("alteDruckliste"), qint64(alteListe)},
                                       {QStringLiteral("altesLogbuch"), qint64(alt.LBTabelle)}};
-            if (!schreibeJournal(journal)) {
+            if (QString grund; !schreibeJournal(journal, grund)) {
+                // the cause in plain words: the journal is the program's own business
                 fehlerText =
-                    QStorageInfo(QFileInfo(JournalDatei()).absolutePath()).bytesAvailable() == 0
-                        ? QStringLiteral("Das Logbuch konnte nicht eingelesen werden: der "
-                                         "Datenträger ist voll.")
-                        : QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1 kann "
-                                         "nicht geschrieben werden.")
-                              .arg(QDir::toNativeSeparators(JournalDatei()));
+                    QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.").arg(grund);
                 return false;
             }
             schritt(1);

@@ -116,6 +116,24 @@ bool fuehreJournalAus(const QJsonObject &j, TdbProject *dbLabel, QString &fehler
     return ok;
 }
 
+// The run's choices are kept in the settings; the settings in memory change only with the
+// stored ones. False when they cannot be stored.
+bool speichereWahl(QChar zeichen, const QString &loeschen)
+{
+    if (!oSetups || (zeichen == TLabelListeGedrucktFkt::VorschlagSetzen() &&
+                     loeschen == TLabelListeGedrucktFkt::VorschlagLoeschen()))
+        return true;
+    const ToSetupQSL alt = *oSetups->getQSL();
+    ToSetupQSL q = alt;
+    q.LastQSLsentDruck = zeichen;
+    q.sQSLversendenDruck = loeschen;
+    oSetups->setQSL(q);
+    if (SchreibeSetups())
+        return true;
+    oSetups->setQSL(alt);
+    return false;
+}
+
 } // namespace
 
 qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisQSO()
@@ -128,6 +146,22 @@ qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisGespeichert()
 {
     static qdbase::Seam<void(int32_t)> seam([](int32_t) {});
     return seam;
+}
+
+QChar TLabelListeGedrucktFkt::VorschlagSetzen()
+{
+    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
+    return qsl && !qsl->LastQSLsentDruck.isNull() ? qsl->LastQSLsentDruck : QLatin1Char('S');
+}
+
+QString TLabelListeGedrucktFkt::VorschlagLoeschen()
+{
+    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
+    if (qsl && !qsl->sQSLversendenDruck.isEmpty())
+        return qsl->sQSLversendenDruck;
+    return QString(qsl && !qsl->QSLversendenDruck.isNull() ? qsl->QSLversendenDruck
+                                                           : QLatin1Char('J')) +
+           QStringLiteral(",A");
 }
 
 TLabelListeGedrucktFkt &oLabelListeGedrucktFkt()
@@ -280,12 +314,19 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     TLabelListeGedrucktErgebnis e;
     // The table layer's messages of the run are held back: a failed run is told in one line.
     qddata::DbMeldungenHalten sammler;
-    if (oSetups) {
-        ToSetupQSL q = *oSetups->getQSL();
-        q.LastQSLsentDruck = ZeichenSetzen;
-        q.sQSLversendenDruck = loeschen;
-        oSetups->setQSL(q);
-        SchreibeSetups();
+    // A run whose choices cannot be stored stores nothing.
+    if (!speichereWahl(ZeichenSetzen, loeschen)) {
+        const QString grund = sammler.grund();
+        sammler.verwerfen();
+        e.Fehler << Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
+                                              "werden: %1. Es wurde kein QSO als gedruckt "
+                                              "vermerkt; die Druckliste bleibt, wie sie war."))
+                        .arg(grund.isEmpty() ? Sprachtext(QStringLiteral(
+                                                   "Die Einstellungen können nicht gespeichert "
+                                                   "werden"))
+                                             : grund);
+        e.NichtsGespeichert = true;
+        return e;
     }
     if (!dbLabel) {
         sammler.weitergeben();
@@ -304,11 +345,21 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     TdbQSO liste(dbLabel, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
     TdbQSO log(dbLabel, eLbLog, eDBFlushJa, eTreiberSQLite, true);
     if (!liste.getDB() || !log.getDB()) {
-        const QString ursache = sammler.ursache();
-        e.Fehler << Sprachtext(QStringLiteral("Das Logbuch des Labels kann nicht geöffnet "
-                                              "werden; es wurde nichts als gedruckt markiert.")) +
-                        (ursache.isEmpty() ? QString()
-                                           : QStringLiteral(" (") + ursache + QLatin1Char(')'));
+        // A failing disk or database (the settings', say) is named as the cause; the logbook
+        // only when nothing else was told.
+        const QString grund = sammler.grund();
+        e.Fehler << (grund.isEmpty()
+                         ? Sprachtext(QStringLiteral("Das Logbuch des Labels kann nicht geöffnet "
+                                                     "werden; es wurde nichts als gedruckt "
+                                                     "markiert.")) +
+                               (sammler.erste().isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (") + sammler.ursache() + QLatin1Char(')'))
+                         : Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
+                                                     "gespeichert werden: %1. Es wurde kein QSO "
+                                                     "als gedruckt vermerkt; die Druckliste "
+                                                     "bleibt, wie sie war."))
+                               .arg(grund));
         e.NichtsGespeichert = true;
         return e;
     }

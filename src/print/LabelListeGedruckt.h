@@ -32,11 +32,17 @@ public:
                        const QStringList *tsauswahl, bool MitMarkierung,
                        const QSet<QString> *ausgelegt = nullptr);
 
+    // The QSL-sent mark and the print-list removal the result list proposes: the stored ones,
+    // else the defaults.
+    static QChar VorschlagSetzen();
+    static QString VorschlagLoeschen();
+
     // Applies the chosen lines (without their mark): the logbook QSO the print-list row was
     // copied from gets its QSL-sent mark (not on a log file) and, unless printed before, a
     // printed-log record; then the QSO leaves the print list (with VonPD it gets the mark
-    // there instead). All of it is stored together or not at all. Stores the two characters
-    // as the next proposal.
+    // there instead). All of it is stored together or not at all. Two characters other than
+    // the proposal are stored as the next one first; when they cannot be, nothing is stored
+    // and the settings in memory stay as they were.
     TLabelListeGedrucktErgebnis SetQSLs(const QStringList &gewaehlt, TdbProject *dbLabel,
                                         bool VonPD, QChar ZeichenSetzen, const QString &loeschen);
 

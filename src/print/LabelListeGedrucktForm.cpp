@@ -2,7 +2,7 @@
 
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
-#include "data/oSetups.h"
+#include "data/dbMeldung.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "print/LabelListeGedruckt.h"
 #include "print/PrintIntern.h"
@@ -43,14 +43,8 @@ bool TLabelListeGedrucktCtrl::Execute()
 {
     Fehler.clear();
     TLabelListeGedrucktCtrlRec R;
-    const ToSetupQSL *qsl = oSetups ? oSetups->getQSL() : nullptr;
-    R.esetzen_c = qsl && !qsl->LastQSLsentDruck.isNull() ? qsl->LastQSLsentDruck : QLatin1Char('S');
-    if (qsl && !qsl->sQSLversendenDruck.isEmpty())
-        R.eloeschen_s = qsl->sQSLversendenDruck;
-    else
-        R.eloeschen_s = QString(qsl && !qsl->QSLversendenDruck.isNull() ? qsl->QSLversendenDruck
-                                                                        : QLatin1Char('J')) +
-                        QStringLiteral(",A");
+    R.esetzen_c = TLabelListeGedrucktFkt::VorschlagSetzen();
+    R.eloeschen_s = TLabelListeGedrucktFkt::VorschlagLoeschen();
     R.nichtvx = !dbLabel || !familienProgrammName(dbLabel->LogbuchProgramm());
     R.nurLogdatei = TLabelListeGedrucktFkt::NurLogdatei(dbLabel);
     TLabelListeGedrucktFkt &fkt = oLabelListeGedrucktFkt();
@@ -60,7 +54,7 @@ bool TLabelListeGedrucktCtrl::Execute()
             if (!qdprint::ErgebnisDesDrucks()(R))
                 return false;
         } catch (const std::exception &e) {
-            Fehler << QString::fromLocal8Bit(e.what());
+            Fehler << qddata::dbNutzerText(QString::fromLocal8Bit(e.what()));
             return false;
         }
         const TLabelListeGedrucktErgebnis erg = fkt.SetQSLs(

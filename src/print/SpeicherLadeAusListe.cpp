@@ -27,17 +27,23 @@ bool TSpeicherLadeAusListeTemplateCtrl::Execute()
 {
     TSpeicherLadeAusListeTemplateForm form(aowner, NurAuswahl, this);
     TSpeicherLadeAusListeTemplateCtrlRec R;
-    R.liste_ts = std::make_unique<QStringList>();
-    DoListeFuellen(R);
-    form.DatenInForm(R);
-    if (form.ShowTransparentModal(aowner) != mrOk)
-        return false;
-    form.DatenAusForm(R);
-    try {
-        return DoSpeichernLaden(R);
-    } catch (const std::runtime_error &e) {
-        oMessages().qvFehler(QString::fromUtf8(e.what()));
-        return false;
+    for (;;) {
+        R.liste_ts = std::make_unique<QStringList>();
+        DoListeFuellen(R);
+        form.DatenInForm(R);
+        if (form.ShowTransparentModal(aowner) != mrOk)
+            return false;
+        form.DatenAusForm(R);
+        Nochmal = false;
+        try {
+            if (DoSpeichernLaden(R))
+                return true;
+        } catch (const std::runtime_error &e) {
+            oMessages().qvFehler(qddata::dbNutzerText(QString::fromUtf8(e.what())));
+            return false;
+        }
+        if (!Nochmal)
+            return false;
     }
 }
 
@@ -207,11 +213,19 @@ bool TSpeicherQSOOptionenCtrl::DoSpeichernLaden(TSpeicherLadeAusListeTemplateCtr
     }
     if (R.eName_s.trimmed().isEmpty())
         return false;
-    QString fehler;
-    if (oSpeicherQSOOptionenFkt->SpeichereAuswahlwerte(R.eName_s, R.eBem_s, AuswahlValues, &fehler))
+    // The table layer's messages are held back: the one message names their cause, and the
+    // dialog comes back with the name and remark as typed.
+    qddata::DbMeldungenHalten sammler;
+    if (oSpeicherQSOOptionenFkt->SpeichereAuswahlwerte(R.eName_s, R.eBem_s, AuswahlValues)) {
+        sammler.weitergeben();
         return true;
+    }
+    const QString grund = sammler.grund();
+    sammler.verwerfen();
     oMessages().qvFehler(
-        QStringLiteral("Die Auswahl \"%1\" wurde nicht gespeichert. %2").arg(R.eName_s, fehler));
+        Sprachtext(QStringLiteral("Die Auswahl \"%1\" wurde nicht gespeichert.")).arg(R.eName_s) +
+        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
+    Nochmal = true;
     return false;
 }
 

@@ -37,8 +37,10 @@ public:
     bool NurAuswahl;
 
 protected:
-    // Saves in save mode, loads in load mode; false when that failed (reported already).
+    // Saves in save mode, loads in load mode; false when that failed (reported already). A
+    // failure that sets Nochmal shows the dialog again with what was typed, to try again.
     virtual bool DoSpeichernLaden(TSpeicherLadeAusListeTemplateCtrlRec &) { return true; }
+    bool Nochmal = false;
     virtual void DoListeFuellen(TSpeicherLadeAusListeTemplateCtrlRec &) {}
     virtual bool DoEintragLesen(TSpeicherLadeAusListeTemplateCtrlRec &) { return false; }
     // Deletes the entry; false when that failed, with the German cause in grund.

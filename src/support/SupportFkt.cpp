@@ -1,5 +1,6 @@
 #include "support/SupportFkt.h"
 
+#include "base/ssMeldung.h"
 #include "data/DatenUebernahme.h"
 #include "support/SupportIntern.h"
 #include "support/SupportStart.h"
@@ -56,8 +57,7 @@ bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringL
         }
         if (!verschiebeDatei(fi.filePath(), nach)) {
             fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + fi.filePath() +
-                     QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) +
-                     QLatin1Char(')');
+                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(errno) + QLatin1Char(')');
             return false;
         }
     }
@@ -174,8 +174,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht an seinen Platz gebracht "
                                    "werden (") +
-                        QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("): ") +
-                        prog);
+                        qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + prog);
     QFile::remove(neu);
     QFile::remove(neu + kSignaturEndung);
     return enumTausch::OK;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <optional>
 
 namespace backup_auto_test {
@@ -171,11 +172,20 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         const char *name;
         int bup; // -1: none
         bool umbenennenScheitert;
+        int schreibfehler; // errno of every write of the copy; 0: none
         uint8_t code;
+        const char *grund; // %1 the copy, %2 the label file
     } faelle[] = {
-        {"leer", 0, false, eAutorestoreKopieLeer},
-        {"fehlt", -1, false, eAutorestoreKopieOeffnen},
-        {"umbenennen", 3000, true, eAutorestoreVerschieben},
+        {"leer", 0, false, 0, eAutorestoreKopieLeer, "Die automatische Kopie %1 ist leer."},
+        {"fehlt", -1, false, 0, eAutorestoreKopieOeffnen,
+         "Die automatische Kopie %1 fehlt oder kann nicht geöffnet werden."},
+        {"umbenennen", 3000, true, 0, eAutorestoreVerschieben,
+         "Die Labeldatei %2 kann nicht ersetzt werden."},
+        {"voll", 3000, false, ENOSPC, eAutorestoreSchreiben,
+         "Die Labeldatei %2 kann nicht geschrieben werden: Der Datenträger ist voll."},
+        {"Schreibfehler", 3000, false, EIO, eAutorestoreSchreiben,
+         "Die Labeldatei %2 kann nicht geschrieben werden: Lese- oder Schreibfehler des "
+         "Datenträgers."},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -187,13 +197,25 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         if (f.umbenennenScheitert)
             r.emplace(dateiIO().umbenennen.scoped(
                 [](const QString &, const QString &) { return false; }));
+        std::optional<decltype(qdtest::ohneKernKopie())> k;
+        std::optional<qdbase::Seam<int64_t(QIODevice &, const char *, int64_t)>::Scoped> w;
+        if (f.schreibfehler != 0) {
+            k.emplace(qdtest::ohneKernKopie());
+            w.emplace(dateiIO().schreiben.scoped([&](QIODevice &, const char *, int64_t) {
+                errno = f.schreibfehler;
+                return int64_t(-1);
+            }));
+        }
         oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
                                  nullptr, {});
         EXPECT_EQ(oBackupAutoFkt().letzterCode(), f.code);
+        // One German sentence with the cause, no code.
         ASSERT_EQ(fehler.size(), 1);
-        EXPECT_EQ(fehler[0], QStringLiteral("Autorestore nicht erfolgreich! [%1 userLabel.db %2]")
-                                 .arg(f.code)
-                                 .arg(daten.file("userLabel.db")));
+        EXPECT_EQ(fehler[0], QStringLiteral("Autorestore nicht erfolgreich! ") +
+                                 QString::fromUtf8(f.grund)
+                                     .replace(QStringLiteral("%1"), A + "userLabel.db.BUP")
+                                     .replace(QStringLiteral("%2"), daten.file("userLabel.db")) +
+                                 QStringLiteral(" Die Labeldatei ist unverändert."));
         EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
         EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
     }

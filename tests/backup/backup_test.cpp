@@ -561,6 +561,42 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Fehler,
                                            Stoerung{"SchreibenZip", true, false}),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A backup whose folder cannot be made (a file stands in its place) says so in one message,
+// not that a file could not be written, and leaves the file where it was.
+TEST_F(Sicherung, AFolderThatCannotBeMadeIsNamedAsSuch)
+{
+    const struct
+    {
+        const char *name;
+        const char *datei; // below the data folder
+        const char *anfang;
+        const char *ende;
+    } faelle[] = {
+        {"Satz", "Backup/20231031_1345_1", "Der Sicherungsordner ",
+         " Die Sicherung wurde abgebrochen."},
+        {"Backupverzeichnis", "Backup", "Backupverzeichnis ", "Datei)"},
+    };
+    for (const bool packen : {false, true})
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (packen ? " gepackt" : " einfach"));
+            QDir(B).removeRecursively();
+            QFile::remove(B.chopped(1));
+            daten.writeFile(QString::fromLatin1(f.datei), "kein Ordner");
+            fehler.clear();
+            sichere(1, packen);
+            ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+            EXPECT_TRUE(fehler[0].startsWith(QString::fromUtf8(f.anfang))) << qPrintable(fehler[0]);
+            EXPECT_TRUE(fehler[0].contains(QStringLiteral("An der Stelle des Ordners liegt eine "
+                                                          "Datei")))
+                << qPrintable(fehler[0]);
+            EXPECT_TRUE(fehler[0].endsWith(QString::fromUtf8(f.ende))) << qPrintable(fehler[0]);
+            EXPECT_FALSE(fehler[0].contains(QStringLiteral("Lese- oder Schreibfehler")))
+                << qPrintable(fehler[0]);
+            EXPECT_EQ(lies(daten.file(QString::fromLatin1(f.datei))), QByteArray("kein Ordner"));
+            EXPECT_EQ(setups->Backup.BackupZeitsteuerungLDate[0], 0);
+        }
+}
+
 TEST_F(Sicherung, RestoreFaultsKeepTheCurrentFile)
 {
     ASSERT_TRUE(sichere(1, false));
@@ -646,11 +682,16 @@ TEST_F(Sicherung, UnsafeArchiveEntriesAreRefused)
         bauArchiv(B + "20231031_1345_2/USERLABEL.DB.zip", f.eintrag, f.link);
         fehler.clear();
         zuruecksichern(QStringLiteral("20231031_1345_2"));
-        // The archive and that nothing was restored, in one message.
+        // The archive, what is wrong with it and that nothing was restored, in one message
+        // of plain sentences: a link is called a link.
         ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
-        EXPECT_TRUE(fehler[0].startsWith("Das Archiv enthält unzulässige Dateinamen"));
-        EXPECT_TRUE(fehler[0].endsWith("Es wurde keine Datei zurückgesichert; die vorhandenen "
-                                       "Daten sind unverändert."));
+        EXPECT_EQ(fehler[0],
+                  QStringLiteral("Das Archiv USERLABEL.DB.zip ") +
+                      (f.link ? QStringLiteral("enthält einen Verweis (Link) statt einer Datei.")
+                              : QStringLiteral("enthält unzulässige Dateinamen (außerhalb des "
+                                               "Zielordners).")) +
+                      QStringLiteral(" Es wurde keine Datei zurückgesichert; die vorhandenen "
+                                     "Daten sind unverändert."));
         EXPECT_EQ(lies(daten.file("userLabel.db")), label);
         EXPECT_FALSE(QFileInfo::exists(B + "x.db"));
         EXPECT_FALSE(QFileInfo::exists("/tmp/qd-boese.db"));

@@ -311,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, Abgelehnt,
     ::testing::Values(
         // The archives before it in the set are good.
-        Verdorben{"KaputtePruefsumme", true, "Fehler beim Entpacken von \rUSERLABEL.DB.zip",
+        Verdorben{"KaputtePruefsumme", true,
+                  "Das Archiv USERLABEL.DB.zip ist beschädigt oder nicht lesbar.",
                   [](const QString &s) { kippeByte(s + "USERLABEL.DB.zip"); }},
         Verdorben{"TextStattDatenbank", true, "USERLABEL.DB ist keine gültige Datenbank",
                   [](const QString &s) {
@@ -836,6 +837,71 @@ TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
     EXPECT_EQ(lies(journal + ".abgelehnt"), text);
 }
 INSTANTIATE_TEST_SUITE_P(LinkUndHarterLink, VorDemUmbenennen, ::testing::Bool());
+
+// Another process keeps swapping the old file's second name for a link to a foreign database
+// while starts take a restore back: the live name never ends as that link, and the foreign
+// database is not touched.
+TEST_F(Unterbrochen, ASecondNameSwappedForALinkDuringTheRollbackNeverBecomesTheLiveFile)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QByteArray opferVorher = lies(opfer);
+    const QString zweiter = ziel + ".qdalt";
+    const QByteArray z = QFile::encodeName(zweiter), o = QFile::encodeName(opfer),
+                     beiseite = QFile::encodeName(ziel + ".qdneu");
+    // Links made ahead, so that each swap is one rename.
+    QList<QByteArray> vorrat;
+    for (int i = 0; i < 4; ++i)
+        vorrat << QFile::encodeName(ziel + ".tausch" + QString::number(i));
+    int alsLink = 0, getroffen = 0;
+    for (int runde = 0; runde < 1000; ++runde) {
+        for (const QString &n : QDir(daten.path()).entryList(
+                 {QStringLiteral("userLabel.db.*"), QStringLiteral("qdrestore.lst*")},
+                 QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(daten.file(n));
+        QFile::remove(ziel); // a link left by a round is no file to write through
+        schreibe(ziel, neu);
+        schreibe(zweiter, alt);
+        schreibe(journal, text);
+        for (const QByteArray &v : vorrat)
+            ASSERT_EQ(::symlink(o.constData(), v.constData()), 0);
+        fehler.clear();
+        // The racer swaps once the restored file has stepped aside for the old one, and keeps
+        // swapping until the start is done.
+        std::atomic<bool> halt{false};
+        std::atomic<int> tausche{0};
+        std::thread racer([&] {
+            struct stat sb
+            {
+            };
+            while (!halt.load() && ::lstat(beiseite.constData(), &sb) != 0) {
+            }
+            while (!halt.load()) {
+                for (const QByteArray &v : vorrat)
+                    if (::rename(v.constData(), z.constData()) == 0)
+                        ++tausche;
+                for (const QByteArray &v : vorrat)
+                    ::symlink(o.constData(), v.constData());
+            }
+        });
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        halt = true;
+        racer.join();
+        for (const QByteArray &v : vorrat)
+            ::unlink(v.constData());
+        getroffen += tausche.load() > 0;
+        if (!qdbase::istDateiOhneLink(ziel)) {
+            ++alsLink;
+            continue;
+        }
+        const QByteArray jetzt = lies(ziel);
+        EXPECT_TRUE(jetzt == alt || jetzt == neu) << runde;
+    }
+    EXPECT_GT(getroffen, 0);
+    EXPECT_EQ(alsLink, 0) << "of " << getroffen << " rounds the racer swapped in";
+    EXPECT_EQ(lies(opfer), opferVorher);
+}
 
 TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
 {

@@ -58,10 +58,11 @@ TEST_F(SqliteTest, FullDiskInABatchStoresNoneOfItAndEndCacheReports)
     // One failure, one message: the adds after it and the end of the batch say nothing more.
     EXPECT_FALSE(d.EndCache());
     ASSERT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
-    // A full disk is told in its German words alone, without the table's name.
+    // A full disk, or the batch the engine dropped, is told in German words alone, without
+    // the table's name.
     EXPECT_TRUE(meldungen[0] == QStringLiteral("Der Datenträger ist voll.") ||
-                meldungen[0].startsWith("T Die Datenbank hat die Transaktion von sich aus "
-                                        "abgebrochen"))
+                meldungen[0] == QStringLiteral("Die Datenbank hat den Schreibvorgang von sich aus "
+                                               "abgebrochen."))
         << meldungen[0].toStdString();
     EXPECT_FALSE(d.isCached());
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T WHERE Ref>=1000"), "0");
@@ -91,7 +92,10 @@ TEST_F(SqliteTest, LostBatchFailsEveryHolderOfTheSlot)
     EXPECT_FALSE(a.EndCache());
     EXPECT_FALSE(b.EndCache());
     EXPECT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
-    EXPECT_TRUE(meldungen[0].startsWith("B Die Datenbank")) << meldungen[0].toStdString();
+    // In German words alone, without the table's name.
+    EXPECT_EQ(meldungen[0], QStringLiteral("Die Datenbank hat den Schreibvorgang von sich aus "
+                                           "abgebrochen."))
+        << meldungen[0].toStdString();
     EXPECT_EQ(frage(dir.file("userdaten.db"), "SELECT COUNT(*) FROM A"), "0");
     // The slot works on.
     meldungen.clear();

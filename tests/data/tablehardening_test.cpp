@@ -287,7 +287,8 @@ TEST_F(SqliteTest, LostBatchShowsOneGermanMessage)
     EXPECT_FALSE(d.EndCache());
     ASSERT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
     EXPECT_TRUE(meldungen[0] == QStringLiteral("Der Datenträger ist voll.") ||
-                meldungen[0].startsWith("T Die Datenbank hat die Transaktion"))
+                meldungen[0] == QStringLiteral("Die Datenbank hat den Schreibvorgang von sich aus "
+                                               "abgebrochen."))
         << meldungen[0].toStdString();
     EXPECT_EQ(frage(db, "SELECT COUNT(*) FROM T"), "1");
     roh(d.getConnection(), QStringLiteral("PRAGMA max_page_count=1073741823"));

@@ -1,6 +1,7 @@
 // A label's logbook through imports: every label keeps its own log table, a binding keeps the
 // print list usable, damaged ADIF records are named, and a run that fails or is killed leaves
 // the old logbook with its columns and count.
+#include "data/DatenUebernahme.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -581,6 +583,55 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
         }
         EXPECT_EQ(listen.size(), 1) << listen.join(' ').toStdString();
         label = std::move(frisch);
+    }
+}
+
+// The change's journal cannot be written or cannot take its name (its last rename fails): one
+// message names the cause in plain words, not the program's own file, and the old logbook
+// with its print list stays.
+TEST_F(LogbuchBindungVoll, AJournalThatCannotBeWrittenNamesTheCauseNotTheFile)
+{
+    const QByteArray a = adif("OK1", 12), b = adif("G4", 7, true);
+    const struct
+    {
+        const char *name;
+        int schreiben, umbenennen; // errno of that call; 0: it works
+        const char *grund;
+    } faelle[] = {
+        {"Umbenennen EIO", 0, EIO, "Lese- oder Schreibfehler des Datenträgers"},
+        {"Umbenennen ENOSPC", 0, ENOSPC, "Der Datenträger ist voll"},
+        {"Schreiben EIO", EIO, 0, "Lese- oder Schreibfehler des Datenträgers"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+        mitDruckliste(label.get(), 2);
+        const QStringList altListe = sortiert(druckliste(label.get()));
+        ASSERT_EQ(altListe.size(), 6);
+        meldungen.clear();
+        auto &d = qddata::dateiSchreiben();
+        const auto echtSchreiben = d.schreiben;
+        const auto echtUmbenennen = d.umbenennen;
+        auto w = d.schreiben.scoped([&](int fd, const char *p, int64_t n) -> int64_t {
+            if (f.schreiben == 0)
+                return echtSchreiben(fd, p, n);
+            errno = f.schreiben;
+            return -1;
+        });
+        auto u = d.umbenennen.scoped([&](const char *von, const char *nach) {
+            if (f.umbenennen == 0)
+                return echtUmbenennen(von, nach);
+            errno = f.umbenennen;
+            return -1;
+        });
+        EXPECT_FALSE(importiere(label.get(), QStringLiteral("b.adi"), b));
+        EXPECT_EQ(meldungen.join('|').toStdString(),
+                  std::string("Logbuch nicht eingelesen: Das Logbuch konnte nicht eingelesen "
+                              "werden: ") +
+                      f.grund + ". Das bisherige Logbuch des Labels ist unverändert erhalten.");
+        EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(a)));
+        EXPECT_EQ(sortiert(druckliste(label.get())), altListe);
+        EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
     }
 }
 

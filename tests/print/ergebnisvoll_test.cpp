@@ -1,9 +1,11 @@
 // The print result list on a full disk: one German message that nothing was marked and the
 // print list stays, nothing of the run stored.
 #include "print/LabelListeGedruckt.h"
+#include "print/LabelListeGedrucktForm.h"
 #include "print/dbGedruckt.h"
 
 #include "data/oSetups.h"
+#include "label/formats/LabelBlattFkt.h"
 #include "qso/dbqso_fixture.h"
 #include "support/volldisk.h"
 
@@ -36,20 +38,9 @@ protected:
 
     std::unique_ptr<VollePlatte> platte;
 
-    QStringList drucklisteCalls()
+    // Five QSOs in the log, in no call or date order, all of them in the print list.
+    void fuelleDruckliste()
     {
-        QStringList r;
-        TdbQSO liste(projekt.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
-            r << liste.LbGet(2);
-        return r;
-    }
-};
-
-TEST_F(ErgebnisVoll, AFullDiskGivesOneGermanMessageAndKeepsEverything)
-{
-    {
-        // a log in no call or date order, all of it in the print list
         TdbQSO log(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
         const std::pair<const char *, const char *> qsos[] = {
             {"OK1XY", "05.03.2024"}, {"DL1AB", "01.04.2023"}, {"G4ABC", "03.03.2024"},
@@ -67,6 +58,65 @@ TEST_F(ErgebnisVoll, AFullDiskGivesOneGermanMessageAndKeepsEverything)
         for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
             ASSERT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
     }
+
+    QStringList drucklisteCalls()
+    {
+        QStringList r;
+        TdbQSO liste(projekt.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
+            r << liste.LbGet(2);
+        return r;
+    }
+};
+
+// The result list with a QSL-sent mark of the user's own, confirmed while the disk fails
+// as the settings take that mark: one box with the cause, the settings in memory as they
+// were, nothing of the run stored, and the list back with the user's mark.
+TEST_F(ErgebnisVoll, AMarkThatCannotBeStoredInTheSettingsLeavesThemAndStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(fuelleDruckliste());
+    const QStringList vorher = drucklisteCalls();
+    const ToSetupQSL settingsVorher = *oSetups->getQSL();
+    ASSERT_NE(settingsVorher.LastQSLsentDruck, QLatin1Char('X'));
+    QStringList boxen;
+    auto melde =
+        qdlabel::LabelFehler().scoped([&](const QString &, const QString &t) { boxen << t; });
+    QList<QChar> marken;
+    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &R) {
+        marken << R.esetzen_c;
+        if (marken.size() > 1) {
+            platte->voll = false;
+            return false;
+        }
+        R.esetzen_c = QLatin1Char('X');
+        for (const QString &z : R.liste_ts)
+            R.liste_ts_ergebnis << z.mid(1);
+        platte->voll = true;
+        return true;
+    });
+    meldungen.clear();
+    dialoge.clear();
+    TLabelListeGedrucktCtrl ctrl;
+    ctrl.init(nullptr, projekt.get(), nullptr, eKAll, true);
+    EXPECT_FALSE(ctrl.Execute());
+    platte->voll = false;
+    const QStringList alle = boxen + meldungen + dialoge;
+    ASSERT_EQ(alle.size(), 1) << alle.join('\n').toStdString();
+    EXPECT_TRUE(alle[0].contains(QStringLiteral("Der Datenträger ist voll")))
+        << alle[0].toStdString();
+    EXPECT_FALSE(alle[0].contains(QStringLiteral("Logbuch"))) << alle[0].toStdString();
+    EXPECT_EQ(marken, (QList<QChar>{marken.value(0), QLatin1Char('X')}));
+    EXPECT_EQ(oSetups->getQSL()->LastQSLsentDruck, settingsVorher.LastQSLsentDruck);
+    EXPECT_EQ(oSetups->getQSL()->sQSLversendenDruck, settingsVorher.sQSLversendenDruck);
+    EXPECT_EQ(drucklisteCalls(), vorher);
+    TdbQSO log(projekt.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+        EXPECT_EQ(log.LbGet(13), QStringLiteral("J")) << log.LbGet(2).toStdString();
+}
+
+TEST_F(ErgebnisVoll, AFullDiskGivesOneGermanMessageAndKeepsEverything)
+{
+    ASSERT_NO_FATAL_FAILURE(fuelleDruckliste());
     TLabelListeGedrucktFkt fkt;
     QStringList ts;
     fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);

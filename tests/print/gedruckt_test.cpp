@@ -429,6 +429,58 @@ TEST_F(GedrucktPlatte, AFailedDeleteOfASavedSelectionIsOneMessageAndKeepsTheEntr
     EXPECT_FALSE(oSpeicherQSOOptionenFkt->LadeAuswahlwerte(QStringLiteral("weg damit"), geladen));
 }
 
+// "Speichern" of a selection under a new name while the disk fails: one box names the cause,
+// nothing is stored, and the dialog comes back with the name and remark as typed; saved again
+// on a sound disk the selection is there.
+TEST_F(GedrucktPlatte, AFailedSaveOfASelectionIsOneMessageAndKeepsTheInput)
+{
+    const TRecAuswahlValues neu = werte(3, QStringLiteral("neu"));
+    for (const PlattenFall &s : kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        QStringList gezeigt; // name and remark at each showing
+        DialogRunner r([&](TSpeicherLadeAusListeTemplateForm &d) {
+            gezeigt << d.eName->text() + QLatin1Char('|') + d.eBem->toPlainText();
+            if (gezeigt.size() == 1) {
+                d.eName->setText(QStringLiteral("Nur Europa"));
+                d.eBem->setPlainText(QStringLiteral("alle EU-Länder"));
+                platte->stelle = s.stelle;
+                platte->fehler = s.code;
+                platte->voll = true;
+                d.BitBtnSpeichern->click();
+                return;
+            }
+            platte->voll = false;
+            d.BitBtnAbbruch->click();
+        });
+        TSpeicherQSOOptionenCtrl c(nullptr, neu, false);
+        EXPECT_FALSE(c.Execute());
+        platte->voll = false;
+        ASSERT_EQ(r.meldungen.size(), 1) << qPrintable(r.meldungen.join('\n'));
+        const QString &box = r.meldungen[0];
+        EXPECT_TRUE(box.contains(QStringLiteral("\"Nur Europa\" wurde nicht gespeichert")))
+            << qPrintable(box);
+        EXPECT_TRUE(box.contains(QString::fromUtf8(s.grund))) << qPrintable(box);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(box.contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(box);
+        EXPECT_EQ(gezeigt,
+                  QStringList({QStringLiteral("|"), QStringLiteral("Nur Europa|alle EU-Länder")}));
+        TRecAuswahlValues geladen;
+        EXPECT_FALSE(
+            oSpeicherQSOOptionenFkt->LadeAuswahlwerte(QStringLiteral("Nur Europa"), geladen));
+    }
+    DialogRunner r([](TSpeicherLadeAusListeTemplateForm &d) {
+        d.eName->setText(QStringLiteral("Nur Europa"));
+        d.BitBtnSpeichern->click();
+    });
+    TSpeicherQSOOptionenCtrl c(nullptr, neu, false);
+    EXPECT_TRUE(c.Execute());
+    EXPECT_TRUE(r.meldungen.isEmpty()) << qPrintable(r.meldungen.join('\n'));
+    TRecAuswahlValues geladen;
+    ASSERT_TRUE(oSpeicherQSOOptionenFkt->LadeAuswahlwerte(QStringLiteral("Nur Europa"), geladen));
+    EXPECT_EQ(satzBytes(geladen), satzBytes(neu));
+}
+
 TEST_F(GedrucktTest, SaveDialogOverwritesByDoubleClickAndDeletesAfterTheQuestion)
 {
     ASSERT_TRUE(oSpeicherQSOOptionenFkt->SpeichereAuswahlwerte(QStringLiteral("Alle DL"), QString(),

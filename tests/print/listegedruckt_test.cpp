@@ -5,9 +5,11 @@
 
 #include "print/LabelListeGedrucktForm.h"
 
+#include "label/formats/LabelBlattFkt.h"
 #include "label/formats/SeitenRenderer.h"
 
 #include "base/oDates.h"
+#include "data/DatenUebernahme.h"
 #include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
 #include "data/sqlitedb.h"
@@ -19,6 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -544,6 +547,78 @@ TEST_F(ListeGedrucktTest, ReplayingTheJournalTwiceKeepsOneRowPerPrintedQso)
             EXPECT_FALSE(oPrintedFkt->Bereitsgedruckt(call, 'x', s.bandc)) << call.toStdString();
             EXPECT_FALSE(oPrintedFkt->Bereitsgedruckt(call, s.modec, 'y')) << call.toStdString();
         }
+    }
+}
+
+// "Ergebnis des Drucks" confirmed while the disk fails as the run's journal is written (its
+// write, its sync, its rename into place): one German box that names the cause, none of the
+// system's own text nor the journal's name; nothing is stored and the list comes back.
+TEST_F(ListeGedrucktTest, AJournalThatCannotBeWrittenIsOneGermanMessage)
+{
+    druckliste(3);
+    const QStringList vorher = drucklisteCalls();
+    const struct
+    {
+        const char *name;
+        int schreiben, sync, umbenennen; // errno of that call; 0: it works
+        const char *grund;
+    } faelle[] = {
+        {"Schreiben EIO", EIO, 0, 0, "Lese- oder Schreibfehler des Datenträgers"},
+        {"Schreiben ENOSPC", ENOSPC, 0, 0, "Der Datenträger ist voll"},
+        {"Sync EIO", 0, EIO, 0, "Lese- oder Schreibfehler des Datenträgers"},
+        {"Umbenennen EIO", 0, 0, EIO, "Lese- oder Schreibfehler des Datenträgers"},
+        {"Umbenennen ENOSPC", 0, 0, ENOSPC, "Der Datenträger ist voll"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto &d = qddata::dateiSchreiben();
+        const auto echtSchreiben = d.schreiben;
+        const auto echtSync = d.sync;
+        const auto echtUmbenennen = d.umbenennen;
+        auto w = d.schreiben.scoped([&](int fd, const char *p, int64_t n) -> int64_t {
+            if (f.schreiben == 0)
+                return echtSchreiben(fd, p, n);
+            errno = f.schreiben;
+            return -1;
+        });
+        auto y = d.sync.scoped([&](int fd) {
+            if (f.sync == 0)
+                return echtSync(fd);
+            errno = f.sync;
+            return -1;
+        });
+        auto u = d.umbenennen.scoped([&](const char *von, const char *nach) {
+            if (f.umbenennen == 0)
+                return echtUmbenennen(von, nach);
+            errno = f.umbenennen;
+            return -1;
+        });
+        QStringList boxen;
+        auto melde =
+            qdlabel::LabelFehler().scoped([&](const QString &, const QString &t) { boxen << t; });
+        int gezeigt = 0;
+        auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &R) {
+            if (++gezeigt > 1)
+                return false;
+            for (const QString &z : R.liste_ts)
+                R.liste_ts_ergebnis << z.mid(1);
+            return true;
+        });
+        TLabelListeGedrucktCtrl ctrl;
+        ctrl.init(nullptr, projekt.get(), nullptr, eKAll, true);
+        EXPECT_FALSE(ctrl.Execute());
+        EXPECT_EQ(gezeigt, 2);
+        const QStringList alle = boxen + meldungen + dialoge;
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(f.grund))) << qPrintable(alle[0]);
+        for (const char *roh : {"Input/output", "Kein freier", "No space", "journal"})
+            EXPECT_FALSE(alle[0].contains(QLatin1String(roh), Qt::CaseInsensitive))
+                << roh << ": " << qPrintable(alle[0]);
+        EXPECT_EQ(drucklisteCalls(), vorher);
+        EXPECT_EQ(gedrucktZeilen(), 0);
+        EXPECT_FALSE(QFile::exists(TLabelListeGedrucktFkt::JournalDatei()));
+        meldungen.clear();
+        dialoge.clear();
     }
 }
 
