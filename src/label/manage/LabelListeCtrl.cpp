@@ -9,6 +9,7 @@
 #include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelListeAnsicht.h"
@@ -880,10 +881,10 @@ void TLabelListeCtrl::LadeVorlageNachuebernahme(const QString &Vorlage,
         liste->Clear();
         qdlabel::LabelBlattFkt().LoadVorlage(labelblatt, true, nullptr, v);
     } catch (...) {
-        qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
+        qdlabel::LoescheTempVorlage(v, g, n);
         throw;
     }
-    qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
+    qdlabel::LoescheTempVorlage(v, g, n);
 }
 
 void TLabelListeCtrl::SpeichereVorlageInLabel(qdlabel::TQvContainer &Blatt, const TLabelListeRec &R)
