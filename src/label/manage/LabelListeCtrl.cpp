@@ -245,12 +245,18 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
         },
         grund);
     if (!ok) {
-        qdlabel::LabelListeMeldung()(
-            kopie  ? QStringLiteral("Das Label %1 konnte nicht kopiert werden (%2).").arg(altN, grund)
-            : neu  ? QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2).").arg(n, grund)
-                   : QStringLiteral("Die Änderungen am Label %1 konnten nicht gespeichert werden "
-                                    "(%2). Das Label bleibt, wie es war.")
-                        .arg(altN, grund));
+        QString text;
+        if (kopie)
+            text =
+                QStringLiteral("Das Label %1 konnte nicht kopiert werden (%2).").arg(altN, grund);
+        else if (neu)
+            text =
+                QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2).").arg(n, grund);
+        else
+            text = QStringLiteral("Die Änderungen am Label %1 konnten nicht gespeichert werden "
+                                  "(%2). Das Label bleibt, wie es war.")
+                       .arg(altN, grund);
+        qdlabel::LabelListeMeldung()(text);
         if (neu)
             dblabel->setRefNotiz(notizVorher); // the note row written meanwhile is gone again
         else if (!dblabel->FindeGruppeName(altG, altN, 0))

@@ -142,9 +142,9 @@ int TLabelListeFkt::BearbeiteLeere(TdbProject *dbLabel)
     const QString grund = meldungen.grund();
     meldungen.verwerfen();
     qdlabel::LabelListeMeldung()(
-        (fehler == 1 ? QStringLiteral("1 Label ohne Gruppe konnte nicht repariert werden")
-                     : QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden")
-                           .arg(fehler)) +
+        (fehler == 1
+             ? QStringLiteral("1 Label ohne Gruppe konnte nicht repariert werden")
+             : QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden").arg(fehler)) +
         (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
         QLatin1Char('.'));
     return fehler;
@@ -350,7 +350,8 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     dbLabel->Clear();
     dbLabel->setRecLabel(*rec);
     QString ursache;
-    if (!GanzOderGarNicht(*dbLabel, [&](QString &) { return dbLabel->Add(); }, ursache)) {
+    if (!GanzOderGarNicht(
+            *dbLabel, [&](QString &) { return dbLabel->Add(); }, ursache)) {
         if (grund)
             *grund = ursache;
         dbLabel->Clear();

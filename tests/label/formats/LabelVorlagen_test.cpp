@@ -184,7 +184,8 @@ TEST_F(VorlagenPlatte, ATemporaryCopyThatCannotBeDeletedIsToldOnceAndStaysWhole)
         EXPECT_EQ(blatt.Elemente.Count(), 500);
         EXPECT_EQ(zeilen(*kopie, tg, tn), alle);
         ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
-        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(meldungen[0]);
+        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(fall.grund)))
+            << qPrintable(meldungen[0]);
         EXPECT_TRUE(meldungen[0].contains(QStringLiteral("„TEMP“"))) << qPrintable(meldungen[0]);
         for (const char *e : qdtest::kEngineTexte)
             EXPECT_FALSE(meldungen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
@@ -216,7 +217,8 @@ TEST_F(VorlagenPlatte, ATemporaryCopyIsStoredWholeOrNotAtAll)
     ASSERT_FALSE(key.isEmpty());
     const int ganz = tempZeilen();
     ASSERT_GE(ganz, 2);
-    ASSERT_TRUE(LoescheTempVorlage(*vorlage, key.left(10).trimmed(), key.mid(10).trimmed()));
+    ASSERT_TRUE(
+        LabelBlattFkt().LoescheLabel(*vorlage, key.left(10).trimmed(), key.mid(10).trimmed()));
     for (long ab = 1; ab <= writes; ab += std::max(1L, writes / 12)) {
         SCOPED_TRACE(ab);
         meldungen.clear();
@@ -229,7 +231,8 @@ TEST_F(VorlagenPlatte, ATemporaryCopyIsStoredWholeOrNotAtAll)
         if (!k.isEmpty()) {
             EXPECT_EQ(n, ganz);
             EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
-            ASSERT_TRUE(LoescheTempVorlage(*vorlage, k.left(10).trimmed(), k.mid(10).trimmed()));
+            ASSERT_TRUE(
+                LabelBlattFkt().LoescheLabel(*vorlage, k.left(10).trimmed(), k.mid(10).trimmed()));
             continue;
         }
         EXPECT_EQ(n, 0);

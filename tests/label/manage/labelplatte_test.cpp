@@ -101,8 +101,8 @@ protected:
             neu<TqvRect>(panel, 1 + i % 100, 1 + i / 100, 3 + i % 100, 3 + i / 100);
         ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *label));
         panel.Elemente.Clear();
-        zeilenAnzahl = TLabelListeFkt::AnzahlZeilen(*label, QStringLiteral("Test"),
-                                                    QStringLiteral("Karte"));
+        zeilenAnzahl =
+            TLabelListeFkt::AnzahlZeilen(*label, QStringLiteral("Test"), QStringLiteral("Karte"));
         ASSERT_GE(zeilenAnzahl, 3);
         label->FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Karte"), 0);
         TLLogbuch LL;
@@ -125,10 +125,8 @@ protected:
                 boxen << u + QLatin1Char(':') + t;
                 return true;
             });
-        frageSeam.emplace(d.jaNeinFrage,
-                          [](const QString &, const QString &, const QString &, bool) {
-                              return true;
-                          });
+        frageSeam.emplace(d.jaNeinFrage, [](const QString &, const QString &, const QString &,
+                                            bool) { return true; });
     }
     void TearDown() override
     {
@@ -241,8 +239,8 @@ public:
     QStringList boxen;
     qdbase::MeldungAnzeige alteAnzeige;
     std::optional<qdbase::Seam<void(const QString &)>::Scoped> fehlerSeam;
-    std::optional<qdbase::Seam<bool(const QString &, const QString &, const QString &, bool,
-                                    bool)>::Scoped>
+    std::optional<
+        qdbase::Seam<bool(const QString &, const QString &, const QString &, bool, bool)>::Scoped>
         hinweisSeam;
     std::optional<
         qdbase::Seam<bool(const QString &, const QString &, const QString &, bool)>::Scoped>
@@ -277,54 +275,51 @@ const Befehl kUmbenennen{
     },
     "Neuname"};
 
-const Befehl kKopieren{
-    "Kopieren",
-    [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
-        waehle(f, kKarte);
-        f.btnKopierenModal->click();
-        f.eName->setText(QStringLiteral("Kopie"));
-        faellt();
-        f.btnSpeichernModal->click();
-    },
-    [](LabelListePlatte &t) {
-        const int alt = t.zeilen(kTest, kKarte), neu = t.zeilen(kTest, QStringLiteral("Kopie"));
-        if (alt != t.zeilenAnzahl)
-            return -1;
-        return neu == 0 ? 0 : neu == t.zeilenAnzahl ? 1 : -1;
-    },
-    "Kopie"};
+const Befehl kKopieren{"Kopieren",
+                       [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
+                           waehle(f, kKarte);
+                           f.btnKopierenModal->click();
+                           f.eName->setText(QStringLiteral("Kopie"));
+                           faellt();
+                           f.btnSpeichernModal->click();
+                       },
+                       [](LabelListePlatte &t) {
+                           const int alt = t.zeilen(kTest, kKarte),
+                                     neu = t.zeilen(kTest, QStringLiteral("Kopie"));
+                           if (alt != t.zeilenAnzahl)
+                               return -1;
+                           return neu == 0 ? 0 : neu == t.zeilenAnzahl ? 1 : -1;
+                       },
+                       "Kopie"};
 
-const Befehl kLoeschen{
-    "Loeschen",
-    [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
-        waehle(f, kKarte);
-        faellt();
-        f.btnLoeschenModal->click();
-    },
-    [](LabelListePlatte &t) {
-        const int alt = t.zeilen(kTest, kKarte);
-        return alt == t.zeilenAnzahl ? 0 : alt == 0 ? 1 : -1;
-    },
-    nullptr,
-    "Druckliste"};
+const Befehl kLoeschen{"Loeschen",
+                       [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
+                           waehle(f, kKarte);
+                           faellt();
+                           f.btnLoeschenModal->click();
+                       },
+                       [](LabelListePlatte &t) {
+                           const int alt = t.zeilen(kTest, kKarte);
+                           return alt == t.zeilenAnzahl ? 0 : alt == 0 ? 1 : -1;
+                       },
+                       nullptr, "Druckliste"};
 
-const Befehl kNeu{
-    "Neu",
-    [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
-        f.btnNeuModal->click();
-        f.eGruppe->setText(kTest);
-        f.eName->setText(QStringLiteral("Frisch"));
-        f.btnradioemail->click();
-        faellt();
-        f.btnSpeichernModal->click();
-    },
-    [](LabelListePlatte &t) {
-        if (t.zeilen(kTest, kKarte) != t.zeilenAnzahl)
-            return -1;
-        const int neu = t.zeilen(kTest, QStringLiteral("Frisch"));
-        return neu == 0 ? 0 : neu == 1 ? 1 : -1;
-    },
-    "Frisch"};
+const Befehl kNeu{"Neu",
+                  [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
+                      f.btnNeuModal->click();
+                      f.eGruppe->setText(kTest);
+                      f.eName->setText(QStringLiteral("Frisch"));
+                      f.btnradioemail->click();
+                      faellt();
+                      f.btnSpeichernModal->click();
+                  },
+                  [](LabelListePlatte &t) {
+                      if (t.zeilen(kTest, kKarte) != t.zeilenAnzahl)
+                          return -1;
+                      const int neu = t.zeilen(kTest, QStringLiteral("Frisch"));
+                      return neu == 0 ? 0 : neu == 1 ? 1 : -1;
+                  },
+                  "Frisch"};
 
 // Runs befehl under every failing point and checks the outcome; the disk is sound after each.
 int LabelListePlatte::pruefeBefehl(const Befehl &b, const std::function<void()> &zurueck)
@@ -451,20 +446,19 @@ TEST_F(LabelListePlatte, ImportIsWholeOrNothingWithOneMessage)
     ASSERT_TRUE(oLabelListeFkt().ExportiereDatei(label.get(), kTest, kKarte, datei));
     auto wahl = LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
     const QString importiert = QStringLiteral("Karte_Neu001");
-    const Befehl importieren{
-        "Importieren",
-        [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
-            waehle(f, kKarte);
-            faellt();
-            f.btnImportierenModal->click();
-        },
-        [&](LabelListePlatte &t) {
-            if (t.zeilen(kTest, kKarte) != t.zeilenAnzahl)
-                return -1;
-            const int neu = t.zeilen(kTest, importiert);
-            return neu == 0 ? 0 : neu == 1 ? 1 : -1;
-        },
-        nullptr};
+    const Befehl importieren{"Importieren",
+                             [](TLabelListeFormVx4 &f, const std::function<void()> &faellt) {
+                                 waehle(f, kKarte);
+                                 faellt();
+                                 f.btnImportierenModal->click();
+                             },
+                             [&](LabelListePlatte &t) {
+                                 if (t.zeilen(kTest, kKarte) != t.zeilenAnzahl)
+                                     return -1;
+                                 const int neu = t.zeilen(kTest, importiert);
+                                 return neu == 0 ? 0 : neu == 1 ? 1 : -1;
+                             },
+                             nullptr};
     pruefeBefehl(importieren, [&] {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, kTest, importiert));
@@ -483,7 +477,9 @@ TEST_F(LabelListePlatte, ExportKeepsTheFileThereWhenItsWriteFails)
     }
     auto wahl = LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
     // Files larger than 4 KiB cannot be written meanwhile (root is bound by it too).
-    struct rlimit alt{};
+    struct rlimit alt
+    {
+    };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
     auto *altSignal = std::signal(SIGXFSZ, SIG_IGN);
     inListe([&](TLabelListeFormVx4 &f) {
