@@ -440,7 +440,7 @@ bool TLabelListeFkt::LoescheZeilen(TdbProject &db, const QString &G, const QStri
     return qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
 }
 
-bool TLabelListeFkt::GanzOderGarNicht(TdbProject &db,
+bool TLabelListeFkt::GanzOderGarNicht(TdbBase &db,
                                       const std::function<bool(QString &)> &schreibe,
                                       QString &grund)
 {

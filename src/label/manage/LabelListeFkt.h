@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+class TdbBase;
 class TdbProject;
 
 // Results of an import of an exchange file.
@@ -66,7 +67,7 @@ public:
     // False when nothing was stored, grund then holds the cause in German words, without the
     // engine's text or a table's name. The table layer's own messages are held back meanwhile,
     // so that the caller tells a failure once.
-    static bool GanzOderGarNicht(TdbProject &db, const std::function<bool(QString &)> &schreibe,
+    static bool GanzOderGarNicht(TdbBase &db, const std::function<bool(QString &)> &schreibe,
                                  QString &grund);
 };
 
