@@ -469,7 +469,17 @@ bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const 
 {
     if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
         return false;
-    dblabel->setNotiz(s, true);
+    // The note row and the label row's link to it, both or neither.
+    QString grund;
+    if (!TLabelListeFkt::GanzOderGarNicht(
+            *dblabel,
+            [&](QString &) { return dblabel->setNotiz(s, true) > 0 && dblabel->getNotiz() == s; },
+            grund)) {
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Die Notiz des Labels %1 konnte nicht gespeichert werden (%2).")
+                .arg(N.trimmed(), grund));
+        return false;
+    }
     return true;
 }
 
