@@ -24,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace labelplatte_test {
 
@@ -463,6 +464,28 @@ TEST_F(LabelListePlatte, ImportIsWholeOrNothingWithOneMessage)
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, kTest, importiert));
     });
+}
+
+// Label list > "Importieren" of something that is no file (a named pipe nobody writes into):
+// nothing is read, nothing added, and one message says that it is no exchange file.
+TEST_F(LabelListePlatte, ImportOfAPipeDoesNotWaitAndAddsNothing)
+{
+    const QString fifo = dir.path() + QStringLiteral("rohr.qd3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto wahl = LabelAustauschDatei().scoped([&](bool, const QString &) { return fifo; });
+    inListe([&](TLabelListeFormVx4 &f) {
+        waehle(f, kKarte);
+        f.btnImportierenModal->click();
+    });
+    const QStringList alle = boxen + meldungen;
+    ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+    EXPECT_TRUE(alle[0].contains(QStringLiteral("keine Qardisto Austauschdatei")))
+        << qPrintable(alle[0]);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    int labels = 0;
+    for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(false, true))
+        labels += l.lfdNummer() == 0;
+    EXPECT_EQ(labels, 1);
 }
 
 // Label list > "Exportieren" onto a file that is there, while the file cannot be written
