@@ -27,6 +27,7 @@
 #include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/LabelPanel.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/formats/LabelVorschau.h"
 #include "platform/codepage.h"
 #include "projects/dbProjectTabelle.h"
@@ -1006,7 +1007,7 @@ void TLabelBlattFkt::GetVorlage(TQvBlatt &editor, TdbQSO *dbQSO)
     const QString n = vorlagen.Name();
     LoadVorlage(editor, false, dbQSO, vorlagen, &editor);
     // The temporary copy goes with all its rows.
-    LoescheLabel(vorlagen, g, n);
+    LoescheTempVorlage(vorlagen, g, n);
 }
 
 bool TLabelBlattFkt::LoescheLabel(TdbProject &db, const QString &Gruppe, const QString &Name)

@@ -209,16 +209,18 @@ public:
     bool AendereSortierung(TdbProject *dbLabel, int32_t nr);
     // Empties the label's print list.
     bool LoescheDruckAuswahl(TdbProject *dbLabel);
-    // Deletes the label G/N with all its rows; its log table and print list go with it unless
-    // another label (a copy) still names them. False when the label was not found or its main
-    // row stayed.
+    // Deletes the label G/N with all its rows in one transaction; its log table and print list
+    // go with it unless another label (a copy) still names them, and where they stay the user
+    // is told. False when the label was not found or is whole still (with grund: its cause,
+    // and the table layer's messages held back for the caller's one message).
     static bool LoescheLabel(TdbProject &db, const QString &G, const QString &N,
                              QString *grund = nullptr);
     // "Das Label N konnte nicht gelöscht werden" with the cause in grund, when there is one.
     static QString NichtGeloeschtText(const QString &N, const QString &grund);
     // Drops the log table log and the print list liste where no label names them and nothing
-    // holds them; 0 (the tables older data share) is never dropped.
-    static void LoescheUnbenannteTabellen(uint32_t log, uint32_t liste);
+    // holds them; 0 (the tables older data share) is never dropped. False, with the cause in
+    // German words in grund, when a table that had to go stays.
+    static bool LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund = nullptr);
 
     // The print service takes the label's printer; with OrigSpeichern the current printer is
     // remembered first for DeInitialisiereDrucker.

@@ -4,7 +4,9 @@
 #include "base/Sprache.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/SetupQd.h"
+#include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
+#include "data/sqlitedb.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
@@ -23,6 +25,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -190,19 +193,22 @@ bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)
 namespace {
 
 // Drops a table of the slot's database in ordner, when that database exists; with nummer the
-// log table's column names go too.
-void entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const QString &tabelle,
-                     std::optional<uint32_t> nummer = std::nullopt)
+// log table's column names go too. False, with the cause in German words in grund, when the
+// table stays.
+bool entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const QString &tabelle,
+                     QString &grund, std::optional<uint32_t> nummer = std::nullopt)
 {
     qdsql::Connection *con = sqliteDriverListe().connection(slot);
     if (!con) {
         // Not opened in this run: only a database that is there can hold the table.
         if (!QFileInfo::exists(ordner + ToSQLiteDriverListe::GetDateiName(slot)))
-            return;
+            return true;
         sqliteDriverListe().InitConnection(slot, ordner + tabelle, con);
     }
-    if (!con || !con->isOpen())
-        return;
+    if (!con || !con->isOpen()) {
+        grund = Sprachtext(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden"));
+        return false;
+    }
     try {
         qdsql::Transaction t(con);
         // The name is made of a number.
@@ -210,9 +216,15 @@ void entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const
         if (nummer)
             ToDatQSO::LoescheVolleNamen(con, *nummer);
         t.commit();
+        return true;
     } catch (const qdsql::DbError &e) {
         spur(QStringLiteral("TLabelFkt.LoescheLabel: ") + tabelle + QStringLiteral(" bleibt: ") +
              e.text());
+        const QString erklaerung = qdsql::erklaerungIn(e.text());
+        grund = Sprachtext(erklaerung.isEmpty()
+                               ? QStringLiteral("Die Datenbank meldet einen Schreibfehler")
+                               : erklaerung);
+        return false;
     }
 }
 
@@ -223,17 +235,29 @@ bool aufHauptzeile(TdbProject &db, const QString &G, const QString &N)
            db.Gruppe().trimmed() == G.trimmed() && db.Name().trimmed() == N.trimmed();
 }
 
+qdsql::Connection *labelVerbindung(TdbProject &db)
+{
+    TdbTreiber *tr = db.getDB();
+    return tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+}
+
 } // namespace
 
 bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N, QString *grund)
 {
-    // With grund the table layer's messages are held back: the caller tells the failure once.
-    std::optional<qddata::DbMeldungenHalten> meldungen;
-    if (grund)
-        meldungen.emplace();
+    // The table layer's messages are held back: with grund the caller tells a failure once,
+    // with its cause.
+    qddata::DbMeldungenHalten meldungen;
+    QString ausnahme;
     const auto fehlschlag = [&] {
-        if (grund)
-            *grund = meldungen->grund();
+        if (grund) {
+            *grund = meldungen.grund();
+            if (grund->isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
+                *grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
+            meldungen.verwerfen();
+        } else {
+            meldungen.weitergeben();
+        }
         return false;
     };
     if (!aufHauptzeile(db, G, N))
@@ -241,29 +265,63 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     TLLogbuch LL;
     db.getLL_(LL);
     const uint32_t log = LL.LBTabelle, liste = LL.QSOTabelle;
-    // The label is gone once its main row is; a further row that stays is replaced by the
-    // next design saved under that name.
-    qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
-    if (aufHauptzeile(db, G, N))
+    // Every row of the label in one transaction: the label is gone only once its commit is
+    // stored; a commit that fails leaves it whole (also after a restart).
+    bool geloescht = false;
+    try {
+        qdsql::Connection *con = labelVerbindung(db);
+        std::unique_ptr<qdsql::Transaction> t;
+        if (con)
+            t = std::make_unique<qdsql::Transaction>(*con);
+        if (qdlabel::LabelBlattFkt().LoescheLabel(db, G, N) && !aufHauptzeile(db, G, N)) {
+            if (t)
+                t->commit();
+            geloescht = true;
+        }
+    } catch (const std::exception &e) {
+        ausnahme = QString::fromUtf8(e.what());
+        spur(QStringLiteral("TLabelFkt.LoescheLabel: ") + ausnahme);
+    }
+    if (!geloescht) {
+        // The row buffer follows what the table holds again.
+        aufHauptzeile(db, G, N);
         return fehlschlag();
-    if (meldungen)
-        meldungen->weitergeben();
-    LoescheUnbenannteTabellen(log, liste);
+    }
+    // The label's log table and print list go with it; where one stays the user is told (the
+    // label itself is gone).
+    QString tabellenGrund;
+    if (!LoescheUnbenannteTabellen(log, liste, &tabellenGrund)) {
+        meldungen.verwerfen();
+        qdlabel::LabelFehler()(
+            QString(),
+            QStringLiteral("Das Label %1 wurde gelöscht. Sein Logbuch und seine Druckliste "
+                           "konnten aber nicht entfernt werden (%2) und belegen weiter Platz "
+                           "in der Datenbank.")
+                .arg(N.trimmed(), tabellenGrund));
+        return true;
+    }
+    meldungen.weitergeben();
     return true;
 }
 
-void TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste)
+bool TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund)
 {
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
     ToDatQSO::BenannteTabellen(logs, listen);
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    QString g;
+    bool alle = true;
     if (log != 0 && !logs.contains(log))
-        entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
-                        ToDatQSO::LogTabellenName(log), log);
+        alle = entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
+                               ToDatQSO::LogTabellenName(log), g, log);
     if (liste != 0 && !listen.contains(liste))
-        entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
-                        ToDatQSO::DrucklistenName(liste));
+        alle = entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
+                               ToDatQSO::DrucklistenName(liste), g) &&
+               alle;
+    if (grund)
+        *grund = g;
+    return alle;
 }
 
 QString TLabelFkt::NichtGeloeschtText(const QString &N, const QString &grund)

@@ -1,5 +1,10 @@
 #include "label/formats/LabelVorlageAnpassung.h"
 
+#include "base/Sprache.h"
+#include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
+#include "data/sqlitedb.h"
+
 #include "label/elements/QvElementListe.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvPlatzhalter.h"
@@ -242,27 +247,49 @@ QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
                                       "Bitte räumen Sie die Gruppe „TEMP“ der Vorlagen auf."));
         return {};
     }
+    // All rows in one transaction: the copy is stored whole, or nothing of it.
+    qddata::DbMeldungenHalten meldungen;
+    QString ausnahme;
     bool ok = true;
-    for (size_t k = 0; k < bloecke.size() && ok; ++k) {
-        if (k == 0) {
-            vorlagen.setRecLabel(*kopf);
-            vorlagen.setDSAnzahl(dsAnzahl);
-        } else {
-            vorlagen.Clear();
+    try {
+        TdbTreiber *tr = vorlagen.getDB();
+        qdsql::Connection *con =
+            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+        std::unique_ptr<qdsql::Transaction> t;
+        if (con)
+            t = std::make_unique<qdsql::Transaction>(*con);
+        for (size_t k = 0; k < bloecke.size() && ok; ++k) {
+            if (k == 0) {
+                vorlagen.setRecLabel(*kopf);
+                vorlagen.setDSAnzahl(dsAnzahl);
+            } else {
+                vorlagen.Clear();
+            }
+            vorlagen.setGruppe(g);
+            vorlagen.setName(n);
+            vorlagen.setlfdNummer(int32_t(k));
+            vorlagen.setLBB(*bloecke[k]);
+            vorlagen.setLBlockgroesse(laengen[k]);
+            ok = vorlagen.Add(QStringLiteral("ErstelleTempVorlage"));
         }
-        vorlagen.setGruppe(g);
-        vorlagen.setName(n);
-        vorlagen.setlfdNummer(int32_t(k));
-        vorlagen.setLBB(*bloecke[k]);
-        vorlagen.setLBlockgroesse(laengen[k]);
-        ok = vorlagen.Add(QStringLiteral("ErstelleTempVorlage"));
+        if (ok && t)
+            t->commit();
+    } catch (const std::exception &e) {
+        ausnahme = QString::fromUtf8(e.what());
+        ok = false;
     }
     if (!ok) {
-        LabelBlattFkt().LoescheLabel(vorlagen, g, n);
+        QString grund = meldungen.grund();
+        if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
+            grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
+        meldungen.verwerfen();
         LabelMeldung()(QStringLiteral("Vorlagen"),
-                       QStringLiteral("Die angepasste Vorlage konnte nicht gespeichert werden."));
+                       QStringLiteral("Die angepasste Vorlage konnte nicht gespeichert werden") +
+                           (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')') +
+                           QLatin1Char('.'));
         return {};
     }
+    meldungen.weitergeben();
     vorlagen.FindeGruppeName(g, n, 0);
     return LabelKey(g, n);
 }
@@ -277,6 +304,45 @@ qdbase::Seam<bool(TdbProject *)> &LogbuchBindung()
 {
     static qdbase::Seam<bool(TdbProject *)> s;
     return s;
+}
+
+} // namespace qdlabel
+
+namespace qdlabel {
+
+bool LoescheTempVorlage(TdbProject &vorlagen, const QString &g, const QString &n, bool melden)
+{
+    qddata::DbMeldungenHalten meldungen;
+    QString ausnahme;
+    try {
+        // The commit is this function's own, so that its failure names the cause.
+        TdbTreiber *tr = vorlagen.getDB();
+        qdsql::Connection *con =
+            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+        std::unique_ptr<qdsql::Transaction> t;
+        if (con)
+            t = std::make_unique<qdsql::Transaction>(*con);
+        if (LabelBlattFkt().LoescheLabel(vorlagen, g, n)) {
+            if (t)
+                t->commit();
+            meldungen.weitergeben();
+            return true;
+        }
+    } catch (const std::exception &e) {
+        ausnahme = QString::fromUtf8(e.what());
+    }
+    QString grund = meldungen.grund();
+    if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
+        grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
+    meldungen.verwerfen();
+    if (melden)
+        LabelFehler()(QString(),
+                      QStringLiteral("Die vorübergehende Kopie der Vorlage konnte nicht gelöscht "
+                                     "werden%1. Sie bleibt in der Gruppe „%2“ der Vorlagen, bis "
+                                     "Sie sie dort löschen.")
+                          .arg(grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')',
+                               QString::fromLatin1(kTempVorlageGruppe)));
+    return false;
 }
 
 } // namespace qdlabel

@@ -60,4 +60,9 @@ bool SkaliereElemente(TQvElementListe &liste, double vbreite, double vhoehe, dou
 QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
                              int32_t versuche = kTempVorlageVersuche);
 
+// Deletes the temporary template g/n with all its rows, or none of them. When a row stays and
+// melden is set, one message tells the user that the copy stays in the group "TEMP" and why.
+bool LoescheTempVorlage(TdbProject &vorlagen, const QString &g, const QString &n,
+                        bool melden = true);
+
 } // namespace qdlabel

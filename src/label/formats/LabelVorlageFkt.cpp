@@ -132,8 +132,9 @@ bool TLabelFkt::VorlageErstellen(TdbProject *dblabel, const QString &ueblabel,
                 TQvContainer &ziel = blatt ? static_cast<TQvContainer &>(*blatt) : ohneEditor;
                 LabelBlattFkt().LoadVorlage(ziel, false, nullptr, vorlagen, blatt);
                 fertig = LabelBlattFkt().SaveLabel(ziel, *dblabel, blatt);
-                // The temporary copy goes with every row it was stored in.
-                LabelBlattFkt().LoescheLabel(vorlagen, g, n);
+                // The temporary copy goes with every row it was stored in; a save that failed
+                // has told the user already.
+                LoescheTempVorlage(vorlagen, g, n, fertig);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "label/manage/LabelFormTeile.h"
 #include "base/Sprache.h"
+#include "label/manage/LabelListeFkt.h"
 #include "base/oMessages.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
@@ -255,16 +256,19 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
     return alterGeloescht ? Gespeichert : AlterNameGeblieben;
 }
 
-void TLabelEtikettenEingCtrl::LoescheEtikette(QString &gruppe, QString &name)
+bool TLabelEtikettenEingCtrl::LoescheEtikette(QString &gruppe, QString &name)
 {
     TdbEtikKarte &t = *dbEtikettenEig;
     if (!t.FindeGruppeName(gruppe, name))
-        return;
-    if (!t.Loesche()) {
+        return false;
+    // One message with the cause; the table layer's own are held back.
+    QString grund;
+    if (!TLabelListeFkt::GanzOderGarNicht(t, [&](QString &) { return t.Loesche(); }, grund)) {
         oMessages().qvFehler(
-            Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gelöscht werden."))
-                .arg(name));
-        return;
+            Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gelöscht werden"))
+                .arg(name) +
+            QStringLiteral(" (") + grund + QStringLiteral(")."));
+        return false;
     }
     if (t.Erste(1, eDBLimit1)) {
         gruppe = t.Gruppe();
@@ -273,6 +277,7 @@ void TLabelEtikettenEingCtrl::LoescheEtikette(QString &gruppe, QString &name)
         // No own stock is left to show.
         name.clear();
     }
+    return true;
 }
 
 bool TLabelEtikettenEingCtrl::EtiketteVorhanden(const QString &gruppe, const QString &name)

@@ -59,7 +59,8 @@ public:
                                               enumLabelEtikettenEingMode mode);
     // Deletes the own stock gruppe/name; gruppe and name then name the first own stock left
     // (name empty when there is none).
-    void LoescheEtikette(QString &gruppe, QString &name);
+    // False when nothing was deleted (a failure is told).
+    bool LoescheEtikette(QString &gruppe, QString &name);
     // Whether the catalogue or the own table has that stock.
     bool EtiketteVorhanden(const QString &gruppe, const QString &name);
     void ErstelleListe(QStringList &liste);

@@ -661,8 +661,11 @@ void TLabelEtikettenEingFormVx4::btnSpeichernClick()
 
 void TLabelEtikettenEingFormVx4::btnLoeschenClick()
 {
-    if (AktMode == eLabelEtikettenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe())
-        Ctrl->LoescheEtikette(AktGruppe, AktName);
+    // Nothing deleted (and told): the screen shows what it showed, a failing disk could not
+    // read it again.
+    if (AktMode == eLabelEtikettenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() &&
+        !Ctrl->LoescheEtikette(AktGruppe, AktName))
+        return;
     UpdateMarken();
     SetzeModus(eLabelEtikettenAnzeigen);
 }

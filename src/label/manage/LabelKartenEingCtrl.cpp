@@ -2,6 +2,8 @@
 
 #include "label/manage/LabelFormTeile.h"
 #include "base/Sprache.h"
+#include "label/manage/LabelListeFkt.h"
+#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/LabelFkt.h"
@@ -204,8 +206,17 @@ void TLabelKartenEingCtrl::ErstelleListe(QStringList &TS) const
 bool TLabelKartenEingCtrl::LoescheKarte(QString &G, QString &N)
 {
     TdbEtikKarte &t = *dbKartenEig;
-    if (N.trimmed().isEmpty() || !t.FindeGruppeName(G, N) || !t.Loesche())
+    if (N.trimmed().isEmpty() || !t.FindeGruppeName(G, N))
         return false;
+    // One message with the cause; the table layer's own are held back.
+    QString grund;
+    if (!TLabelListeFkt::GanzOderGarNicht(t, [&](QString &) { return t.Loesche(); }, grund)) {
+        oMessages().qvFehler(
+            Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gelöscht werden"))
+                .arg(N.trimmed()) +
+            QStringLiteral(" (") + grund + QStringLiteral(")."));
+        return false;
+    }
     if (t.Erste(1, eDBLimit1) && !t.Name().isEmpty()) {
         G = t.Gruppe();
         N = t.Name();

@@ -495,8 +495,11 @@ void TLabelKartenEingFormVX4::btnSpeichernClick()
 void TLabelKartenEingFormVX4::btnLoeschenClick()
 {
     // A deletion names the card to show next; nothing deleted leaves the names.
-    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl)
-        Ctrl->LoescheKarte(AktGruppe, AktName);
+    // Nothing deleted (and told): the screen shows what it showed, a failing disk could not
+    // read it again.
+    if (AktMode == eLabelKartenAnzeigen && AktGruppe.trimmed() == qdlabel::EigeneGruppe() && Ctrl &&
+        !Ctrl->LoescheKarte(AktGruppe, AktName))
+        return;
     UpdateMarken();
     SetzeModus(eLabelKartenAnzeigen);
     // The tree marks the card the fields now show.

@@ -9,6 +9,7 @@
 #include "label/formats/FormatsIntern.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelListeAnsicht.h"
@@ -16,6 +17,7 @@
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuFormVX7.h"
 #include "print/LabelDruckoptionenCtrl.h"
+#include "projects/ProjectRecords.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -24,6 +26,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -150,73 +153,119 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
     const QString altN = dblabel->Name().trimmed();
     const QString g = R.eGruppe_text.trimmed();
     QString n = R.eName_text.trimmed();
+    const bool neu = Mode == eLabelListeSpeichereNeu;
+    const bool kopie = Mode == eLabelListeSpeichereKopie;
+    const bool umbenannt = !neu && !kopie && (g != altG || n != altN);
 
-    if (Mode == eLabelListeSpeichereKopie) {
+    if (kopie) {
         // A copy takes every row of the design and a note of its own, under a free name.
         n = CheckName(g, n, true);
-        if (n.isEmpty() || !TLabelListeFkt::KopiereZeilen(*dblabel, altG, altN, g, n, false)) {
-            qdlabel::LabelListeMeldung()(
-                QStringLiteral("Das Label %1 konnte nicht kopiert werden.").arg(altN));
-            dblabel->FindeGruppeName(altG, altN, 0);
-            return false;
-        }
-        R.eName_text = n;
-    } else if (Mode != eLabelListeSpeichereNeu && (g != altG || n != altN)) {
-        if (dblabel->FindeGruppeName(g, n, 0)) {
-            qdlabel::LabelListeMeldung()(
-                QStringLiteral("Ein Label %1 gibt es in der Gruppe %2 schon.").arg(n, g));
-            dblabel->FindeGruppeName(altG, altN, 0);
-            return false;
-        }
-        // Rows of an earlier design under the new key would join this one.
-        TLabelListeFkt::LoescheZeilen(*dblabel, g, n);
+    } else if (umbenannt && dblabel->FindeGruppeName(g, n, 0)) {
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Ein Label %1 gibt es in der Gruppe %2 schon.").arg(n, g));
         dblabel->FindeGruppeName(altG, altN, 0);
+        return false;
+    } else if (neu) {
+        n = CheckName(g, n, true);
+    }
+    if (n.isEmpty()) {
+        qdlabel::LabelListeMeldung()(
+            kopie ? QStringLiteral("Das Label %1 konnte nicht kopiert werden.").arg(altN)
+                  : QStringLiteral("Das Label konnte nicht gespeichert werden: es hat keinen "
+                                   "Namen."));
+        dblabel->FindeGruppeName(altG, altN, 0);
+        return false;
     }
 
-    dblabel->setGruppe(g);
-    dblabel->setName(n);
-    dblabel->set_Karte(R.lKarte_text_);
-    dblabel->set_Etikette(R.letikette_text_);
-    dblabel->setEMailTyp(R.emailtyp_b);
-    dblabel->setnichtanzeigen(R.eNichtanzeigen_checked);
-    TLLogbuch LL;
-    dblabel->getLL_(LL);
-    LL.DateiTyp = R.Dateityp_b;
-    LL.Logbuchprogramm.setStr(R.llogbuch_text.left(20));
-    LL.ImportDatei.setStr(R.lDatei_text.left(255));
-    dblabel->setLL(LL);
-
-    bool ok = false;
-    if (Mode == eLabelListeSpeichereNeu) {
-        n = CheckName(g, n, true);
+    // The form's data into the row buffer the table stands on.
+    const auto uebernimm = [&] {
+        dblabel->setGruppe(g);
         dblabel->setName(n);
-        R.eName_text = n;
-        // A new label never shares the note row of the label it was filled from: it gets a
-        // row of its own with a copy of the text.
-        const bool hatNotiz = dblabel->RefNotiz() > 0;
-        const QString notiz = hatNotiz ? dblabel->getNotiz() : QString();
-        dblabel->setRefNotiz(0);
-        if (dblabel->EMailTyp() != kEMailKein && oLabelFkt)
-            dblabel->setNotiz(oLabelFkt->GetEMailTextEinfach(dblabel->EMailTyp()), false);
-        else if (hatNotiz)
-            dblabel->setNotiz(notiz, false);
-        ok = !n.isEmpty() && dblabel->Add();
-    } else {
-        ok = dblabel->Change(eDBChangeStd);
-        // Continuation rows follow a renamed main row.
-        if (ok && Mode != eLabelListeSpeichereKopie && (g != altG || n != altN)) {
-            for (int k = 1; ok && dblabel->FindeGruppeName(altG, altN, k); ++k) {
+        dblabel->set_Karte(R.lKarte_text_);
+        dblabel->set_Etikette(R.letikette_text_);
+        dblabel->setEMailTyp(R.emailtyp_b);
+        dblabel->setnichtanzeigen(R.eNichtanzeigen_checked);
+        TLLogbuch LL;
+        dblabel->getLL_(LL);
+        LL.DateiTyp = R.Dateityp_b;
+        LL.Logbuchprogramm.setStr(R.llogbuch_text.left(20));
+        LL.ImportDatei.setStr(R.lDatei_text.left(255));
+        dblabel->setLL(LL);
+    };
+
+    // Every row the command touches is written in one transaction: the label is stored
+    // whole, or stays as it was.
+    const int32_t notizVorher = dblabel->RefNotiz();
+    auto zeileVorher = std::make_unique<TRecLabel>();
+    dblabel->getRecLabel(*zeileVorher);
+    QString grund;
+    const bool ok = TLabelListeFkt::GanzOderGarNicht(
+        *dblabel,
+        [&](QString &ursache) {
+            if (kopie) {
+                if (!TLabelListeFkt::KopiereZeilen(*dblabel, altG, altN, g, n, false, &ursache))
+                    return false;
+                uebernimm();
+                return dblabel->Change(eDBChangeStd);
+            }
+            if (neu) {
+                uebernimm();
+                // A new label never shares the note row of the label it was filled from: it
+                // gets a row of its own with a copy of the text.
+                const bool hatNotiz = dblabel->RefNotiz() > 0;
+                const QString notiz = hatNotiz ? dblabel->getNotiz() : QString();
+                dblabel->setRefNotiz(0);
+                QString text;
+                if (dblabel->EMailTyp() != kEMailKein && oLabelFkt)
+                    text = oLabelFkt->GetEMailTextEinfach(dblabel->EMailTyp());
+                else if (hatNotiz)
+                    text = notiz;
+                if ((dblabel->EMailTyp() != kEMailKein && oLabelFkt) || hatNotiz)
+                    if (dblabel->setNotiz(text, false) <= 0)
+                        return false;
+                return dblabel->Add();
+            }
+            if (umbenannt) {
+                // Rows of an earlier design under the new key would join this one.
+                if (!TLabelListeFkt::LoescheZeilen(*dblabel, g, n) ||
+                    !dblabel->FindeGruppeName(altG, altN, 0))
+                    return false;
+            }
+            uebernimm();
+            if (!dblabel->Change(eDBChangeStd))
+                return false;
+            // Continuation rows follow a renamed main row.
+            for (int k = 1; umbenannt && dblabel->FindeGruppeName(altG, altN, k); ++k) {
                 dblabel->setGruppe(g);
                 dblabel->setName(n);
-                ok = dblabel->Change(eDBChangeStd);
+                if (!dblabel->Change(eDBChangeStd))
+                    return false;
             }
-        }
+            return true;
+        },
+        grund);
+    if (!ok) {
+        QString text;
+        if (kopie)
+            text =
+                QStringLiteral("Das Label %1 konnte nicht kopiert werden (%2).").arg(altN, grund);
+        else if (neu)
+            text =
+                QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2).").arg(n, grund);
+        else
+            text = QStringLiteral("Die Änderungen am Label %1 konnten nicht gespeichert werden "
+                                  "(%2). Das Label bleibt, wie es war.")
+                       .arg(altN, grund);
+        qdlabel::LabelListeMeldung()(text);
+        if (neu)
+            dblabel->setRefNotiz(notizVorher); // the note row written meanwhile is gone again
+        else if (!dblabel->FindeGruppeName(altG, altN, 0))
+            dblabel->setRecLabel(*zeileVorher); // not readable yet: the row as it was read
+        return false;
     }
-    if (!ok)
-        qdlabel::LabelListeMeldung()(
-            QStringLiteral("Das Label %1 konnte nicht gespeichert werden.").arg(n));
-    dblabel->FindeGruppeName(g, R.eName_text.trimmed(), 0);
-    return ok;
+    R.eName_text = n;
+    dblabel->FindeGruppeName(g, n, 0);
+    return true;
 }
 
 bool TLabelListeCtrl::TestVollstaendig(const TLabelListeRec &R)
@@ -420,7 +469,17 @@ bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const 
 {
     if (!dblabel || !dblabel->FindeGruppeName(G, N, 0))
         return false;
-    dblabel->setNotiz(s, true);
+    // The note row and the label row's link to it, both or neither.
+    QString grund;
+    if (!TLabelListeFkt::GanzOderGarNicht(
+            *dblabel,
+            [&](QString &) { return dblabel->setNotiz(s, true) > 0 && dblabel->getNotiz() == s; },
+            grund)) {
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Die Notiz des Labels %1 konnte nicht gespeichert werden (%2).")
+                .arg(N.trimmed(), grund));
+        return false;
+    }
     return true;
 }
 
@@ -838,10 +897,10 @@ void TLabelListeCtrl::LadeVorlageNachuebernahme(const QString &Vorlage,
         liste->Clear();
         qdlabel::LabelBlattFkt().LoadVorlage(labelblatt, true, nullptr, v);
     } catch (...) {
-        qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
+        qdlabel::LoescheTempVorlage(v, g, n);
         throw;
     }
-    qdlabel::LabelBlattFkt().LoescheLabel(v, g, n);
+    qdlabel::LoescheTempVorlage(v, g, n);
 }
 
 void TLabelListeCtrl::SpeichereVorlageInLabel(qdlabel::TQvContainer &Blatt, const TLabelListeRec &R)

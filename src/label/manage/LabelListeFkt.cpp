@@ -2,7 +2,12 @@
 
 #include "base/Dateidialoge.h"
 #include "base/FileBaseSS.h"
+#include "base/ProtSS.h"
+#include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
+#include "data/sqlitedb.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "print/LabelDruckoptionenCtrl.h"
@@ -11,13 +16,18 @@
 #include "projects/dbProjectTabelle.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +117,8 @@ int TLabelListeFkt::BearbeiteLeere(TdbProject *dbLabel)
         }
     }
     int fehler = 0;
+    // One message for the repair, with the cause; the table layer's own are held back.
+    qddata::DbMeldungenHalten meldungen;
     for (const auto &[name, lfd] : leere) {
         if (!dbLabel->FindeGruppeName(QString(), name, lfd)) {
             ++fehler;
@@ -123,11 +135,18 @@ int TLabelListeFkt::BearbeiteLeere(TdbProject *dbLabel)
         if (!ok)
             ++fehler;
     }
-    if (fehler > 0)
-        qdlabel::LabelListeMeldung()(
-            fehler == 1 ? QStringLiteral("1 Label ohne Gruppe konnte nicht repariert werden.")
-                        : QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden.")
-                              .arg(fehler));
+    if (fehler == 0) {
+        meldungen.weitergeben();
+        return 0;
+    }
+    const QString grund = meldungen.grund();
+    meldungen.verwerfen();
+    qdlabel::LabelListeMeldung()(
+        (fehler == 1
+             ? QStringLiteral("1 Label ohne Gruppe konnte nicht repariert werden")
+             : QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden").arg(fehler)) +
+        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+        QLatin1Char('.'));
     return fehler;
 }
 
@@ -200,30 +219,47 @@ bool TLabelListeFkt::Exportieren(TdbProject *dbLabel, const QString &G, const QS
         true, QStringLiteral("Wo soll die Exportdatei abgelegt werden ?"));
     if (pfad.isEmpty())
         return false;
-    if (!ExportiereDatei(dbLabel, G, N, pfad)) {
+    QString grund;
+    if (!ExportiereDatei(dbLabel, G, N, pfad, &grund)) {
         qdlabel::LabelListeMeldung()(
-            QStringLiteral("Die Exportdatei %1 konnte nicht geschrieben werden.").arg(pfad));
+            QStringLiteral("Die Exportdatei %1 konnte nicht geschrieben werden (%2).")
+                .arg(pfad, grund));
         return false;
     }
     return true;
 }
 
 bool TLabelListeFkt::ExportiereDatei(TdbProject *dbLabel, const QString &G, const QString &N,
-                                     const QString &pfad)
+                                     const QString &pfad, QString *grund)
 {
     if (!dbLabel || !dbLabel->FindeGruppeName(G, N, 0))
         return false;
     auto rec = std::make_unique<TRecLabel>();
     dbLabel->getRecLabel(*rec);
     const QByteArray b = alsBytes(*rec);
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool ok = f.write(b) == b.size();
-    f.close();
-    if (!ok)
-        f.remove();
-    return ok;
+    // Written beside the target and put in its place only whole: a file there before stays
+    // as it was when a write fails.
+    QSaveFile f(pfad);
+    int fehler = 0;
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fehler = errno ? errno : EACCES;
+    else if (f.write(b) != b.size())
+        fehler = errno ? errno : EIO;
+    else if (::fsync(f.handle()) != 0)
+        fehler = errno;
+    if (fehler == 0 && !f.commit())
+        fehler = errno ? errno : EIO;
+    if (fehler == 0)
+        return true;
+    f.cancelWriting();
+    if (grund)
+        *grund = Sprachtext(fehler == ENOSPC || fehler == EDQUOT
+                                ? QStringLiteral("Der Datenträger ist voll")
+                            : fehler == EACCES || fehler == EPERM || fehler == EROFS
+                                ? QStringLiteral("Die Datei darf dort nicht geschrieben werden")
+                                : QStringLiteral("Lese- oder Schreibfehler des Datenträgers"));
+    return false;
 }
 
 enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QString &N)
@@ -235,7 +271,8 @@ enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QSt
         qdlabel::LabelAustauschDatei()(false, QStringLiteral("Wo befindet sich die Importdatei ?"));
     if (pfad.isEmpty())
         return enumLabelImport::Abgebrochen;
-    const enumLabelImport e = ImportiereDatei(dbLabel, pfad, G, N);
+    QString grund;
+    const enumLabelImport e = ImportiereDatei(dbLabel, pfad, G, N, &grund);
     switch (e) {
     case enumLabelImport::Lesefehler:
         qdlabel::LabelListeMeldung()(
@@ -251,7 +288,9 @@ enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QSt
                            "importiert."));
         break;
     case enumLabelImport::NichtGespeichert:
-        qdlabel::LabelListeMeldung()(QStringLiteral("Das Label konnte nicht gespeichert werden."));
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Das Label aus %1 konnte nicht gespeichert werden (%2).")
+                .arg(pfad, grund));
         break;
     default:
         break;
@@ -260,10 +299,14 @@ enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QSt
 }
 
 enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QString &pfad,
-                                                QString &G, QString &N)
+                                                QString &G, QString &N, QString *grund)
 {
     if (!dbLabel)
         return enumLabelImport::NichtGespeichert;
+    // Only a regular file: a pipe or a device would block the read or never end.
+    if (!QFileInfo(pfad).isFile())
+        return QFileInfo::exists(pfad) ? enumLabelImport::FalscheGroesse
+                                       : enumLabelImport::Lesefehler;
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly))
         return enumLabelImport::Lesefehler;
@@ -306,8 +349,14 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
 
     dbLabel->Clear();
     dbLabel->setRecLabel(*rec);
-    if (!dbLabel->Add())
+    QString ursache;
+    if (!GanzOderGarNicht(
+            *dbLabel, [&](QString &) { return dbLabel->Add(); }, ursache)) {
+        if (grund)
+            *grund = ursache;
+        dbLabel->Clear();
         return enumLabelImport::NichtGespeichert;
+    }
     G = gruppe;
     N = kandidat;
     dbLabel->FindeGruppeName(G, N, 0);
@@ -332,48 +381,97 @@ int TLabelListeFkt::AnzahlZeilen(TdbProject &db, const QString &G, const QString
 }
 
 bool TLabelListeFkt::KopiereZeilen(TdbProject &db, const QString &G, const QString &N,
-                                   const QString &nG, const QString &nN, bool verschieben)
+                                   const QString &nG, const QString &nN, bool verschieben,
+                                   QString *grund)
 {
     const int anzahl = AnzahlZeilen(db, G, N);
-    if (anzahl == 0 || db.FindeGruppeName(nG, nN, 0))
-        return false;
-    // Continuation rows left over from an earlier design under the new key.
-    LoescheZeilen(db, nG, nN);
-    auto rec = std::make_unique<TRecLabel>();
-    int k = 0;
-    for (; k < anzahl; ++k) {
-        if (!db.FindeGruppeName(G, N, k))
-            break;
-        QString notiz;
-        const bool mitNotiz = k == 0 && db.RefNotiz() > 0;
-        if (mitNotiz)
-            notiz = db.getNotiz();
-        db.getRecLabel(*rec);
-        db.Clear();
-        db.setRecLabel(*rec);
-        db.setGruppe(nG);
-        db.setName(nN);
-        db.setlfdNummer(k);
-        if (k == 0) {
-            // The copy gets a note row of its own; a shared one would follow both labels.
-            db.setRefNotiz(0);
-            if (mitNotiz)
-                db.setNotiz(notiz, false);
-        }
-        if (!db.Add())
-            break;
-    }
-    if (k < anzahl) {
-        LoescheZeilen(db, nG, nN);
+    if (anzahl == 0 || db.FindeGruppeName(nG, nN, 0)) {
+        if (grund)
+            *grund = anzahl == 0 ? Sprachtext(QStringLiteral("das Label gibt es nicht mehr"))
+                                 : Sprachtext(QStringLiteral("der Name ist schon vergeben"));
         db.FindeGruppeName(G, N, 0);
         return false;
     }
-    if (verschieben)
-        LoescheZeilen(db, G, N);
+    QString ursache;
+    const bool ok = GanzOderGarNicht(
+        db,
+        [&](QString &) {
+            // Continuation rows left over from an earlier design under the new key.
+            if (!LoescheZeilen(db, nG, nN))
+                return false;
+            auto rec = std::make_unique<TRecLabel>();
+            for (int k = 0; k < anzahl; ++k) {
+                if (!db.FindeGruppeName(G, N, k))
+                    return false;
+                QString notiz;
+                const bool mitNotiz = k == 0 && db.RefNotiz() > 0;
+                if (mitNotiz)
+                    notiz = db.getNotiz();
+                db.getRecLabel(*rec);
+                db.Clear();
+                db.setRecLabel(*rec);
+                db.setGruppe(nG);
+                db.setName(nN);
+                db.setlfdNummer(k);
+                if (k == 0) {
+                    // The copy gets a note row of its own; a shared one would follow both
+                    // labels.
+                    db.setRefNotiz(0);
+                    if (mitNotiz && (db.setNotiz(notiz, false) <= 0 || db.getNotiz() != notiz))
+                        return false;
+                }
+                if (!db.Add())
+                    return false;
+            }
+            return !verschieben || LoescheZeilen(db, G, N);
+        },
+        ursache);
+    if (!ok) {
+        if (grund)
+            *grund = ursache;
+        db.FindeGruppeName(G, N, 0);
+        return false;
+    }
     return db.FindeGruppeName(nG, nN, 0);
 }
 
 bool TLabelListeFkt::LoescheZeilen(TdbProject &db, const QString &G, const QString &N)
 {
     return qdlabel::LabelBlattFkt().LoescheLabel(db, G, N);
+}
+
+bool TLabelListeFkt::GanzOderGarNicht(TdbBase &db,
+                                      const std::function<bool(QString &)> &schreibe,
+                                      QString &grund)
+{
+    grund.clear();
+    qddata::DbMeldungenHalten meldungen;
+    QString ausnahme, eigener;
+    try {
+        TdbTreiber *tr = db.getDB();
+        qdsql::Connection *con =
+            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+        if (!con)
+            throw qdsql::DbError(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden"));
+        qdsql::Transaction t(*con);
+        if (!schreibe(eigener))
+            throw qdsql::DbError(QString());
+        t.commit();
+        meldungen.weitergeben();
+        return true;
+    } catch (const std::exception &e) {
+        ausnahme = QString::fromUtf8(e.what());
+    }
+    // A full disk or a failing one as the database told it, else the step's own cause.
+    grund = meldungen.grund();
+    if (grund.isEmpty())
+        grund = eigener;
+    if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
+        grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
+    if (grund.isEmpty())
+        grund = Sprachtext(QStringLiteral("Die Datenbank meldet einen Schreibfehler"));
+    if (!ausnahme.isEmpty())
+        Protokoll(QStringLiteral("Label schreiben: ") + ausnahme);
+    meldungen.verwerfen();
+    return false;
 }

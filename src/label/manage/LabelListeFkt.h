@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
+class TdbBase;
 class TdbProject;
 
 // Results of an import of an exchange file.
@@ -43,20 +45,30 @@ public:
     bool KonvertErlaubt(TdbProject *dbLabel);
 
     // The file work behind Exportieren and Importieren.
+    // grund: the cause when the file could not be written.
     bool ExportiereDatei(TdbProject *dbLabel, const QString &G, const QString &N,
-                         const QString &pfad);
+                         const QString &pfad, QString *grund = nullptr);
+    // grund: the cause when the label could not be stored.
     enumLabelImport ImportiereDatei(TdbProject *dbLabel, const QString &pfad, QString &G,
-                                    QString &N);
+                                    QString &N, QString *grund = nullptr);
 
     // Number of rows (main row and continuation rows) of a design; 0 when there is none.
     static int AnzahlZeilen(TdbProject &db, const QString &G, const QString &N);
-    // Copies every row of G/N to nG/nN; the copy gets its own note row. With verschieben the
-    // old rows are removed after the copy (rename). False, with nothing changed, when the
-    // source is missing, the target exists or a row cannot be written.
+    // Copies every row of G/N to nG/nN in one transaction; the copy gets its own note row.
+    // With verschieben the old rows are removed after the copy (rename). False, with nothing
+    // changed, when the source is missing, the target exists or a row cannot be written; grund
+    // then takes the cause of a failed write in German words.
     static bool KopiereZeilen(TdbProject &db, const QString &G, const QString &N, const QString &nG,
-                              const QString &nN, bool verschieben);
+                              const QString &nN, bool verschieben, QString *grund = nullptr);
     // Deletes the main row and every continuation row of G/N; false when a row stays.
     static bool LoescheZeilen(TdbProject &db, const QString &G, const QString &N);
+    // Runs schreibe in one transaction on db's database: all it writes is stored, or nothing.
+    // schreibe answers false when a write failed (and may name the cause in its argument).
+    // False when nothing was stored, grund then holds the cause in German words, without the
+    // engine's text or a table's name. The table layer's own messages are held back meanwhile,
+    // so that the caller tells a failure once.
+    static bool GanzOderGarNicht(TdbBase &db, const std::function<bool(QString &)> &schreibe,
+                                 QString &grund);
 };
 
 TLabelListeFkt &oLabelListeFkt();

@@ -573,13 +573,15 @@ void TLabelListeFormVx4::modusEingabe(enumLabelListeMode)
 bool TLabelListeFormVx4::modusSchreiben(TLabelListeRec &R, enumLabelListeMode mode)
 {
     const bool ok = Ctrl->SpeichereDatenRec(R, mode);
-    UpdateLabels();
     if (!ok) {
-        // Nothing was stored: the edits stay in the form.
+        // Nothing was stored: the edits stay in the form, the list and the design shown are
+        // the ones stored (a disk that still fails could not read them again).
         waehle(aktgruppe, aktname);
-        steuerelemente(R);
+        steuerelemente(R, false);
+        return false;
     }
-    return ok;
+    UpdateLabels();
+    return true;
 }
 
 void TLabelListeFormVx4::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode,
@@ -592,7 +594,7 @@ void TLabelListeFormVx4::modusGespeichert(const TLabelListeRec &R, enumLabelList
     aktname = R.eName_text.trimmed();
 }
 
-void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
+void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R, bool mitEntwurf)
 {
     const bool editierbar = AktMode == eLabelListeResetNeu || AktMode == eLabelListeResetAendern ||
                             AktMode == eLabellisteResetKopie || listeGeaendert(AktMode);
@@ -634,8 +636,9 @@ void TLabelListeFormVx4::steuerelemente(const TLabelListeRec &R)
     Blatt->setFormat(R.letikette_text_, QString(), R.emailtyp_b);
     Karte->setFormat(QString(), R.lKarte_text_, 0);
     const bool neu = AktMode == eLabelListeResetNeu || AktMode == eLabelListeChangedNeu;
-    LabelUntergrund->LabelFormatChange(Ctrl->dbLabel(), R.letikette_text_, R.lKarte_text_,
-                                       R.emailtyp_b, !neu, false);
+    if (mitEntwurf)
+        LabelUntergrund->LabelFormatChange(Ctrl->dbLabel(), R.letikette_text_, R.lKarte_text_,
+                                           R.emailtyp_b, !neu, false);
     if (!(etikette || karte))
         LabelUntergrund->LabelBlatt()->hide();
 }

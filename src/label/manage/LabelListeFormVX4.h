@@ -116,7 +116,8 @@ private:
     // Another label picked: shown. Edits still pending are saved or dropped on the user's word;
     // when they stay, zurueck puts the selection back where it was.
     void zeigeGewaehltes(const QString &g, const QString &n, const std::function<void()> &zurueck);
-    void steuerelemente(const TLabelListeRec &R);
+    // mitEntwurf: the design preview is loaded again.
+    void steuerelemente(const TLabelListeRec &R, bool mitEntwurf = true);
     void modusEingabe(enumLabelListeMode Mode) override;
     bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,

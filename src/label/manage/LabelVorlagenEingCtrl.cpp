@@ -2,6 +2,7 @@
 #include "label/manage/LabelVorlagenEingCtrl.h"
 
 #include "label/manage/LabelFormTeile.h"
+#include "label/manage/LabelListeFkt.h"
 #include "base/oStrings.h"
 #include "ui/qvForm.h"
 #include "label/formats/LabelBlattFkt.h"
@@ -145,8 +146,17 @@ void TLabelVorlagenEingCtrl::ErstelleListe(QStringList &TS, QString &expandgrupp
 bool TLabelVorlagenEingCtrl::LoescheVorlage(QString &G, QString &N)
 {
     const QString g = VorlageOhneEndBlanks(G), n = VorlageOhneEndBlanks(N);
-    if (!dbVorlage->FindeGruppeName(g, n, 0) || !LabelBlattFkt().LoescheLabel(*dbVorlage, g, n))
+    if (!dbVorlage->FindeGruppeName(g, n, 0))
         return false;
+    QString grund;
+    if (!TLabelListeFkt::GanzOderGarNicht(
+            *dbVorlage, [&](QString &) { return TLabelListeFkt::LoescheZeilen(*dbVorlage, g, n); },
+            grund)) {
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Die Vorlage %1 konnte nicht gelöscht werden (%2).").arg(n, grund));
+        dbVorlage->FindeGruppeName(g, n, 0);
+        return false;
+    }
     G.clear();
     N.clear();
     if (dbVorlage->Erste(1, eDBLimit1)) {

@@ -3,9 +3,11 @@
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "label/formats/LabelVorlagen.h"
+#include "support/volldisk.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 namespace labelvorlagen_test {
@@ -144,6 +146,100 @@ TEST_F(LabelVorlagenTest, ChosenTemplateIsAddedAndItsTemporaryCopyRemovedWithAll
         VorlagenWahl(), [](TQvContainer &, TdbQSO *, TdbProject &) { return false; });
     LabelBlattFkt().GetVorlage(blatt, nullptr);
     EXPECT_EQ(blatt.Elemente.Count(), 501);
+}
+
+// The template tests on a disk that can fail (in place before the tables open).
+class VorlagenPlatte : public LabelVorlagenTest
+{
+protected:
+    qdtest::VollePlatte platte;
+};
+
+// "Vorlage einfügen" while the disk fails once the template is chosen: the template is in the
+// editor, its temporary copy stays whole, and one message says so with the cause.
+TEST_F(VorlagenPlatte, ATemporaryCopyThatCannotBeDeletedIsToldOnceAndStaysWhole)
+{
+    const QString tg = QString::fromLatin1(kTempVorlageGruppe), tn = QStringLiteral("0000000000");
+    auto kopie = neuesLabel(tg, tn, eProjectLabelVorlage);
+    for (int i = 0; i < 500; ++i) {
+        auto *t = neu<TQvLabel>(panel, i % 100, 1, i % 100 + 5, 6);
+        t->Setcaption(QString(200, QLatin1Char('v')));
+    }
+    ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *kopie));
+    const auto alle = zeilen(*kopie, tg, tn);
+    ASSERT_GE(alle.size(), 2u);
+    for (const qdtest::PlattenFall &fall : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(fall.name);
+        meldungen.clear();
+        TQvBlatt blatt;
+        qdbase::Seam<bool(TQvContainer &, TdbQSO *, TdbProject &)>::Scoped wahl(
+            VorlagenWahl(), [&](TQvContainer &, TdbQSO *, TdbProject &v) {
+                platte.stelle = fall.stelle;
+                platte.fehler = fall.code;
+                platte.voll = true;
+                return v.FindeGruppeName(tg, tn, 0);
+            });
+        LabelBlattFkt().GetVorlage(blatt, nullptr);
+        platte.voll = false;
+        EXPECT_EQ(blatt.Elemente.Count(), 500);
+        EXPECT_EQ(zeilen(*kopie, tg, tn), alle);
+        ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
+        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(fall.grund)))
+            << qPrintable(meldungen[0]);
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("„TEMP“"))) << qPrintable(meldungen[0]);
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(meldungen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << qPrintable(meldungen[0]);
+    }
+}
+
+// A temporary copy of several rows written while the disk fails from each of its writes on:
+// nothing of it stays, and one message names the cause.
+TEST_F(VorlagenPlatte, ATemporaryCopyIsStoredWholeOrNotAtAll)
+{
+    for (int i = 0; i < 500; ++i) {
+        auto *t = neu<TQvLabel>(panel, i % 100, 1, i % 100 + 5, 6);
+        t->Setcaption(QString(200, QLatin1Char('v')));
+    }
+    const QString tg = QString::fromLatin1(kTempVorlageGruppe);
+    const auto tempZeilen = [&] {
+        TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
+        int n = 0;
+        for (bool ok = v.Erste(1, eDBLimitAll); ok; ok = v.Naechste(false, true))
+            n += v.Gruppe().trimmed() == tg;
+        return n;
+    };
+    platte.schreibzugriffe = 0;
+    platte.vollAb = LONG_MAX;
+    const QString key = SpeichereTempVorlage(panel.Elemente, *vorlage);
+    const long writes = platte.schreibzugriffe;
+    platte.vollAb = -1;
+    ASSERT_FALSE(key.isEmpty());
+    const int ganz = tempZeilen();
+    ASSERT_GE(ganz, 2);
+    ASSERT_TRUE(
+        LabelBlattFkt().LoescheLabel(*vorlage, key.left(10).trimmed(), key.mid(10).trimmed()));
+    for (long ab = 1; ab <= writes; ab += std::max(1L, writes / 12)) {
+        SCOPED_TRACE(ab);
+        meldungen.clear();
+        platte.schreibzugriffe = 0;
+        platte.vollAb = ab;
+        const QString k = SpeichereTempVorlage(panel.Elemente, *vorlage);
+        platte.vollAb = -1;
+        platte.voll = false;
+        const int n = tempZeilen();
+        if (!k.isEmpty()) {
+            EXPECT_EQ(n, ganz);
+            EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
+            ASSERT_TRUE(
+                LabelBlattFkt().LoescheLabel(*vorlage, k.left(10).trimmed(), k.mid(10).trimmed()));
+            continue;
+        }
+        EXPECT_EQ(n, 0);
+        ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Der Datenträger ist voll")))
+            << qPrintable(meldungen[0]);
+    }
 }
 
 TEST_F(LabelVorlagenTest, StarterTemplatesAreInstalledOnceAndShowSamples)

@@ -772,4 +772,38 @@ TEST_F(EtikettenFormTest, ScreenshotWithTheShippedCatalogue)
 
 } // namespace
 
+// "Löschen" of the own stock while the disk fails at each point: the stock stays and one
+// message names the stock and the cause, without the engine's words.
+TEST_F(EtikettenPlatte, DeletingAStockOnAFailingDiskIsOneMessage)
+{
+    for (const PlattenFall &fall : kPlattenFaelle) {
+        SCOPED_TRACE(fall.name);
+        meldungen.clear();
+        QStringList gezeigt;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *s = qobject_cast<TLabelEtikettenEingFormVx4 *>(&f)) {
+                waehle(*s, QStringLiteral("Eigene"), QStringLiteral("Mein Bogen"));
+                platte.stelle = fall.stelle;
+                platte.fehler = fall.code;
+                platte.voll = true;
+                s->btnLoeschenvx4->click();
+                platte.voll = false;
+                s->close();
+                return;
+            }
+            gezeigt << qdtest::beschriftungen(f);
+            f.close();
+        });
+        oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
+        const QStringList alle = gezeigt + meldungen;
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(QStringLiteral("„Mein Bogen“"))) << qPrintable(alle[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << qPrintable(alle[0]);
+        EXPECT_EQ(eigene().filter(QStringLiteral("Mein Bogen")).size(), 1);
+    }
+}
+
 } // namespace etikettenform_test

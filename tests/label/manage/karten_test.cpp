@@ -800,4 +800,33 @@ TEST_F(KartenPlatte, RenameOntoAnotherCardWhoseOldNameStaysSaysSoOnce)
     EXPECT_GT(beide, 0);
 }
 
+// "Löschen" of the own card while the disk fails at each point: the card stays and one
+// message names the card and the cause, without the engine's words.
+TEST_F(KartenPlatte, DeletingACardOnAFailingDiskIsOneMessage)
+{
+    for (const PlattenFall &fall : kPlattenFaelle) {
+        SCOPED_TRACE(fall.name);
+        fragen.clear();
+        meldungen.clear();
+        QString key = kMeine;
+        lauf(true, key, [&](Form &f) {
+            waehle(f, "Eigene", "Meine");
+            platte.stelle = fall.stelle;
+            platte.fehler = fall.code;
+            platte.voll = true;
+            f.btnLoeschenvx4->click();
+            platte.voll = false;
+            f.btnabbruchvx4->click();
+        });
+        const QStringList alle = fragen + meldungen;
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(QStringLiteral("„Meine“"))) << qPrintable(alle[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << qPrintable(alle[0]);
+        EXPECT_EQ(eigene().count(QStringLiteral("Meine")), 1u);
+    }
+}
+
 } // namespace karten_test

@@ -7,6 +7,10 @@
 #include "label/manage/LabelVorlagenEingCtrl.h"
 #include "label/manage/LabelVorlagenEingForm.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
+#include "base/DialogDienste.h"
+#include "base/ssMeldung.h"
+#include "label/manage/LabelListeFkt.h"
 #include "ui/qvBitBtn.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +382,95 @@ TEST_F(VorlagenTest, DesignerGetsAnAdaptedCopyWithoutSampleValues)
     // The temporary copy is gone again.
     EXPECT_FALSE(
         vorlagen->FindeGruppeName(QStringLiteral("TEMP"), QStringLiteral("0000000000"), 0));
+}
+
+// The template screen on a disk that can fail (in place before the tables open); every
+// message the user sees is counted.
+class VorlagenPlatte : public VorlagenTest
+{
+protected:
+    void SetUp() override
+    {
+        VorlagenTest::SetUp();
+        auto v =
+            neuesLabel(QStringLiteral("Eigene"), QStringLiteral("Gross"), eProjectLabelVorlage);
+        v->setvbreite(140);
+        v->setvhoehe(90);
+        for (int i = 0; i < 500; ++i) {
+            auto *t = neu<TQvLabel>(panel, i % 100, 1, i % 100 + 5, 6);
+            t->Setcaption(QString(200, QLatin1Char('v')));
+        }
+        ASSERT_TRUE(LabelBlattFkt().SaveLabel(panel, *v));
+        panel.Elemente.Clear();
+        ASSERT_GE(zeilenVon(QStringLiteral("Gross")), 2);
+        alleZeilen = zeilenVon(QStringLiteral("Gross"));
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte.voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        VorlagenTest::TearDown();
+    }
+    static int zeilenVon(const QString &n)
+    {
+        TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
+        return TLabelListeFkt::AnzahlZeilen(v, QStringLiteral("Eigene"), n);
+    }
+    // Template management as the main window opens it; aktion gets the screen, every other
+    // window shown meanwhile is a box.
+    void imFenster(const std::function<void(TLabelVorlagenEingFormVX4 &)> &aktion)
+    {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            if (auto *p = dynamic_cast<TLabelVorlagenEingFormVX4 *>(&f)) {
+                aktion(*p);
+                platte.voll = false;
+                f.setModalResult(mrCancel);
+                return;
+            }
+            boxen << qdtest::beschriftungen(f);
+            f.setModalResult(mrNo);
+        });
+        oLabelFkt->ZeigeVorlagen(label.get(), true, nullptr, QString());
+    }
+    void pruefeEineBox(const qdtest::PlattenFall &fall)
+    {
+        const QStringList alle = boxen + meldungen;
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(alle[0]);
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << qPrintable(alle[0]);
+    }
+
+    qdtest::VollePlatte platte;
+    int alleZeilen = 0;
+    QStringList boxen;
+    qdbase::MeldungAnzeige alteAnzeige;
+    qdbase::Seam<void(const QString &)>::Scoped fehlerSeam{
+        qdbase::dialogDienste().fehler, [this](const QString &t) { boxen << t; }};
+};
+
+// "Löschen" on a failing disk: the template stays whole and one message names the cause.
+TEST_F(VorlagenPlatte, DeletingATemplateOnAFailingDiskIsOneMessage)
+{
+    for (const qdtest::PlattenFall &fall : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(fall.name);
+        boxen.clear();
+        meldungen.clear();
+        imFenster([&](TLabelVorlagenEingFormVX4 &f) {
+            waehle(f, QStringLiteral("Eigene"), QStringLiteral("Gross"));
+            platte.stelle = fall.stelle;
+            platte.fehler = fall.code;
+            platte.voll = true;
+            f.btnLoeschenVx4->click();
+        });
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(fall));
+        EXPECT_EQ(zeilenVon(QStringLiteral("Gross")), alleZeilen);
+    }
 }
 
 } // namespace
