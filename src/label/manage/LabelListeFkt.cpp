@@ -1,5 +1,6 @@
 #include "label/manage/LabelListeFkt.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/Dateidialoge.h"
 #include "base/FileBaseSS.h"
 #include "base/oMessages.h"
@@ -264,8 +265,8 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
 {
     if (!dbLabel)
         return enumLabelImport::NichtGespeichert;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(pfad, f) != qdbase::Lesen::Ok)
         return enumLabelImport::Lesefehler;
     if (f.size() != kAustauschGroesse)
         return enumLabelImport::FalscheGroesse;
