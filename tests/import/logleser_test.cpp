@@ -1717,11 +1717,11 @@ TEST_F(LogLeser, AReReadOfALogWithoutQSOsKeepsTheLogbookAndSaysSo)
         const TLLogbuch nachher = gespeichert();
         EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&nachher), sizeof nachher),
                   QByteArray(reinterpret_cast<const char *>(&vorher), sizeof vorher));
-        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
-        EXPECT_TRUE(meldungen[0].startsWith(QStringLiteral("Logbuch nicht eingelesen: ")))
-            << meldungen[0].toStdString();
-        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")))
-            << meldungen[0].toStdString();
+        EXPECT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        const QString m = meldungen.value(0);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Logbuch nicht eingelesen: ")) &&
+                    m.contains(QStringLiteral("unverändert erhalten")))
+            << m.toStdString();
     }
 }
 
