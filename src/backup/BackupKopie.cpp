@@ -188,8 +188,8 @@ bool umbenennenOhneErsetzenEcht(const QString &von, const QString &nach)
 
 Kopie kopiereDatei(const QString &quelle, const QString &ziel, const BlockFortschritt &f)
 {
-    QFile q(quelle);
-    if (!q.open(QIODevice::ReadOnly) || q.size() <= 0)
+    QFile q;
+    if (qdbase::oeffneNurDatei(quelle, q) != qdbase::Lesen::Ok || q.size() <= 0)
         return Kopie::QuelleFehlt;
     const QString temp = ziel + kTempEndung;
     QFile t(temp);
@@ -638,7 +638,8 @@ Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString
     if (QFileInfo(archiv).size() <= 0)
         return Zip::Leer;
     int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    // only a regular file: a pipe or device named as archive would hold the restore
+    zip_t *z = qdbase::oeffneZipNurDatei(archiv, ZIP_CHECKCONS, &err);
     if (!z)
         return Zip::Archivfehler;
     const auto ende = [&](Zip e) {

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <zip.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,7 +93,118 @@ bool leere(int fd, const QString &pfad, int tiefe)
     return ok;
 }
 
+// Whether the open entry lies on a file system of kernel views (/proc, /sys and their kin),
+// whose "files" may block a reader for good or change the system when read.
+bool aufKernelSicht(int fd)
+{
+    struct statfs fs
+    {
+    };
+    if (::fstatfs(fd, &fs) != 0)
+        return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The regular file pfad opened for reading (writing too with mitSchreiben), without blocking
+// and without opening anything else; the answer says why not.
+Lesen oeffneRegulaer(const QString &pfad, bool mitSchreiben, Deskriptor &offen)
+{
+    offen.schliesse();
+    if (pfad.isEmpty())
+        return Lesen::Fehlt;
+    const QByteArray name = QFile::encodeName(pfad);
+    // The entry opened for no reading: nothing of a device or pipe runs yet.
+    const Deskriptor eintrag(::open(name.constData(), O_PATH | O_CLOEXEC));
+    if (!eintrag)
+        return errno == ENOENT || errno == ENOTDIR ? Lesen::Fehlt : Lesen::Fehler;
+    struct stat sb
+    {
+    };
+    if (::fstat(eintrag.fd(), &sb) != 0)
+        return Lesen::Fehler;
+    if (!S_ISREG(sb.st_mode) || aufKernelSicht(eintrag.fd()))
+        return Lesen::KeineDatei;
+    const int art = (mitSchreiben ? O_RDWR : O_RDONLY) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    Deskriptor fd(::open(("/proc/self/fd/" + QByteArray::number(eintrag.fd())).constData(), art));
+    if (!fd && errno == ENOENT)
+        fd = Deskriptor(::open(name.constData(), art));
+    if (!fd)
+        return Lesen::Fehler;
+    struct stat fb
+    {
+    };
+    if (::fstat(fd.fd(), &fb) != 0)
+        return Lesen::Fehler;
+    if (fb.st_dev != sb.st_dev || fb.st_ino != sb.st_ino || !S_ISREG(fb.st_mode))
+        return Lesen::KeineDatei;
+    // A regular file blocks nobody; reads wait as usual from here.
+    const int flags = ::fcntl(fd.fd(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Lesen::Fehler;
+    offen = std::move(fd);
+    return Lesen::Ok;
+}
+
 } // namespace
+
+Lesen oeffneNurDatei(const QString &pfad, QFile &datei, QIODevice::OpenMode modus)
+{
+    if (datei.isOpen())
+        datei.close();
+    Deskriptor fd;
+    const Lesen r = oeffneRegulaer(pfad, modus.testFlag(QIODevice::WriteOnly), fd);
+    if (r != Lesen::Ok)
+        return r;
+    if (!datei.open(fd.fd(), modus, QFileDevice::AutoCloseHandle))
+        return Lesen::Fehler;
+    fd.loese();
+    return Lesen::Ok;
+}
+
+Lesen oeffneNurDatei(const QString &pfad, Deskriptor &fd)
+{
+    return oeffneRegulaer(pfad, false, fd);
+}
+
+zip_t *oeffneZipNurDatei(const QString &pfad, int flags, int *fehler)
+{
+    Deskriptor fd;
+    const Lesen r = oeffneRegulaer(pfad, false, fd);
+    if (r != Lesen::Ok) {
+        if (fehler)
+            *fehler = r == Lesen::Fehlt ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+        return nullptr;
+    }
+    // libzip works on a copy of the descriptor and closes the one given only when it took
+    // the archive
+    zip_t *z = zip_fdopen(fd.fd(), (flags & ZIP_CHECKCONS) | ZIP_RDONLY, fehler);
+    if (z)
+        fd.loese();
+    return z;
+}
+
+bool istNurDatei(const QString &pfad)
+{
+    Deskriptor fd;
+    return oeffneRegulaer(pfad, false, fd) == Lesen::Ok;
+}
 
 Deskriptor &Deskriptor::operator=(Deskriptor &&o) noexcept
 {

@@ -6,11 +6,14 @@
 #include "base/Seam.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <optional>
 
 struct stat;
+class QFile;
+typedef struct zip zip_t;
 
 namespace qdbase {
 
@@ -55,6 +58,13 @@ public:
     Deskriptor &operator=(const Deskriptor &) = delete;
     int fd() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
+    // Hands the descriptor over; it is no longer closed here.
+    int loese()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     void schliesse();
 
 private:
@@ -75,6 +85,22 @@ enum class Lesen : uint8_t {
 // was read, taken from its descriptor; offen, when given, keeps that descriptor open.
 Lesen leseOhneLink(const QString &pfad, int64_t hoechstens, QByteArray &inhalt,
                    DateiKennung *kennung = nullptr, Deskriptor *offen = nullptr);
+// Opens the file a user or a folder walk names (a link is followed) for reading, only when it
+// is a regular file on a file system of files: never a pipe, device, socket or folder, nor an
+// entry of /proc, /sys and their kin, whose reads can block for good. The kind is taken from a
+// descriptor that reads nothing, and the file is reopened through that descriptor, so that an
+// entry swapped between the check and the open is never the one read. datei gets the open
+// descriptor (and no name).
+Lesen oeffneNurDatei(const QString &pfad, QFile &datei,
+                     QIODevice::OpenMode modus = QIODevice::ReadOnly);
+// The same as an open descriptor, for readers that take one.
+Lesen oeffneNurDatei(const QString &pfad, Deskriptor &fd);
+// An archive such a file holds, opened for reading with libzip's flags (ZIP_CHECKCONS);
+// nullptr with fehler set as zip_open sets it when it is none or cannot be opened.
+zip_t *oeffneZipNurDatei(const QString &pfad, int flags, int *fehler);
+// Whether pfad is such a file, checked the same way.
+bool istNurDatei(const QString &pfad);
+
 // Called with the path after each file leseOhneLink read; tests change the file here.
 Seam<void(const QString &pfad)> &nachDemLesen();
 

@@ -1,5 +1,6 @@
 #include "base/FileSS.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/DateiSuche.h"
 #include "platform/codepage.h"
 
@@ -50,7 +51,7 @@ bool TFileSS::oeffneText(bool anhaengen)
         ok = datei->open(QIODevice::WriteOnly | QIODevice::Truncate);
         textSchreiben = ok;
     } else {
-        ok = datei->open(QIODevice::ReadOnly);
+        ok = qdbase::oeffneNurDatei(pfad(), *datei) == qdbase::Lesen::Ok;
     }
     if (!ok)
         datei.reset();
@@ -64,8 +65,8 @@ bool TFileSS::ladeListe()
     const QString p = pfad();
     if (fname.isEmpty() || !QFileInfo(p).isFile())
         return true;
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(p, f) != qdbase::Lesen::Ok)
         return false;
     QByteArray daten = f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -147,13 +148,17 @@ bool TFileSS::open()
         break;
     case eFileFile: {
         datei = std::make_unique<QFile>(pfad());
+        // what is read must be a file: a pipe or device named here would hold the reader
         if (readonly)
-            ok = datei->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            ok = qdbase::oeffneNurDatei(pfad(), *datei,
+                                        QIODevice::ReadOnly | QIODevice::Unbuffered) ==
+                 qdbase::Lesen::Ok;
         else if (neuerstellen)
             ok = datei->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
         else
-            ok =
-                datei->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered);
+            ok = qdbase::oeffneNurDatei(pfad(), *datei,
+                                        QIODevice::ReadWrite | QIODevice::Unbuffered) ==
+                 qdbase::Lesen::Ok;
         if (!ok)
             datei.reset();
         break;
@@ -168,7 +173,8 @@ bool TFileSS::open()
         const QString p = pfad();
         datei = std::make_unique<QFile>(p);
         if (readonly) {
-            ok = datei->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            ok = qdbase::oeffneNurDatei(p, *datei, QIODevice::ReadOnly | QIODevice::Unbuffered) ==
+                 qdbase::Lesen::Ok;
         } else if (neuerstellen) {
             ok = datei->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
         } else {

@@ -516,9 +516,12 @@ bool ToVerzeichnisse::installShippedData(const QString &aprogdir)
 {
     if (!findeQardistoPfadDatenStill(aprogdir).isEmpty())
         return false;
+    // Installed under the name of the run ("data.db" with English names); the build ships it
+    // under its German name only.
     const QString marke = ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten);
-    const QString quelle = qddata::dateiImOrdner(
-        shippedDataFolder(), ToSQLiteDriverListe::GetDateiName(eTreiberTabDaten));
+    QString quelle = qddata::dateiImOrdner(shippedDataFolder(), marke);
+    if (quelle.isEmpty())
+        quelle = qddata::dateiImOrdner(shippedDataFolder(), QStringLiteral("daten.db"));
     const QString doku = dokumente();
     if (quelle.isEmpty() || doku.isEmpty())
         return false;

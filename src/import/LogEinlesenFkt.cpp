@@ -1,5 +1,6 @@
 #include "import/LogEinlesenFkt.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/FileSS.h"
 #include "base/oDates.h"
 #include "import/ImportIntern.h"
@@ -662,6 +663,14 @@ bool TLogEinlesenFkt::WaehleDatei()
     const QString datei = hole ? hole() : QString();
     if (datei.isEmpty())
         return false;
+    // a pipe, device or kernel entry would hold the search and the reader for good
+    if (!qdbase::istNurDatei(datei)) {
+        if (auto &meldung = importDienste().Meldung)
+            meldung(QStringLiteral("Logbuch nicht eingelesen"),
+                    QStringLiteral("„%1“ ist keine Datei, die eingelesen werden kann.")
+                        .arg(QDir::toNativeSeparators(datei)));
+        return false;
+    }
     QStringList liste;
     einlAssi.ImportFilterListe = &liste;
     einlAssi.ImportDatei = datei;
@@ -909,6 +918,13 @@ bool TLogEinlesenFkt::LeseLogbuch()
         break;
     default:
         break;
+    }
+    if (r && istKopierTyp(dbProjectFest->DateiTyp()) && dbProjectFest->LogbuchAnzahl() <= 0) {
+        // a log without a single QSO does not replace the label's log
+        if (fehlerText.isEmpty())
+            fehlerText = QStringLiteral("In der Logbuchdatei „%1“ wurde kein QSO gefunden.")
+                             .arg(QDir::toNativeSeparators(importDatei()));
+        r = false;
     }
     if (r && istKopierTyp(dbProjectFest->DateiTyp()))
         PruefeDaten();

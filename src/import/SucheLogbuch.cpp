@@ -1,5 +1,6 @@
 #include "import/SucheLogbuch.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
 #include "base/Sprache.h"
@@ -54,8 +55,8 @@ QString artAusName(const QString &gross)
 // with its first field.
 QString artAusInhalt(const QString &datei)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return QString();
     QByteArray kopf = f.read(16384);
     if (kopf.startsWith("\xEF\xBB\xBF"))
@@ -94,14 +95,15 @@ bool passtZuKopf(const QString &gross, const QString &kopf, const QString &inhal
             kopf == QLatin1String("OVADEX3"));
 }
 
-// The file entries of a folder in name order.
+// The file entries of a folder in name order: regular files only, no pipe or device a reader
+// would wait on.
 QStringList eintraege(const QString &ordner)
 {
     QStringList r;
     TSearchRec F;
     if (fileBaseSS().FindFirst(ordner + QStringLiteral("*"), faAnyFile, F) == 0) {
         do {
-            if (!(F.Attr & faDirectory))
+            if (!(F.Attr & faDirectory) && qdbase::istNurDatei(ordner + F.Name))
                 r << F.Name;
         } while (fileBaseSS().FindNext(F) == 0);
     }
@@ -144,7 +146,8 @@ void SucheLogbuch(TAssiRec_ &assi, bool /*vonMaskedit*/)
     QStringList kandidaten;
     if (ordner.isEmpty()) {
         TSearchRec F;
-        if (fileBaseSS().FindFirst(assi.ImportDatei, faAnyFile, F) == 0 && !(F.Attr & faDirectory))
+        if (fileBaseSS().FindFirst(assi.ImportDatei, faAnyFile, F) == 0 &&
+            !(F.Attr & faDirectory) && qdbase::istNurDatei(assi.ImportDatei))
             kandidaten << F.Name.toUpper();
         fileBaseSS().FindClose(F);
         if (kandidaten.isEmpty()) {

@@ -2,6 +2,7 @@
 // file into the second. Each replaces its list in one transaction, so a cancel or a failure
 // keeps the former content.
 #include "ui/FortschrittWin.h"
+#include "base/DateiOhneLink.h"
 #include "base/Sprache.h"
 #include "base/Dateidialoge.h"
 #include "base/oMessages.h"
@@ -120,8 +121,8 @@ void QSLMTextZeile(const QString &zeile, QString &rufz, QString &manager)
 TQSLMImportErgebnis ImportiereMgrDbf(const QString &datei,
                                      const PFortschrittDatenListeForm &fortschritt)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return {};
     if (f.size() < kMgrStart) {
         // Not even the header: no manager list; the former content stays.
@@ -153,8 +154,8 @@ TQSLMImportErgebnis ImportiereMgrDbf(const QString &datei,
 TQSLMImportErgebnis ImportiereQSLMText(const QString &datei,
                                        const PFortschrittDatenListeForm &fortschritt)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return {};
     return importiere(eQSLMListe2, false, fortschritt, [&](TdbQSLM &t, bool &) {
         if (f.atEnd())
@@ -190,7 +191,8 @@ bool TDatenQSLMFkt::importMitDialogen(const QString &hinweisVorher, bool frageZu
         QString(), ordner, name);
     if (datei.isEmpty())
         return true;
-    if (!QFile::exists(datei) || !QFile(datei).open(QIODevice::ReadOnly)) {
+    // only a regular file: a pipe or device would hold the import for good
+    if (!qdbase::istNurDatei(datei)) {
         oMessages().qvFehler(fehlerOeffnen);
         return true;
     }

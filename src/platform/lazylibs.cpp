@@ -65,6 +65,16 @@ zip_t *zip_open(const char *path, int flags, int *errorp)
     return nullptr;
 }
 
+zip_t *zip_fdopen(int fd, int flags, int *errorp)
+{
+    QD_ZIP_FN(zip_fdopen);
+    if (fn)
+        return fn(fd, flags, errorp);
+    if (errorp)
+        *errorp = ZIP_ER_INTERNAL;
+    return nullptr;
+}
+
 int zip_close(zip_t *za)
 {
     QD_ZIP_FN(zip_close);

@@ -1,5 +1,6 @@
 #include "prefix/PrefixDaten.h"
 
+#include "base/DateiOhneLink.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "prefix/oPrefix.h"
@@ -111,8 +112,8 @@ QString locatorVonPosition(double breite, double laenge)
 bool leseCountryDatei(const QString &datei, CountryDatei &e, QString &fehler)
 {
     e = CountryDatei();
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok) {
         fehler = QStringLiteral("Die Länderdatei \"") + datei +
                  QStringLiteral("\" kann nicht gelesen werden.");
         return false;

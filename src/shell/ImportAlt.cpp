@@ -1,5 +1,6 @@
 #include "shell/ImportAlt.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/FileBaseSS.h"
 #include "ui/FortschrittWin.h"
 #include "base/Programm.h"
@@ -8,6 +9,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "label/formats/LabelFkt.h"
+#include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "shell/HauptWin.h"
 
@@ -132,7 +134,11 @@ bool THauptWinImportUmgebung::LeereLabelTabelle()
 
 bool THauptWinImportUmgebung::LabelUebernommen()
 {
-    return !labelDateiLiegtNoch(oSetups ? oSetups->DirDaten() : QString());
+    // The table layer takes the copied file over when the emptied label table is next opened,
+    // which may be here; what counts is what arrived. A refused file stays where it was put.
+    TdbProject label(eProjectLabel, 0, eTreiberSQLite);
+    return label.UsedRecs() > 0 &&
+           !labelDateiLiegtNoch(oSetups ? oSetups->DirDaten() : QString());
 }
 
 void THauptWinImportUmgebung::StelleLabelWiederHer()
@@ -181,8 +187,9 @@ namespace {
 // Whether two files hold the same bytes.
 bool gleicheDateien(const QString &a, const QString &b)
 {
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    QFile fa, fb;
+    if (qdbase::oeffneNurDatei(a, fa) != qdbase::Lesen::Ok ||
+        qdbase::oeffneNurDatei(b, fb) != qdbase::Lesen::Ok || fa.size() != fb.size())
         return false;
     while (!fa.atEnd()) {
         const QByteArray x = fa.read(1 << 16);
@@ -190,6 +197,22 @@ bool gleicheDateien(const QString &a, const QString &b)
             return false;
     }
     return true;
+}
+
+// Copies a regular file of the old folder to a new file; a pipe or device there is no file
+// of the old version and would hold the import for good.
+bool kopiereNurDatei(const QString &quelle, const QString &kopie)
+{
+    QFile q, z(kopie);
+    if (qdbase::oeffneNurDatei(quelle, q) != qdbase::Lesen::Ok ||
+        !z.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    while (!q.atEnd()) {
+        const QByteArray b = q.read(1 << 16);
+        if (b.isEmpty() || z.write(b) != b.size())
+            return false;
+    }
+    return q.error() == QFileDevice::NoError && z.flush();
 }
 
 } // namespace
@@ -223,7 +246,7 @@ bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
         if (!name.isEmpty()) {
             const QString quelle = qdbase::mitTrenner(alterOrdner) + name;
             const QString kopie = tempOrdner + d.ziel;
-            ok = QFile::copy(quelle, kopie) && gleicheDateien(quelle, kopie);
+            ok = kopiereNurDatei(quelle, kopie) && gleicheDateien(quelle, kopie);
         }
         if (ok)
             kopiert << &d;

@@ -1,6 +1,7 @@
 #include "support/SupportHauptWin.h"
 #include "base/BaseHooks.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/EingabenMerker.h"
 #include "tools/ZipMsgForm.h"
 #include "base/Dateidialoge.h"
@@ -536,7 +537,7 @@ bool Tschauptwin::EntpackeUpdate(const QString &zip, const QString &ziel, bool &
     FNewCount = 0;
     int err = 0;
     qint64 groesse = 0, anzahl = 0;
-    if (zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &err)) {
+    if (zip_t *z = qdbase::oeffneZipNurDatei(zip, 0, &err)) {
         anzahl = zip_get_num_entries(z, 0);
         for (zip_int64_t i = 0; i < anzahl; ++i) {
             zip_stat_t st;

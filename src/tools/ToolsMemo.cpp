@@ -1,6 +1,7 @@
 #include "tools/ToolsMemo.h"
 
 #include "base/BaseHooks.h"
+#include "base/DateiOhneLink.h"
 #include "base/Dateidialoge.h"
 #include "base/EMail.h"
 #include "base/Sprache.h"
@@ -339,8 +340,8 @@ void TToolsMemoForm::DatenInForm(const TToolsMemoCtrlRec &r)
         Memo->hide();
         RichEdit->show();
         RichEdit->setAcceptRichText(true);
-        QFile f(r.Dateiname_s);
-        if (f.open(QIODevice::ReadOnly)) {
+        QFile f;
+        if (qdbase::oeffneNurDatei(r.Dateiname_s, f) == qdbase::Lesen::Ok) {
             const QString inhalt = QString::fromUtf8(f.readAll());
             if (Qt::mightBeRichText(inhalt))
                 RichEdit->setHtml(inhalt);

@@ -1,6 +1,7 @@
 #include "ui/qvEdit.h"
 
 #include "base/BaseHooks.h"
+#include "base/DateiOhneLink.h"
 #include "base/Dateidialoge.h"
 #include "base/Sprache.h"
 #include "base/oDates.h"
@@ -193,8 +194,8 @@ bool lesePunktZahl(const QString &text, long double &wert)
 // Lines of a choice-list file: UTF-8 or UTF-16 with a byte-order mark, else Windows-1252.
 QStringList leseZeilen(const QString &datei)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return {};
     QString text = qdplatform::decodeTextFile(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,5 +1,6 @@
 #include "web/UpdateFkt.h"
 
+#include "base/DateiOhneLink.h"
 #include "tools/ZipMsgForm.h"
 #include "base/BaseHooks.h"
 #include "base/Sprache.h"
@@ -728,8 +729,8 @@ qdupdate::TSignaturPruefung TUpdateFkt::PruefeSignatur(const QString &datei,
     qdupdate::TSignaturPruefung p;
     if (!manifest.isEmpty())
         p.r = qdupdate::enumSignatur::Abweichend;
-    QFile f(datei);
-    if (manifest.isEmpty() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (manifest.isEmpty() || qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return p;
     const QByteArray alles = f.readAll();
     if (f.error() != QFileDevice::NoError)
@@ -749,8 +750,8 @@ qdupdate::TSignaturPruefung TUpdateFkt::PruefeSignatur(const QString &datei,
 
 QByteArray TUpdateFkt::LiesManifest(const QString &datei)
 {
-    QFile f(datei + QStringLiteral(".sig"));
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei + QStringLiteral(".sig"), f) != qdbase::Lesen::Ok)
         return QByteArray();
     // One byte more than a manifest may have, so that a longer file is refused.
     return f.read(64 * 1024 + 1);
@@ -761,7 +762,7 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
                                          bool laufbits)
 {
     int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &err);
+    zip_t *z = qdbase::oeffneZipNurDatei(archiv, 0, &err);
     if (!z) {
         fehlerText = Sprachtext(QStringLiteral("Das Archiv kann nicht geöffnet werden."));
         return enumEntpacken::Fehler;

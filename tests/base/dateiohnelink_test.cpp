@@ -1,11 +1,14 @@
 // Reading a file without following a link opens nothing that is no regular file.
 #include "base/DateiOhneLink.h"
+#include "support/kindprozess.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -87,6 +90,66 @@ TEST(LeseOhneLink, OnlyARegularFileIsRead)
             EXPECT_EQ(uint64_t(sb.st_ino), k.inode);
         }
     }
+}
+
+// A path a user or a folder names is opened only when it is a regular file, whoever runs the
+// program: a pipe, a device or a kernel entry is refused without being read or waited on, a
+// link to a file is followed.
+TEST(OeffneNurDatei, OnlyARegularFileIsOpenedAsRootAndAsAPlainUser)
+{
+    QTemporaryDir d(QStringLiteral("/tmp/qd-nurdatei-XXXXXX"));
+    ASSERT_TRUE(d.isValid());
+    // a plain user reaches the folder and its entries
+    ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0755), 0);
+    const QString datei = d.filePath(QStringLiteral("datei"));
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Inhalt");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0644), 0);
+    const QString link = d.filePath(QStringLiteral("link"));
+    const QString pipe = d.filePath(QStringLiteral("pipe.adi"));
+    const QString zurPipe = d.filePath(QStringLiteral("zurpipe.adi"));
+    ASSERT_TRUE(QFile::link(datei, link));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_TRUE(QFile::link(pipe, zurPipe));
+    struct Fall
+    {
+        QString pfad;
+        Lesen erwartet;
+    };
+    const QList<Fall> faelle = {{datei, Lesen::Ok},
+                                {link, Lesen::Ok},
+                                {pipe, Lesen::KeineDatei},
+                                {zurPipe, Lesen::KeineDatei},
+                                {d.path(), Lesen::KeineDatei},
+                                {QStringLiteral("/dev/null"), Lesen::KeineDatei},
+                                {QStringLiteral("/dev/ptmx"), Lesen::KeineDatei},
+                                // a regular file to stat that blocks a reader (root) for good
+                                {QStringLiteral("/proc/kmsg"), Lesen::KeineDatei},
+                                {QStringLiteral("/proc/self/status"), Lesen::KeineDatei},
+                                {d.filePath(QStringLiteral("fehlt")), Lesen::Fehlt}};
+    const auto pruefe = [&] {
+        bool ok = true;
+        for (const Fall &f : faelle) {
+            QFile q;
+            const Lesen r = qdbase::oeffneNurDatei(f.pfad, q);
+            const bool gut = r == f.erwartet && q.isOpen() == (r == Lesen::Ok) &&
+                             qdbase::istNurDatei(f.pfad) == (r == Lesen::Ok) &&
+                             (r != Lesen::Ok || q.readAll() == "Inhalt");
+            if (!gut)
+                std::fprintf(stderr, "uid %d: %s gab %d\n", int(::geteuid()),
+                             qPrintable(f.pfad), int(r));
+            ok = ok && gut;
+        }
+        return ok;
+    };
+    EXPECT_EQ(qdtest::text(qdtest::imKind(pruefe)), std::string("ja"));
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the plain user's case needs root to change to that user";
+    EXPECT_EQ(qdtest::text(qdtest::imKind(pruefe, qdtest::kNiemand)), std::string("ja"));
 }
 
 } // namespace dateiohnelink_test

@@ -78,6 +78,7 @@ TEST_F(ImportLauf, AnAdifFileIsReadWithoutTheWizardAndTheFileStaysAsItWas)
         EXPECT_FALSE(run.ifile);
         while (run.itext && !run.itext->Ende())
             zeilen << run.itext->GetLn(-1, false);
+        run.dbProjectFest->setLogbuchAnzahl(2);
         return true;
     };
 
@@ -138,7 +139,10 @@ TEST_F(ImportLauf, TheWizardsDefinitionBecomesTheLogSettings)
         return true;
     };
     int gelesen = 0;
-    importDienste().Einlesen_Logbuch_Text = [&](TLogEinlesenFkt &) { return ++gelesen > 0; };
+    importDienste().Einlesen_Logbuch_Text = [&](TLogEinlesenFkt &run) {
+        run.dbProjectFest->setLogbuchAnzahl(1);
+        return ++gelesen > 0;
+    };
     EXPECT_TRUE(lauf(kEinlesenDatei));
     EXPECT_EQ(gelesen, 1);
     const TLLogbuch LL = gespeichert();
@@ -166,7 +170,10 @@ TEST_F(ImportLauf, AHeadOfThePredefinedFormatsOverridesTheColumnNumbers)
     }
     neuesLabel();
     waehle(schreibe(QStringLiteral("log.adi"), "<EOH>\n"), QStringLiteral("ADIF"));
-    importDienste().Einlesen_Logbuch_ADIF = [](TLogEinlesenFkt &) { return true; };
+    importDienste().Einlesen_Logbuch_ADIF = [](TLogEinlesenFkt &run) {
+        run.dbProjectFest->setLogbuchAnzahl(1);
+        return true;
+    };
     EXPECT_TRUE(lauf(kEinlesenDatei));
     const TLLogbuch LL = gespeichert();
     EXPECT_EQ(int32_t(LL.RufZNr), 3);
@@ -183,12 +190,14 @@ TEST_F(ImportLauf, ReReadingKeepsSettingsAndPrintListAndBlocksASecondRun)
         LL.DBBlock[0].s.setBytes("Eigen");
         LL.RufZNr = 1;
         LL.QSOAnzahl = 9;
+        LL.LogbuchAnzahl = 1;
     });
     const QByteArray vorher = bytesVon(gespeichert());
     bool zweiter = true;
     importDienste().Einlesen_Logbuch_Text = [&](TLogEinlesenFkt &run) {
         EXPECT_TRUE(oImportFkt->laeuft());
         zweiter = oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, run.dbProjectFest, {}, false);
+        run.dbProjectFest->setLogbuchAnzahl(1);
         return true;
     };
     EXPECT_TRUE(lauf(kEinlesenNeu));
@@ -333,6 +342,7 @@ TEST_F(ImportLauf, TheDbaseMappingOfTheUserLandsInTheLabel)
     bool gelesen = false;
     importDienste().Einlesen_Logbuch_DBF = [&](TLogEinlesenFkt &run) {
         gelesen = run.ifile != nullptr;
+        run.dbProjectFest->setLogbuchAnzahl(1);
         return true;
     };
     EXPECT_TRUE(lauf(kEinlesenDatei));

@@ -1,15 +1,21 @@
 // The log file search by name and in a folder, the "Logbuch öffnen" dialog and the search as
 // the import run's default.
+#include "base/Dateidialoge.h"
 #include "import/OeffneLogbuch.h"
 #include "import/SucheLogbuch.h"
 #include "import/importfixture.h"
 #include "lists/EigDaten.h"
 #include "lists/EigDatenLogs.h"
 #include "lists/dbEingabe.h"
+#include "support/kindprozess.h"
 #include "support/modal_runner.h"
 
+#include <QFile>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace logbuchsuche_test {
 
@@ -165,7 +171,14 @@ TEST_F(LogbuchSuche, TheImportRunNamesAChosenFileThroughTheSearch)
     const QString datei = schreibe(QStringLiteral("Mein.ADI"), "<CALL:4>DL1A<EOR>\n");
     importDienste().HoleDatei = [datei] { return datei; };
     bool gelesen = false;
-    importDienste().Einlesen_Logbuch_ADIF = [&](TLogEinlesenFkt &) { return gelesen = true; };
+    // a reader that read the file's one QSO
+    importDienste().Einlesen_Logbuch_ADIF = [&](TLogEinlesenFkt &run) {
+        TLLogbuch LL;
+        run.dbProjectFest->getLL_(LL);
+        LL.LogbuchAnzahl = 1;
+        run.dbProjectFest->setLL(LL);
+        return gelesen = true;
+    };
     EXPECT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
     EXPECT_TRUE(gelesen);
     const TLLogbuch LL = gespeichert();
@@ -253,6 +266,88 @@ TEST_F(LogbuchSuche, AnOwnDataFileTakenOverBecomesTheSource)
             oImportFkt->EinlesenLogbuch(kEinlesenEigeneDaten, false, label.get(), {}, false));
     }
     qdlists::stopDatEingabe();
+}
+
+// What is no file never holds the log search or the import: a pipe among the logs of a folder,
+// the folders /proc and /dev, a pipe chosen as the log; as root and as a plain user.
+TEST_F(LogbuchSuche, APipeAKernelOrADeviceEntryNeverHoldsTheSearchOrTheImport)
+{
+    neuesLabel();
+    QTemporaryDir d(QStringLiteral("/tmp/qd-logsuche-XXXXXX"));
+    ASSERT_TRUE(d.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(d.path()).constData(), 0755), 0);
+    const QString echt = d.filePath(QStringLiteral("echt.adi"));
+    {
+        QFile f(echt);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<EOH>\n<CALL:4>DL1A <EOR>\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(echt).constData(), 0644), 0);
+    const QString pipe = d.filePath(QStringLiteral("pipe.adi"));
+    for (const QString &p : {pipe, d.filePath(QStringLiteral("aaa.log"))}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0666), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0666), 0);
+    }
+    const auto ordner = [](const QString &pfad, const QStringList &soll) {
+        return [pfad, soll] {
+            QStringList liste;
+            TAssiRec_ a;
+            a.ImpSuchePfad = pfad;
+            a.ImportFilterListe = &liste;
+            SucheLogbuch(a, false);
+            if (liste != soll)
+                std::fprintf(stderr, "%s: %s\n", qPrintable(pfad), qPrintable(liste.join('|')));
+            return liste == soll;
+        };
+    };
+    // through the import: the folder chosen, or the file chosen
+    const auto einlesen = [this](int32_t mode, const QString &gewaehlt, const QString &satz) {
+        return [this, mode, gewaehlt, satz] {
+            FileShellOperations::setFolderChooser([gewaehlt](FolderChoice &c) {
+                c.directory = gewaehlt;
+                return true;
+            });
+            importDienste().LogSucheWahl = WaehleLogbuchImOrdner;
+            importDienste().HoleDatei = [gewaehlt] { return gewaehlt; };
+            meldungen.clear();
+            const bool r = oImportFkt->EinlesenLogbuch(mode, false, label.get(), {}, false);
+            if (r || meldungen.size() != 1 || !meldungen[0].contains(satz))
+                std::fprintf(stderr, "%s: %d %s\n", qPrintable(gewaehlt), int(r),
+                             qPrintable(meldungen.join('|')));
+            return !r && meldungen.size() == 1 && meldungen[0].contains(satz);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool()> pruefe;
+    } faelle[] = {
+        {"Ordner mit Pipes", ordner(d.path(), {"ADIF:" + echt})},
+        {"/proc", ordner(QStringLiteral("/proc/"), {})},
+        {"/dev", ordner(QStringLiteral("/dev/"), {})},
+        {"Pipe als Datei",
+         [pipe] {
+             TAssiRec_ a;
+             a.ImportDatei = pipe;
+             SucheLogbuch(a, false);
+             return a.ImportFilterName.isEmpty();
+         }},
+        {"Pipe eingelesen",
+         einlesen(kEinlesenDatei, pipe, QStringLiteral("ist keine Datei, die eingelesen"))},
+        {"/proc eingelesen",
+         einlesen(kEinlesenOrdner, QStringLiteral("/proc"), QStringLiteral("keine Logbuchdatei"))},
+        {"/dev eingelesen",
+         einlesen(kEinlesenOrdner, QStringLiteral("/dev"), QStringLiteral("keine Logbuchdatei"))},
+    };
+    std::vector<std::optional<uid_t>> wer = {std::nullopt};
+    if (::geteuid() == 0)
+        wer.push_back(qdtest::kNiemand);
+    for (const auto &als : wer)
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (als ? " als Benutzer" : " als root"));
+            EXPECT_EQ(qdtest::text(qdtest::imKind(f.pruefe, als, 30000)), std::string("ja"));
+        }
+    FileShellOperations::setFolderChooser({});
 }
 
 } // namespace logbuchsuche_test

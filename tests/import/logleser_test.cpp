@@ -1794,4 +1794,62 @@ TEST_F(LogLeser, AFieldWhoseLengthIsNoNumberIsNamedAndOtherBracketTextIsNot)
                              "(Zeile 2), \"<TIME_ON:x>\" (Zeile 2), \"<QTH:>\" (Zeile 4)."));
 }
 
+// A re-read that finds no QSO in the file keeps the label's log and says so once, for every
+// reader that copies a log.
+TEST_F(LogLeser, AReReadOfALogWithoutQSOsKeepsTheLogbookAndSaysSo)
+{
+    struct Fall
+    {
+        const char *name;
+        QByteArray voll, leer;
+        const char *art; // what the log search names it; empty: dBase or the text wizard
+        bool text;
+    };
+    const QByteArray adifKopf = "Log <ADIF_VER:5>3.1.0\n<EOH>\n";
+    const Fall faelle[] = {
+        {"log.adi", adifKopf + "<CALL:6>OK1XYZ <QSO_DATE:8>20240302 <EOR>\n", adifKopf + "<EOR>\n",
+         "ADIF", false},
+        {"log.cbr",
+         "START-OF-LOG: 3.0\nQSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017\n"
+         "END-OF-LOG:\n",
+         "START-OF-LOG: 3.0\nEND-OF-LOG:\n", "CABRILLO", false},
+        {"log.stf",
+         "STF1\nQSOORDER CALL DATE TIME BAND MODE\nQSOLIST\nOK1XYZ 20240302 1205 20M CW\n"
+         "ENDQSOLIST\n",
+         "STF1\nQSOORDER CALL DATE TIME BAND MODE\nQSOLIST\nENDQSOLIST\n", "STF", false},
+        {"log.edi",
+         "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;1]\n"
+         "240302;1205;OK1XYZ;1;59;001;57;017;;JN79XX;350;;N;;\n[END;Test]\n",
+         "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;0]\n[END;Test]\n", "EDI", false},
+        {"log.dbf", dbfDatei(0, kDBFSpalten, {{"20240302", "OK1XYZ", "Petr"}}),
+         dbfDatei(0, kDBFSpalten, {}), "", false},
+        {"log.txt", "20240302;OK1XYZ\n", "", "", true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        label = neuesProjekt(QString::fromLatin1(f.name), [](TLLogbuch &) {}, eProjectLabel);
+        if (f.text)
+            textDefinition(2, ';', '"', false, {"DATUM", "CALL"});
+        else
+            importDienste().IstDBF = qdimport::IstDBF;
+        ASSERT_TRUE(importiere(QString::fromLatin1(f.name), f.voll, QString::fromLatin1(f.art)));
+        erwarteDatumUndCall({"02.03.2024"}, {"OK1XYZ"});
+        const TLLogbuch vorher = gespeichert();
+        meldungen.clear();
+
+        schreibe(QString::fromLatin1(f.name), f.leer);
+        EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+
+        erwarteDatumUndCall({"02.03.2024"}, {"OK1XYZ"});
+        const TLLogbuch nachher = gespeichert();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(&nachher), sizeof nachher),
+                  QByteArray(reinterpret_cast<const char *>(&vorher), sizeof vorher));
+        EXPECT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        const QString m = meldungen.value(0);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Logbuch nicht eingelesen: ")) &&
+                    m.contains(QStringLiteral("unverändert erhalten")))
+            << m.toStdString();
+    }
+}
+
 } // namespace logleser_test

@@ -598,7 +598,10 @@ TEST_F(TextAssistent, TheImportRunUsesTheWizardForAnUnknownTextFile)
     const QString datei = schreibe(QStringLiteral("log.txt"), kCsv);
     importDienste().HoleDatei = [datei] { return datei; };
     importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
-    importDienste().Einlesen_Logbuch_Text = [](TLogEinlesenFkt &) { return true; };
+    importDienste().Einlesen_Logbuch_Text = [](TLogEinlesenFkt &run) {
+        run.dbProjectFest->setLogbuchAnzahl(1);
+        return true;
+    };
     int seiten = 0;
     ModalAnswer antwort([&](TqvForm &f) {
         auto *w = qobject_cast<TLogEinlesenAssiForm *>(&f);

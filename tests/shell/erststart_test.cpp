@@ -150,6 +150,51 @@ TEST_F(ErststartTest, ShippedDataLandsWhereTheSearchFindsItAndTheTablesStartEmpt
     sqlite3_close(db);
 }
 
+// With the English file names the shipped "daten.db" is installed as "data.db", which the next
+// start finds.
+TEST_F(ErststartTest, EnglishFileNamesInstallTheShippedDataUnderTheirName)
+{
+    const QString daten = dir.path() + "Dokumente/Ovadex VQ/Qardisto/";
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.path() + "share/qardisto/daten.db"), &db),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE praefixe(a)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    dir.writeFile("prog/qd_e.txt", QByteArray());
+    ToSQLiteDriverListe::resetFileNames();
+    struct Zurueck
+    {
+        ~Zurueck() { ToSQLiteDriverListe::resetFileNames(); }
+    } zurueck;
+    QStringList meldungen;
+    qdtest::ModalAnswer antwort([&](TqvForm &form) {
+        if (auto *l = form.findChild<QLabel *>(QStringLiteral("Label2")))
+            meldungen << l->text();
+        form.close();
+    });
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        stoppe();
+        starte();
+        THauptWin w(ohneTabellen());
+        ASSERT_TRUE(w.FormCreate());
+        EXPECT_EQ(wahlen, 0);
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        EXPECT_EQ(oSetups->getDirs()->DirDaten, daten);
+        EXPECT_FALSE(QFileInfo::exists(daten + "daten.db"));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(daten + "data.db").constData(), &db,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "SELECT * FROM praefixe", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+}
+
 TEST_F(ErststartTest, DataFoundElsewhereGetsNoCopy)
 {
     dir.writeFile("anderswo/daten.db", "");

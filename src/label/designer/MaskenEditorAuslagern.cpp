@@ -1,6 +1,7 @@
 // The element file of the editor ("*.qd"): the marked elements as the element block of one
 // label record, written to a file and added to a sheet again.
 #include "base/Sprache.h"
+#include "base/DateiOhneLink.h"
 #include "base/oMessages.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
@@ -98,9 +99,9 @@ bool TLabelMaskenEditorCtrl::Einlagern(TQvBlatt &blatt)
         SaveUndo();
         return false;
     }
-    QFile f(datei);
+    QFile f;
     auto rec = std::make_unique<TRecLabel>();
-    if (!f.open(QIODevice::ReadOnly) || f.size() != qint64(sizeof(TRecLabel)) ||
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok || f.size() != qint64(sizeof(TRecLabel)) ||
         f.read(reinterpret_cast<char *>(rec.get()), sizeof(TRecLabel)) !=
             qint64(sizeof(TRecLabel))) {
         elementDateiHinweis(Sprachtext(QStringLiteral("Die Datei enthält keine Maskenelemente:")) +

@@ -1,6 +1,7 @@
 // The editor's pictures (from a file, a drop or a scanner), symbols from the library and the
 // links that lay one element out right after another.
 #include "base/Sprache.h"
+#include "base/DateiOhneLink.h"
 #include "base/oMessages.h"
 #include "base/Dateidialoge.h"
 #include "label/designer/DesignerIntern.h"
@@ -48,8 +49,8 @@ void labelHinweis(const char *thema, const char *text, const QString &betrifft =
 // none that can be read.
 bool metafileGroesse(const QString &datei, double &breite, double &hoehe)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return false;
     const QByteArray k = f.read(40);
     if (k.size() >= 40 && qFromLittleEndian<quint32>(k.constData()) == 1) {

@@ -1,5 +1,6 @@
 #include "label/elements/QvImage.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/oMessages.h"
 #include "data/oSetups.h"
@@ -9,6 +10,7 @@
 #include "platform/codepage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -596,9 +598,13 @@ bool TQvImage::Load(const TLabelBlock &LBB, int32_t &AktIndex, int32_t MaxIndex,
 
 namespace {
 
+// Only a regular file is read: a pipe or device at the name would hold the program.
 QImage dekodiere(const QString &pfad)
 {
-    QImageReader r(pfad);
+    QFile f;
+    if (qdbase::oeffneNurDatei(pfad, f) != qdbase::Lesen::Ok)
+        return QImage();
+    QImageReader r(&f, QFileInfo(pfad).suffix().toLower().toLatin1());
     r.setAutoTransform(true);
     return r.read();
 }

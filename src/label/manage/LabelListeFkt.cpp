@@ -1,5 +1,6 @@
 #include "label/manage/LabelListeFkt.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/Dateidialoge.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
@@ -304,12 +305,15 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     if (!dbLabel)
         return enumLabelImport::NichtGespeichert;
     // Only a regular file: a pipe or a device would block the read or never end.
-    if (!QFileInfo(pfad).isFile())
-        return QFileInfo::exists(pfad) ? enumLabelImport::FalscheGroesse
-                                       : enumLabelImport::Lesefehler;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    switch (qdbase::oeffneNurDatei(pfad, f)) {
+    case qdbase::Lesen::Ok:
+        break;
+    case qdbase::Lesen::KeineDatei:
+        return enumLabelImport::FalscheGroesse;
+    default:
         return enumLabelImport::Lesefehler;
+    }
     if (f.size() != kAustauschGroesse)
         return enumLabelImport::FalscheGroesse;
     QByteArray b = f.readAll();
