@@ -48,6 +48,16 @@ bool listeNochGueltig(const QStringList &alt, const QStringList &neu)
     return true;
 }
 
+// The picture the label generates for each field its placeholders use.
+QHash<int32_t, QString> generierteBilder(const TQvElementListe &liste, const TdbProject &label)
+{
+    QHash<int32_t, QString> r;
+    for (int32_t i = 0; i < liste.Count(); ++i)
+        if (const auto *ph = dynamic_cast<const TQvPlatzhalter *>(liste.At(i)))
+            r.insert(ph->phFeldIndex, label.getFormatString(ph->phFeldIndex));
+    return r;
+}
+
 bool bindeLogbuch(TdbProject *dbLabel)
 {
     const auto &bindung = LogbuchBindung();
@@ -100,7 +110,7 @@ QString TLabelFkt::ErstelleTempVorlage(TdbProject *dbLabel, TdbProject &dbVorlag
     } else if (hatPlatzhalter(*liste)) {
         QStringList alt = PlatzhalterListe(*liste, VorlagenAdifFelder());
         const bool ok = Platzhalterzuordnung(alt, feldListe(*dbLabel));
-        OrdnePlatzhalterZu(*liste, ok ? &alt : nullptr);
+        OrdnePlatzhalterZu(*liste, ok ? &alt : nullptr, dbLabel);
     }
     if (!MitFrageAnpassung || FrageVorlageGroesse())
         AnpassungVorlageGroesse(Labelblatt, dbVorlage, dbLabel->_Etikette(), dbLabel->_Karte(),
@@ -168,8 +178,11 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, 
     const QString altProgramm = dbLabel->LogbuchProgramm().trimmed();
     const QString altDatei = dbLabel->ImportDatei();
     QStringList altListe;
-    if (hat)
+    QHash<int32_t, QString> altBild;
+    if (hat) {
         altListe = PlatzhalterListe(*liste, feldListe(*dbLabel));
+        altBild = generierteBilder(*liste, *dbLabel);
+    }
     if (!bindeLogbuch(dbLabel))
         return false;
     if (zugeordnet)
@@ -194,7 +207,9 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, 
         *abgebrochen = true;
         return false;
     }
-    OrdnePlatzhalterZu(*liste, ok ? &altListe : nullptr);
-    LabelBlattFkt().SaveLabel(LabelBlatt, *dbLabel, nullptr);
+    OrdnePlatzhalterZu(*liste, ok ? &altListe : nullptr, dbLabel, altBild);
+    // A row held back belongs to an editor: its save stores the design with the row.
+    if (!dbLabel->haeltAenderungenZurueck())
+        LabelBlattFkt().SaveLabel(LabelBlatt, *dbLabel, nullptr);
     return true;
 }
