@@ -12,6 +12,9 @@
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
+
+#include <memory>
 
 using namespace qdlabel;
 
@@ -159,9 +162,32 @@ bool TLabelFkt::LogbuchZuordnungEntwurf(TdbProject *dbLabel)
     entwurf.dpix = 10;
     if (LabelBlattFkt().LoadLabel(entwurf, nullptr, *dbLabel, false) != TLadeErgebnis::Geladen)
         return bindeLogbuch(dbLabel);
-    bool zugeordnet = false;
-    LogbuchZuordnung(dbLabel, entwurf, &zugeordnet);
-    return zugeordnet;
+    // The binding and the re-mapping keep the row in its buffer; the row with its new log and
+    // the re-mapped design are stored in one commit at the end, or the label stays as it was.
+    const bool gehalten = dbLabel->haeltAenderungenZurueck();
+    auto vorher = std::make_unique<TRecLabel>();
+    dbLabel->getRecLabel(*vorher);
+    TLLogbuch alt;
+    dbLabel->getLL_(alt);
+    ToDatQSO::HalteTabellen(alt.LBTabelle, alt.QSOTabelle, true);
+    dbLabel->halteAenderungenZurueck(true);
+    bool zugeordnet = false, abgebrochen = false;
+    LogbuchZuordnung(dbLabel, entwurf, &zugeordnet, &abgebrochen);
+    dbLabel->halteAenderungenZurueck(gehalten);
+    const bool ok = zugeordnet && !abgebrochen &&
+                    (gehalten || LabelBlattFkt().SaveLabel(entwurf, *dbLabel, nullptr));
+    ToDatQSO::HalteTabellen(alt.LBTabelle, alt.QSOTabelle, false);
+    TLLogbuch neu;
+    dbLabel->getLL_(neu);
+    if (!ok) {
+        // the tables the run built go; the stored label names the old ones still
+        dbLabel->setRecLabel(*vorher);
+        LoescheUnbenannteTabellen(neu.LBTabelle, neu.QSOTabelle);
+        return false;
+    }
+    if (!gehalten)
+        LoescheUnbenannteTabellen(alt.LBTabelle, alt.QSOTabelle);
+    return true;
 }
 
 bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, bool *zugeordnet,
