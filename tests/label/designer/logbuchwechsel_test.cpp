@@ -127,6 +127,12 @@ protected:
         int32_t anzahl = 0, logZeilen = 0, listeZeilen = 0;
         QByteArray entwurf;
         bool operator==(const Gespeichert &) const = default;
+        friend void PrintTo(const Gespeichert &g, std::ostream *os)
+        {
+            *os << g.datei.toStdString() << ", " << g.anzahl << " QSOs, log " << g.logZeilen
+                << ", print list " << g.listeZeilen << ", design of " << g.entwurf.size()
+                << " bytes";
+        }
     };
     Gespeichert gespeichert()
     {

@@ -447,6 +447,26 @@ TEST_F(Logbuchwechsel, TheStoredDesignIsReMappedAndSavedWhenTheLabelIsBoundElsew
                                           uint8_t *) { return false; };
     EXPECT_FALSE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
     EXPECT_EQ(dialoge, 1);
+
+    // A re-mapping cancelled after the binding leaves the stored label on its logbook with its
+    // design: the binding stored nothing on its own.
+    // (the binding writes the row as the import does)
+    importDienste().LogbuchZuordnung = [](QObject *, TdbProject *p, QString *, QString *,
+                                          uint8_t *) {
+        setzeLogbuch(*p, qdqso::kDateiTypStandard, "DRITTES", QStringLiteral("drittes.db"));
+        return p->Change(eDBChangeStd);
+    };
+    nutzer = nullptr;
+    EXPECT_FALSE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
+    EXPECT_EQ(dialoge, 2);
+    EXPECT_EQ(label->LogbuchProgramm().trimmed(), QStringLiteral("ANDERES"));
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    EXPECT_EQ(l.LogbuchProgramm().trimmed(), QStringLiteral("ANDERES"));
+    TQvLabelPanel danach;
+    danach.dpix = 10;
+    ASSERT_EQ(LabelBlattFkt().LoadLabel(danach, nullptr, l, false), TLadeErgebnis::Geladen);
+    EXPECT_EQ(nummern(danach.Elemente), (std::vector<int32_t>{1, 30}));
 }
 
 // ---------------------------------------------------------------- the dialog
