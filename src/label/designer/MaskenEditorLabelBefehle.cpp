@@ -185,7 +185,9 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
 
 void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
 {
-    Sichern(false);
+    // a design that could not be stored keeps the editor (the message said why)
+    if (!Sichern(false))
+        return;
     HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
 }
 

@@ -171,10 +171,12 @@ bool TLabelFkt::LogbuchZuordnungEntwurf(TdbProject *dbLabel)
     dbLabel->getLL_(alt);
     ToDatQSO::HalteTabellen(alt.LBTabelle, alt.QSOTabelle, true);
     dbLabel->halteAenderungenZurueck(true);
-    bool zugeordnet = false, abgebrochen = false;
-    LogbuchZuordnung(dbLabel, entwurf, &zugeordnet, &abgebrochen);
+    // a cancelled re-mapping drops the placeholders that cannot be bound, and the rest is
+    // stored as well
+    bool zugeordnet = false;
+    LogbuchZuordnung(dbLabel, entwurf, &zugeordnet);
     dbLabel->halteAenderungenZurueck(gehalten);
-    const bool ok = zugeordnet && !abgebrochen &&
+    const bool ok = zugeordnet &&
                     (gehalten || LabelBlattFkt().SaveLabel(entwurf, *dbLabel, nullptr));
     ToDatQSO::HalteTabellen(alt.LBTabelle, alt.QSOTabelle, false);
     TLLogbuch neu;

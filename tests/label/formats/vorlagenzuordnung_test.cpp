@@ -448,25 +448,35 @@ TEST_F(Logbuchwechsel, TheStoredDesignIsReMappedAndSavedWhenTheLabelIsBoundElsew
     EXPECT_FALSE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
     EXPECT_EQ(dialoge, 1);
 
-    // A re-mapping cancelled after the binding leaves the stored label on its logbook with its
-    // design: the binding stored nothing on its own.
-    // (the binding writes the row as the import does)
+    // While the user re-maps, the stored label is still on its logbook with its design: the
+    // binding (which writes the row as the import does) and the re-mapping are stored together
+    // when the user is done.
     importDienste().LogbuchZuordnung = [](QObject *, TdbProject *p, QString *, QString *,
                                           uint8_t *) {
         setzeLogbuch(*p, qdqso::kDateiTypStandard, "DRITTES", QStringLiteral("drittes.db"));
         return p->Change(eDBChangeStd);
     };
-    nutzer = nullptr;
-    EXPECT_FALSE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
+    const auto gespeichertesProgramm = [this] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        return l.LogbuchProgramm().trimmed();
+    };
+    QString waehrendDerZuordnung;
+    nutzer = [&](QStringList &a, const QStringList &n) {
+        waehrendDerZuordnung = gespeichertesProgramm();
+        const QString erster = a.value(0);
+        a = n;
+        a[1] += QLatin1Char('(') + erster + QLatin1Char(')');
+        return true;
+    };
+    EXPECT_TRUE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
     EXPECT_EQ(dialoge, 2);
-    EXPECT_EQ(label->LogbuchProgramm().trimmed(), QStringLiteral("ANDERES"));
-    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
-    EXPECT_EQ(l.LogbuchProgramm().trimmed(), QStringLiteral("ANDERES"));
+    EXPECT_EQ(waehrendDerZuordnung, QStringLiteral("ANDERES"));
+    EXPECT_EQ(gespeichertesProgramm(), QStringLiteral("DRITTES"));
     TQvLabelPanel danach;
     danach.dpix = 10;
-    ASSERT_EQ(LabelBlattFkt().LoadLabel(danach, nullptr, l, false), TLadeErgebnis::Geladen);
-    EXPECT_EQ(nummern(danach.Elemente), (std::vector<int32_t>{1, 30}));
+    ASSERT_EQ(LabelBlattFkt().LoadLabel(danach, nullptr, *label, false), TLadeErgebnis::Geladen);
+    EXPECT_EQ(nummern(danach.Elemente), (std::vector<int32_t>{2, 30}));
 }
 
 // ---------------------------------------------------------------- the dialog
