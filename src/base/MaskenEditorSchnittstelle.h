@@ -12,7 +12,9 @@ public:
     virtual ~TMaskenEditorSchnittstelle() = default;
     virtual QWidget *Hauptpanel() = 0;
     virtual bool ME_aktiv() const = 0;
-    virtual void Sichern(bool mitFrage) = 0;
+    // Stores the design, with mitFrage after asking; false while the editor must stay open (the
+    // user went back, or the design could not be stored).
+    virtual bool Sichern(bool mitFrage) = 0;
     // Places a picture element from a file at a screen position.
     virtual void ErstelleImage(const QString &datei, QPoint screenPos) = 0;
     virtual void ShowVorlageHinweis() = 0;

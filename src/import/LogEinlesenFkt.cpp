@@ -425,6 +425,10 @@ bool TLogEinlesenFkt::Execute()
                 else
                     r = false;
             }
+            // a logbook that is not copied takes a new, empty print list as well when the
+            // row is held back; the stored one stays with the stored row
+            if (r && !kopie && !updateDatei && dbProjectFest->haeltAenderungenZurueck())
+                r = NeueDrucklisteImPuffer();
             if (kopie) {
                 r = r && Uebernehme(alt);
                 if (!r) {
@@ -488,7 +492,14 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
         return false;
     }
     uint32_t alteListe = 0;
-    if (!updateDatei) {
+    // A row held back (an editor's change the user has not saved) stores nothing: the label
+    // keeps its stored log, its print list and the tables they name until the save.
+    const bool zurueckgehalten = dbProjectFest->haeltAenderungenZurueck();
+    if (!updateDatei && zurueckgehalten) {
+        dbProjectFest->setQSOAnzahl(0);
+        if (!NeueDrucklisteImPuffer())
+            return false;
+    } else if (!updateDatei) {
         dbProjectFest->setQSOAnzahl(0);
         if (!WaehleDruckliste())
             return false;
@@ -535,7 +546,7 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
     bool aufgeraeumt = true;
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
-    if (LL.LBTabelle != alt.LBTabelle)
+    if (LL.LBTabelle != alt.LBTabelle && !zurueckgehalten)
         aufgeraeumt = qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle, &fehler);
     schritt(3);
     if (!updateDatei) {
@@ -858,6 +869,15 @@ bool TLogEinlesenFkt::FeldZuordnungDBF()
 // A label on the shared print list of older data, or on one a copied label names too, gets
 // a print list of its own in the label row (the others keep theirs); false when no number is
 // found.
+bool TLogEinlesenFkt::NeueDrucklisteImPuffer()
+{
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
+    dbProjectFest->setLL(LL);
+    return LL.QSOTabelle != 0;
+}
+
 bool TLogEinlesenFkt::WaehleDruckliste()
 {
     TLLogbuch LL;

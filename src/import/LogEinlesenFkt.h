@@ -100,6 +100,8 @@ private:
     void SetzeLogEinstellung();
     bool FeldZuordnungDBF();
     bool WaehleDruckliste();
+    // A new, empty print list named in the row's buffer only; false when no number is found.
+    bool NeueDrucklisteImPuffer();
     bool LeseLogbuch();
     // Names the values of the new log's date column that are no date.
     void PruefeDaten();

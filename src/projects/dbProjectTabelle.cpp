@@ -150,6 +150,8 @@ TdbProject::~TdbProject() = default;
 
 bool TdbProject::Change(enumDBChangeTyp Fast, const QString &vonwo)
 {
+    if (zurueckgehalten_)
+        return true;
     TdbTreiber *db = getDB();
     if (!db)
         return false;

@@ -31,6 +31,11 @@ public:
     bool Change(enumDBChangeTyp Fast) override { return Change(Fast, QString()); }
     bool Add() override { return Add(QString()); }
     bool Loesche() override;
+    // While held, Change stores nothing and answers true: the row's edits stay in the buffer
+    // for a change the user has not finished (the designer's logbook change), which a later
+    // write with the hold released stores whole, or which is put back in the buffer.
+    void halteAenderungenZurueck(bool halten) { zurueckgehalten_ = halten; }
+    bool haeltAenderungenZurueck() const { return zurueckgehalten_; }
     void Clear() override;
     bool Naechste(bool mitFindeIntern, bool mitFuelleRec) override;
     void setLogVorgabe(const TLogVorgabe &LV) override;
@@ -155,5 +160,6 @@ public:
     void setIndexe_und_Feldnummern();
 
 private:
+    bool zurueckgehalten_ = false;
     QString standardFeldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e, bool EGB);
 };

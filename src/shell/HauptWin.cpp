@@ -609,9 +609,13 @@ void THauptWin::pruefeBeendenTaste()
 
 void THauptWin::beendenTasteClick()
 {
-    // An embedded editor is left first, saving with its question; then "Beenden".
-    if (LabelMaskeneditorCtrl && isVisibleP(LabelMaskeneditorCtrl->Hauptpanel()))
+    // An embedded editor is left first, saving with its question; then "Beenden". Going
+    // back to the editor on the question ends nothing.
+    if (LabelMaskeneditorCtrl && isVisibleP(LabelMaskeneditorCtrl->Hauptpanel())) {
         Close();
+        if (LabelMaskeneditorCtrl)
+            return;
+    }
     Befehl(QStringLiteral("MenueBeendenClick"));
 }
 
@@ -619,8 +623,8 @@ void THauptWin::FormCloseQuery(bool &CanClose)
 {
     trace(QStringLiteral("THauptWin.FormCloseQuery in"));
     if (LabelMaskeneditorCtrl && isVisibleP(LabelMaskeneditorCtrl->Hauptpanel())) {
-        // Back to the start page with the design saved; a second close proceeds.
-        LabelMaskeneditorCtrl->Sichern(true);
+        // Back to the start page with the design saved (the editor asks, and stays when the
+        // user goes back); a second close proceeds.
         hideall(true);
         CanClose = false;
         return;
@@ -716,6 +720,12 @@ void THauptWin::zeigeLinks(bool an)
 bool THauptWin::hideall(bool mitstartseite)
 {
     trace(QStringLiteral("THauptWin.HideAll in"));
+    // An embedded editor is left with its question: "Abbrechen" keeps it and everything else.
+    if (LabelMaskeneditorCtrl && isVisibleP(LabelMaskeneditorCtrl->Hauptpanel()) &&
+        !LabelMaskeneditorCtrl->Sichern(true)) {
+        trace(QStringLiteral("THauptWin.HideAll out (Editor bleibt)"));
+        return false;
+    }
     const bool gesperrt = oScreenSS().LockHauptWin(QStringLiteral("THauptWin.HideAll"));
     try {
         if (LabelMaskeneditorCtrl) {

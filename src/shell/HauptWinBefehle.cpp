@@ -276,7 +276,8 @@ void THauptWin::WaehleKategorieLabel(QObject *Sender)
 
 void THauptWin::MenueLabelExtrasDatensicherungClick()
 {
-    hideall(false);
+    if (!hideall(false))
+        return;
     AusHauptform();
     bool lief = false;
     try {

@@ -71,8 +71,8 @@ qintptr THauptWin::WndMessage(int msg, qintptr wParam, qintptr lParam)
         imgdruckenlogoClick(nullptr, true);
         break;
     case qm::SchliesseHauptfenster:
-        hideall(false);
-        Close();
+        if (hideall(false))
+            Close();
         break;
     case qm::Fortschritt:
         zeigeFortschritt(wParam, lParam);
@@ -80,8 +80,8 @@ qintptr THauptWin::WndMessage(int msg, qintptr wParam, qintptr lParam)
     case qm::StartfensterZu:
         break; // serves the newer layout only
     case qm::LabelAssistent:
-        hideall(true);
-        LabelErstellen(enumLabelErstellen::Assistent, false);
+        if (hideall(true))
+            LabelErstellen(enumLabelErstellen::Assistent, false);
         break;
     case qm::NeuFertigstellen:
         WMNeuFertigstellen(lParam == 1);
@@ -90,8 +90,8 @@ qintptr THauptWin::WndMessage(int msg, qintptr wParam, qintptr lParam)
         LabelErstellen(enumLabelErstellen::Neu, lParam == 1);
         break;
     case qm::LabelAendern:
-        hideall(true);
-        LabelErstellen(enumLabelErstellen::Aendern, false);
+        if (hideall(true))
+            LabelErstellen(enumLabelErstellen::Aendern, false);
         break;
     case qm::LabelListe:
         Befehl(QStringLiteral("MenueLabelLabelListeClick"));
@@ -138,7 +138,8 @@ void THauptWin::zeigeFortschritt(qintptr wParam, qintptr lParam)
 void THauptWin::WMNeuFertigstellen(bool vonListe)
 {
     TProgrammFkt::SQLMonitor(QStringLiteral("THauptWin.WMNeuFertigstellen in"));
-    hideall(true);
+    if (!hideall(true))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_dienste->VorlageErstellen(*this);
     LabelMaskeneditorCtrl.reset();

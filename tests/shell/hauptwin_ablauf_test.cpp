@@ -110,7 +110,11 @@ public:
     QWidget panel;
     QWidget *Hauptpanel() override { return &panel; }
     bool ME_aktiv() const override { return aktiv; }
-    void Sichern(bool mitFrage) override { p << QStringLiteral("Sichern %1").arg(mitFrage); }
+    bool Sichern(bool mitFrage) override
+    {
+        p << QStringLiteral("Sichern %1").arg(mitFrage);
+        return true;
+    }
     void ErstelleImage(const QString &datei, QPoint) override
     {
         p << "ErstelleImage " + QFileInfo(datei).fileName();

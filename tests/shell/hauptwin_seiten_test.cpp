@@ -271,7 +271,7 @@ public:
     QWidget panel;
     QWidget *Hauptpanel() override { return &panel; }
     bool ME_aktiv() const override { return true; }
-    void Sichern(bool) override {}
+    bool Sichern(bool) override { return true; }
     void ErstelleImage(const QString &, QPoint) override {}
     void ShowVorlageHinweis() override {}
     void FormKeyDown(QKeyEvent *e) override { p << QStringLiteral("Editor down %1").arg(e->key()); }

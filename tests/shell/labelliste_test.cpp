@@ -281,7 +281,7 @@ TEST_F(LabelListe, SwitchingLabelsEmptiesThePrintListByFileAndType)
     {
         QWidget *Hauptpanel() override { return nullptr; }
         bool ME_aktiv() const override { return true; }
-        void Sichern(bool) override {}
+        bool Sichern(bool) override { return true; }
         void ErstelleImage(const QString &, QPoint) override {}
         void ShowVorlageHinweis() override {}
     };

@@ -1,6 +1,7 @@
 #include "label/designer/MaskenEditorCtrl.h"
 
 #include "base/BaseHooks.h"
+#include "base/EingabenMerker.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
@@ -46,6 +47,8 @@ TLabelMaskenEditorCtrl::TLabelMaskenEditorCtrl(QWidget *owner, TdbProject *label
 
 TLabelMaskenEditorCtrl::~TLabelMaskenEditorCtrl()
 {
+    // a logbook change never saved leaves the label as it is stored
+    VerwirfLogbuchAenderung();
     // The form and its sheet go first: the clipboard copies use the sheet's converters
     // only while they are copied.
     QD3Ctrl.reset();
@@ -89,26 +92,40 @@ QByteArray entwurfStand(const TLabelMaskenEditorCtrl &st, TQvBlatt &blatt)
 
 } // namespace
 
-void TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
+bool TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
 {
     TQvBlatt *blatt = Blattcontainer();
     if (!LabelGeladen || !dbLabel || !blatt)
-        return;
+        return true;
     if (mitFrage) {
         if (!EntwurfGeaendert())
-            return;
-        if (!LabelFrage(QString(), QString(),
-                        Sprachtext(QStringLiteral("Aktuelles Label speichern?")), true)) {
+            return true;
+        switch (qvSpeichernFrage(QString(), Sprachtext(QStringLiteral("Aktuelles Label speichern?")))) {
+        case SpeichernAntwort::Zurueck:
+            // back to the editor, with the change
+            return false;
+        case SpeichernAntwort::Verwerfen:
             VerwirfLogbuchAenderung();
-            return;
+            // answered for this state: the way out that follows does not ask again
+            gesicherterStand_ = entwurfStand(*this, *blatt);
+            return true;
+        case SpeichernAntwort::Speichern:
+            break;
         }
         EigenschaftenAnAktElementZuweisen();
     }
-    if (LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt)) {
-        gesicherterStand_ = entwurfStand(*this, *blatt);
-        // a logbook change is now the user's
-        LogbuchAenderungUebernehmen();
+    // a logbook change waiting in the row's buffer is stored with the design, in its commit
+    dbLabel->halteAenderungenZurueck(false);
+    if (!LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt)) {
+        // the message said why; the change stays pending
+        if (logbuchVorher_)
+            dbLabel->halteAenderungenZurueck(true);
+        return false;
     }
+    gesicherterStand_ = entwurfStand(*this, *blatt);
+    // a logbook change is now the user's
+    LogbuchAenderungUebernehmen();
+    return true;
 }
 
 bool TLabelMaskenEditorCtrl::EntwurfGeaendert()

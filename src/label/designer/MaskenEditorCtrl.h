@@ -97,9 +97,10 @@ public:
     // ---- the main window's view
     QWidget *Hauptpanel() override;
     bool ME_aktiv() const override;
-    // Stores the design; mitFrage: asks first, and only when it changed since it was loaded or
-    // stored.
-    void Sichern(bool mitFrage) override;
+    // Stores the design; mitFrage: asks first ("Ja", "Nein", "Abbrechen"), and only when it
+    // changed since it was loaded or stored. False when the editor stays: the user went back,
+    // or the design could not be stored (said in a message).
+    bool Sichern(bool mitFrage) override;
     // The design or its format differs from what was loaded or stored last.
     bool EntwurfGeaendert();
     void ErstelleImage(const QString &datei, QPoint screenPos) override;
@@ -131,13 +132,14 @@ public:
     // Saves and asks the main window for the print preview.
     void DruckVorschau(TQvBlatt &blatt);
     // Lets the user bind another logbook to the label; an open placeholder list is built anew
-    // from the new logbook's fields. A print list that the change empties is named first; a
-    // cancel anywhere puts the label and its print list back. The change stays pending until
-    // the design is saved: the editor's cancel puts it back too. logName takes the log file
-    // the label names afterwards. True when another logbook was bound.
+    // from the new logbook's fields. A print list that the change empties is named first. The
+    // change lives in the label row's buffer only, with a new log table and a new, empty print
+    // list, until the design is saved: nothing of the stored label changes before. A cancel
+    // anywhere, and the editor's cancel, put the buffer back. logName takes the log file the
+    // label names afterwards. True when another logbook was bound.
     bool LogbuchAendern(TQvBlatt &blatt, QString &logName);
-    // Puts back the label row and print list of a logbook change not saved yet; the tables it
-    // built go.
+    // Puts back the label row's buffer of a logbook change not saved yet; the tables it built
+    // go.
     void VerwirfLogbuchAenderung();
     // A logbook change saved with the design: the tables the label named before it go.
     void LogbuchAenderungUebernehmen();
@@ -381,9 +383,10 @@ public:
     bool LabelGeladen = false;
     // The design and its format as loaded or stored last.
     QByteArray gesicherterStand_;
-    // The label row and its print list before the first logbook change since the last save.
+    // The label row as stored, and the tables of the pending logbook change, from the first
+    // logbook change since the last save.
     struct TLogbuchVorher;
-    std::shared_ptr<TLogbuchVorher> logbuchVorher_;
+    std::shared_ptr<TLogbuchVorher> logbuchVorher_, logbuchNeu_;
     std::unique_ptr<TLabelMaskenEditorQD4Ctrl> QD4Ctrl;
     // The classic layout's adaptor; only while the newer layout is switched off.
     std::unique_ptr<TLabelMaskenEditorQD3Ctrl> QD3Ctrl;

@@ -1196,7 +1196,9 @@ void TMaskenEditorqd4::btnendeClick()
 {
     TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
     if (Ctrl->eingebettet()) {
-        st->Sichern(true);
+        // "Abbrechen" or Escape on the question, or a save that failed: the editor stays
+        if (!st->Sichern(true))
+            return;
         HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
     } else {
         close();
@@ -1267,8 +1269,11 @@ void TMaskenEditorqd4::keyReleaseEvent(QKeyEvent *e)
 
 void TMaskenEditorqd4::closeEvent(QCloseEvent *e)
 {
-    if (Ctrl && Ctrl->Ctrl)
-        Ctrl->Ctrl->Sichern(true);
+    if (Ctrl && Ctrl->Ctrl && !Ctrl->Ctrl->Sichern(true)) {
+        // back to the editor, with the change
+        e->ignore();
+        return;
+    }
     schreibeEinstellungen();
     geschlossen_ = true;
     TqvForm::closeEvent(e);

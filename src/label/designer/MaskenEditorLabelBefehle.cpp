@@ -133,9 +133,8 @@ void TLabelMaskenEditorCtrl::SpeicherLabel(TQvBlatt &)
 
 void TLabelMaskenEditorCtrl::LabelOeffnen(TQvBlatt &)
 {
-    if (!dbLabel)
+    if (!dbLabel || !Sichern(true))
         return;
-    Sichern(true);
     const QString g = dbLabel->Gruppe(), n = dbLabel->Name();
     QString key = LabelKey(g, n);
     if (LabelListeDialog()(eLabelListeTypHolen, key, false) && findeLabel(*dbLabel, key)) {
@@ -147,9 +146,8 @@ void TLabelMaskenEditorCtrl::LabelOeffnen(TQvBlatt &)
 
 void TLabelMaskenEditorCtrl::NeuesLabel()
 {
-    if (!dbLabel)
+    if (!dbLabel || !Sichern(true))
         return;
-    Sichern(true);
     const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
     QString key = LabelKey(g, n);
     if (LabelListeDialog()(eLabelListeTypNeu, key, false) && findeLabel(*dbLabel, key)) {
@@ -166,6 +164,9 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
     const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
     auto ll = std::make_unique<TLLogbuch>();
     const bool mitLL = dbLabel->getLL_(*ll);
+    // a logbook change not saved yet lives in the row's buffer only
+    auto zeile = std::make_unique<TRecLabel>();
+    dbLabel->getRecLabel(*zeile);
     QString key = LabelKey(g, n);
     if (LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false) && findeLabel(*dbLabel, key)) {
         // The new label keeps the logbook of the design it was saved from.
@@ -179,18 +180,21 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
         return;
     }
     dbLabel->FindeGruppeName(g, n, 0);
+    dbLabel->setRecLabel(*zeile);
 }
 
 void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
 {
-    Sichern(false);
+    // a design that could not be stored keeps the editor (the message said why)
+    if (!Sichern(false))
+        return;
     HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
 }
 
 struct TLabelMaskenEditorCtrl::TLogbuchVorher
 {
     std::unique_ptr<TRecLabel> zeile = std::make_unique<TRecLabel>();
-    std::vector<TLogbuchQd> druckliste;
+    int32_t druckliste = 0;
     // the log table and print list the row names, held while this lives: no import drops
     // what a cancel puts back
     uint32_t log = 0, liste = 0;
@@ -202,21 +206,17 @@ struct TLabelMaskenEditorCtrl::TLogbuchVorher
 
 namespace {
 
-std::vector<TLogbuchQd> drucklisteVon(TdbProject &label)
+int32_t drucklisteVon(TdbProject &label)
 {
-    std::vector<TLogbuchQd> r;
     TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-    if (q.getDB())
-        for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true))
-            r.push_back(q.getRecVx3());
-    return r;
+    return q.getDB() ? q.Zaehle(QString(), QStringLiteral("*")) : 0;
 }
 
+// The row's buffer as it is now, with its tables held.
 std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> stand(TdbProject &label)
 {
     auto v = std::make_shared<TLabelMaskenEditorCtrl::TLogbuchVorher>();
     label.getRecLabel(*v->zeile);
-    v->druckliste = drucklisteVon(label);
     TLLogbuch LL;
     label.getLL_(LL);
     v->log = LL.LBTabelle;
@@ -226,34 +226,23 @@ std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> stand(TdbProject &label)
 }
 
 // Gives back the hold on v's tables and drops them where no label names them any more.
-void gibFrei(TLabelMaskenEditorCtrl::TLogbuchVorher &v)
+void gibFrei(std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> &v)
 {
-    const uint32_t log = std::exchange(v.log, 0), liste = std::exchange(v.liste, 0);
+    if (!v)
+        return;
+    const uint32_t log = std::exchange(v->log, 0), liste = std::exchange(v->liste, 0);
+    v.reset();
     ToDatQSO::HalteTabellen(log, liste, false);
     TLabelFkt::LoescheUnbenannteTabellen(log, liste);
 }
 
-// Puts the label row and its print list back as v holds them; the tables the change built
-// go.
+// Puts the row's buffer back as v holds it; the tables the buffer named instead go unless a
+// label or a hold keeps them. Nothing is written.
 void stelleWiederHer(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
 {
     TLLogbuch neu;
     label.getLL_(neu);
     label.setRecLabel(*v.zeile);
-    label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
-    {
-        TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-        if (q.getDB()) {
-            q.LeereTabelle(true);
-            for (const TLogbuchQd &r : v.druckliste) {
-                q.Clear();
-                q.setRec(r);
-                q.Add(eDBAddStd, false);
-            }
-            label.setQSOAnzahl(int32_t(v.druckliste.size()));
-            label.Change(eDBChangeStd, QStringLiteral("LogbuchZurueck"));
-        }
-    }
     TLabelFkt::LoescheUnbenannteTabellen(neu.LBTabelle, neu.QSOTabelle);
 }
 
@@ -268,16 +257,20 @@ bool gleicheZeile(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorhe
 
 void TLabelMaskenEditorCtrl::VerwirfLogbuchAenderung()
 {
-    if (logbuchVorher_ && dbLabel)
+    if (logbuchVorher_ && dbLabel) {
+        dbLabel->halteAenderungenZurueck(false);
         stelleWiederHer(*dbLabel, *logbuchVorher_);
+    }
     logbuchVorher_.reset();
+    gibFrei(logbuchNeu_);
 }
 
 void TLabelMaskenEditorCtrl::LogbuchAenderungUebernehmen()
 {
-    if (logbuchVorher_)
-        gibFrei(*logbuchVorher_);
-    logbuchVorher_.reset();
+    if (logbuchVorher_ && dbLabel)
+        dbLabel->halteAenderungenZurueck(false);
+    gibFrei(logbuchVorher_);
+    logbuchNeu_.reset();
 }
 
 bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
@@ -286,15 +279,16 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     getAktLogbuchLabelName(logName, name);
     if (!oLabelFkt || !dbLabel)
         return false;
-    // Nothing is stored before the user finished: the row and print list as they are now.
-    const std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
-    if (!vorher->druckliste.empty() &&
+    // Nothing is stored before the user finished: the row's buffer as it is now.
+    std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
+    vorher->druckliste = drucklisteVon(*dbLabel);
+    if (vorher->druckliste > 0 &&
         !LabelFrage(QString(), QString(),
                     Sprachtext(QStringLiteral("Die Druckliste dieses Labels enthält %1 "
                                               "Einträge. Mit einem anderen Logbuch wird sie "
                                               "geleert.\nTrotzdem ein anderes Logbuch "
                                               "auswählen?"))
-                        .arg(vorher->druckliste.size()),
+                        .arg(vorher->druckliste),
                     false))
         return false;
     // The placeholders follow the fields of the new logbook; some may go, so nothing stays
@@ -308,6 +302,8 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     Layout().imFenster([](TMaskenEditorFenster &f) { f.SetPlatzhalterliste_items({}); });
     if (liste)
         Platzhalter_setVisible(false);
+    // The run and the re-mapping keep the row in its buffer; the save stores it.
+    dbLabel->halteAenderungenZurueck(true);
     bool gebunden = false, abgebrochen = false;
     oLabelFkt->LogbuchZuordnung(dbLabel, blatt, &gebunden, &abgebrochen);
     if (!gebunden || abgebrochen) {
@@ -316,14 +312,21 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
             stelleWiederHer(*dbLabel, *vorher);
         gebunden = false;
     } else {
-        if (!logbuchVorher_)
+        // the new tables stay held until the change is saved or put back
+        std::shared_ptr<TLogbuchVorher> neu = stand(*dbLabel);
+        if (!logbuchVorher_) {
             logbuchVorher_ = vorher;
-        else
+        } else {
             // a change on top of one not saved: its tables are no longer needed
-            gibFrei(*vorher);
+            vorher.reset();
+            gibFrei(logbuchNeu_);
+        }
+        logbuchNeu_ = neu;
         AktElementInEigenschaften();
         SaveUndo();
     }
+    // held while a change waits for the save
+    dbLabel->halteAenderungenZurueck(bool(logbuchVorher_));
     if (liste) {
         QStringList eintraege;
         PlatzhalterEingabe(eintraege);

@@ -195,8 +195,11 @@ void TMaskenEditor::setzeHaken()
 
 void TMaskenEditor::closeEvent(QCloseEvent *e)
 {
-    if (TLabelMaskenEditorCtrl *s = st())
-        s->Sichern(true);
+    if (TLabelMaskenEditorCtrl *s = st(); s && !s->Sichern(true)) {
+        // back to the editor, with the change
+        e->ignore();
+        return;
+    }
     if (!geschlossen_ && Maskeditorinitok) {
         schreibeEinstellungen();
         geschlossen_ = true;

@@ -163,7 +163,9 @@ void TLabelMaskenEditorQD4Ctrl::FertigZurStartseite()
 {
     if (!eingebettet())
         return schliesse();
-    Ctrl->Sichern(false);
+    // a design that could not be stored keeps the editor open
+    if (!Ctrl->Sichern(false))
+        return;
     HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
 }
 
@@ -171,7 +173,8 @@ void TLabelMaskenEditorQD4Ctrl::FertigZurLabelliste()
 {
     if (!eingebettet())
         return schliesse();
-    Ctrl->Sichern(false);
+    if (!Ctrl->Sichern(false))
+        return;
     // The designer leaves the window first: the list never opens over it.
     HauptWinMeldung()(qdplatform::qdmsg::Startseite, 0);
     HauptWinMeldung()(qdplatform::qdmsg::LabelListe, 0);

@@ -128,20 +128,68 @@ int32_t ErgebnisPosition(const QStringList &ergebnis, int32_t alt)
     return 0;
 }
 
-void OrdnePlatzhalterZu(TQvElementListe &liste, const QStringList *ergebnis)
+namespace {
+
+// The name in an old entry "name[n]" of the result entry's bracket that names number alt.
+QString alterName(const QString &eintrag, int32_t alt)
+{
+    const QString marke = QLatin1Char('[') + QString::number(alt) + QLatin1Char(']');
+    const qsizetype e = eintrag.indexOf(marke);
+    if (e < 0)
+        return QString();
+    const qsizetype a = eintrag.lastIndexOf(QLatin1Char('('), e);
+    return eintrag.mid(a + 1, e - a - 1).trimmed();
+}
+
+// Whether caption is the field name gepunktet stands for: the name alone or padded with dots.
+bool nenntFeld(const QString &caption, const QString &gepunktet)
+{
+    const QString c = caption.trimmed();
+    if (c.isEmpty() || !gepunktet.startsWith(c))
+        return false;
+    for (qsizetype i = c.size(); i < gepunktet.size(); ++i)
+        if (gepunktet.at(i) != QLatin1Char('.'))
+            return false;
+    return true;
+}
+
+// Caption and picture of a placeholder moved from old field alt to new field k of neu.
+void folgeFeld(TQvPlatzhalter &ph, const QString &eintrag, int32_t alt, int32_t k,
+               TdbProject &neu, const QHash<int32_t, QString> &altBild)
+{
+    if (nenntFeld(ph.Caption, alterName(eintrag, alt))) {
+        const QString name = neu.GlobCNr2Feldname(k, false, 0, false, false).trimmed();
+        if (!name.isEmpty()) {
+            ph.Caption = name;
+            ph.AnpassungCaption();
+        }
+    }
+    if (const auto b = altBild.constFind(alt); b != altBild.constEnd() && ph.phFormatstring == *b)
+        ph.phFormatstring = neu.getFormatString(k);
+    if (ph.Tag == alt + 1000)
+        ph.Tag = k + 1000;
+}
+
+} // namespace
+
+void OrdnePlatzhalterZu(TQvElementListe &liste, const QStringList *ergebnis, TdbProject *neu,
+                        const QHash<int32_t, QString> &altBild)
 {
     std::vector<TQvPlatzhalter *> weg;
-    std::vector<std::pair<TQvPlatzhalter *, int32_t>> neu;
+    std::vector<std::pair<TQvPlatzhalter *, int32_t>> neueNr;
     // All positions are taken from the old numbers first, then set.
     for (TQvPlatzhalter *ph : platzhalterVon(liste)) {
         const int32_t k = ergebnis ? ErgebnisPosition(*ergebnis, ph->phFeldIndex) : 0;
         if (k > 0)
-            neu.emplace_back(ph, k);
+            neueNr.emplace_back(ph, k);
         else if (!ungebunden(*ph))
             weg.push_back(ph);
     }
-    for (auto &[ph, k] : neu)
+    for (auto &[ph, k] : neueNr) {
+        if (neu && !ungebunden(*ph))
+            folgeFeld(*ph, (*ergebnis)[k - 1], ph->phFeldIndex, k, *neu, altBild);
         ph->phFeldIndex = k;
+    }
     entferne(liste, weg);
 }
 

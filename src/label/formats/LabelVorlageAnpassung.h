@@ -4,6 +4,7 @@
 // of placeholders when a label is bound to another logbook.
 #include "base/Seam.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -37,8 +38,12 @@ QStringList PlatzhalterListe(const TQvElementListe &liste, const QStringList &fe
 // and "]" (in any of its bracket pairs); 0 when none does.
 int32_t ErgebnisPosition(const QStringList &ergebnis, int32_t alt);
 // Every placeholder takes its position in the result; with no result (a cancelled dialog) or
-// none for it, a placeholder not marked "__" is removed.
-void OrdnePlatzhalterZu(TQvElementListe &liste, const QStringList *ergebnis);
+// none for it, a placeholder not marked "__" is removed. With neu, the label on its new
+// logbook: a placeholder whose caption named its old field takes the new field's name, and
+// one whose picture was the one generated for its old field (altBild, by old number) takes
+// the one generated for the new field; a picture the user typed stays.
+void OrdnePlatzhalterZu(TQvElementListe &liste, const QStringList *ergebnis,
+                        TdbProject *neu = nullptr, const QHash<int32_t, QString> &altBild = {});
 
 // The re-mapping dialog: shows alt and neu; on OK alt takes the result list and the answer is
 // true. Empty (taken as cancelled) until the designer's dialog is installed.

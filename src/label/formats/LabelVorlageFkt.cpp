@@ -12,6 +12,9 @@
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
+#include "qso/dbQSO.h"
+
+#include <memory>
 
 using namespace qdlabel;
 
@@ -46,6 +49,16 @@ bool listeNochGueltig(const QStringList &alt, const QStringList &neu)
             return false;
     }
     return true;
+}
+
+// The picture the label generates for each field its placeholders use.
+QHash<int32_t, QString> generierteBilder(const TQvElementListe &liste, const TdbProject &label)
+{
+    QHash<int32_t, QString> r;
+    for (int32_t i = 0; i < liste.Count(); ++i)
+        if (const auto *ph = dynamic_cast<const TQvPlatzhalter *>(liste.At(i)))
+            r.insert(ph->phFeldIndex, label.getFormatString(ph->phFeldIndex));
+    return r;
 }
 
 bool bindeLogbuch(TdbProject *dbLabel)
@@ -100,7 +113,7 @@ QString TLabelFkt::ErstelleTempVorlage(TdbProject *dbLabel, TdbProject &dbVorlag
     } else if (hatPlatzhalter(*liste)) {
         QStringList alt = PlatzhalterListe(*liste, VorlagenAdifFelder());
         const bool ok = Platzhalterzuordnung(alt, feldListe(*dbLabel));
-        OrdnePlatzhalterZu(*liste, ok ? &alt : nullptr);
+        OrdnePlatzhalterZu(*liste, ok ? &alt : nullptr, dbLabel);
     }
     if (!MitFrageAnpassung || FrageVorlageGroesse())
         AnpassungVorlageGroesse(Labelblatt, dbVorlage, dbLabel->_Etikette(), dbLabel->_Karte(),
@@ -150,9 +163,34 @@ bool TLabelFkt::LogbuchZuordnungEntwurf(TdbProject *dbLabel)
     entwurf.dpix = 10;
     if (LabelBlattFkt().LoadLabel(entwurf, nullptr, *dbLabel, false) != TLadeErgebnis::Geladen)
         return bindeLogbuch(dbLabel);
+    // The binding and the re-mapping keep the row in its buffer; the row with its new log and
+    // the re-mapped design are stored in one commit at the end, or the label stays as it was.
+    const bool gehalten = dbLabel->haeltAenderungenZurueck();
+    auto vorher = std::make_unique<TRecLabel>();
+    dbLabel->getRecLabel(*vorher);
+    TLLogbuch alt;
+    dbLabel->getLL_(alt);
+    ToDatQSO::HalteTabellen(alt.LBTabelle, alt.QSOTabelle, true);
+    dbLabel->halteAenderungenZurueck(true);
+    // a cancelled re-mapping drops the placeholders that cannot be bound, and the rest is
+    // stored as well
     bool zugeordnet = false;
     LogbuchZuordnung(dbLabel, entwurf, &zugeordnet);
-    return zugeordnet;
+    dbLabel->halteAenderungenZurueck(gehalten);
+    const bool ok = zugeordnet &&
+                    (gehalten || LabelBlattFkt().SaveLabel(entwurf, *dbLabel, nullptr));
+    ToDatQSO::HalteTabellen(alt.LBTabelle, alt.QSOTabelle, false);
+    TLLogbuch neu;
+    dbLabel->getLL_(neu);
+    if (!ok) {
+        // the tables the run built go; the stored label names the old ones still
+        dbLabel->setRecLabel(*vorher);
+        LoescheUnbenannteTabellen(neu.LBTabelle, neu.QSOTabelle);
+        return false;
+    }
+    if (!gehalten)
+        LoescheUnbenannteTabellen(alt.LBTabelle, alt.QSOTabelle);
+    return true;
 }
 
 bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, bool *zugeordnet,
@@ -169,8 +207,11 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, 
     const QString altProgramm = dbLabel->LogbuchProgramm().trimmed();
     const QString altDatei = dbLabel->ImportDatei();
     QStringList altListe;
-    if (hat)
+    QHash<int32_t, QString> altBild;
+    if (hat) {
         altListe = PlatzhalterListe(*liste, feldListe(*dbLabel));
+        altBild = generierteBilder(*liste, *dbLabel);
+    }
     if (!bindeLogbuch(dbLabel))
         return false;
     if (zugeordnet)
@@ -195,7 +236,9 @@ bool TLabelFkt::LogbuchZuordnung(TdbProject *dbLabel, TQvContainer &LabelBlatt, 
         *abgebrochen = true;
         return false;
     }
-    OrdnePlatzhalterZu(*liste, ok ? &altListe : nullptr);
-    LabelBlattFkt().SaveLabel(LabelBlatt, *dbLabel, nullptr);
+    OrdnePlatzhalterZu(*liste, ok ? &altListe : nullptr, dbLabel, altBild);
+    // A row held back belongs to an editor: its save stores the design with the row.
+    if (!dbLabel->haeltAenderungenZurueck())
+        LabelBlattFkt().SaveLabel(LabelBlatt, *dbLabel, nullptr);
     return true;
 }

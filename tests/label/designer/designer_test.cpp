@@ -545,33 +545,55 @@ TEST_F(Editor, AusgaengeAlsEigenesFenster)
 }
 
 // The editor's own window closed as the window manager closes it: the save question comes only
-// after the design changed; unchanged it closes without a word.
+// after the design changed, with a way back; Escape and "Abbrechen" keep the window with the
+// change, "Nein" closes it without storing, "Ja" stores; unchanged it closes without a word.
 TEST_F(Editor, EigenesFensterFragtNurNachAenderung)
 {
-    QStringList fragen;
-    auto frage = qdbase::dialogDienste().jaNeinFrage.scoped(
-        [&](const QString &caption, const QString &ueberschrift, const QString &f, bool ja) {
-            fragen << caption << ueberschrift << f << (ja ? "ja" : "nein");
-            return false;
-        });
-    for (const bool aendern : {false, true}) {
-        SCOPED_TRACE(aendern ? "geaendert" : "unveraendert");
-        fragen.clear();
+    struct Fall
+    {
+        const char *antwort; // nothing asked, a button or "ESC"
+        bool offen, gespeichert;
+    } faelle[] = {{"", false, false},
+                  {"ESC", true, false},
+                  {"BitBtnAbbrechen", true, false},
+                  {"BitBtnNein", false, false},
+                  {"BitBtnJa", false, true}};
+    for (const Fall &fall : faelle) {
+        const QString antwort = QString::fromLatin1(fall.antwort);
+        SCOPED_TRACE(fall.antwort);
         ASSERT_TRUE(oeffne().QD4Ctrl->Execute(false));
         TMaskenEditorqd4 *f = form();
         QString fehler;
         ASSERT_TRUE(f->LabelNeuLaden(fehler));
         f->show();
-        if (aendern)
+        if (!antwort.isEmpty())
             f->MainMenu1->findChild<QAction *>(QStringLiteral("mmHilfslinienVertikal"))->trigger();
-        EXPECT_EQ(ctrl->EntwurfGeaendert(), aendern);
-        f->close();
-        // Asked without a caption or heading, yes preset.
-        const QStringList erwartet =
-            aendern ? QStringList{QString(), QString(),
-                                  QStringLiteral("Aktuelles Label speichern?"), QStringLiteral("ja")}
-                    : QStringList{};
-        EXPECT_EQ(fragen, erwartet);
+        const QByteArray entwurf = LabelBlattFkt().EntwurfDaten(f->Blatt());
+        QStringList fragen;
+        {
+            ModalAnswer m(antwort == QLatin1String("ESC")
+                              ? qdtest::key(Qt::Key_Escape, [&](TqvForm &q) { fragen << beschriftungen(q); })
+                              : qdtest::press(antwort, [&](TqvForm &q) { fragen << beschriftungen(q); }),
+                          1);
+            f->close();
+        }
+        EXPECT_EQ(fragen.size(), antwort.isEmpty() ? 0 : 1);
+        if (!fragen.isEmpty())
+            EXPECT_TRUE(fragen[0].contains(QStringLiteral("Aktuelles Label speichern?")))
+                << fragen[0].toStdString();
+        EXPECT_EQ(f->isVisible(), fall.offen);
+        // kept: the change is still on the sheet
+        if (fall.offen)
+            EXPECT_EQ(LabelBlattFkt().EntwurfDaten(f->Blatt()), entwurf);
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        EXPECT_EQ(l.LBlockgroesse() > 0, fall.gespeichert);
+        if (fall.offen) {
+            // leaving without a change of mind: "Nein"
+            ModalAnswer nein(qdtest::press(QStringLiteral("BitBtnNein")), 1);
+            f->close();
+            EXPECT_FALSE(f->isVisible());
+        }
         ctrl.reset();
     }
 }
@@ -968,6 +990,70 @@ TEST_F(ImHauptfenster, AbbrechenSpeichertNichts)
     ASSERT_EQ(gesendet.size(), 1);
     EXPECT_EQ(gesendet[0].first, qm::Startseite);
     EXPECT_EQ(gespeicherteElemente(), 0);
+}
+
+// Every way out of the embedded designer asks "Aktuelles Label speichern?" with a way back:
+// Escape and "Abbrechen" keep the editor with the change and store nothing; "Nein" leaves it
+// without storing, "Ja" leaves it stored.
+TEST_F(ImHauptfenster, JederAusgangFragtMitWegZurueck)
+{
+    ASSERT_NE(ed, nullptr);
+    TMaskenEditorqd4 *f = ed->QD4Ctrl->GetEditor();
+    const auto aktion = [&](const char *name) {
+        return [f, name] { f->MainMenu1->findChild<QAction *>(QLatin1String(name))->trigger(); };
+    };
+    const std::pair<const char *, std::function<void()>> ausgaenge[] = {
+        {"Startseite", aktion("mmStartseite")},
+        {"Beenden und zur Startseite", aktion("mmBeenden")},
+        {"Werkzeug Startseite",
+         [this] {
+             ed->Hauptpanel()->findChild<QAbstractButton *>(QStringLiteral("btnstartseite"))->click();
+         }},
+        {"Öffnen", aktion("mmOeffnen")},
+        {"Neu", aktion("mmNeu")},
+        {"Schließfeld", [this] { w->close(); }},
+        {"Strg+Q", [this] { w->findChild<QAction *>(QStringLiteral("beendenTaste"))->trigger(); }},
+    };
+    neuesElement();
+    const QByteArray entwurf = LabelBlattFkt().EntwurfDaten(*ed->QD4Ctrl->Blattcontainer());
+    for (const auto &[name, verlasse] : ausgaenge)
+        for (const bool esc : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (esc ? " Esc" : " Abbrechen"));
+            QStringList fragen;
+            const auto merke = [&](TqvForm &q) { fragen << beschriftungen(q); };
+            {
+                ModalAnswer m(esc ? qdtest::key(Qt::Key_Escape, merke)
+                                  : qdtest::press(QStringLiteral("BitBtnAbbrechen"), merke),
+                              1);
+                verlasse();
+            }
+            ASSERT_EQ(fragen.size(), 1);
+            EXPECT_TRUE(fragen[0].contains(QStringLiteral("Aktuelles Label speichern?")));
+            ASSERT_EQ(w->LabelMaskeneditorCtrl.get(), ed);
+            EXPECT_TRUE(w->isVisibleP(ed->Hauptpanel()));
+            EXPECT_EQ(LabelBlattFkt().EntwurfDaten(*ed->QD4Ctrl->Blattcontainer()), entwurf);
+            EXPECT_TRUE(gesendet.isEmpty());
+            EXPECT_EQ(gespeicherteElemente(), 0);
+        }
+    // "Nein" on the close box: the editor goes, nothing stored, the window stays.
+    {
+        ModalAnswer nein(qdtest::press(QStringLiteral("BitBtnNein")), 1);
+        w->close();
+    }
+    EXPECT_EQ(w->LabelMaskeneditorCtrl, nullptr);
+    EXPECT_EQ(gespeicherteElemente(), 0);
+    // "Ja" on "Startseite": stored, then the start page is asked for.
+    THauptWinDienste().OeffneMaskeneditor(*w, false, false);
+    ed = dynamic_cast<TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    ASSERT_NE(ed, nullptr);
+    neuesElement();
+    {
+        ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")), 1);
+        ed->QD4Ctrl->GetEditor()->MainMenu1->findChild<QAction *>(QStringLiteral("mmStartseite"))->trigger();
+    }
+    ASSERT_EQ(gesendet.size(), 1);
+    EXPECT_EQ(gesendet[0].first, qm::Startseite);
+    EXPECT_EQ(gespeicherteElemente(), 1);
 }
 
 // A text typed on the sheet and finished with Enter keeps its words and the size they need.

@@ -681,9 +681,11 @@ TEST_F(Klassisch, AnderesLogbuchZuordnen)
     zuordnen->trigger();
     EXPECT_EQ(bindungen, 1);
     EXPECT_EQ(elementeBeimBinden, 0);
+    // The editor works on the new log; the stored label keeps the old one until the save.
+    EXPECT_EQ(label->ImportDatei().trimmed(), QStringLiteral("neu.adi"));
     TdbProject l(eProjectLabel, 0, eTreiberSQLite);
     ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
-    EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("neu.adi"));
+    EXPECT_EQ(l.ImportDatei().trimmed(), QStringLiteral("alt.adi"));
     EXPECT_FALSE(ed->PlatzhalterListe->isHidden());
     EXPECT_TRUE(hatZeile(ed, QStringLiteral("NAME")));
     EXPECT_FALSE(hatZeile(ed, QStringLiteral("FREQ")));

@@ -8,12 +8,15 @@
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/elements/QvPlatzhalter.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "support/modal_runner.h"
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QListWidget>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -102,11 +105,108 @@ protected:
         return nullptr;
     }
 
+    // A placeholder dropped from the designer's list: the entry named name.
+    TQvPlatzhalter *platziere(const QString &name, int32_t y)
+    {
+        QStringList liste;
+        if (ctrl->Platzhalter_getVisible())
+            ctrl->Platzhalter_setVisible(false);
+        ctrl->PlatzhalterEingabe(liste);
+        ctrl->Platzhalter_setVisible(false);
+        const qsizetype i = liste.indexOf(QRegularExpression(
+            QRegularExpression::escape(name) + QStringLiteral("\\.* +\\d+")));
+        EXPECT_GE(i, 0) << name.toStdString() << ": " << liste.join('|').toStdString();
+        return dynamic_cast<TQvPlatzhalter *>(ctrl->CreatePlatzhalter(50, y, liste, int32_t(i)));
+    }
+
+    // What a restart finds of the label: its stored row, the log and print list it names, and
+    // its stored design.
+    struct Gespeichert
+    {
+        QString datei;
+        int32_t anzahl = 0, logZeilen = 0, listeZeilen = 0;
+        QByteArray entwurf;
+        bool operator==(const Gespeichert &) const = default;
+        friend void PrintTo(const Gespeichert &g, std::ostream *os)
+        {
+            *os << g.datei.toStdString() << ", " << g.anzahl << " QSOs, log " << g.logZeilen
+                << ", print list " << g.listeZeilen << ", design of " << g.entwurf.size()
+                << " bytes";
+        }
+    };
+    Gespeichert gespeichert()
+    {
+        Gespeichert g;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        g.datei = l.ImportDatei();
+        g.anzahl = l.LogbuchAnzahl();
+        {
+            TdbQSO log(&l, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+            for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
+                ++g.logZeilen;
+            TdbQSO liste(&l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+            for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(true, true))
+                ++g.listeZeilen;
+        }
+        TQvLabelPanel p;
+        p.dpix = 10;
+        LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+        g.entwurf = LabelBlattFkt().EntwurfDaten(p);
+        return g;
+    }
+    // The first n QSOs of the label's log in its print list.
+    void inDieDruckliste(int n)
+    {
+        TdbQSO log(label.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+        TdbQSO liste(label.get(), eLbQSO, eDBFlushJa, eTreiberSQLite, true);
+        liste.VorbereitungCopyAddSQL(&log);
+        int i = 0;
+        for (bool ok = log.Erste(1, eDBLimitAll); ok && i < n; ok = log.Naechste(true, true), ++i)
+            EXPECT_TRUE(liste.CopyFrom(&log, eDBcopyAdd, true, QString(), false));
+        liste.NachbereitungCopyAddSQL(&log);
+    }
+    // The user's answers while another logbook is bound: Ja to the print list's question, the
+    // file by name in the binding dialog, and in the re-mapping dialog BAND dropped on QTH.
+    ModalAnswer::Action bindeUndOrdneZu()
+    {
+        return [](TqvForm &f) {
+            if (auto *um = f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))) {
+                um->click();
+                f.findChild<QAbstractButton *>(QStringLiteral("btnNameVerz"))->click();
+                return;
+            }
+            if (auto *z = dynamic_cast<TLabelPlatzhalterZuordnungForm *>(&f)) {
+                const auto zeile = [](QListWidget *l, const QString &anfang) {
+                    for (int i = 0; i < l->count(); ++i)
+                        if (l->item(i)->text().startsWith(anfang))
+                            return i;
+                    return -1;
+                };
+                const int alt = zeile(z->Listalt, QStringLiteral("BAND"));
+                const int neu = zeile(z->Listneu, QStringLiteral("QTH"));
+                EXPECT_GE(alt, 0);
+                EXPECT_GE(neu, 0);
+                if (alt >= 0 && neu >= 0) {
+                    z->Listalt->setCurrentRow(alt);
+                    z->ListneuDragDrop(z->Listneu->visualItemRect(z->Listneu->item(neu)).center());
+                }
+                z->btnendevx4->click();
+                return;
+            }
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                return ja->click();
+            f.setModalResult(mrOk);
+        };
+    }
+
     std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
     TImportDienste alteDienste;
     qddata::DbMeldungHook altHook;
     QString datei;
     QStringList importMeldungen, tabellenMeldungen;
+    qdbase::Seam<bool(QStringList &, const QStringList &)>::Scoped zuordnung{
+        PlatzhalterzuordnungDialog(), ZeigePlatzhalterzuordnung};
 };
 
 TEST_F(LogbuchWechsel, ALogOfOtherColumnsTakesThePlaceholdersWithoutAMessage)
@@ -156,6 +256,86 @@ TEST_F(LogbuchWechsel, ALogOfOtherColumnsTakesThePlaceholdersWithoutAMessage)
     for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(true, true))
         calls << log.LbGet(2);
     EXPECT_EQ(calls.size(), 7);
+    EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
+}
+
+// "anderes Logbuch zuordnen" with the re-mapping: until "Speichern" the stored label is
+// what a restart finds as before (its row, log, print list and design); "Abbrechen" keeps it
+// so; after "Speichern" the label is on the new log with an empty print list, and a
+// placeholder moved from BAND to QTH is captioned and pictured as QTH.
+TEST_F(LogbuchWechsel, NothingIsStoredUntilTheSaveAndTheMovedPlaceholderNamesItsNewField)
+{
+    datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    ASSERT_EQ(label->LogbuchAnzahl(), 25);
+    inDieDruckliste(3);
+    QString fehler;
+    ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+    ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
+    TQvPlatzhalter *call = platziere(QStringLiteral("CALL"), 30);
+    TQvPlatzhalter *band = platziere(QStringLiteral("BAND"), 60);
+    ASSERT_NE(call, nullptr);
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->Caption, QStringLiteral("BAND"));
+    // a picture the user typed stays whatever the field
+    call->phFormatstring = QStringLiteral("cccccccccccccccc");
+    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    const Gespeichert vorher = gespeichert();
+    ASSERT_FALSE(ctrl->EntwurfGeaendert());
+    ASSERT_EQ(vorher.listeZeilen, 3);
+    ASSERT_EQ(vorher.logZeilen, 25);
+    QAction *zuordnen = menuePunkt(QStringLiteral("anderes Logbuch zuordnen"));
+    ASSERT_NE(zuordnen, nullptr);
+    datei = schreibe(QStringLiteral("anderer.adi"), zweiterLog());
+
+    for (const bool speichern : {false, true}) {
+        SCOPED_TRACE(speichern ? "gespeichert" : "abgebrochen");
+        {
+            ModalAnswer m(bindeUndOrdneZu());
+            zuordnen->trigger();
+        }
+        // the editor works on the new log
+        EXPECT_EQ(label->LogbuchAnzahl(), 7);
+        EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("anderer.adi")));
+        // a kill now: the restart finds the label as it was
+        EXPECT_EQ(gespeichert(), vorher);
+        if (!speichern) {
+            form()->findChild<QAbstractButton *>(QStringLiteral("btnabbruch"))->click();
+            EXPECT_EQ(gespeichert(), vorher);
+            EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("contest.adi")));
+            // the editor again, on the stored design
+            ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+            ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+            ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
+            zuordnen = menuePunkt(QStringLiteral("anderes Logbuch zuordnen"));
+            ASSERT_NE(zuordnen, nullptr);
+            continue;
+        }
+        menuePunkt(QStringLiteral("Speichern"))->trigger();
+    }
+    const Gespeichert nachher = gespeichert();
+    EXPECT_TRUE(nachher.datei.contains(QStringLiteral("anderer.adi")));
+    EXPECT_EQ(nachher.anzahl, 7);
+    EXPECT_EQ(nachher.logZeilen, 7);
+    EXPECT_EQ(nachher.listeZeilen, 0);
+    TQvLabelPanel p;
+    p.dpix = 10;
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    LabelBlattFkt().LoadLabel(p, nullptr, l, false);
+    QStringList captions;
+    for (int32_t i = 0; i < p.Elemente.Count(); ++i)
+        if (auto *ph = dynamic_cast<TQvPlatzhalter *>(p.Elemente.At(i))) {
+            captions << ph->Caption;
+            const QString name = l.GlobCNr2Feldname(ph->phFeldIndex, false, 0, false, false);
+            EXPECT_EQ(ph->Caption, name.trimmed());
+            if (ph->Caption == QLatin1String("QTH"))
+                EXPECT_EQ(ph->phFormatstring, l.getFormatString(ph->phFeldIndex));
+            else
+                EXPECT_EQ(ph->phFormatstring, QStringLiteral("cccccccccccccccc"));
+        }
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("CALL"), QStringLiteral("QTH")}));
     EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
 }
 

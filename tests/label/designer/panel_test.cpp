@@ -222,13 +222,13 @@ TEST_F(Panel, RueckgaengigUndWiederherstellenVonTextaenderungen)
     f->btnredo->click();
     EXPECT_EQ(entwurf(), getippt);
 
-    // Unsaved: closing asks.
+    // Unsaved: closing asks; "Ja" stores.
     int fragen = 0;
-    auto frage = LabelFrage().scoped([&](const QString &, bool) {
-        ++fragen;
-        return true;
-    });
-    ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")), 1);
+        ASSERT_NO_FATAL_FAILURE(schliesseUndOeffne());
+        fragen = ja.calls;
+    }
     EXPECT_EQ(fragen, 1);
     EXPECT_EQ(entwurf(), getippt);
 }

@@ -447,6 +447,36 @@ TEST_F(Logbuchwechsel, TheStoredDesignIsReMappedAndSavedWhenTheLabelIsBoundElsew
                                           uint8_t *) { return false; };
     EXPECT_FALSE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
     EXPECT_EQ(dialoge, 1);
+
+    // While the user re-maps, the stored label is still on its logbook with its design: the
+    // binding (which writes the row as the import does) and the re-mapping are stored together
+    // when the user is done.
+    importDienste().LogbuchZuordnung = [](QObject *, TdbProject *p, QString *, QString *,
+                                          uint8_t *) {
+        setzeLogbuch(*p, qdqso::kDateiTypStandard, "DRITTES", QStringLiteral("drittes.db"));
+        return p->Change(eDBChangeStd);
+    };
+    const auto gespeichertesProgramm = [this] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        return l.LogbuchProgramm().trimmed();
+    };
+    QString waehrendDerZuordnung;
+    nutzer = [&](QStringList &a, const QStringList &n) {
+        waehrendDerZuordnung = gespeichertesProgramm();
+        const QString erster = a.value(0);
+        a = n;
+        a[1] += QLatin1Char('(') + erster + QLatin1Char(')');
+        return true;
+    };
+    EXPECT_TRUE(oLabelFkt->LogbuchZuordnungEntwurf(label.get()));
+    EXPECT_EQ(dialoge, 2);
+    EXPECT_EQ(waehrendDerZuordnung, QStringLiteral("ANDERES"));
+    EXPECT_EQ(gespeichertesProgramm(), QStringLiteral("DRITTES"));
+    TQvLabelPanel danach;
+    danach.dpix = 10;
+    ASSERT_EQ(LabelBlattFkt().LoadLabel(danach, nullptr, *label, false), TLadeErgebnis::Geladen);
+    EXPECT_EQ(nummern(danach.Elemente), (std::vector<int32_t>{2, 30}));
 }
 
 // ---------------------------------------------------------------- the dialog
