@@ -100,6 +100,9 @@ private:
     void SetzeLogEinstellung();
     bool FeldZuordnungDBF();
     bool WaehleDruckliste();
+    // An own data label's print list: its own, and a new one when it was bound to another
+    // source whose QSOs its list still holds.
+    bool EigeneDruckliste(const TLLogbuch &alt);
     bool LeseLogbuch();
     // Names the values of the new log's date column that are no date.
     void PruefeDaten();
