@@ -1619,7 +1619,10 @@ TEST_F(EigeneDatenStrasse, AnOwnDataLabelChoosesPrintsAndRecordsByItsOwnFields)
 
     druckeUndHakeAb(l.get(), {});
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^NURDKB$"))).size(), 1);
+    // on DKBXY's card only (the text is set with spacing: its letters stand apart)
+    QString text = pdfText(pdf);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(text.count(QStringLiteral("NURDKB")), 1) << pdfText(pdf).toStdString();
     ASSERT_EQ(ergebnisZeilen.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(ergebnisZeilen.join('|').contains(werte[i][1]))
