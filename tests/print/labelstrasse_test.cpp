@@ -2211,13 +2211,14 @@ TEST_F(LogArtenStrasse, EveryLogKindPrintsEveryPlaceholderEntryAsItsSourceHoldsI
                      {QStringLiteral("Feld05"), [](const MatrixQSO &q) { return q.mode; }}}};
     arten << LogArt{QStringLiteral("Eigene Daten"),
                     [this](TdbProject *l) {
-                        const QStringList felder{QStringLiteral("Band"), QStringLiteral("Rufzeichen"),
-                                                 QStringLiteral("Datum"), QStringLiteral("Name")};
+                        // the call neither first nor second, the date third
+                        const QStringList felder{QStringLiteral("Band"), QStringLiteral("Name"),
+                                                 QStringLiteral("Datum"), QStringLiteral("Rufzeichen")};
                         const int32_t datei = eigeneDatei(QStringLiteral("Matrix"), felder);
                         if (datei <= 0)
                             return false;
                         for (const MatrixQSO &q : kMatrixQSOs)
-                            neuerEintrag(datei, {q.band, q.call, q.datum, q.name});
+                            neuerEintrag(datei, {q.band, q.name, q.datum, q.call});
                         return bindeEigeneDatei(l, QStringLiteral("Matrix"));
                     },
                     {}};
