@@ -186,10 +186,10 @@ bool benenneLabels(int32_t projektNr, const QString &name)
     for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true)) {
         TLLogbuch LL;
         if (l.getLL_(LL) && LL.DateiTyp == 6 && qdprojects::eigeneDatenNr(LL) == projektNr)
-            gebunden << l.autore();
+            gebunden << l.getWorkRefNr();
     }
-    for (int32_t nr : gebunden) {
-        if (!l.FindeNr(nr) || l.autore() != nr)
+    for (int32_t ref : gebunden) {
+        if (!l.reloadRef(ref))
             continue;
         TLLogbuch LL;
         l.getLL_(LL);

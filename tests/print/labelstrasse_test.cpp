@@ -1667,6 +1667,28 @@ TEST_F(EigeneDatenStrasse, EachOwnDataLabelKeepsItsListAndADeletedFileStaysGone)
     EXPECT_EQ(tabelle(zweite.get(), eLbQSO).size(), 0);
     EXPECT_EQ(tabelle(erste.get(), eLbQSO).size(), 3);
 
+    // renamed in the input-form editor, the file stays the labels' file
+    {
+        TEingabeEditor ed(nullptr);
+        ed.NeuModus = false;
+        ed.Ladeeingabe(a);
+        ed.show();
+        ed.eName->setText(QStringLiteral("Besuche Nord"));
+        ed.btnOKClick();
+        EXPECT_EQ(ed.ModalResult(), 1);
+    }
+    // the labels as stored
+    const auto gespeichert = [](TdbProject *l) {
+        auto p = std::make_unique<TdbProject>(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        EXPECT_TRUE(p->FindeGruppeName(l->Gruppe(), l->Name(), 0));
+        return p;
+    };
+    for (TdbProject *l : {erste.get(), zweite.get()}) {
+        auto g = gespeichert(l);
+        EXPECT_EQ(g->EigeneDatenDateiNr(), a);
+        EXPECT_EQ(tabelle(g.get(), eLbLog).size(), 3);
+    }
+
     // the file list's "Löschen" names both labels before the file goes
     Ablauf ablauf;
     ablauf.schritte = {{QStringLiteral("Datendateien"),
@@ -1695,8 +1717,9 @@ TEST_F(EigeneDatenStrasse, EachOwnDataLabelKeepsItsListAndADeletedFileStaysGone)
     const int32_t b = eigeneDatei(QStringLiteral("Gipfel"), kFelder);
     EXPECT_NE(b, a);
     neuerEintrag(b, werte[5]);
-    for (TdbProject *l : {erste.get(), zweite.get()}) {
-        ASSERT_TRUE(l->reloadRef(l->getWorkRefNr()));
+    for (TdbProject *label : {erste.get(), zweite.get()}) {
+        auto g = gespeichert(label);
+        TdbProject *l = g.get();
         EXPECT_EQ(l->EigeneDatenDateiNr(), 0);
         EXPECT_EQ(tabelle(l, eLbLog).size(), 0);
         screen = std::make_unique<Tauswahlqso>(nullptr, l, false, nullptr);
