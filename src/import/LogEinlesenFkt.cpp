@@ -930,10 +930,9 @@ bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
                               qdprojects::eigeneDatenNr(alt) != qdprojects::eigeneDatenNr(LL);
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
     if (andereQuelle && alte != 0 &&
-        sqliteDriverListe().TabelleHatZeilen(eTreiberTabUserTemp,
-                                             (dirs ? dirs->DirTemp : QString()) +
-                                                 ToDatQSO::DrucklistenName(0),
-                                             ToDatQSO::DrucklistenName(alte))) {
+        sqliteDriverListe().TabelleHatZeilen(
+            eTreiberTabUserTemp, (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
+            ToDatQSO::DrucklistenName(alte))) {
         LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
         if (LL.QSOTabelle == 0)
             return false;
@@ -944,8 +943,7 @@ bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
         return false;
     // the other source's list goes when no label names it any more
     dbProjectFest->getLL_(LL);
-    if (LL.QSOTabelle != alte && alte != 0 &&
-        !benannteDrucklisten().contains(alte))
+    if (LL.QSOTabelle != alte && alte != 0 && !benannteDrucklisten().contains(alte))
         loescheDruckliste(alte);
     return true;
 }

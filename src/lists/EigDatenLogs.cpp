@@ -134,8 +134,7 @@ void TEigDatenLogsCtrl::Loeschen(TEigDatenLogsRec &r)
                       : QStringLiteral("Die Labels „%1“ sind dieser Datei zugeordnet und haben "
                                        "danach keine Daten mehr."))
                      .arg(labels.join(QStringLiteral("“, „")));
-    if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage,
-                                  false)) {
+    if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, false)) {
         QString fehler;
         if (!qdlists::LoescheEigDatei(r.aktLog, fehler))
             oMessages().qvAchtung(QStringLiteral("Datei löschen"), fehler);

@@ -1579,8 +1579,6 @@ TEST_F(EigeneDatenStrasse, AnotherLogFileCancelledAnywhereKeepsTheOldLogAndLeave
     }
 }
 
-
-
 // An own data label chooses, prints and records by its own fields: a criterion on its call
 // field in the selection's dialog takes the records that meet it, "nur drucken, wenn" on that
 // field prints on their cards only, the result list shows each typed date whole and the
@@ -1613,9 +1611,8 @@ TEST_F(EigeneDatenStrasse, AnOwnDataLabelChoosesPrintsAndRecordsByItsOwnFields)
     QStringList gewaehlt;
     for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
         gewaehlt << liste.LbGet(1).trimmed();
-    ASSERT_EQ(sortiert(gewaehlt),
-              QStringList({QStringLiteral("DKAXY"), QStringLiteral("DKBXY"),
-                           QStringLiteral("DKCXY")}));
+    ASSERT_EQ(sortiert(gewaehlt), QStringList({QStringLiteral("DKAXY"), QStringLiteral("DKBXY"),
+                                               QStringLiteral("DKCXY")}));
 
     druckeUndHakeAb(l.get(), {});
     ASSERT_TRUE(QFile::exists(pdf));
@@ -1691,16 +1688,17 @@ TEST_F(EigeneDatenStrasse, EachOwnDataLabelKeepsItsListAndADeletedFileStaysGone)
 
     // the file list's "Löschen" names both labels before the file goes
     Ablauf ablauf;
-    ablauf.schritte = {{QStringLiteral("Datendateien"),
-                    [](TqvForm &f) {
-                        auto *d = dynamic_cast<TEigDatenLogsForm *>(&f);
-                        for (int i = 0; i < d->DatList->count(); ++i)
-                            if (d->DatList->item(i)->text().startsWith(QLatin1String("Besuche")))
-                                d->DatList->setCurrentRow(i);
-                        d->btnLoeschen->click();
-                        d->btnAbbruchVx4->click();
-                    }},
-                   {QStringLiteral("Frage"), [](TqvForm &f) { klickeKnopf(f, "BitBtnJa"); }}};
+    ablauf.schritte = {
+        {QStringLiteral("Datendateien"),
+         [](TqvForm &f) {
+             auto *d = dynamic_cast<TEigDatenLogsForm *>(&f);
+             for (int i = 0; i < d->DatList->count(); ++i)
+                 if (d->DatList->item(i)->text().startsWith(QLatin1String("Besuche")))
+                     d->DatList->setCurrentRow(i);
+             d->btnLoeschen->click();
+             d->btnAbbruchVx4->click();
+         }},
+        {QStringLiteral("Frage"), [](TqvForm &f) { klickeKnopf(f, "BitBtnJa"); }}};
     {
         ModalAnswer antwort([&ablauf](TqvForm &f) { ablauf(f); });
         TEigDatenLogsCtrl c;
@@ -1736,8 +1734,8 @@ namespace {
 // One QSO as the sources write it; every kind of log is written from the same three.
 struct MatrixQSO
 {
-    QString call, datum /* dd.mm.yyyy */, zeit /* hh:mm */, band, freq /* MHz */, mode, rsts,
-        rstr, name;
+    QString call, datum /* dd.mm.yyyy */, zeit /* hh:mm */, band, freq /* MHz */, mode, rsts, rstr,
+        name;
     QString ymd() const { return datum.mid(6) + datum.mid(3, 2) + datum.left(2); }
     QString hhmm() const { return zeit.left(2) + zeit.mid(3); }
 };
@@ -2020,8 +2018,7 @@ protected:
             const MatrixQSO *q = nullptr;
             for (int i = 0; i < gesetzt.size() && !q; ++i)
                 for (const MatrixQSO &m : kMatrixQSOs)
-                    if (soll(art, gesetzt[i], m) == m.call &&
-                        !gesetzt[i].caption.startsWith('_') &&
+                    if (soll(art, gesetzt[i], m) == m.call && !gesetzt[i].caption.startsWith('_') &&
                         texte.value(i).join(' ') == m.call)
                         q = &m;
             if (!q) {
@@ -2083,7 +2080,9 @@ QHash<QString, std::function<QString(const MatrixQSO &)>> kontestSpalten(const Q
         r[QStringLiteral("RCVDall")] = [](const MatrixQSO &q) { return q.rstr + " 017"; };
     }
     if (edi)
-        r[QStringLiteral("GRIDSQUARE")] = [](const MatrixQSO &) { return QStringLiteral("JO31AB"); };
+        r[QStringLiteral("GRIDSQUARE")] = [](const MatrixQSO &) {
+            return QStringLiteral("JO31AB");
+        };
     return r;
 }
 
@@ -2096,9 +2095,8 @@ QByteArray matrixDbf()
         char typ;
         uint8_t breite;
     };
-    const Sp spalten[] = {{"FREQ", 'C', 8}, {"CALL", 'C', 10}, {"DATUM", 'D', 8},
-                          {"ZEIT", 'C', 4}, {"BAND", 'C', 4},  {"MODE", 'C', 4},
-                          {"NAME", 'C', 10}};
+    const Sp spalten[] = {{"FREQ", 'C', 8}, {"CALL", 'C', 10}, {"DATUM", 'D', 8}, {"ZEIT", 'C', 4},
+                          {"BAND", 'C', 4}, {"MODE", 'C', 4},  {"NAME", 'C', 10}};
     const int n = int(std::size(spalten));
     uint16_t satz = 1;
     for (const Sp &s : spalten)
@@ -2138,65 +2136,68 @@ TEST_F(LogArtenStrasse, EveryLogKindPrintsEveryPlaceholderEntryAsItsSourceHoldsI
     if (ohnePdftotext())
         GTEST_SKIP() << "pdftotext not installed";
     QList<LogArt> arten;
-    arten << LogArt{QStringLiteral("ADIF"),
-                    [this](TdbProject *l) {
-                        QByteArray a = "Matrix <ADIF_VER:5>3.1.4\n<EOH>\n";
-                        for (const MatrixQSO &q : kMatrixQSOs) {
-                            const QStringList t{"FREQ",     "CALL",     "QSO_DATE", "TIME_ON",
-                                                "BAND",     "MODE",     "RST_SENT", "RST_RCVD",
-                                                "NAME"};
-                            const QStringList w{q.freq, q.call, q.ymd(),  q.hhmm(), q.band,
-                                                q.mode, q.rsts, q.rstr, q.name};
-                            for (int i = 0; i < t.size(); ++i)
-                                a += '<' + t[i].toLatin1() + ':' +
-                                     QByteArray::number(w[i].size()) + '>' + w[i].toLatin1() +
-                                     ' ';
-                            a += "<EOR>\n";
-                        }
-                        return bindeDatei(l, QStringLiteral("matrix.adi"), a,
-                                          QStringLiteral("ADIF"));
-                    },
-                    // columns the import adds: the file has no values for them
-                    {{QStringLiteral("DXCC"), [](const MatrixQSO &) { return QString(""); }},
-                     {QStringLiteral("GRIDSQUARE"),
-                      [](const MatrixQSO &) { return QString(""); }}}};
+    arten << LogArt{
+        QStringLiteral("ADIF"),
+        [this](TdbProject *l) {
+            QByteArray a = "Matrix <ADIF_VER:5>3.1.4\n<EOH>\n";
+            for (const MatrixQSO &q : kMatrixQSOs) {
+                const QStringList t{"FREQ", "CALL",     "QSO_DATE", "TIME_ON", "BAND",
+                                    "MODE", "RST_SENT", "RST_RCVD", "NAME"};
+                const QStringList w{q.freq, q.call, q.ymd(), q.hhmm(), q.band,
+                                    q.mode, q.rsts, q.rstr,  q.name};
+                for (int i = 0; i < t.size(); ++i)
+                    a += '<' + t[i].toLatin1() + ':' + QByteArray::number(w[i].size()) + '>' +
+                         w[i].toLatin1() + ' ';
+                a += "<EOR>\n";
+            }
+            return bindeDatei(l, QStringLiteral("matrix.adi"), a, QStringLiteral("ADIF"));
+        },
+        // columns the import adds: the file has no values for them
+        {{QStringLiteral("DXCC"), [](const MatrixQSO &) { return QString(""); }},
+         {QStringLiteral("GRIDSQUARE"), [](const MatrixQSO &) { return QString(""); }}}};
     for (const char *art : {"CABRILLO", "STF", "EDI"}) {
         const QString a = QString::fromLatin1(art);
-        arten << LogArt{a,
-                        [this, a](TdbProject *l) {
-                            QByteArray d;
-                            QString endung;
-                            if (a == QLatin1String("CABRILLO")) {
-                                d = "START-OF-LOG: 3.0\n";
-                                for (const MatrixQSO &q : kMatrixQSOs)
-                                    d += QStringLiteral("QSO: %1 %2 %3 %4 DL9QDX %5 001 %6 %7 017\n")
-                                             .arg(QString::number(q.freq.toDouble() * 1000), q.mode == QLatin1String("SSB") ? QStringLiteral("PH") : q.mode,
-                                                  q.datum.mid(6) + '-' + q.datum.mid(3, 2) + '-' + q.datum.left(2), q.hhmm(), q.rsts, q.call, q.rstr)
-                                             .toLatin1();
-                                d += "END-OF-LOG:\n";
-                                endung = QStringLiteral("cbr");
-                            } else if (a == QLatin1String("STF")) {
-                                d = "STF1\nQSOORDER CALL DATE TIME BAND MODE RRST SRST\nQSOLIST\n";
-                                for (const MatrixQSO &q : kMatrixQSOs)
-                                    d += QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-                                             .arg(q.call, q.ymd(), q.hhmm(), q.band, q.mode, q.rstr, q.rsts)
-                                             .toLatin1();
-                                d += "ENDQSOLIST\n";
-                                endung = QStringLiteral("stf");
-                            } else {
-                                d = "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;3]\n";
-                                for (const MatrixQSO &q : kMatrixQSOs)
-                                    d += QStringLiteral("%1;%2;%3;%4;%5;001;%6;017;;JO31AB;350;;N;;\n")
-                                             .arg(q.ymd().mid(2), q.hhmm(), q.call,
-                                                  q.mode == QLatin1String("SSB") ? QStringLiteral("1") : QStringLiteral("2"),
-                                                  q.rsts, q.rstr)
-                                             .toLatin1();
-                                d += "[END;Test]\n";
-                                endung = QStringLiteral("edi");
-                            }
-                            return bindeDatei(l, QStringLiteral("matrix.") + endung, d, a);
-                        },
-                        kontestSpalten(a)};
+        arten << LogArt{
+            a,
+            [this, a](TdbProject *l) {
+                QByteArray d;
+                QString endung;
+                if (a == QLatin1String("CABRILLO")) {
+                    d = "START-OF-LOG: 3.0\n";
+                    for (const MatrixQSO &q : kMatrixQSOs)
+                        d +=
+                            QStringLiteral("QSO: %1 %2 %3 %4 DL9QDX %5 001 %6 %7 017\n")
+                                .arg(QString::number(q.freq.toDouble() * 1000),
+                                     q.mode == QLatin1String("SSB") ? QStringLiteral("PH") : q.mode,
+                                     q.datum.mid(6) + '-' + q.datum.mid(3, 2) + '-' +
+                                         q.datum.left(2),
+                                     q.hhmm(), q.rsts, q.call, q.rstr)
+                                .toLatin1();
+                    d += "END-OF-LOG:\n";
+                    endung = QStringLiteral("cbr");
+                } else if (a == QLatin1String("STF")) {
+                    d = "STF1\nQSOORDER CALL DATE TIME BAND MODE RRST SRST\nQSOLIST\n";
+                    for (const MatrixQSO &q : kMatrixQSOs)
+                        d += QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                                 .arg(q.call, q.ymd(), q.hhmm(), q.band, q.mode, q.rstr, q.rsts)
+                                 .toLatin1();
+                    d += "ENDQSOLIST\n";
+                    endung = QStringLiteral("stf");
+                } else {
+                    d = "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;3]\n";
+                    for (const MatrixQSO &q : kMatrixQSOs)
+                        d += QStringLiteral("%1;%2;%3;%4;%5;001;%6;017;;JO31AB;350;;N;;\n")
+                                 .arg(q.ymd().mid(2), q.hhmm(), q.call,
+                                      q.mode == QLatin1String("SSB") ? QStringLiteral("1")
+                                                                     : QStringLiteral("2"),
+                                      q.rsts, q.rstr)
+                                 .toLatin1();
+                    d += "[END;Test]\n";
+                    endung = QStringLiteral("edi");
+                }
+                return bindeDatei(l, QStringLiteral("matrix.") + endung, d, a);
+            },
+            kontestSpalten(a)};
     }
     arten << LogArt{QStringLiteral("dBase"),
                     [this](TdbProject *l) {
@@ -2214,8 +2215,7 @@ TEST_F(LogArtenStrasse, EveryLogKindPrintsEveryPlaceholderEntryAsItsSourceHoldsI
                             def.setRecImporteinstellung(d);
                             return true;
                         };
-                        return bindeDatei(l, QStringLiteral("matrix.dbf"), matrixDbf(),
-                                          QString());
+                        return bindeDatei(l, QStringLiteral("matrix.dbf"), matrixDbf(), QString());
                     },
                     {}};
     arten << LogArt{QStringLiteral("Text"),
@@ -2236,7 +2236,8 @@ TEST_F(LogArtenStrasse, EveryLogKindPrintsEveryPlaceholderEntryAsItsSourceHoldsI
                     [this](TdbProject *l) {
                         // the call neither first nor second, the date third
                         const QStringList felder{QStringLiteral("Band"), QStringLiteral("Name"),
-                                                 QStringLiteral("Datum"), QStringLiteral("Rufzeichen")};
+                                                 QStringLiteral("Datum"),
+                                                 QStringLiteral("Rufzeichen")};
                         const int32_t datei = eigeneDatei(QStringLiteral("Matrix"), felder);
                         if (datei <= 0)
                             return false;

@@ -93,23 +93,35 @@ int32_t phLogFeld(TdbProject *dbLabel, int32_t n)
     return phStandard(dbLabel) ? n : dbLabel->LogFeld(n);
 }
 
-// A date or time column of an imported log or own data file: its picture is the form the
-// file writes it in, the card prints it in the label's form, as the selection shows it.
-bool phDatumOderZeit(TdbProject *dbLabel, int32_t f)
+// The form of column f of an imported log or own data file: 'd' a date, 't' a time, else 0.
+char phSpaltenArt(TdbProject *dbLabel, int32_t f)
 {
-    if (!dbLabel || phStandard(dbLabel) ||
-        dbLabel->DateiTyp() == qdprojects::kDateiTypFremdLogbuch)
-        return false;
+    if (!dbLabel || phStandard(dbLabel) || dbLabel->DateiTyp() == qdprojects::kDateiTypFremdLogbuch)
+        return 0;
     if (f == phLogFeld(dbLabel, kPhDatum))
-        return true;
+        return 'd';
     if (dbLabel->DateiTyp() == qdprojects::kDateiTypEigeneDaten || f < 1 ||
         f > qdprojects::kDBBlockSpalten)
-        return false;
+        return 0;
     TLLogbuch LL;
     dbLabel->getLL_(LL);
     const DBFeld &c = LL.DBBlock[f - 1];
     const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(c.typ, c.Format.str());
-    return c.typ == 'D' || c.typ == 'T' || c.typ == 't' || form.datum || form.zeit;
+    if (form.zeit || c.typ == 'T' || c.typ == 't')
+        return 't';
+    return c.typ == 'D' || form.datum ? 'd' : 0;
+}
+
+// A date or time column: the picture the file writes it with is no picture to print it with;
+// the card prints it in the label's form, as the selection shows it.
+bool phDatumOderZeit(TdbProject *dbLabel, int32_t f)
+{
+    return phSpaltenArt(dbLabel, f) != 0;
+}
+
+bool phDatumsspalte(TdbProject *dbLabel, int32_t f)
+{
+    return phSpaltenArt(dbLabel, f) == 'd';
 }
 
 QString phEintrag(const QString &name, int32_t pos)
@@ -246,8 +258,15 @@ TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
         ph->phFormatstring = QStringLiteral("yyyy");
     else if (eigeneSchluessel().contains(caption) || caption == QLatin1String("__Bureau__"))
         ph->phFormatstring = caption;
-    else if (!phDatumOderZeit(dbLabel, f))
+    else {
         ph->phFormatstring = dbLabel ? dbLabel->getFormatString(f) : QString();
+        if (phDatumOderZeit(dbLabel, f))
+            ph->phFormatstring =
+                phDatumsspalte(dbLabel, f) ? QStringLiteral("dd.mm.yyyy")
+                : ph->phFormatstring.contains(QLatin1Char('s'), Qt::CaseInsensitive)
+                    ? QStringLiteral("hh:mm:ss")
+                    : QStringLiteral("hh:mm");
+    }
     if (feldbreite > caption.size()) {
         // The box only grows when fitted: first to the widest value, then to the name.
         ph->Caption = QString(feldbreite, QLatin1Char('X'));

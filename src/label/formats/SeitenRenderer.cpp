@@ -207,10 +207,9 @@ std::vector<TBueroZeile> BueroReihenfolge(TdbQSO &q, bool umgedreht)
         const QString buero = prefix.GetQSLBureau(call, via, q.LbGetBedeutung(3), true);
         const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
         const QString key = q.getHauptKeyStr();
-        v.push_back(
-            {buero + basis + datumFuerBuero(q.LbGetBedeutung(1)) + q.LbGetBedeutung(44) +
-                 QLatin1Char(';') + key,
-             key});
+        v.push_back({buero + basis + datumFuerBuero(q.LbGetBedeutung(1)) + q.LbGetBedeutung(44) +
+                         QLatin1Char(';') + key,
+                     key});
     }
     std::stable_sort(v.begin(), v.end(), [](const TBueroZeile &a, const TBueroZeile &b) {
         return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
