@@ -28,9 +28,62 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
+
+// The call, mode, frequency and band fields of an own data file that the file does not name
+// itself: recognised by their captions as an imported log's columns are.
+void eigeneDatenRollen(TdbProject &datei, TLLogbuch &LL)
+{
+    TLLogbuch namen{};
+    int n = 0;
+    while (n < qdqso::kEigeneStringsMax) {
+        const QString c = datei.GlobCNr2Feldname(n + 1, false, 0, false, false).trimmed();
+        if (c.isEmpty())
+            break;
+        namen.DBBlock[n++].s.setStr(c.left(10));
+    }
+    int32_t band = 0;
+    for (int i = 0; i < n && band == 0; ++i)
+        if (namen.DBBlock[i].s.str().compare(QLatin1String("BAND"), Qt::CaseInsensitive) == 0)
+            band = i + 1;
+    NormiereSpalten(namen, false);
+    // TLLogbuch is packed: its fields by value
+    auto nimm = [n](int32_t rolle, int32_t gefunden) {
+        return rolle == 0 && gefunden > 0 && gefunden <= n ? gefunden : rolle;
+    };
+    LL.RufZNr = nimm(LL.RufZNr, namen.RufZNr);
+    LL.ModeNr = nimm(LL.ModeNr, namen.ModeNr);
+    LL.FreqNr = nimm(LL.FreqNr, namen.FreqNr);
+    LL.BandNr = nimm(LL.BandNr, band);
+}
+
+// The date field of an own data file: the first field whose typed values are all dates, in
+// any form a log writes; 0 when no field is.
+int32_t eigeneDatenDatumsfeld(TdbProject &datei)
+{
+    std::array<int, qdqso::kEigeneStringsMax + 1> daten{};
+    std::array<bool, qdqso::kEigeneStringsMax + 1> anderes{};
+    TdbQSO q(&datei, eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true))
+        for (int i = 1; i <= qdqso::kEigeneStringsMax; ++i) {
+            if (anderes[size_t(i)])
+                continue;
+            const QString w = q.LbGet(uint8_t(i)).trimmed();
+            if (w.isEmpty())
+                continue;
+            if (oDates().DatumAusLog(w) == qddates::BadDate)
+                anderes[size_t(i)] = true;
+            else
+                ++daten[size_t(i)];
+        }
+    for (int i = 1; i <= qdqso::kEigeneStringsMax; ++i)
+        if (daten[size_t(i)] > 0 && !anderes[size_t(i)])
+            return i;
+    return 0;
+}
 
 constexpr uint8_t kTypDBF = 1;
 constexpr uint8_t kTypText = 2;
@@ -426,9 +479,14 @@ bool TLogEinlesenFkt::Execute()
                     r = false;
             }
             // a logbook that is not copied takes a new, empty print list as well when the
-            // row is held back; the stored one stays with the stored row
-            if (r && !kopie && !updateDatei && dbProjectFest->haeltAenderungenZurueck())
-                r = NeueDrucklisteImPuffer();
+            // row is held back (the stored one stays with the stored row); an own data label
+            // gets a print list of its own
+            if (r && !kopie && !updateDatei) {
+                if (dbProjectFest->haeltAenderungenZurueck())
+                    r = NeueDrucklisteImPuffer();
+                else if (neuerDateiTyp == kTypEigeneDaten)
+                    r = EigeneDruckliste(alt);
+            }
             if (kopie) {
                 r = r && Uebernehme(alt);
                 if (!r) {
@@ -890,6 +948,33 @@ bool TLogEinlesenFkt::WaehleDruckliste()
     return LL.QSOTabelle != 0;
 }
 
+bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
+{
+    TLLogbuch LL;
+    dbProjectFest->getLL_(LL);
+    const uint32_t alte = LL.QSOTabelle;
+    const bool andereQuelle = alt.DateiTyp != kTypEigeneDaten ||
+                              qdprojects::eigeneDatenNr(alt) != qdprojects::eigeneDatenNr(LL);
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    if (andereQuelle && alte != 0 &&
+        sqliteDriverListe().TabelleHatZeilen(
+            eTreiberTabUserTemp, (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
+            ToDatQSO::DrucklistenName(alte))) {
+        LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
+        if (LL.QSOTabelle == 0)
+            return false;
+        dbProjectFest->setLL(LL);
+    }
+    if (!WaehleDruckliste() ||
+        !dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Druckliste")))
+        return false;
+    // the other source's list goes when no label names it any more
+    dbProjectFest->getLL_(LL);
+    if (LL.QSOTabelle != alte && alte != 0 && !benannteDrucklisten().contains(alte))
+        loescheDruckliste(alte);
+    return true;
+}
+
 bool TLogEinlesenFkt::LeseLogbuch()
 {
     TImportDienste &d = importDienste();
@@ -922,6 +1007,8 @@ bool TLogEinlesenFkt::LeseLogbuch()
                 e.getLL_(E);
                 LL.LBIndexe = E.LBIndexe;
                 std::memcpy(LL._LBSchluessel, E._LBSchluessel, sizeof LL._LBSchluessel);
+                LL.DatumNr = eigeneDatenDatumsfeld(e);
+                eigeneDatenRollen(e, LL);
             }
             dbProjectFest->setLL(LL);
             r = true;

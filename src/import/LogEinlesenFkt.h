@@ -102,6 +102,9 @@ private:
     bool WaehleDruckliste();
     // A new, empty print list named in the row's buffer only; false when no number is found.
     bool NeueDrucklisteImPuffer();
+    // An own data label's print list: its own, and a new one when it was bound to another
+    // source whose QSOs its list still holds.
+    bool EigeneDruckliste(const TLLogbuch &alt);
     bool LeseLogbuch();
     // Names the values of the new log's date column that are no date.
     void PruefeDaten();

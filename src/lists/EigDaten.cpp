@@ -3,6 +3,7 @@
 #include "data/dbBase_SqLite.h"
 #include "data/sqlitedb.h"
 #include "lists/dbEingabe.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/FelderLogStatTypen.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
@@ -175,6 +176,33 @@ int eigDatenAnzahl(int32_t projektNr)
     return n;
 }
 
+namespace {
+
+// The labels bound to file projektNr take its new name, by which they know it is theirs.
+bool benenneLabels(int32_t projektNr, const QString &name)
+{
+    TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    QList<int32_t> gebunden;
+    for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true)) {
+        TLLogbuch LL;
+        if (l.getLL_(LL) && LL.DateiTyp == 6 && qdprojects::eigeneDatenNr(LL) == projektNr)
+            gebunden << l.getWorkRefNr();
+    }
+    for (int32_t ref : gebunden) {
+        if (!l.reloadRef(ref))
+            continue;
+        TLLogbuch LL;
+        l.getLL_(LL);
+        LL.Logbuchprogramm.setStr(name.left(20));
+        l.setLL(LL);
+        if (!l.Change(eDBChangeStd, QStringLiteral("Eingabeeditor")))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
                       const QList<TEingabeElement> &elemente, QString &fehler)
 {
@@ -202,6 +230,15 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
             do
                 hoechste = std::max(hoechste, p->autore());
             while (p->Naechste(false, true));
+        // nor the number of a deleted file that a label is still bound to: its table would
+        // be the new file's
+        {
+            TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+            TLLogbuch LL;
+            for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
+                if (l.getLL_(LL) && LL.DateiTyp == 6)
+                    hoechste = std::max(hoechste, qdprojects::eigeneDatenNr(LL));
+        }
         p->Clear();
         p->neuRecEingabe.autore = hoechste + 1;
     } else {
@@ -220,6 +257,7 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
             return false;
         }
     }
+    const QString alterName = neu ? QString() : p->Name();
     p->setName(name);
     if (neu ? !p->Add(QStringLiteral("Eingabeeditor"))
             : !p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor"))) {
@@ -274,7 +312,27 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
             QStringLiteral("Die Einstellungen der Datendatei konnten nicht gespeichert werden.");
         return false;
     }
+    // a renamed file: the labels bound to it keep it under its new name
+    if (!neu && alterName != name && !benenneLabels(projektNr, name)) {
+        fehler = QStringLiteral("Die Labels der Datendatei \"%1\" konnten den neuen Namen nicht "
+                                "übernehmen.")
+                     .arg(name);
+        return false;
+    }
     return true;
+}
+
+QStringList eigDateiLabels(int32_t projektNr)
+{
+    QStringList r;
+    if (projektNr <= 0)
+        return r;
+    TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
+        if (l.DateiTyp() == 6 && l.EigeneDatenDateiNr() == projektNr)
+            r << l.Name();
+    r.sort(Qt::CaseInsensitive);
+    return r;
 }
 
 bool LoescheEigDatei(int32_t projektNr, QString &fehler)

@@ -54,6 +54,8 @@ int32_t eigDateiNrDesLabels(TdbProject *label);
 int eigDatenAnzahl(int32_t projektNr);
 // Deletes layout rows, records and the project row of one own data file.
 bool LoescheEigDatei(int32_t projektNr, QString &fehler);
+// The names of the labels bound to the own data file projektNr, sorted.
+QStringList eigDateiLabels(int32_t projektNr);
 
 // The records list's heading text and field list of a file.
 struct TEigDatenKopf

@@ -123,8 +123,18 @@ void TEigDatenLogsCtrl::Loeschen(TEigDatenLogsRec &r)
         return;
     const QString name = p->Name();
     p.reset();
-    if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"),
-                                  QStringLiteral("Datei löschen: %1 ?").arg(name), false)) {
+    // the labels bound to it lose their data: said before, by name
+    const QStringList labels = qdlists::eigDateiLabels(r.aktLog);
+    QString frage = QStringLiteral("Datei löschen: %1 ?").arg(name);
+    if (!labels.isEmpty())
+        frage += QLatin1Char('\n') +
+                 (labels.size() == 1
+                      ? QStringLiteral("Das Label „%1“ ist dieser Datei zugeordnet und hat danach "
+                                       "keine Daten mehr.")
+                      : QStringLiteral("Die Labels „%1“ sind dieser Datei zugeordnet und haben "
+                                       "danach keine Daten mehr."))
+                     .arg(labels.join(QStringLiteral("“, „")));
+    if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, false)) {
         QString fehler;
         if (!qdlists::LoescheEigDatei(r.aktLog, fehler))
             oMessages().qvAchtung(QStringLiteral("Datei löschen"), fehler);

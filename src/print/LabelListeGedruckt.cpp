@@ -405,7 +405,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         if (!log.FindeLogbuchQSO(liste)) {
             fehlend << Sprachtext(QStringLiteral("%1: nicht mehr im Logbuch, bleibt in der "
                                                  "Druckliste."))
-                           .arg(liste.LbGet(2));
+                           .arg(TPrintedFkt::GedrucktWerte(dbLabel, liste).call);
             continue;
         }
         const TGedrucktWerte werte = TPrintedFkt::GedrucktWerte(dbLabel, log);

@@ -20,6 +20,7 @@
 #include "print/LogFkt.h"
 #include "print/dbGedruckt.h"
 #include "projects/dbProject.h"
+#include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
@@ -170,6 +171,15 @@ void Tauswahlqso::baueFormular()
         bauePanel(QStringLiteral("PanelLinks"), lLinks,
                   LL.IstNichtLogbuch ? QStringLiteral("Daten") : QStringLiteral("Logbuch"));
     lLinks->setObjectName(QStringLiteral("lLinks"));
+    // a label whose own data file was deleted has no data: said where they would stand
+    if (LL.DateiTyp == qdprojects::kDateiTypEigeneDaten && dbLabel->EigeneDatenDateiNr() == 0) {
+        lLinks->setText(QStringLiteral("Daten: Die Datendatei „%1“ dieses Labels ist nicht mehr "
+                                       "vorhanden. Bitte ordnen Sie dem Label eine Datendatei "
+                                       "zu.")
+                            .arg(LL.Logbuchprogramm.str()));
+        lLinks->setWordWrap(true);
+        lLinks->setStyleSheet(QStringLiteral("color: #b00000;"));
+    }
     PanelRechts = bauePanel(QStringLiteral("PanelRechts"), lRechts,
                             QStringLiteral("auszudruckende Einträge"));
     lRechts->setObjectName(QStringLiteral("lRechts"));
@@ -536,8 +546,10 @@ qdprint::UebernahmeErgebnis Tauswahlqso::UebernehmeQSO(QObject *sender)
     // A QSO stands in the print list once.
     if (ImDruckliste())
         return UebernahmeErgebnis::Doppelt;
-    const QString callDatum = QStringLiteral(" (") + dbQSOL->LbGet(2) + QLatin1Char('/') +
-                              dbQSOL->LbGet(1) + QStringLiteral("). ");
+    // the call and date as this log holds them (an own data file by its bound fields)
+    const TGedrucktWerte werte = TPrintedFkt::GedrucktWerte(dbLabel, *dbQSOL);
+    const QString callDatum =
+        QStringLiteral(" (") + werte.call + QLatin1Char('/') + werte.datum + QStringLiteral("). ");
     if (ZwillingInDruckliste()) {
         // the log holds the QSO twice: one question, No keeps the one copy
         if (!oMessages().qvJaNeinFrage(

@@ -143,8 +143,11 @@ TGedrucktWerte TPrintedFkt::GedrucktWerte(TdbProject *dbProject, TdbQSO &q)
     if (dbProject && dbProject->DateiTyp() == qdprojects::kDateiTypEigeneDaten) {
         TLLogbuch LL{};
         dbProject->getLL_(LL);
-        return {q.LbGet(LL.RufZNr > 0 ? LL.RufZNr : 1), QString(),
-                LL.DatumNr > 0 ? q.LbGet(LL.DatumNr) : QString()};
+        // the date as typed, in any form a log writes
+        QString datum = q.LbGetBedeutung(1).trimmed();
+        if (const int32_t d = oDates().DatumAusLog(datum); d != qddates::BadDate)
+            datum = oDates().DateToDateString(d, QStringLiteral("dd.mm.yyyy"));
+        return {q.LbGet(LL.RufZNr > 0 ? LL.RufZNr : 1), QString(), datum};
     }
     return {q.LbGet(2), q.LbGet(16), q.LbGet(1), codeAus(q.LbGet(14)), codeAus(q.LbGet(15))};
 }

@@ -22,4 +22,27 @@ inline void setEigeneDatenNr(TLLogbuch &LL, int32_t n)
     std::memcpy(LL.dummy1, &n, sizeof n);
 }
 
+// The field of an own data file that holds what a global column means: the call, date, mode,
+// band and frequency fields the binding found; 0 for every other column, which such a file
+// does not know.
+inline int32_t eigeneDatenFeld(const TLLogbuch &LL, int32_t GlobCNr)
+{
+    switch (GlobCNr) {
+    case 1:
+        return LL.DatumNr;
+    case 2:
+        return LL.RufZNr;
+    case 14:
+    case 16:
+        return LL.ModeNr;
+    case 15:
+    case 17:
+        return LL.BandNr;
+    case 18:
+        return LL.FreqNr;
+    default:
+        return 0;
+    }
+}
+
 } // namespace qdprojects

@@ -1,6 +1,7 @@
 // Column layouts of older and imported logbooks: the older program's 45 columns, the position
 // fields of an imported file, list column lists and their default layouts.
 #include "base/oStrings.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -329,6 +330,14 @@ int32_t TdbProject::GlobCNr2Feldindex(int32_t GlobCNr) const
         if (const int32_t i = spalteMitNamen(LL, s); i != 0)
             return i;
     return 0;
+}
+
+int32_t TdbProject::LogFeld(int32_t GlobCNr) const
+{
+    const TLLogbuch &LL = LLBlock();
+    if (LL.DateiTyp == kDateiTypEigeneDaten)
+        return eigeneDatenFeld(LL, GlobCNr);
+    return GlobCNr2Feldindex(GlobCNr);
 }
 
 int32_t TdbProject::SpaltenNr2GlobCNr(int32_t index, enumLbWas eLbWas) const

@@ -244,9 +244,15 @@ int32_t TdbProject::EigeneDatenDateiNr()
     if (LL.DateiTyp != kDateiTypEigeneDaten)
         return 0;
     TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
-    if (const int32_t nr = eigeneDatenNr(LL); nr > 0 && datei.FindeNr(nr) && datei.autore() == nr)
-        return nr;
     const QString name = LL.Logbuchprogramm.str();
+    // by its number, when the file of that number is the one bound (its name kept to 20
+    // letters): a deleted file's number never stands for another file
+    if (const int32_t nr = eigeneDatenNr(LL); nr > 0)
+        return datei.FindeNr(nr) && datei.autore() == nr &&
+                       (name.isEmpty() || datei.Name().left(20) == name)
+                   ? nr
+                   : 0;
+    // labels bound before the number was kept: by the name
     return !name.isEmpty() && datei.FindeName(name) ? datei.autore() : 0;
 }
 

@@ -153,6 +153,11 @@ public:
     QString getFormatString(int32_t index) const;
     // File column that holds a global column, 0 when none.
     int32_t GlobCNr2Feldindex(int32_t GlobCNr) const;
+    // The field of this row's log that holds what a global column means (the call, the date,
+    // the band ...), in the numbering its placeholders and lists use: the global column itself
+    // in the standard format, the file column of an imported log, the bound field of an own
+    // data file. 0 when the log has no such field.
+    int32_t LogFeld(int32_t GlobCNr) const;
     // Column shown in list column index (from 1) of the list eLbWas.
     int32_t SpaltenNr2GlobCNr(int32_t index, enumLbWas eLbWas) const;
     // Rewrites the key counts and position fields of the row's log settings from its logbook

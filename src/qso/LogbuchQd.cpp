@@ -6,6 +6,7 @@
 #include "qso/Baender.h"
 #include "qso/Modi.h"
 #include "qso/QSOPrefix.h"
+#include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/QSOFeldFormat.h"
 #include "qso/QSOIntern.h"
@@ -77,6 +78,13 @@ int32_t TQSOProjekt::Feldindex(int32_t GlobCNr) const
     if (DateiTyp() == kDateiTypEigene || DateiTyp() == kDateiTypStandard)
         return GlobCNr;
     return 0;
+}
+
+int32_t TQSOProjekt::LogFeld(int32_t GlobCNr) const
+{
+    if (DateiTyp() == kDateiTypEigene)
+        return qdprojects::eigeneDatenFeld(LL, GlobCNr);
+    return Feldindex(GlobCNr);
 }
 
 int32_t TQSOProjekt::GlobCNr2Internindex(int32_t GlobCNr) const

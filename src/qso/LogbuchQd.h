@@ -95,6 +95,10 @@ struct TQSOProjekt
     uint8_t DateiTyp() const { return LL.DateiTyp; }
     bool istOvadexAlt() const;
     int32_t Feldindex(int32_t GlobCNr) const;
+    // The field that holds what a global column means: Feldindex, but on an own data file,
+    // whose fields are positions, the call, date, mode, band or frequency field it was bound
+    // with (0 when none).
+    int32_t LogFeld(int32_t GlobCNr) const;
     // 1-based position of the descriptor with this global column number, 0 when none.
     int32_t GlobCNr2Internindex(int32_t GlobCNr) const;
     // True when a descriptor of the set (award set when EGB) has Wert = index.

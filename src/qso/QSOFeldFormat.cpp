@@ -236,15 +236,23 @@ QString feldFormat(const TQSOProjekt &p, TQSOSatz satz, int32_t index, const QSt
     if (index == kKopieNrFeld)
         return oStrings().NullStr(int32_t(s.DruckKopieNr ? s.DruckKopieNr() : 0), 3);
 
+    // Call, QSL via and DXCC as this log holds them: an own data file has only the fields it
+    // was bound with, by position.
+    auto bedeutung = [&](int32_t g) {
+        if (p.DateiTyp() != kDateiTypEigene)
+            return LbGetFeld(p, satz, uint8_t(g), EGB);
+        const int32_t f = p.LogFeld(g);
+        return f > 0 && f <= 255 ? LbGetFeld(p, satz, uint8_t(f), EGB) : QString();
+    };
     if (F == QLatin1String("__DIDAridida__")) {
-        const QString call = LbGetFeld(p, satz, 2, EGB);
+        const QString call = bedeutung(2);
         return call.isEmpty() || !s.QSLManager ? QString() : s.QSLManager(call);
     }
     if (F == QLatin1String("__Bureau__")) {
-        if (!s.QSLBureau)
+        const QString call = bedeutung(2);
+        if (!s.QSLBureau || call.trimmed().isEmpty())
             return QString();
-        return s.QSLBureau(LbGetFeld(p, satz, 2, EGB), LbGetFeld(p, satz, 36, EGB),
-                           LbGetFeld(p, satz, 3, EGB));
+        return s.QSLBureau(call, bedeutung(36), bedeutung(3));
     }
     QString eig;
     if (F.contains(QLatin1String("__")) && ErsetzeEigPlatzhalter(F, eig))

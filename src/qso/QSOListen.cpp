@@ -82,6 +82,18 @@ int spalteVon(TdbProject &p, const PHListE &e, bool Matchliste, enumLbWas was)
     return n;
 }
 
+// How a field of a log that numbers its own fields (an own data file, the older program's
+// log) compares: as the global column it holds when that is a date, time, number or band
+// column, else as text.
+int feldArt(TdbProject &p, int feld)
+{
+    static const int arten[] = {1, 28, 37, 44, 18, 41, 32, 15, 17, 40};
+    for (int g : arten)
+        if (feld > 0 && p.LogFeld(g) == feld)
+            return g;
+    return 0;
+}
+
 // Logs read from ADIF, contest and text files: the field list names the file's columns in
 // the file's order, and the table holds the values as the file has them.
 bool istImportLog(TdbProject &p)
@@ -299,7 +311,8 @@ bool NurNichtWennErfuellt(TdbProject *dbProject, TdbQSO &dbQSO, TdbCall *dbCall,
         const int n = spalteVon(*p, *e, Matchliste, was);
         const QString roh = standard ? dbQSO.LbGet(uint8_t(n)) : dbQSO.Logbuch_GetQSOStr(n);
         const QString feld = oStrings().AnsiUpperCase(roh.trimmed());
-        if (!oMatchQSO().ExecuteVergleich(feld, wertVon(*e), n, opNr2Operator(e->opNr)))
+        if (!oMatchQSO().ExecuteVergleich(feld, wertVon(*e), standard ? n : feldArt(*p, n),
+                                          opNr2Operator(e->opNr)))
             return false;
     }
     return true;
@@ -321,6 +334,10 @@ QString BedingungenZuSQL(TdbProject *dbProject, const TPHListe &Liste)
             const ImportFeld f = importFeld(*p, e->FeldNr);
             teil = oMatchQSO().ErstelleSQLSpalte(0, opNr2Operator(e->opNr), wertVon(*e),
                                                  f.sqlSpalte, false, true);
+        } else if (p->DateiTyp() == qdprojects::kDateiTypEigeneDaten) {
+            // its table keeps a date in its sort form: each record's test compares the values
+            // as typed
+            continue;
         } else {
             const int n = p->Matchliste2GlobCNr(e->FeldNr + 1, true, false);
             if (n != 17 && !p->IstSQLFeld(n))
@@ -372,7 +389,7 @@ QString QSOSpalten2Str(TdbProject *dbProject, TdbQSO &dbQSO, enumLbWas eLbWas, b
     const uint8_t typ = p->DateiTyp();
     const int callSpalte = typ == kDateiTypStandard || typ == qdprojects::kDateiTypFremdLogbuch
                                ? 2
-                               : p->GlobCNr2Feldindex(2);
+                               : p->LogFeld(2);
     // a file's log numbers its own columns: its column 46 is no special column
     const bool importLog = istImportLog(*p);
     for (int i = 1; i <= 52; ++i) {

@@ -700,7 +700,10 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
             name = QFileInfo(import).completeBaseName();
             datei = import;
         } else if (LL.DateiTyp == 0 || LL.DateiTyp == kDateiTypEigene) {
-            name = import.isEmpty() ? QStringLiteral("dummy") : import;
+            // a label whose own data file is gone reads no other file's table
+            const bool weg = LL.DateiTyp == kDateiTypEigene && istLabelZeile(projekt) &&
+                             projekt.EigeneDatenDateiNr() == 0;
+            name = import.isEmpty() || weg ? QStringLiteral("dummy") : import;
             datei = (dirs ? dirs->DirDaten : QString()) + name;
         } else {
             name = TreiberTyp == eTreiberSQLite && istLabelZeile(projekt)

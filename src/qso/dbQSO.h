@@ -281,6 +281,9 @@ public:
     int Zaehle(const QString &sqlzusatz, const QString &distinct) override;
 
     QString LbGet(uint8_t Wert);
+    // The value of the field that means global column GlobCNr on this log (LbGet); on an own
+    // data file the field it was bound with for that meaning, empty when it has none.
+    QString LbGetBedeutung(uint8_t GlobCNr);
     bool LbSet(uint8_t Wert, const QString &s);
     QString Logbuch_GetQSOStr(int index);
     QString Logbuch_GetQSOStr(int index, const QString &FormatString, bool &IstDatum,

@@ -487,6 +487,14 @@ QString TdbQSO::LbGet(uint8_t Wert)
     return LbGetFeld(projektKontext(), satz(z, true), Wert, mitAwardFeldern(eLbWas));
 }
 
+QString TdbQSO::LbGetBedeutung(uint8_t GlobCNr)
+{
+    if (!dbProjectFest || projektKontext().DateiTyp() != kDateiTypEigene)
+        return LbGet(GlobCNr);
+    const int32_t f = projektKontext().LogFeld(GlobCNr);
+    return f > 0 && f <= 255 ? LbGet(uint8_t(f)) : QString();
+}
+
 QString TdbQSO::Logbuch_GetQSOStr(int index)
 {
     bool istDatum = false;

@@ -431,6 +431,10 @@ QString qdqso::matchSpalte(TdbProject &projekt, int FeldNr)
 {
     if (FeldNr == 59)
         return QStringLiteral("hrowID");
+    // An own data file's table holds its fields by position; its captions are no columns.
+    if (projekt.DateiTyp() == kDateiTypEigene)
+        return FeldNr >= 1 && FeldNr <= kEigeneStringsMax ? QStringLiteral("Fe%1").arg(FeldNr)
+                                                          : QString();
     const QString n =
         projekt.GlobCNr2Feldname(FeldNr, false, feldOptionBit(eProjectFeldSQL), false, true);
     if (n.isEmpty())

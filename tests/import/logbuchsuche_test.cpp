@@ -258,7 +258,9 @@ TEST_F(LogbuchSuche, AnOwnDataFileTakenOverBecomesTheSource)
     EXPECT_EQ(LL.DateiTyp, 6);
     EXPECT_EQ(LL.ImportDatei.str(), E.ImportDatei.str());
     EXPECT_EQ(LL.Logbuchprogramm.str(), QStringLiteral("Bindung"));
-    EXPECT_EQ(int32_t(LL.RufZNr), int32_t(E.RufZNr));
+    // the file names no call field itself: its field captioned "Call" is taken
+    EXPECT_EQ(int32_t(E.RufZNr), 0);
+    EXPECT_EQ(int32_t(LL.RufZNr), 1);
     {
         // nothing taken over: no source
         ModalAnswer m(press(QStringLiteral("btnAbbruchVx4")));

@@ -383,7 +383,8 @@ TEST_F(EigDatenTest, ServerModeSavesGoToTheLabelsPrintList)
 }
 
 // Two files of one name: the server mode takes the one the label is bound to; a label stored
-// before the binding (or bound to a file since deleted) takes the first of its name.
+// before the binding takes the first of its name; one bound to a file since deleted takes no
+// other file and says so.
 TEST_F(EigDatenTest, ServerModeUsesTheFileTheLabelIsBoundTo)
 {
     const int32_t a = neueDatei("Server", {"Call"});
@@ -403,7 +404,7 @@ TEST_F(EigDatenTest, ServerModeUsesTheFileTheLabelIsBoundTo)
         int32_t gebunden, erwartet;
         int felder; // input fields the server entry shows
     };
-    const Fall faelle[] = {{b, b, 2}, {a, a, 1}, {0, a, 1}, {b + 100, a, 1}};
+    const Fall faelle[] = {{b, b, 2}, {a, a, 1}, {0, a, 1}, {b + 100, 0, 0}};
     for (const Fall &f : faelle) {
         label.getLL_(ll);
         qdprojects::setEigeneDatenNr(ll, f.gebunden);
@@ -414,6 +415,12 @@ TEST_F(EigDatenTest, ServerModeUsesTheFileTheLabelIsBoundTo)
         TEigDatenEingCtrl c;
         c.Init(nullptr, 0, nullptr, true, &label, &server);
         TEigDatenEingRec eing;
+        if (f.erwartet == 0) {
+            EXPECT_FALSE(c.ErstelleDatenRec(eing));
+            EXPECT_EQ(c.letzterFehler,
+                      QStringLiteral("Dem Label ist keine eigene Datendatei zugeordnet."));
+            continue;
+        }
         ASSERT_TRUE(c.ErstelleDatenRec(eing)) << c.letzterFehler.toStdString();
         EXPECT_EQ(std::count_if(eing.TSFeldListe.cbegin(), eing.TSFeldListe.cend(),
                                 [](const TEingabeZeile &z) { return z.Typ == 'F'; }),

@@ -67,6 +67,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <iostream>
+#include <cstring>
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -432,8 +434,11 @@ protected:
             }
             EXPECT_EQ(form->windowTitle(), QStringLiteral("Ergebnis des Drucks"));
             zeilen = form->liste->count();
-            for (int i = 0; ergebnis && i < zeilen; ++i)
-                *ergebnis << form->liste->item(i)->text();
+            ergebnisZeilen.clear();
+            for (int i = 0; i < form->liste->count(); ++i)
+                ergebnisZeilen << form->liste->item(i)->text();
+            if (ergebnis)
+                *ergebnis << ergebnisZeilen;
             for (const QString &call : unticken)
                 for (int i = 0; i < form->liste->count(); ++i) {
                     QListWidgetItem *it = form->liste->item(i);
@@ -565,6 +570,7 @@ protected:
     QString pdf;
     QStringList importMeldungen;
     QStringList angehaktQSOs; // "call yyyyMMdd hhmm" of the QSOs left ticked
+    QStringList ergebnisZeilen; // the lines of the last run's result list
     TImportDienste alteImportDienste;
     std::unique_ptr<Tauswahlqso> screen;
 };
@@ -1774,6 +1780,688 @@ TEST_F(EigeneDatenStrasse, AnotherLogFileCancelledAnywhereKeepsTheOldLogAndLeave
             EXPECT_EQ(logUndListenTabellen(), tabellenVorher);
         }
     }
+}
+
+// An own data label chooses, prints and records by its own fields: a criterion on its call
+// field in the selection's dialog takes the records that meet it, "nur drucken, wenn" on that
+// field prints on their cards only, the result list shows each typed date whole and the
+// printed log takes each record's call and date from the file's call and date fields.
+TEST_F(EigeneDatenStrasse, AnOwnDataLabelChoosesPrintsAndRecordsByItsOwnFields)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    installiereDienste();
+    const int32_t datei = eigeneDatei(QStringLiteral("Besuche"), kFelder);
+    ASSERT_GT(datei, 0);
+    const QList<QStringList> werte = besuche();
+    for (const QStringList &w : werte)
+        neuerEintrag(datei, w);
+    auto l = eigenesLabel(QStringLiteral("Besuchskarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Besuche")));
+
+    panel.Elemente.Clear();
+    auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
+    call->phFeldIndex = 1;
+    call->Setcaption(kFelder[0]);
+    auto *nur = neu<qdlabel::TQvLabel>(panel, 5, 20, 40, 25);
+    nur->Caption = QStringLiteral("NURDKB");
+    bedingung(l.get(), nur, 0, kFelder[0], 0, QStringLiteral("DKBXY"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
+
+    waehleAus(l.get(), kFelder[0], QStringLiteral("DKA,DKB,DKC"));
+    TdbQSO liste(l.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+    QStringList gewaehlt;
+    for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(false, true))
+        gewaehlt << liste.LbGet(1).trimmed();
+    ASSERT_EQ(sortiert(gewaehlt), QStringList({QStringLiteral("DKAXY"), QStringLiteral("DKBXY"),
+                                               QStringLiteral("DKCXY")}));
+
+    druckeUndHakeAb(l.get(), {});
+    ASSERT_TRUE(QFile::exists(pdf));
+    // on DKBXY's card only (the text is set with spacing: its letters stand apart)
+    QString text = pdfText(pdf);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(text.count(QStringLiteral("NURDKB")), 1) << pdfText(pdf).toStdString();
+    ASSERT_EQ(ergebnisZeilen.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ergebnisZeilen.join('|').contains(werte[i][1]))
+            << werte[i][1].toStdString() << " | " << ergebnisZeilen.join('|').toStdString();
+
+    QStringList gedrucktIst, gedrucktSoll;
+    for (int i = 0; i < 3; ++i)
+        gedrucktSoll << werte[i][0] + QLatin1Char(' ') +
+                            QString::number(oDates().DateStringToDate(
+                                werte[i][1], QStringLiteral("dd.mm.yyyy")));
+    TdbGedruckt t(eGedruckt, eTreiberSQLite);
+    for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+        gedrucktIst << t.Call().trimmed() + QLatin1Char(' ') + QString::number(t.QSODatum());
+    EXPECT_EQ(sortiert(gedrucktIst), sortiert(gedrucktSoll));
+}
+
+// Two labels on one own data file each keep their own print list; deleting the file names
+// both labels first, a new file takes neither its number nor its table, and the labels, still
+// bound to the deleted file, show none of the new file's records and say why.
+TEST_F(EigeneDatenStrasse, EachOwnDataLabelKeepsItsListAndADeletedFileStaysGone)
+{
+    installiereDienste();
+    const int32_t a = eigeneDatei(QStringLiteral("Besuche"), kFelder);
+    ASSERT_GT(a, 0);
+    const QList<QStringList> werte = besuche();
+    for (int i = 0; i < 3; ++i)
+        neuerEintrag(a, werte[i]);
+    auto erste = eigenesLabel(QStringLiteral("Erste"));
+    ASSERT_TRUE(bindeEigeneDatei(erste.get(), QStringLiteral("Besuche")));
+    screen = std::make_unique<Tauswahlqso>(nullptr, erste.get(), false, nullptr);
+    screen->resize(1000, 600);
+    screen->show();
+    {
+        ModalAnswer ok(press(QStringLiteral("btnOK")));
+        screen->DatenauswahlAusfuehren();
+    }
+    EXPECT_EQ(screen->anzahlDruckliste(), 3);
+    screen.reset();
+
+    auto zweite = eigenesLabel(QStringLiteral("Zweite"));
+    ASSERT_TRUE(bindeEigeneDatei(zweite.get(), QStringLiteral("Besuche")));
+    EXPECT_EQ(tabelle(zweite.get(), eLbQSO).size(), 0);
+    EXPECT_EQ(tabelle(erste.get(), eLbQSO).size(), 3);
+
+    // renamed in the input-form editor, the file stays the labels' file
+    {
+        TEingabeEditor ed(nullptr);
+        ed.NeuModus = false;
+        ed.Ladeeingabe(a);
+        ed.show();
+        ed.eName->setText(QStringLiteral("Besuche Nord"));
+        ed.btnOKClick();
+        EXPECT_EQ(ed.ModalResult(), 1);
+    }
+    // the labels as stored
+    const auto gespeichert = [](TdbProject *l) {
+        auto p = std::make_unique<TdbProject>(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        EXPECT_TRUE(p->FindeGruppeName(l->Gruppe(), l->Name(), 0));
+        return p;
+    };
+    for (TdbProject *l : {erste.get(), zweite.get()}) {
+        auto g = gespeichert(l);
+        EXPECT_EQ(g->EigeneDatenDateiNr(), a);
+        EXPECT_EQ(tabelle(g.get(), eLbLog).size(), 3);
+    }
+
+    // the file list's "Löschen" names both labels before the file goes
+    Ablauf ablauf;
+    ablauf.schritte = {
+        {QStringLiteral("Datendateien"),
+         [](TqvForm &f) {
+             auto *d = dynamic_cast<TEigDatenLogsForm *>(&f);
+             for (int i = 0; i < d->DatList->count(); ++i)
+                 if (d->DatList->item(i)->text().startsWith(QLatin1String("Besuche")))
+                     d->DatList->setCurrentRow(i);
+             d->btnLoeschen->click();
+             d->btnAbbruchVx4->click();
+         }},
+        {QStringLiteral("Frage"), [](TqvForm &f) { klickeKnopf(f, "BitBtnJa"); }}};
+    {
+        ModalAnswer antwort([&ablauf](TqvForm &f) { ablauf(f); });
+        TEigDatenLogsCtrl c;
+        c.Init(nullptr, false);
+        c.Execute();
+    }
+    EXPECT_TRUE(ablauf.fehler.isEmpty()) << ablauf.fehler.join(',').toStdString();
+    ASSERT_EQ(ablauf.fragen.size(), 1);
+    EXPECT_TRUE(ablauf.fragen[0].contains(QStringLiteral("„Erste“")) &&
+                ablauf.fragen[0].contains(QStringLiteral("„Zweite“")))
+        << ablauf.fragen[0].toStdString();
+    EXPECT_FALSE(qdlists::eigDatei(a));
+
+    const int32_t b = eigeneDatei(QStringLiteral("Gipfel"), kFelder);
+    EXPECT_NE(b, a);
+    neuerEintrag(b, werte[5]);
+    for (TdbProject *label : {erste.get(), zweite.get()}) {
+        auto g = gespeichert(label);
+        TdbProject *l = g.get();
+        EXPECT_EQ(l->EigeneDatenDateiNr(), 0);
+        EXPECT_EQ(tabelle(l, eLbLog).size(), 0);
+        screen = std::make_unique<Tauswahlqso>(nullptr, l, false, nullptr);
+        EXPECT_TRUE(screen->lLinks->text().contains(QStringLiteral("nicht mehr vorhanden")))
+            << screen->lLinks->text().toStdString();
+        screen.reset();
+    }
+}
+
+// ---------------------------------------------------------------- every log kind, every entry
+
+namespace {
+
+// One QSO as the sources write it; every kind of log is written from the same three.
+struct MatrixQSO
+{
+    QString call, datum /* dd.mm.yyyy */, zeit /* hh:mm */, band, freq /* MHz */, mode, rsts, rstr,
+        name;
+    QString ymd() const { return datum.mid(6) + datum.mid(3, 2) + datum.left(2); }
+    QString hhmm() const { return zeit.left(2) + zeit.mid(3); }
+};
+
+const QList<MatrixQSO> kMatrixQSOs = {
+    {"DL1ABC", "07.03.2025", "09:12", "20M", "14.025", "CW", "599", "579", "Hans"},
+    {"OK1XYZ", "18.04.2025", "14:05", "40M", "7.010", "SSB", "59", "57", "Petr"},
+    {"G4ABC", "02.11.2025", "21:47", "15M", "21.025", "CW", "589", "599", "John"},
+};
+
+// A word of a printed PDF page, its top left corner in mm.
+struct PdfWort
+{
+    int seite;
+    double x, y;
+    QString text;
+};
+
+QList<PdfWort> pdfWorte(const QString &pdf)
+{
+    QList<PdfWort> r;
+    static const QRegularExpression seite(QStringLiteral("<page "));
+    static const QRegularExpression wort(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+    const QStringList seiten = pdfText(pdf, QStringLiteral("-bbox")).split(seite);
+    for (int s = 1; s < seiten.size(); ++s)
+        for (auto it = wort.globalMatch(seiten[s]); it.hasNext();) {
+            const auto m = it.next();
+            QString t = m.captured(3);
+            t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            r << PdfWort{s, m.captured(1).toDouble() * 25.4 / 72,
+                         m.captured(2).toDouble() * 25.4 / 72, t};
+        }
+    return r;
+}
+
+// A placeholder as the designer placed it: its caption, format and place on the card.
+struct Gesetzt
+{
+    QString caption, format;
+    int32_t feld = 0;
+    double x = 0, y = 0;
+};
+
+// The kind of log a source is read as, and what its columns hold beyond the common fields.
+struct LogArt
+{
+    QString name;
+    std::function<bool(TdbProject *)> binde;
+    // caption -> value of a QSO, for the columns that are no common field
+    QHash<QString, std::function<QString(const MatrixQSO &)>> weitere;
+    bool mitBuero = true; // the log has a call: the bureau is offered
+};
+
+} // namespace
+
+class LogArtenStrasse : public EigeneDatenStrasse
+{
+protected:
+    void SetUp() override
+    {
+        EigeneDatenStrasse::SetUp();
+        // one card above the other on A4, room for every field of a log
+        TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
+        t.Clear();
+        t.SetGruppe(QStringLiteral("Marke"));
+        t.SetName(QStringLiteral("A4 1x2"));
+        t.SetBreite(19);
+        t.SetHoehe(13);
+        t.SetAnzHoriz(1);
+        t.SetAnzVert(2);
+        t.SethAbstand(19);
+        t.SetvAbstand(13);
+        t.SetFormatBlatt(kBlattA4);
+        ASSERT_TRUE(t.Add());
+        installiereDienste();
+    }
+
+    std::unique_ptr<TdbProject> grossesLabel(const QString &name)
+    {
+        auto l = neuesLabel(oSetups->GetGlobCall(), name);
+        l->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 1x2")));
+        EXPECT_TRUE(l->Change(eDBChangeStd));
+        return l;
+    }
+
+    bool bindeDatei(TdbProject *l, const QString &name, const QByteArray &inhalt,
+                    const QString &art)
+    {
+        const QString datei = dir.file(name);
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size())
+            return false;
+        f.close();
+        importDienste().HoleDatei = [datei] { return datei; };
+        importDienste().LogSucheDatei = [art](TAssiRec_ &a, bool) { a.ImportFilterName = art; };
+        const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, l, {}, false);
+        return ok && l->reloadRef(l->getWorkRefNr());
+    }
+
+    // Every entry of the designer's placeholder list dropped onto the card, in two columns;
+    // of the own-station keys the own call and the QSL manager. Answers the list's entries as
+    // shown and the placeholders made.
+    QList<Gesetzt> entwirfAlles(TdbProject *l, QStringList &gezeigt)
+    {
+        QList<Gesetzt> r;
+        qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l, false, false);
+        EXPECT_TRUE(ctrl.QD4Ctrl->Execute(false));
+        ctrl.LoadLabel();
+        qdlabel::TQvBlatt *blatt = ctrl.Blattcontainer();
+        qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
+        if (!blatt || !form)
+            return r;
+        blatt->ClientWidth = 1900;
+        blatt->ClientHeight = 1400;
+        form->LabelblattZentrieren();
+        for (QToolButton *b : form->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == 681)
+                b->click();
+        qdlabel::TPlatzhalterListe *liste = form->PlatzhalterListe;
+        const double proMm = blatt->LabelBlatt.Width / 190.0;
+        int n = 0;
+        for (int zeile = 0; zeile < liste->count(); ++zeile) {
+            const QString e = liste->eintraege().value(zeile);
+            gezeigt << qdlabel::TPlatzhalterListe::anzeige(e);
+            if (qdlabel::TPlatzhalterListe::istUeberschrift(e))
+                continue;
+            const QString t = e.trimmed();
+            if (t.startsWith(QLatin1String("__Eig")) && t != QLatin1String("__EigCALL__"))
+                continue;
+            std::unique_ptr<QMimeData> d(
+                liste->model()->mimeData({liste->model()->index(zeile, 0)}));
+            const QPointF pos(blatt->LabelBlatt.Left + (n % 2 == 0 ? 5 : 100) * proMm,
+                              blatt->LabelBlatt.Top + (4 + (n / 2) * 8) * proMm);
+            ++n;
+            QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction, d.get(), Qt::LeftButton,
+                                 Qt::NoModifier);
+            QApplication::sendEvent(form->BlattAnsicht, &rein);
+            QDropEvent drop(pos, Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form->BlattAnsicht, &drop);
+            auto *p = dynamic_cast<qdlabel::TQvPlatzhalter *>(blatt->Aktelement());
+            EXPECT_TRUE(drop.isAccepted() && p) << t.toStdString();
+            if (p)
+                r << Gesetzt{p->Caption, p->phFormatstring, p->phFeldIndex, p->Links().mm(),
+                             p->Oben().mm()};
+        }
+        ctrl.Sichern(false);
+        return r;
+    }
+
+    // All records into the print list through the selection's dialog, printed into the PDF.
+    void druckeAlle(TdbProject *l)
+    {
+        screen = std::make_unique<Tauswahlqso>(nullptr, l, false, nullptr);
+        screen->resize(1000, 600);
+        screen->show();
+        {
+            ModalAnswer ok(press(QStringLiteral("btnOK")));
+            screen->DatenauswahlAusfuehren();
+        }
+        EXPECT_EQ(screen->anzahlDruckliste(), kMatrixQSOs.size());
+        screen.reset();
+        QFile::remove(pdf);
+        qdprint::oPrintSS().drucker.setPdfDatei(pdf);
+        druckeUndHakeAb(l, {});
+        ASSERT_TRUE(QFile::exists(pdf)) << (meldungen + importMeldungen).join('\n').toStdString();
+    }
+
+    // The expected text of a placeholder on the card of q, or a null string for a caption
+    // this test does not know.
+    static QString soll(const LogArt &art, const Gesetzt &g, const MatrixQSO &q)
+    {
+        const QString c = g.caption.trimmed();
+        if (art.weitere.contains(c))
+            return art.weitere.value(c)(q);
+        const QString k = c.toUpper();
+        if (c == QLatin1String("Datum (nur Tag)"))
+            return q.datum.left(2);
+        if (c == QLatin1String("Datum (nur Monat)"))
+            return q.datum.mid(3, 2);
+        if (c == QLatin1String("Datum (nur Jahr)"))
+            return q.datum.mid(6);
+        if (c == QLatin1String("__EigCALL__"))
+            return kEigenesCall;
+        const auto &d = qsoDienste();
+        if (c == QLatin1String("__Bureau__"))
+            return d.QSLBureau ? d.QSLBureau(q.call, QString(), QString()) : QString();
+        if (c == QLatin1String("__DIDAridida__"))
+            return d.QSLManager ? d.QSLManager(q.call) : QString();
+        if (k == QLatin1String("CALL") || k == QLatin1String("RUFZEICHEN"))
+            return q.call;
+        if (k == QLatin1String("QSO_DATE") || k == QLatin1String("DATUM"))
+            return q.datum;
+        if (k == QLatin1String("TIME_ON") || k == QLatin1String("ZEIT"))
+            return q.zeit;
+        if (k == QLatin1String("BAND"))
+            return q.band;
+        if (k == QLatin1String("FREQ"))
+            return q.freq;
+        if (k == QLatin1String("MODE"))
+            return q.mode;
+        if (k == QLatin1String("RST_SENT"))
+            return q.rsts;
+        if (k == QLatin1String("RST_RCVD"))
+            return q.rstr;
+        if (k == QLatin1String("NAME"))
+            return q.name;
+        return QString();
+    }
+
+    // The cells of one kind: each placeholder on each card against its QSO's value. Answers
+    // the number of cells; the faults are added to fehler.
+    int pruefe(const LogArt &art, TdbProject *l, QStringList &fehler)
+    {
+        QStringList gezeigt;
+        const QList<Gesetzt> gesetzt = entwirfAlles(l, gezeigt);
+        // the important group holds the call and the date of every log that has them
+        const int weitere = int(gezeigt.indexOf(QStringLiteral("weitere")));
+        const QStringList wichtig = gezeigt.mid(0, weitere);
+        const Gesetzt *eig = nullptr;
+        for (const Gesetzt &g : gesetzt) {
+            if (g.caption == QLatin1String("__EigCALL__"))
+                eig = &g;
+            if (g.caption != QLatin1String("__EigCALL__") && !g.caption.startsWith('_') &&
+                !g.caption.startsWith(QLatin1String("Datum (nur")) &&
+                soll(art, g, kMatrixQSOs[0]).isNull())
+                fehler << art.name + QStringLiteral(": unbekannte Spalte ") + g.caption;
+        }
+        for (const QString &w : {QStringLiteral("call"), QStringLiteral("datum")}) {
+            bool drin = false;
+            for (const Gesetzt &g : gesetzt) {
+                const QString v = soll(art, g, kMatrixQSOs[0]);
+                const QString gesucht =
+                    w == QLatin1String("call") ? kMatrixQSOs[0].call : kMatrixQSOs[0].datum;
+                if (v == gesucht && !g.caption.startsWith('_') &&
+                    wichtig.contains(qdlabel::TPlatzhalterListe::anzeige(g.caption)))
+                    drin = true;
+            }
+            if (!drin && (w != QLatin1String("call") || art.mitBuero))
+                fehler << art.name + QStringLiteral(": ") + w +
+                              QStringLiteral(" nicht unter \"wichtig\": ") +
+                              wichtig.join(QLatin1Char('|'));
+        }
+        const bool buero = gezeigt.contains(QStringLiteral("__Bureau__"));
+        if (buero != art.mitBuero)
+            fehler << art.name + QStringLiteral(": __Bureau__ ") +
+                          (buero ? QStringLiteral("angeboten") : QStringLiteral("fehlt"));
+        if (!eig) {
+            fehler << art.name + QStringLiteral(": kein __EigCALL__");
+            return 0;
+        }
+        druckeAlle(l);
+        if (HasFatalFailure())
+            return 0;
+        const QList<PdfWort> worte = pdfWorte(pdf);
+        int zellen = 0;
+        int karten = 0;
+        for (const PdfWort &anker : worte) {
+            if (anker.text != kEigenesCall)
+                continue;
+            // one card: its origin from the own call's place
+            ++karten;
+            const double x0 = anker.x - eig->x, y0 = anker.y - eig->y;
+            QHash<int, QStringList> texte;
+            QList<std::pair<double, int>> reihe;
+            for (const PdfWort &w : worte) {
+                if (w.seite != anker.seite || w.y < y0 - 1 || w.y > y0 + 125)
+                    continue;
+                int beste = -1;
+                for (int i = 0; i < gesetzt.size(); ++i) {
+                    const Gesetzt &g = gesetzt[i];
+                    const double dx = w.x - (x0 + g.x), dy = w.y - (y0 + g.y);
+                    if (dx > -1 && dx < 90 && dy > -1.5 && dy < 7)
+                        beste = i;
+                }
+                if (beste >= 0)
+                    texte[beste] << w.text;
+            }
+            // the card's QSO by its call
+            const MatrixQSO *q = nullptr;
+            for (int i = 0; i < gesetzt.size() && !q; ++i)
+                for (const MatrixQSO &m : kMatrixQSOs)
+                    if (soll(art, gesetzt[i], m) == m.call && !gesetzt[i].caption.startsWith('_') &&
+                        texte.value(i).join(' ') == m.call)
+                        q = &m;
+            if (!q) {
+                fehler << art.name + QStringLiteral(": Karte ohne erkennbares Rufzeichen");
+                continue;
+            }
+            for (int i = 0; i < gesetzt.size(); ++i) {
+                const QString s = soll(art, gesetzt[i], *q);
+                if (s.isNull())
+                    continue;
+                ++zellen;
+                const QString ist = texte.value(i).join(' ');
+                if (ist != s)
+                    fehler << art.name + QStringLiteral(": ") + q->call + QStringLiteral(" ") +
+                                  gesetzt[i].caption + QStringLiteral(" druckt \"") + ist +
+                                  QStringLiteral("\" statt \"") + s + QStringLiteral("\"");
+            }
+        }
+        if (karten != kMatrixQSOs.size())
+            fehler << art.name + QStringLiteral(": %1 Karten").arg(karten);
+        // the printed log holds each QSO's call and date
+        QStringList gedrucktSoll;
+        for (const MatrixQSO &m : kMatrixQSOs)
+            gedrucktSoll << m.call + QLatin1Char(' ') +
+                                QString::number(oDates().DateStringToDate(
+                                    m.datum, QStringLiteral("dd.mm.yyyy")));
+        QStringList gedrucktIst;
+        {
+            TdbGedruckt t(eGedruckt, eTreiberSQLite);
+            for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+                gedrucktIst << t.Call().trimmed() + QLatin1Char(' ') +
+                                   QString::number(t.QSODatum());
+            for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Erste(1, eDBLimitAll))
+                if (!t.Loesche())
+                    break;
+        }
+        if (sortiert(gedrucktIst) != sortiert(gedrucktSoll))
+            fehler << art.name + QStringLiteral(": gedruckt ") + sortiert(gedrucktIst).join('|');
+        return zellen;
+    }
+};
+
+// The columns of a contest log beyond the common fields, as its reader fills them: the band
+// as the file names it, the frequency of an STF or EDI log from its band, the exchanges.
+QHash<QString, std::function<QString(const MatrixQSO &)>> kontestSpalten(const QString &art)
+{
+    QHash<QString, std::function<QString(const MatrixQSO &)>> r;
+    const bool edi = art == QLatin1String("EDI");
+    r[QStringLiteral("BAND")] = [edi](const MatrixQSO &q) {
+        return edi ? QStringLiteral("2m") : q.band.toLower();
+    };
+    if (art != QLatin1String("CABRILLO"))
+        r[QStringLiteral("FREQ")] = [edi](const MatrixQSO &q) {
+            return edi ? QStringLiteral("144") : q.freq.section(QLatin1Char('.'), 0, 0);
+        };
+    if (art != QLatin1String("STF")) {
+        r[QStringLiteral("SENTall")] = [](const MatrixQSO &q) { return q.rsts + " 001"; };
+        r[QStringLiteral("RCVD2")] = [](const MatrixQSO &) { return QStringLiteral("017"); };
+        r[QStringLiteral("RCVDall")] = [](const MatrixQSO &q) { return q.rstr + " 017"; };
+    }
+    if (edi)
+        r[QStringLiteral("GRIDSQUARE")] = [](const MatrixQSO &) {
+            return QStringLiteral("JO31AB");
+        };
+    return r;
+}
+
+// A DBF file of the QSOs: FREQ, CALL, DATUM (type D), ZEIT, BAND, MODE, NAME.
+QByteArray matrixDbf()
+{
+    struct Sp
+    {
+        const char *name;
+        char typ;
+        uint8_t breite;
+    };
+    const Sp spalten[] = {{"FREQ", 'C', 8}, {"CALL", 'C', 10}, {"DATUM", 'D', 8}, {"ZEIT", 'C', 4},
+                          {"BAND", 'C', 4}, {"MODE", 'C', 4},  {"NAME", 'C', 10}};
+    const int n = int(std::size(spalten));
+    uint16_t satz = 1;
+    for (const Sp &s : spalten)
+        satz += s.breite;
+    QByteArray d(32, '\0');
+    d[0] = 3;
+    const int32_t anzahl = int32_t(kMatrixQSOs.size());
+    const uint16_t kopf = uint16_t(32 + 32 * n + 1);
+    std::memcpy(d.data() + 4, &anzahl, 4);
+    std::memcpy(d.data() + 8, &kopf, 2);
+    std::memcpy(d.data() + 10, &satz, 2);
+    for (const Sp &s : spalten) {
+        QByteArray f(32, '\0');
+        std::memcpy(f.data(), s.name, std::strlen(s.name));
+        f[11] = s.typ;
+        f[16] = char(s.breite);
+        d += f;
+    }
+    d += '\r';
+    for (const MatrixQSO &q : kMatrixQSOs) {
+        const QStringList w{q.freq, q.call, q.ymd(), q.hhmm(), q.band, q.mode, q.name};
+        QByteArray r(" ");
+        for (int i = 0; i < n; ++i)
+            r += w[i].toLatin1().leftJustified(spalten[i].breite, ' ', true);
+        d += r;
+    }
+    return d + '\x1a';
+}
+
+// Every kind of log a label can be bound to, read by its own reader, with every entry of the
+// designer's placeholder list placed as the designer places it and printed into a PDF file:
+// each card shows its QSO's value of each field in the label's form, the date parts the QSO's
+// date, the important group holds the log's call and date, the bureau is offered only where
+// the log has a call, and the printed log holds each QSO's call and date.
+TEST_F(LogArtenStrasse, EveryLogKindPrintsEveryPlaceholderEntryAsItsSourceHoldsIt)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    QList<LogArt> arten;
+    arten << LogArt{
+        QStringLiteral("ADIF"),
+        [this](TdbProject *l) {
+            QByteArray a = "Matrix <ADIF_VER:5>3.1.4\n<EOH>\n";
+            for (const MatrixQSO &q : kMatrixQSOs) {
+                const QStringList t{"FREQ", "CALL",     "QSO_DATE", "TIME_ON", "BAND",
+                                    "MODE", "RST_SENT", "RST_RCVD", "NAME"};
+                const QStringList w{q.freq, q.call, q.ymd(), q.hhmm(), q.band,
+                                    q.mode, q.rsts, q.rstr,  q.name};
+                for (int i = 0; i < t.size(); ++i)
+                    a += '<' + t[i].toLatin1() + ':' + QByteArray::number(w[i].size()) + '>' +
+                         w[i].toLatin1() + ' ';
+                a += "<EOR>\n";
+            }
+            return bindeDatei(l, QStringLiteral("matrix.adi"), a, QStringLiteral("ADIF"));
+        },
+        // columns the import adds: the file has no values for them
+        {{QStringLiteral("DXCC"), [](const MatrixQSO &) { return QString(""); }},
+         {QStringLiteral("GRIDSQUARE"), [](const MatrixQSO &) { return QString(""); }}}};
+    for (const char *art : {"CABRILLO", "STF", "EDI"}) {
+        const QString a = QString::fromLatin1(art);
+        arten << LogArt{
+            a,
+            [this, a](TdbProject *l) {
+                QByteArray d;
+                QString endung;
+                if (a == QLatin1String("CABRILLO")) {
+                    d = "START-OF-LOG: 3.0\n";
+                    for (const MatrixQSO &q : kMatrixQSOs)
+                        d +=
+                            QStringLiteral("QSO: %1 %2 %3 %4 DL9QDX %5 001 %6 %7 017\n")
+                                .arg(QString::number(q.freq.toDouble() * 1000),
+                                     q.mode == QLatin1String("SSB") ? QStringLiteral("PH") : q.mode,
+                                     q.datum.mid(6) + '-' + q.datum.mid(3, 2) + '-' +
+                                         q.datum.left(2),
+                                     q.hhmm(), q.rsts, q.call, q.rstr)
+                                .toLatin1();
+                    d += "END-OF-LOG:\n";
+                    endung = QStringLiteral("cbr");
+                } else if (a == QLatin1String("STF")) {
+                    d = "STF1\nQSOORDER CALL DATE TIME BAND MODE RRST SRST\nQSOLIST\n";
+                    for (const MatrixQSO &q : kMatrixQSOs)
+                        d += QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                                 .arg(q.call, q.ymd(), q.hhmm(), q.band, q.mode, q.rstr, q.rsts)
+                                 .toLatin1();
+                    d += "ENDQSOLIST\n";
+                    endung = QStringLiteral("stf");
+                } else {
+                    d = "[REG1TEST;1]\nPBand=144 MHz\n[QSORecords;3]\n";
+                    for (const MatrixQSO &q : kMatrixQSOs)
+                        d += QStringLiteral("%1;%2;%3;%4;%5;001;%6;017;;JO31AB;350;;N;;\n")
+                                 .arg(q.ymd().mid(2), q.hhmm(), q.call,
+                                      q.mode == QLatin1String("SSB") ? QStringLiteral("1")
+                                                                     : QStringLiteral("2"),
+                                      q.rsts, q.rstr)
+                                 .toLatin1();
+                    d += "[END;Test]\n";
+                    endung = QStringLiteral("edi");
+                }
+                return bindeDatei(l, QStringLiteral("matrix.") + endung, d, a);
+            },
+            kontestSpalten(a)};
+    }
+    arten << LogArt{QStringLiteral("dBase"),
+                    [this](TdbProject *l) {
+                        // the user's answer in the field assignment of the dBase file
+                        importDienste().FeldZuordnung = [](uint8_t, const TdbProject *,
+                                                           TdbImporteinstellung &def) {
+                            TImporteinstellung d = def.getRecImporteinstellung();
+                            d.assiFreqNr = 1;
+                            d.assiRufZNr = 2;
+                            d.assiDatumNr = 3;
+                            d.assiUTCNr = 4;
+                            d.assiBandNr = 5;
+                            d.assiModeNr = 6;
+                            d.assiNameNr = 7;
+                            def.setRecImporteinstellung(d);
+                            return true;
+                        };
+                        return bindeDatei(l, QStringLiteral("matrix.dbf"), matrixDbf(), QString());
+                    },
+                    {}};
+    arten << LogArt{QStringLiteral("Text"),
+                    [this](TdbProject *l) {
+                        QByteArray csv;
+                        for (const MatrixQSO &q : kMatrixQSOs)
+                            csv += (q.call + ';' + q.datum + ';' + q.zeit + ';' + q.band + ';' +
+                                    q.mode + QStringLiteral("\r\n"))
+                                       .toLatin1();
+                        return bindeText(l, QStringLiteral("matrix.csv"), csv);
+                    },
+                    // the wizard names the columns it was not given a name for
+                    {{QStringLiteral("Feld02"), [](const MatrixQSO &q) { return q.datum; }},
+                     {QStringLiteral("Feld03"), [](const MatrixQSO &q) { return q.zeit; }},
+                     {QStringLiteral("Feld04"), [](const MatrixQSO &q) { return q.band; }},
+                     {QStringLiteral("Feld05"), [](const MatrixQSO &q) { return q.mode; }}}};
+    arten << LogArt{QStringLiteral("Eigene Daten"),
+                    [this](TdbProject *l) {
+                        // the call neither first nor second, the date third
+                        const QStringList felder{QStringLiteral("Band"), QStringLiteral("Name"),
+                                                 QStringLiteral("Datum"),
+                                                 QStringLiteral("Rufzeichen")};
+                        const int32_t datei = eigeneDatei(QStringLiteral("Matrix"), felder);
+                        if (datei <= 0)
+                            return false;
+                        for (const MatrixQSO &q : kMatrixQSOs)
+                            neuerEintrag(datei, {q.band, q.name, q.datum, q.call});
+                        return bindeEigeneDatei(l, QStringLiteral("Matrix"));
+                    },
+                    {}};
+
+    QStringList fehler;
+    int zellen = 0;
+    for (const LogArt &art : arten) {
+        SCOPED_TRACE(art.name.toStdString());
+        auto l = grossesLabel(QStringLiteral("Matrix ") + art.name);
+        ASSERT_TRUE(art.binde(l.get())) << (meldungen + importMeldungen).join('\n').toStdString();
+        zellen += pruefe(art, l.get(), fehler);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    std::cout << "[ Matrix ] " << zellen << " Zellen, " << fehler.size() << " Fehler\n";
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join('\n').toStdString();
+    EXPECT_GT(zellen, 0);
 }
 
 } // namespace labelstrasse_test

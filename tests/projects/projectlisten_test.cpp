@@ -188,15 +188,19 @@ TEST_F(ProjectListenTest, SortListsOfOtherFileTypes)
     p.getSortItems(ts, nullptr, false, kMitNr, false);
     EXPECT_EQ(ts, QStringList({"Feld 1", "Feld 2", "Feld 3"}));
     EXPECT_EQ(p.GlobCNr2Feldname(2, false, 0, false, false), "Feld 2");
-    // bound by the file's number, whatever name the settings carry
+    // bound by the file's number, the file of that number carrying the name bound
     TLLogbuch ll;
     ASSERT_TRUE(p.getLL_(ll));
-    ll.Logbuchprogramm.setStr("Anders");
     setEigeneDatenNr(ll, datei.autore());
     p.setLL(ll);
     EXPECT_EQ(p.EigeneDatenDateiNr(), datei.autore());
     p.getMatchItems(ts, false, 0, false, false);
     EXPECT_EQ(ts, QStringList({"Feld 1", "Feld 2", "Feld 3"}));
+    // a file of that number under another name is another file: it names nothing
+    ll.Logbuchprogramm.setStr("Anders");
+    p.setLL(ll);
+    EXPECT_EQ(p.EigeneDatenDateiNr(), 0);
+    ll.Logbuchprogramm.setStr("Contest");
     // a file that is gone names nothing
     setEigeneDatenNr(ll, 999);
     p.setLL(ll);

@@ -84,6 +84,46 @@ QString phOhnePunkte(TdbProject *dbLabel, int32_t n, const QString &gepunktet)
     return name;
 }
 
+// The field of the label's log that holds what global column n means, in the list's
+// numbering; 0 when the log has none.
+int32_t phLogFeld(TdbProject *dbLabel, int32_t n)
+{
+    if (!dbLabel)
+        return 0;
+    return phStandard(dbLabel) ? n : dbLabel->LogFeld(n);
+}
+
+// The form of column f of an imported log or own data file: 'd' a date, 't' a time, else 0.
+char phSpaltenArt(TdbProject *dbLabel, int32_t f)
+{
+    if (!dbLabel || phStandard(dbLabel) || dbLabel->DateiTyp() == qdprojects::kDateiTypFremdLogbuch)
+        return 0;
+    if (f == phLogFeld(dbLabel, kPhDatum))
+        return 'd';
+    if (dbLabel->DateiTyp() == qdprojects::kDateiTypEigeneDaten || f < 1 ||
+        f > qdprojects::kDBBlockSpalten)
+        return 0;
+    TLLogbuch LL;
+    dbLabel->getLL_(LL);
+    const DBFeld &c = LL.DBBlock[f - 1];
+    const qdprojects::TSpaltenForm form = qdprojects::spaltenForm(c.typ, c.Format.str());
+    if (form.zeit || c.typ == 'T' || c.typ == 't')
+        return 't';
+    return c.typ == 'D' || form.datum ? 'd' : 0;
+}
+
+// A date or time column: the picture the file writes it with is no picture to print it with;
+// the card prints it in the label's form, as the selection shows it.
+bool phDatumOderZeit(TdbProject *dbLabel, int32_t f)
+{
+    return phSpaltenArt(dbLabel, f) != 0;
+}
+
+bool phDatumsspalte(TdbProject *dbLabel, int32_t f)
+{
+    return phSpaltenArt(dbLabel, f) == 'd';
+}
+
 QString phEintrag(const QString &name, int32_t pos)
 {
     return name.left(kPhCaption).leftJustified(kPhCaption, QLatin1Char(' ')) + QString::number(pos);
@@ -120,17 +160,20 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
             });
             QStringList R{QStringLiteral("wichtig")};
             QString datumPos;
+            // the important fields and the date as this log holds them
             QStringList wichtig;
             for (int32_t n : kPhWichtig)
-                wichtig << phName(dbLabel, n);
-            const QString datumName = phName(dbLabel, kPhDatum);
+                if (const int32_t f = phLogFeld(dbLabel, n); f > 0)
+                    wichtig << phName(dbLabel, f);
+            const int32_t datumFeld = phLogFeld(dbLabel, kPhDatum);
+            const QString datumName = datumFeld > 0 ? phName(dbLabel, datumFeld) : QString();
             for (int i = 0; i < L.size();) {
                 const QString name = L[i].left(kPhCaption).trimmed();
                 if (!name.isEmpty() && wichtig.contains(name)) {
                     const bool schon = std::any_of(R.begin(), R.end(), [&](const QString &e) {
                         return e.left(kPhCaption).trimmed() == name;
                     });
-                    if (name == datumName)
+                    if (!datumName.isEmpty() && name == datumName)
                         datumPos = L[i].mid(kPhCaption);
                     if (!schon) {
                         R << L[i];
@@ -140,7 +183,11 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
                 }
                 ++i;
             }
-            R << QStringLiteral("__Bureau__") << QStringLiteral("weitere");
+            // the bureau and the QSL manager follow the call: not on a log without one
+            const bool mitCall = phLogFeld(dbLabel, 2) > 0;
+            if (mitCall)
+                R << QStringLiteral("__Bureau__");
+            R << QStringLiteral("weitere");
             if (!datumPos.isEmpty())
                 for (const char *teil :
                      {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)"})
@@ -151,7 +198,9 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
             TLLogbuch LL;
             dbLabel->getLL_(LL);
             if (!LL.IstNichtLogbuch)
-                Platzhalterliste << eigeneSchluessel();
+                for (const QString &k : eigeneSchluessel())
+                    if (mitCall || k != QLatin1String("__DIDAridida__"))
+                        Platzhalterliste << k;
         } else {
             Platzhalterliste = L;
         }
@@ -187,7 +236,8 @@ TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
         if (p >= 1 && size_t(p) <= spalten.size())
             spalte = spalten[size_t(p) - 1];
     }
-    if (phStandard(dbLabel) && spalte > 0)
+    // the column of a field's entry: a log's unnamed columns have no entry
+    if (spalte > 0 && (phStandard(dbLabel) || eintrag.size() > kPhCaption))
         f = spalte;
     ph->Tag = f + 1000;
     ph->phFeldIndex = f;
@@ -196,7 +246,10 @@ TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
     const QString gepunktet = eintrag.left(kPhCaption).trimmed();
     const QString caption =
         spalte > 0 ? phOhnePunkte(dbLabel, spalte, gepunktet) : gepunktet;
-    const qsizetype feldbreite = gepunktet.size();
+    qsizetype feldbreite = gepunktet.size();
+    // the log's date field prints a whole date in the label's form
+    if (!phStandard(dbLabel) && f == phLogFeld(dbLabel, kPhDatum))
+        feldbreite = std::max<qsizetype>(feldbreite, QStringLiteral("00.00.0000").size());
     if (caption == QLatin1String("Datum (nur Tag)"))
         ph->phFormatstring = QStringLiteral("dd");
     else if (caption == QLatin1String("Datum (nur Monat)"))
@@ -205,8 +258,15 @@ TQvShape *TLabelMaskenEditorCtrl::CreatePlatzhalter(int32_t x, int32_t y,
         ph->phFormatstring = QStringLiteral("yyyy");
     else if (eigeneSchluessel().contains(caption) || caption == QLatin1String("__Bureau__"))
         ph->phFormatstring = caption;
-    else
+    else {
         ph->phFormatstring = dbLabel ? dbLabel->getFormatString(f) : QString();
+        if (phDatumOderZeit(dbLabel, f))
+            ph->phFormatstring =
+                phDatumsspalte(dbLabel, f) ? QStringLiteral("dd.mm.yyyy")
+                : ph->phFormatstring.contains(QLatin1Char('s'), Qt::CaseInsensitive)
+                    ? QStringLiteral("hh:mm:ss")
+                    : QStringLiteral("hh:mm");
+    }
     if (feldbreite > caption.size()) {
         // The box only grows when fitted: first to the widest value, then to the name.
         ph->Caption = QString(feldbreite, QLatin1Char('X'));

@@ -199,16 +199,17 @@ std::vector<TBueroZeile> BueroReihenfolge(TdbQSO &q, bool umgedreht)
     // One prefix table for the whole walk; each lookup leaves nothing behind in it.
     TdbPrefix prefix(ePrefix, eTreiberSQLite);
     for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(false, true)) {
-        const QString call = q.LbGet(2);
-        QString via = q.LbGet(36);
+        // call, via, DXCC and date as the log holds them (an own data file its bound fields)
+        const QString call = q.LbGetBedeutung(2);
+        QString via = q.LbGetBedeutung(36);
         if (!QSLViaFuerBuero(via))
             via.clear();
-        const QString buero = prefix.GetQSLBureau(call, via, q.LbGet(3), true);
+        const QString buero = prefix.GetQSLBureau(call, via, q.LbGetBedeutung(3), true);
         const QString basis = oPrefix ? oPrefix->CallAusCall(call, false, nullptr) : call;
         const QString key = q.getHauptKeyStr();
-        v.push_back(
-            {buero + basis + datumFuerBuero(q.LbGet(1)) + q.LbGet(44) + QLatin1Char(';') + key,
-             key});
+        v.push_back({buero + basis + datumFuerBuero(q.LbGetBedeutung(1)) + q.LbGetBedeutung(44) +
+                         QLatin1Char(';') + key,
+                     key});
     }
     std::stable_sort(v.begin(), v.end(), [](const TBueroZeile &a, const TBueroZeile &b) {
         return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
@@ -224,7 +225,7 @@ std::vector<TDruckQSO> QSOsNachBueroReihenfolge(TdbQSO &q, const std::vector<TBu
     v.reserve(z.size());
     for (const TBueroZeile &zeile : z) {
         if (q.getDB() && q.FindWithHauptKeyStr(zeile.Key))
-            v.push_back({q.LbGet(2).toLatin1().left(255), zeile.Key, true});
+            v.push_back({q.LbGetBedeutung(2).toLatin1().left(255), zeile.Key, true});
         else
             v.push_back({QByteArray(), zeile.Key, false});
     }
@@ -475,7 +476,8 @@ bool TSeitenRenderer::Baue(TdbProject &dbLabel, const TLayoutParameter &p0)
                                                 : q.Erste(schluessel, eDBLimitAll);
             };
             for (bool ok = erste(); ok; ok = q.Naechste(false, true))
-                liste_.push_back({q.LbGet(2).toLatin1().left(255), q.getHauptKeyStr(), true});
+                liste_.push_back(
+                    {q.LbGetBedeutung(2).toLatin1().left(255), q.getHauptKeyStr(), true});
         }
     }
     modell_ = LegeSeitenAn(geo_, p, liste_);

@@ -902,12 +902,17 @@ TEST_F(EditorCtrl, PlatzhalterEinesTextlogsNachSpaltenposition)
     const char *namen[] = {"Datum", "Rufz", "Zeit", "Name", "Abc"};
     for (int i = 0; i < 5; ++i)
         LL.DBBlock[i].s.setStr(QString::fromLatin1(namen[i]));
+    // the date, call and time columns as the import found them
+    LL.DatumNr = 1;
+    LL.RufZNr = 2;
+    LL.UTCNr = 3;
     label->setLL(LL);
     QStringList liste;
     if (ctrl->Platzhalter_getVisible())
         ctrl->Platzhalter_setVisible(false);
     ctrl->PlatzhalterEingabe(liste);
-    // Columns 1, 2 and 3 are important ones; no own-station keys for a file that is no logbook.
+    // The log's date, call and time columns are important ones; no own-station keys for a
+    // file that is no logbook.
     QStringList captions;
     for (const QString &e : liste)
         captions << e.left(100).trimmed() + QLatin1Char('|') + e.mid(100);
