@@ -291,6 +291,9 @@ private:
     bool letzteFuellt_ = false;      // the last column fills the grid (until the user sizes one)
     int letzteGrundbreite_ = 0;      // its own width, without the filling
     int fuellBreite() const;         // the last column's width that fills the grid
+    // The column that fills: the last titled one; blank captions after it only pad the header.
+    int fuellSpalte() const;
+    bool polster(int i) const;       // a blank column after the last titled one, without a field
     int breitenSetzen_ = 0;          // the grid sets column widths itself
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);

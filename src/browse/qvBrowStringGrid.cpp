@@ -852,6 +852,8 @@ void TqvBrowStringGridCtrl::SpaltenAnWerte()
     const int rand = TqvGridZeilenDelegate::TextRandLinks + TqvGridZeilenDelegate::TextRandRechts;
     bool breiter = false;
     for (int c = m.FC; c < grid->columnCount(); ++c) {
+        if (!standardBreite_.value(c, true))
+            continue;
         int breit = grid->columnWidth(c);
         for (int r = m.FR; r < grid->rowCount(); ++r)
             if (const QTableWidgetItem *it = grid->item(r, c)) {
@@ -1217,6 +1219,10 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
                         breite = gemerkt;
                 }
                 grid->setColumnWidth(c, breite);
+                // A remembered width other than its caption's is the user's: it stays.
+                if (standardBreite_.size() <= c)
+                    standardBreite_.resize(c + 1, true);
+                standardBreite_[c] = std::abs(breite - standard) <= 1;
                 auto *kopf = new QTableWidgetItem(QString::fromLatin1(t));
                 kopf->setBackground(grid->palette().button());
                 grid->setItem(0, c, kopf);

@@ -348,10 +348,17 @@ void ziehePlatzBis(QHeaderView &h, int spalte, int breite)
 TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
 {
     neu(QStringLiteral("OK1XYZ"), "04.03.2020", QStringLiteral("SSB"));
-    for (const int breite : {211, 80}) {
-        SCOPED_TRACE(breite);
+    // The width a case drags to, from the table as shown: a fixed one, or narrower than the
+    // column's own value (the grid would widen a column to its values).
+    struct Fall
+    {
+        const char *kopf;
+        int breite; // 0: a few pixels narrower than the value of the first row
+    };
+    for (const Fall fall : {Fall{"Call", 211}, Fall{"Call", 80}, Fall{"Gedruckt", 0}}) {
+        SCOPED_TRACE(std::string(fall.kopf) + " " + std::to_string(fall.breite));
         ListenDialoge d;
-        int gezeigt = -1;
+        int gezeigt = -1, breite = fall.breite;
         bool gezogen = false;
         d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
             auto &l = static_cast<TDatenListeForm &>(f);
@@ -360,13 +367,19 @@ TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
             QApplication::processEvents();
             QTableView *t = sichtbareTabelle(l);
             ASSERT_NE(t, nullptr);
-            const int call = spalteMitKopf(*t, QStringLiteral("Call"));
-            ASSERT_GE(call, 0);
+            const int spalte = spalteMitKopf(*t, QString::fromLatin1(fall.kopf));
+            ASSERT_GE(spalte, 0);
             if (!gezogen) {
-                ziehePlatzBis(*t->horizontalHeader(), call, breite);
+                if (breite == 0) {
+                    const QString wert = t->model()->index(0, spalte).data().toString().trimmed();
+                    ASSERT_FALSE(wert.isEmpty());
+                    breite = t->fontMetrics().horizontalAdvance(wert) - 6;
+                    ASSERT_LT(breite, t->columnWidth(spalte));
+                }
+                ziehePlatzBis(*t->horizontalHeader(), spalte, breite);
                 gezogen = true;
             }
-            gezeigt = t->columnWidth(call);
+            gezeigt = t->columnWidth(spalte);
             l.btnabbruchvx4->click();
         };
         TPrintedListeCtrl c;

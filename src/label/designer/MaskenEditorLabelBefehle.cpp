@@ -290,10 +290,15 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     const std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
     if (!vorher->druckliste.empty() &&
         !LabelFrage(QString(), QString(),
-                    Sprachtext(QStringLiteral("Die Druckliste dieses Labels enthält %1 "
-                                              "Einträge. Mit einem anderen Logbuch wird sie "
-                                              "geleert.\nTrotzdem ein anderes Logbuch "
-                                              "auswählen?"))
+                    Sprachtext(vorher->druckliste.size() == 1
+                                   ? QStringLiteral("Die Druckliste dieses Labels enthält 1 "
+                                                    "Eintrag. Mit einem anderen Logbuch wird sie "
+                                                    "geleert.\nTrotzdem ein anderes Logbuch "
+                                                    "auswählen?")
+                                   : QStringLiteral("Die Druckliste dieses Labels enthält %1 "
+                                                    "Einträge. Mit einem anderen Logbuch wird "
+                                                    "sie geleert.\nTrotzdem ein anderes Logbuch "
+                                                    "auswählen?"))
                         .arg(vorher->druckliste.size()),
                     false))
         return false;
