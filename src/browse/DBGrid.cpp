@@ -1108,7 +1108,7 @@ int TqvBrowDBGridCtrl::fuellSpalte() const
 
 bool TqvBrowDBGridCtrl::polster(int i) const
 {
-    return i > fuellSpalte() && i < spalten.size() && spalten[i].FieldName.isEmpty();
+    return i > fuellSpalte() && i < spalten.size();
 }
 
 int TqvBrowDBGridCtrl::fuellBreite() const

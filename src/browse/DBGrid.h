@@ -293,7 +293,7 @@ private:
     int fuellBreite() const;         // the last column's width that fills the grid
     // The column that fills: the last titled one; blank captions after it only pad the header.
     int fuellSpalte() const;
-    bool polster(int i) const;       // a blank column after the last titled one, without a field
+    bool polster(int i) const;       // a blank column after the last titled one: not shown
     int breitenSetzen_ = 0;          // the grid sets column widths itself
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);
