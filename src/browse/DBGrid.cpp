@@ -256,6 +256,9 @@ void TqvBrowDBGridCtrl::InitBrow()
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Sideways the grid moves by pixels and stops where its last column ends: an empty list
+    // cannot be pushed past its captions.
+    g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     g->setShowGrid(true);
     g->setAutoScroll(false);
     g->horizontalHeader()->setSectionsClickable(false);
@@ -1074,7 +1077,15 @@ void TqvBrowDBGridCtrl::setzeKopfUndDaten(int Start, const QString &NewKeyStr, i
             }
             letzteFuellt_ = owner.LayoutLang && !spalten.isEmpty();
             if (letzteFuellt_) {
-                letzteGrundbreite_ = spalten[fuellSpalte()].Width;
+                Spalte &letzte = spalten[fuellSpalte()];
+                // The blanks that pad its heading do not widen the column that fills: an empty
+                // list does not scroll sideways past its captions.
+                if (letzte.Standard && DBControl)
+                    letzte.Width = std::min(
+                        letzte.Width, DBControl->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                          letzte.Title) +
+                                          2 * owner.brzBreite);
+                letzteGrundbreite_ = letzte.Width;
                 fuelleLetzteSpalte();
             }
         }

@@ -1231,9 +1231,21 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
             ++c;
         }
         const int client = grid->contentsRect().width();
-        if (Start && l == ebrLayoutLang && summe < client && grid->columnCount() > 0) {
-            const int letzte = grid->columnCount() - 1;
-            grid->setColumnWidth(letzte, grid->columnWidth(letzte) + client - summe);
+        if (Start && grid->columnCount() > 0) {
+            // The last titled column fills; blank captions after it only pad the heading and
+            // are not shown.
+            int letzte = grid->columnCount() - 1;
+            while (letzte > m0.FC && letzte - m0.FC < titel.size() &&
+                   titel[letzte - m0.FC].trimmed().isEmpty())
+                --letzte;
+            for (int i = m0.FC; i < grid->columnCount(); ++i) {
+                const bool polster = i > letzte;
+                if (polster && i - m0.FC < titel.size()) // counted above, as it showed
+                    summe -= grid->columnWidth(i) + 1;
+                grid->setColumnHidden(i, polster);
+            }
+            if (l == ebrLayoutLang && summe < client)
+                grid->setColumnWidth(letzte, grid->columnWidth(letzte) + client - summe);
         }
         if (owner.HorizScrollBar) {
             if (l == ebrLayoutLang) {
