@@ -1135,6 +1135,12 @@ int TqvBrowDBGridCtrl::fuellBreite() const
     return std::max(letzteGrundbreite_, client - andere);
 }
 
+int TqvBrowDBGridCtrl::merkBreite(int i, int gezeigt) const
+{
+    return letzteFuellt_ && !spalten.isEmpty() && i == fuellSpalte() ? letzteGrundbreite_
+                                                                      : gezeigt;
+}
+
 void TqvBrowDBGridCtrl::fuelleLetzteSpalte()
 {
     if (!letzteFuellt_ || !DBControl || spalten.isEmpty() || !owner.LayoutLang)

@@ -258,6 +258,9 @@ public:
     // In the table layout the last column takes the rest of the grid's width, at the width the
     // grid has when it shows: a page builds its columns before it is laid out.
     void fuelleLetzteSpalte();
+    // The width of column i to remember: the filling column's own, not what it took to fill
+    // this window; shown is the width the grid shows.
+    int merkBreite(int i, int gezeigt) const;
 
 private:
     struct Spalte
