@@ -256,6 +256,9 @@ void TqvBrowDBGridCtrl::InitBrow()
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Sideways the grid moves by pixels and stops where its last column ends: an empty list
+    // cannot be pushed past its captions.
+    g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     g->setShowGrid(true);
     g->setAutoScroll(false);
     g->horizontalHeader()->setSectionsClickable(false);
@@ -281,6 +284,7 @@ void TqvBrowDBGridCtrl::InitBrow()
                      [this](int i, int, int neu) {
                          if (breitenSetzen_ == 0 && i >= 0 && i < spalten.size()) {
                              spalten[i].Width = neu;
+                             spalten[i].Standard = false; // the user's width, kept
                              letzteFuellt_ = false;
                          }
                      });
@@ -1073,7 +1077,15 @@ void TqvBrowDBGridCtrl::setzeKopfUndDaten(int Start, const QString &NewKeyStr, i
             }
             letzteFuellt_ = owner.LayoutLang && !spalten.isEmpty();
             if (letzteFuellt_) {
-                letzteGrundbreite_ = spalten.last().Width;
+                Spalte &letzte = spalten[fuellSpalte()];
+                // The blanks that pad its heading do not widen the column that fills: an empty
+                // list does not scroll sideways past its captions.
+                if (letzte.Standard && DBControl)
+                    letzte.Width = std::min(
+                        letzte.Width, DBControl->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                          letzte.Title) +
+                                          2 * owner.brzBreite);
+                letzteGrundbreite_ = letzte.Width;
                 fuelleLetzteSpalte();
             }
         }
@@ -1097,15 +1109,36 @@ void TqvBrowDBGridCtrl::SetAndUpdateBrowserEx(const QString &NewKeyStr, int NewR
                          !owner.StartOhneAktualisierung);
 }
 
+int TqvBrowDBGridCtrl::fuellSpalte() const
+{
+    for (int i = int(spalten.size()) - 1; i > 0; --i)
+        if (!spalten[i].Title.trimmed().isEmpty())
+            return i;
+    return 0;
+}
+
+bool TqvBrowDBGridCtrl::polster(int i) const
+{
+    return i > fuellSpalte() && i < spalten.size();
+}
+
 int TqvBrowDBGridCtrl::fuellBreite() const
 {
-    // The widths with their lines and the two margins of five, as the columns were set up.
-    int total = 10;
-    for (int i = 0; i + 1 < spalten.size(); ++i)
-        total += spalten[i].Width + 1;
-    total += letzteGrundbreite_ + 1;
+    // The grid's lines lie inside the columns and the viewport is inside the frame: the
+    // columns fill it when their widths add up to its width.
+    const int f = fuellSpalte();
+    int andere = 0;
+    for (int i = 0; i < spalten.size(); ++i)
+        if (i != f && !polster(i))
+            andere += spalten[i].Width;
     const int client = DBControl ? DBControl->viewport()->width() : 0;
-    return letzteGrundbreite_ + std::max(0, client - total);
+    return std::max(letzteGrundbreite_, client - andere);
+}
+
+int TqvBrowDBGridCtrl::merkBreite(int i, int gezeigt) const
+{
+    return letzteFuellt_ && !spalten.isEmpty() && i == fuellSpalte() ? letzteGrundbreite_
+                                                                      : gezeigt;
 }
 
 void TqvBrowDBGridCtrl::fuelleLetzteSpalte()
@@ -1113,8 +1146,8 @@ void TqvBrowDBGridCtrl::fuelleLetzteSpalte()
     if (!letzteFuellt_ || !DBControl || spalten.isEmpty() || !owner.LayoutLang)
         return;
     const int breit = fuellBreite();
-    if (breit != spalten.last().Width)
-        setzeSpaltenbreite(int(spalten.size()) - 1, breit);
+    if (breit != spalten[fuellSpalte()].Width)
+        setzeSpaltenbreite(fuellSpalte(), breit);
 }
 
 void TqvBrowDBGridCtrl::setzeSpaltenbreite(int i, int w)
@@ -1165,7 +1198,9 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
             if (gemerkt > 0 && gemerkt < gridBreite)
                 b = nearest(owner.FScale * gemerkt);
         }
-        if (b == standard)
+        // A width that differs from its caption's was set by the user (now or in an earlier
+        // session, stored with the scale's rounding); it stays whatever the values.
+        if (std::abs(b - standard) <= 1)
             nachStandard << i;
         spalten[i].Width = b;
         total += b + 1;
@@ -1184,8 +1219,8 @@ int TqvBrowDBGridCtrl::GridResetColwidths()
 
 void TqvBrowDBGridCtrl::spaltenAnWerte()
 {
-    // A column grows to the values it shows ("14,0110" under "FREQ"); a stored width only for
-    // short values, so a narrowed column of long texts stays as the user left it.
+    // A column at its caption's width grows to the values it shows ("14,0110" under "FREQ");
+    // a width the user set stays as the user left it, narrower or wider.
     // Once, on the first rows after the widths were set: later growth would change the grid's
     // geometry while the window scrolls.
     if (!DBControl || !modell || !breitenNachWerten_ || modell->rowCount() == 0)
@@ -1196,11 +1231,11 @@ void TqvBrowDBGridCtrl::spaltenAnWerte()
     for (int i = 0; i < spalten.size(); ++i) {
         if (spalten[i].FieldName.isEmpty())
             continue;
-        const bool fuellt = letzteFuellt_ && i + 1 == spalten.size();
+        const bool fuellt = letzteFuellt_ && i == fuellSpalte();
         int breit = fuellt ? letzteGrundbreite_ : spalten[i].Width;
         for (int r = 0; r < modell->rowCount(); ++r) {
             const QString t = modell->index(r, i).data().toString();
-            if (spalten[i].Standard || t.size() <= kKurzerWert)
+            if (spalten[i].Standard)
                 breit = std::max(breit, fm.horizontalAdvance(t) + 2 * w);
         }
         if (fuellt)
@@ -1210,7 +1245,7 @@ void TqvBrowDBGridCtrl::spaltenAnWerte()
     }
     // The others may have grown: the last one takes what is left.
     if (letzteFuellt_ && !spalten.isEmpty())
-        spalten.last().Width = fuellBreite();
+        spalten[fuellSpalte()].Width = fuellBreite();
 }
 
 void TqvBrowDBGridCtrl::modellNeu()
@@ -1224,8 +1259,10 @@ void TqvBrowDBGridCtrl::modellNeu()
         return;
     }
     spaltenAnWerte();
-    for (int i = 0; i < spalten.size(); ++i)
+    for (int i = 0; i < spalten.size(); ++i) {
         DBControl->setColumnWidth(i, spalten[i].Width);
+        DBControl->setColumnHidden(i, polster(i));
+    }
     --breitenSetzen_;
     if (fenster && fenster->ShownRows() > 0 && !spalten.isEmpty()) {
         const QModelIndex i = modell->index(fenster->ActiveRecord(), 0);

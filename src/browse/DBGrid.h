@@ -258,6 +258,9 @@ public:
     // In the table layout the last column takes the rest of the grid's width, at the width the
     // grid has when it shows: a page builds its columns before it is laid out.
     void fuelleLetzteSpalte();
+    // The width of column i to remember: the filling column's own, not what it took to fill
+    // this window; shown is the width the grid shows.
+    int merkBreite(int i, int gezeigt) const;
 
 private:
     struct Spalte
@@ -291,6 +294,9 @@ private:
     bool letzteFuellt_ = false;      // the last column fills the grid (until the user sizes one)
     int letzteGrundbreite_ = 0;      // its own width, without the filling
     int fuellBreite() const;         // the last column's width that fills the grid
+    // The column that fills: the last titled one; blank captions after it only pad the header.
+    int fuellSpalte() const;
+    bool polster(int i) const;       // a blank column after the last titled one: not shown
     int breitenSetzen_ = 0;          // the grid sets column widths itself
     void setzeKopfUndDaten(int Start, const QString &NewKeyStr, int NewRef, enumBrowRefMode RefMode,
                            bool updateerzwingen, bool aktualisierebrowser);

@@ -4,6 +4,7 @@
 #include "ui/qvForm.h"
 #include "browse/BrowseIntern.h"
 #include "browse/qvBrowIntern.h"
+#include "browse/DBGrid.h"
 #include "browse/qvBrowStringGrid.h"
 #include "ui/Layout.h"
 
@@ -157,8 +158,13 @@ void TqvBrow::speicher_in_registry()
     if (brLayout == ebrLayoutLang &&
         (getBrowTyp() == eBrowTypDBGrid || getBrowTyp() == eBrowTypStringgrid)) {
         QVector<int> breiten;
-        for (int c = 0; c < spalten && c < RegArrSpeicherSpalten; ++c)
-            breiten << GridColWidths(c, false, true);
+        TqvBrowDBGridCtrl *db = getBrowTyp() == eBrowTypDBGrid && BrowDBGridCtrl
+                                    ? BrowDBGridCtrl->DBGrid()
+                                    : nullptr;
+        for (int c = 0; c < spalten && c < RegArrSpeicherSpalten; ++c) {
+            const int b = GridColWidths(c, false, true);
+            breiten << (db ? db->merkBreite(c, b) : b);
+        }
         merkeSpaltenbreiten(RegArr, key, breiten, FScale == 0 ? 1.0 : FScale);
     }
     ::speicher_in_registry(BrowID, RegArr, freeohnespalten, FScale);

@@ -852,6 +852,8 @@ void TqvBrowStringGridCtrl::SpaltenAnWerte()
     const int rand = TqvGridZeilenDelegate::TextRandLinks + TqvGridZeilenDelegate::TextRandRechts;
     bool breiter = false;
     for (int c = m.FC; c < grid->columnCount(); ++c) {
+        if (!standardBreite_.value(c, true))
+            continue;
         int breit = grid->columnWidth(c);
         for (int r = m.FR; r < grid->rowCount(); ++r)
             if (const QTableWidgetItem *it = grid->item(r, c)) {
@@ -1217,6 +1219,10 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
                         breite = gemerkt;
                 }
                 grid->setColumnWidth(c, breite);
+                // A remembered width other than its caption's is the user's: it stays.
+                if (standardBreite_.size() <= c)
+                    standardBreite_.resize(c + 1, true);
+                standardBreite_[c] = std::abs(breite - standard) <= 1;
                 auto *kopf = new QTableWidgetItem(QString::fromLatin1(t));
                 kopf->setBackground(grid->palette().button());
                 grid->setItem(0, c, kopf);
@@ -1225,9 +1231,21 @@ void TqvBrowStringGridCtrl::SetHeaderFooterPrim(const QByteArray &AHeader,
             ++c;
         }
         const int client = grid->contentsRect().width();
-        if (Start && l == ebrLayoutLang && summe < client && grid->columnCount() > 0) {
-            const int letzte = grid->columnCount() - 1;
-            grid->setColumnWidth(letzte, grid->columnWidth(letzte) + client - summe);
+        if (Start && grid->columnCount() > 0) {
+            // The last titled column fills; blank captions after it only pad the heading and
+            // are not shown.
+            int letzte = grid->columnCount() - 1;
+            while (letzte > m0.FC && letzte - m0.FC < titel.size() &&
+                   titel[letzte - m0.FC].trimmed().isEmpty())
+                --letzte;
+            for (int i = m0.FC; i < grid->columnCount(); ++i) {
+                const bool polster = i > letzte;
+                if (polster && i - m0.FC < titel.size()) // counted above, as it showed
+                    summe -= grid->columnWidth(i) + 1;
+                grid->setColumnHidden(i, polster);
+            }
+            if (l == ebrLayoutLang && summe < client)
+                grid->setColumnWidth(letzte, grid->columnWidth(letzte) + client - summe);
         }
         if (owner.HorizScrollBar) {
             if (l == ebrLayoutLang) {

@@ -182,6 +182,8 @@ private:
     void folgeCursor(uint16_t ds);
     void nachZeilenbewegung(int links, int oben);
     QObject *filter_ = nullptr;
+    // Per grid column: its width is its caption's (it may grow to its values), not the user's.
+    QVector<bool> standardBreite_;
     bool editorModus_ = false;
     void setzeZelleOhneRollen(int row, int col);
     bool zelleOffen() const;

@@ -37,10 +37,33 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <exception>
+
+namespace {
+
+// The page looks inactive while a dialog of its own runs over it; afterwards the field that had
+// the focus has it again.
+class SeiteInaktiv
+{
+public:
+    explicit SeiteInaktiv(QWidget *seite) : seite_(seite), akt_(seite->focusWidget())
+    {
+        oLayout().AusForm(seite_);
+    }
+    ~SeiteInaktiv() { oLayout().InForm(seite_, akt_); }
+    SeiteInaktiv(const SeiteInaktiv &) = delete;
+    SeiteInaktiv &operator=(const SeiteInaktiv &) = delete;
+
+private:
+    QWidget *seite_;
+    QPointer<QWidget> akt_;
+};
+
+} // namespace
 
 namespace {
 
@@ -822,7 +845,11 @@ void Tauswahlqso::DatenauswahlAusfuehren()
     };
     try {
         TAuswahlQSOOptionenCtrl ctrl(this, dbLabel, true);
-        if (ctrl.Execute() != 1) {
+        const bool ausgefuehrt = [&] {
+            const SeiteInaktiv inaktiv(this);
+            return ctrl.Execute() == 1;
+        }();
+        if (!ausgefuehrt) {
             aufraeumen();
             return;
         }
@@ -928,13 +955,16 @@ void Tauswahlqso::FortschrittAuswahl(int modus, int wert)
 
 void Tauswahlqso::Suche()
 {
-    if (BrowCtrlLinks)
+    if (BrowCtrlLinks) {
+        const SeiteInaktiv inaktiv(this);
         oLogFkt().ZeigeSuche(BrowCtrlLinks.get(), dbLabel, eShowLog2);
+    }
 }
 
 void Tauswahlqso::Spalten()
 {
     try {
+        const SeiteInaktiv inaktiv(this);
         TAuswahlQSOListensetupCtrl ctrl(qApp->activeWindow(), dbLabel);
         ctrl.Execute();
     } catch (const std::exception &) {

@@ -3,7 +3,9 @@
 #include "ui/UiIntern.h"
 #include "ui/qvBitBtn.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QVariant>
 
 using namespace qdui;
 using namespace qdui::intern;
@@ -41,7 +43,18 @@ void markiere(QWidget *p, bool aus)
         } else if (name.contains(QLatin1String("imgLogoKlein"))) {
             k->setVisible(!aus);
         } else if (name.contains(QLatin1String("lCaption1l"))) {
-            setzeSchriftFarbe(k, aus ? 0xC0C0C0u : 0xFFFFFFu);
+            // The caption keeps its own colour for afterwards: white on a dark band, dark on a
+            // light page; meanwhile a grey that reads on the same ground.
+            constexpr const char *kVorher = "qdSchriftVorAus";
+            if (aus) {
+                if (!k->property(kVorher).isValid())
+                    k->setProperty(kVorher, QVariant::fromValue(schriftFarbeVon(k)));
+                const QColor vorher = ToGrafik::ZuQColor(k->property(kVorher).toUInt());
+                setzeSchriftFarbe(k, qGray(vorher.rgb()) < 128 ? 0x808080u : 0xC0C0C0u);
+            } else if (k->property(kVorher).isValid()) {
+                setzeSchriftFarbe(k, k->property(kVorher).toUInt());
+                k->setProperty(kVorher, QVariant());
+            }
         }
     }
 }

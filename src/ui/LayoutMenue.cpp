@@ -564,6 +564,9 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
         schrift = stil(*this, kontrast(C), "ItemHighlightText");
         grund = stil(*this, hell(C, 30), "ItemHighlight");
     }
+    // A command that cannot be given looks so.
+    if (!sender.Enabled)
+        schrift = stil(*this, ToGrafik::RGB(128, 128, 128), "ItemDisabledText");
     fuelle(acanvas, arect, grund);
     if (Selected)
         rahmen(acanvas, arect, stil(*this, hell(C, -20), "ItemHighlight"));
@@ -587,7 +590,7 @@ void ToLayout::GlobHauptmenueDrawItem(const MenueEintrag &sender, QPainter &acan
         else
             maleBild(acanvas, name,
                      QRect(ecke, QSize(menueW(f, groesse.width()), menueW(f, groesse.height()))),
-                     false);
+                     !sender.Enabled);
     }
 
     const QRect bereich = ecken(
@@ -626,12 +629,13 @@ void ToLayout::GlobHauptmenueDrawItem2(const MenueEintrag &sender, QPainter &aca
     const QString text = ohneHotkey(sender.Caption.trimmed(), hotkey);
     uint32_t grund = stil(*this, hell(fb.Hintergrund, 90), "ItemNormal");
     uint32_t schrift = stil(*this, clBlack, "ItemNormalText");
-    if (!sender.Enabled)
-        schrift = stil(*this, ToGrafik::RGB(128, 128, 128), "ItemDisabledText");
     if (Selected) {
         schrift = stil(*this, kontrast(C), "ItemHighlightText");
         grund = stil(*this, hell(C, 30), "ItemHighlight");
     }
+    // Marked or not, a command that cannot be given looks so.
+    if (!sender.Enabled)
+        schrift = stil(*this, ToGrafik::RGB(128, 128, 128), "ItemDisabledText");
     fuelle(acanvas, arect, grund);
     if (Selected)
         rahmen(acanvas, arect, stil(*this, hell(C, -20), "ItemHighlight"));
@@ -688,6 +692,8 @@ void ToLayout::GlobHauptmenueDrawItemw(const MenueEintrag &sender, QPainter &aca
         schrift = stil(*this, kontrast(C), "ItemHighlightText");
         grund = stil(*this, C, "ItemHighlight");
     }
+    if (!sender.Enabled)
+        schrift = stil(*this, ToGrafik::RGB(128, 128, 128), "ItemDisabledText");
     fuelle(acanvas, arect, grund);
     int32_t links = arect.left();
     if (text.trimmed() == QLatin1String("Startseite")) {

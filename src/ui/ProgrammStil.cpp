@@ -1,12 +1,14 @@
 #include "ui/ProgrammStil.h"
 
 #include "ui/LayoutBasis.h"
+#include "ui/qvMenu.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -103,6 +105,14 @@ private:
 } // namespace
 
 ProgramStyle::ProgramStyle(QStyle *basis) : QProxyStyle(basis) {}
+
+void ProgramStyle::polish(QWidget *w)
+{
+    QProxyStyle::polish(w);
+    // Every menu of the program, drawn by the layout or not, closes on a disabled item.
+    if (auto *m = qobject_cast<QMenu *>(w))
+        qvGesperrtSchliesst(m);
+}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap sp, const QStyleOption *opt, const QWidget *w) const
 {

@@ -16,6 +16,8 @@ public:
 
     QIcon standardIcon(StandardPixmap sp, const QStyleOption *opt = nullptr,
                        const QWidget *w = nullptr) const override;
+    using QProxyStyle::polish;
+    void polish(QWidget *w) override;
 };
 
 // An icon that mache makes when it is first drawn or measured; asked whether it is null before

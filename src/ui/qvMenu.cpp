@@ -7,8 +7,10 @@
 #include "ui/LayoutBasis.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -36,7 +38,59 @@ QString mitHotkey(const QString &caption, const QWidget *w)
     return s;
 }
 
+// A click on an item that cannot be given closes the menus as a click on any item does and
+// runs nothing; left open, the menu would take the user's next click only to close itself.
+class GesperrtSchliesst : public QObject
+{
+public:
+    static GesperrtSchliesst &ein()
+    {
+        static auto *f = new GesperrtSchliesst; // lives as long as the program's menus
+        return *f;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *m = qobject_cast<QMenu *>(o);
+        if (!m || (e->type() != QEvent::MouseButtonPress &&
+                   e->type() != QEvent::MouseButtonRelease))
+            return false;
+        const QPoint p = static_cast<QMouseEvent *>(e)->position().toPoint();
+        QAction *a = m->rect().contains(p) ? m->actionAt(p) : nullptr;
+        const bool gesperrt = a && !a->isEnabled() && !a->isSeparator();
+        if (e->type() == QEvent::MouseButtonPress) {
+            // Only a click that began on the item counts, not the release of the press that
+            // opened the menu.
+            gedrueckt_ = gesperrt ? m : nullptr;
+            return false;
+        }
+        const bool schliessen = gesperrt && gedrueckt_ == m;
+        gedrueckt_ = nullptr;
+        if (!schliessen)
+            return false;
+        for (int i = 0; i < 32; ++i) {
+            auto *offen = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!offen)
+                break;
+            offen->close();
+        }
+        return true;
+    }
+
+private:
+    QPointer<QMenu> gedrueckt_;
+};
+
 } // namespace
+
+void qvGesperrtSchliesst(QMenu *menu)
+{
+    if (!menu)
+        return;
+    menu->removeEventFilter(&GesperrtSchliesst::ein());
+    menu->installEventFilter(&GesperrtSchliesst::ein());
+}
 
 TqvMenueStil::TqvMenueStil(Art art, TqvForm *form) : m_art(art), m_form(form) {}
 
@@ -193,6 +247,7 @@ void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form)
     auto *stil = new TqvMenueStil(art, form);
     stil->setParent(menu);
     menu->setStyle(stil);
+    qvGesperrtSchliesst(menu);
     for (QAction *a : menu->actions())
         if (a->menu())
             qvOwnerDraw(a->menu(), art, form);

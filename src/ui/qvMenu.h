@@ -50,6 +50,8 @@ private:
     QPointer<TqvForm> m_form;
 };
 
+// A click on an item of the menu that cannot be given closes the open menus and runs nothing.
+void qvGesperrtSchliesst(QMenu *menu);
 // Sets a menu (and its submenus) or a menu bar to owner drawing of that kind; the bar gets
 // its automatic hot keys.
 void qvOwnerDraw(QMenu *menu, TqvMenueStil::Art art, TqvForm *form);

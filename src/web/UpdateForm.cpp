@@ -1,5 +1,7 @@
 #include "web/UpdateForm.h"
+#include "ui/Grafik.h"
 #include "ui/Layout.h"
+#include "ui/TitelBand.h"
 #include "ui/qvBitBtn.h"
 
 #include "base/ProgrammFkt.h"
@@ -166,7 +168,27 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
     unten->addWidget(labelwww, 1);
     unten->addWidget(btnHilfeVx4);
     unten->addWidget(btnEndevx4);
-    seite->addLayout(unten);
+    // The bottom band: a line from white into the page's colour over the band's controls.
+    auto *panelunten = new QWidget(pFormUpdateverwaltung);
+    panelunten->setObjectName(QStringLiteral("panelunten"));
+    panelunten->setFixedHeight(Wert2ScreenX(100, false, eFontFaktorUndef));
+    auto *band = new QVBoxLayout(panelunten);
+    band->setContentsMargins(0, Wert2ScreenX(8, false, eFontFaktorUndef), 0,
+                             Wert2ScreenX(10, false, eFontFaktorUndef));
+    auto *linie = new qdui::TSRGradient(panelunten);
+    linie->setObjectName(QStringLiteral("gradientUnten"));
+    linie->Style = qdui::gsHorizontal;
+    linie->StartColor = clWhite;
+    linie->EndColor = ToGrafik::VonQColor(palette().color(QPalette::Window));
+    linie->setFixedHeight(Wert2ScreenX(2, false, eFontFaktorUndef));
+    band->addWidget(linie);
+    band->addStretch(1);
+    auto *panelSchalter = new QWidget(panelunten);
+    panelSchalter->setObjectName(QStringLiteral("panelSchalter_"));
+    unten->setContentsMargins(0, 0, 0, 0);
+    panelSchalter->setLayout(unten);
+    band->addWidget(panelSchalter);
+    seite->addWidget(panelunten);
 
     btnStartvx4->setEnabled(false);
     btnInfo2vx4->setEnabled(false);
@@ -194,7 +216,7 @@ TUpdateForm::TUpdateForm(QWidget *aowner, TUpdateCtrl *ctrl)
         w.Upd.KeinNeustart = an;
         oSetups->setWeitere(w);
     });
-    // The page's title band with the logo; the page has no bottom band of its own.
+    // The page's title band with the logo; its bottom band is laid out above.
     oLayout().FormLayoutVx5(nullptr, nullptr, nullptr, nullptr, 0, pFormUpdateverwaltung,
                             panelTitel, this, true, true);
 }

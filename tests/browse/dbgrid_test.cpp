@@ -362,12 +362,31 @@ TEST(DBGrid, HeadingsGiveColumnsAndCalculatedFields)
     EXPECT_EQ(f.Fields[f.FieldIndex(QStringLiteral("1.Feld"))].Name, QStringLiteral("_1_Feld"));
     EXPECT_EQ(m->index(0, 1).data().toString(), u.f().Wert(QStringLiteral("BAND")));
 
-    // The last column takes the rest of the width.
+    // The last column takes the rest of the width: the columns, their lines inside them, fill
+    // the viewport exactly.
     const int client = u.engine.Grid()->viewport()->width();
-    int summe = 10;
+    int summe = 0;
     for (int i = 0; i < 4; ++i)
-        summe += u.engine.Grid()->columnWidth(i) + 1;
+        summe += u.engine.Grid()->columnWidth(i);
     EXPECT_EQ(summe, client);
+}
+
+// A heading that ends in ";" gives a blank column after the last titled one: the titled one
+// fills the grid, the blank one shows nowhere.
+TEST(DBGrid, TheLastTitledColumnFillsTheGrid)
+{
+    GridUmgebung u(30);
+    u.spalten("Datum; Band ;QSL-Info;", QStringLiteral("Band: BAND"));
+    QTableView *g = u.engine.Grid();
+    ASSERT_EQ(g->model()->columnCount(), 4);
+    EXPECT_TRUE(g->isColumnHidden(3));
+    int summe = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(g->isColumnHidden(i)) << i;
+        summe += g->columnWidth(i);
+    }
+    EXPECT_EQ(summe, g->viewport()->width());
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
 }
 
 // A press on a title sorts by the column's key, unless it is near a column border.

@@ -5,6 +5,7 @@
 
 #include "base/oDates.h"
 #include "browse/DatenFenster.h"
+#include "browse/ListenLayout.h"
 #include "browse/qvBrow.h"
 #include "lists/DatenListeForm.h"
 #include "print/PrintedListe.h"
@@ -348,10 +349,17 @@ void ziehePlatzBis(QHeaderView &h, int spalte, int breite)
 TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
 {
     neu(QStringLiteral("OK1XYZ"), "04.03.2020", QStringLiteral("SSB"));
-    for (const int breite : {211, 80}) {
-        SCOPED_TRACE(breite);
+    // The width a case drags to, from the table as shown: a fixed one, or narrower than the
+    // column's own value (the grid would widen a column to its values).
+    struct Fall
+    {
+        const char *kopf;
+        int breite; // 0: a few pixels narrower than the value of the first row
+    };
+    for (const Fall fall : {Fall{"Call", 211}, Fall{"Call", 80}, Fall{"Gedruckt", 0}}) {
+        SCOPED_TRACE(std::string(fall.kopf) + " " + std::to_string(fall.breite));
         ListenDialoge d;
-        int gezeigt = -1;
+        int gezeigt = -1, breite = fall.breite;
         bool gezogen = false;
         d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
             auto &l = static_cast<TDatenListeForm &>(f);
@@ -360,13 +368,19 @@ TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
             QApplication::processEvents();
             QTableView *t = sichtbareTabelle(l);
             ASSERT_NE(t, nullptr);
-            const int call = spalteMitKopf(*t, QStringLiteral("Call"));
-            ASSERT_GE(call, 0);
+            const int spalte = spalteMitKopf(*t, QString::fromLatin1(fall.kopf));
+            ASSERT_GE(spalte, 0);
             if (!gezogen) {
-                ziehePlatzBis(*t->horizontalHeader(), call, breite);
+                if (breite == 0) {
+                    const QString wert = t->model()->index(0, spalte).data().toString().trimmed();
+                    ASSERT_FALSE(wert.isEmpty());
+                    breite = t->fontMetrics().horizontalAdvance(wert) - 6;
+                    ASSERT_LT(breite, t->columnWidth(spalte));
+                }
+                ziehePlatzBis(*t->horizontalHeader(), spalte, breite);
                 gezogen = true;
             }
-            gezeigt = t->columnWidth(call);
+            gezeigt = t->columnWidth(spalte);
             l.btnabbruchvx4->click();
         };
         TPrintedListeCtrl c;
@@ -377,6 +391,39 @@ TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
         c.Execute();
         EXPECT_EQ(gezeigt, breite); // the next opening
     }
+}
+
+// A column an earlier session left at its caption's width, because the list was empty, is no
+// width the user chose: once there are values, it grows to them.
+TEST_F(PrintedListeTest, AColumnLeftAtItsCaptionInAnEmptyListGrowsToItsValuesLater)
+{
+    // A user who never set a width of this list.
+    ASSERT_TRUE(speicher_in_registry(TPrintedBrowCtrl::kBrowID, TRegArr{}, false, 1.0));
+    ListenDialoge d;
+    int breite = -1, textBreite = -1;
+    d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+        auto &l = static_cast<TDatenListeForm &>(f);
+        l.resize(800, 500);
+        l.show();
+        QApplication::processEvents();
+        QTableView *t = sichtbareTabelle(l);
+        ASSERT_NE(t, nullptr);
+        const int spalte = spalteMitKopf(*t, QStringLiteral("Gedruckt"));
+        ASSERT_GE(spalte, 0);
+        breite = t->columnWidth(spalte);
+        if (t->model()->rowCount() > 0)
+            textBreite = t->fontMetrics().horizontalAdvance(
+                t->model()->index(0, spalte).data().toString().trimmed());
+        l.btnabbruchvx4->click();
+    };
+    TPrintedListeCtrl c;
+    c.Init(nullptr, false);
+    c.Execute(); // empty: the columns at their captions' widths, stored so
+    ASSERT_GT(breite, 0);
+    neu(QStringLiteral("CT1ABC"), "28.11.2021", QStringLiteral("FT8"));
+    c.Execute();
+    ASSERT_GT(textBreite, 0);
+    EXPECT_GE(breite, textBreite + 4);
 }
 
 // Fills the entry form, presses OK and notes what the form showed.

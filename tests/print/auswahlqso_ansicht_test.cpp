@@ -612,7 +612,7 @@ TEST_F(AuswahlAnsicht, AWidenedColumnKeepsItsWidthWhenARowIsClicked)
 }
 
 // Every shown frequency fits its column, in both lists and while editing the print list
-// directly, also after a session that left the columns at their captions' widths.
+// directly, when the columns start at their captions' widths.
 TEST_F(AuswahlAnsicht, FrequenciesFitTheirColumns)
 {
     const auto zuSchmal = [](QAbstractItemView *v) {
@@ -621,7 +621,9 @@ TEST_F(AuswahlAnsicht, FrequenciesFitTheirColumns)
         int spalte = -1;
         for (int c = 0; c < m->columnCount(); ++c) {
             const QString kopf = m->headerData(c, Qt::Horizontal).toString().trimmed();
-            if (kopf == QLatin1String("FREQ") || m->data(m->index(0, c)).toString() == "FREQ")
+            // the editing grid shows its captions in its first row, padded with blanks
+            if (kopf == QLatin1String("FREQ") ||
+                m->data(m->index(0, c)).toString().trimmed() == QLatin1String("FREQ"))
                 spalte = c;
         }
         if (spalte < 0)
@@ -640,11 +642,12 @@ TEST_F(AuswahlAnsicht, FrequenciesFitTheirColumns)
             r << QStringLiteral("no frequency shown");
         return r;
     };
-    // Widths stored by an earlier session: every column at its caption's width.
+    // An earlier session that set no width: every column starts at its caption's width (a
+    // width the user set stays as set, whatever the values).
     TLLogbuch LL;
     label->getLL_(LL);
     for (int i = 0; i < 52; ++i)
-        LL.LBSpalten_[i] = LL.QSOSpalten_[i] = 40;
+        LL.LBSpalten_[i] = LL.QSOSpalten_[i] = 0;
     label->setLL(LL);
     ASSERT_TRUE(label->Change(eDBChangeStd));
 

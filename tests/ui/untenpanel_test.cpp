@@ -200,6 +200,13 @@ TEST(AusInForm, FormGreysItsBandAndInFormTurnsItBack)
     EXPECT_EQ(kopf->bild(), titelBild(QStringLiteral("imgFensterKopf")));
     EXPECT_TRUE(logo->isVisible());
     EXPECT_EQ(schriftFarbeVon(cap), clWhite);
+
+    // A caption written dark on a light page is greyed meanwhile and dark again afterwards.
+    setzeSchriftFarbe(cap, 0x202020u);
+    oLayout().AusForm(&f);
+    EXPECT_EQ(schriftFarbeVon(cap), 0x808080u);
+    oLayout().InForm(&f, nullptr);
+    EXPECT_EQ(schriftFarbeVon(cap), 0x202020u);
 }
 
 } // namespace untenpanel_test

@@ -284,10 +284,15 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     vorher->druckliste = drucklisteVon(*dbLabel);
     if (vorher->druckliste > 0 &&
         !LabelFrage(QString(), QString(),
-                    Sprachtext(QStringLiteral("Die Druckliste dieses Labels enthält %1 "
-                                              "Einträge. Mit einem anderen Logbuch wird sie "
-                                              "geleert.\nTrotzdem ein anderes Logbuch "
-                                              "auswählen?"))
+                    Sprachtext(vorher->druckliste == 1
+                                   ? QStringLiteral("Die Druckliste dieses Labels enthält 1 "
+                                                    "Eintrag. Mit einem anderen Logbuch wird sie "
+                                                    "geleert.\nTrotzdem ein anderes Logbuch "
+                                                    "auswählen?")
+                                   : QStringLiteral("Die Druckliste dieses Labels enthält %1 "
+                                                    "Einträge. Mit einem anderen Logbuch wird "
+                                                    "sie geleert.\nTrotzdem ein anderes Logbuch "
+                                                    "auswählen?"))
                         .arg(vorher->druckliste),
                     false))
         return false;

@@ -31,6 +31,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -153,6 +155,32 @@ QToolButton *knopf(QWidget *parent, const char *name, const char *text, const ch
         b->setToolTip(Sprachtext(QString::fromUtf8(hint)));
     b->setCheckable(umschalter);
     return b;
+}
+
+// The picture of alignment wie (1 left, 2 centred across, 3 right, 4 top, 5 centred down,
+// 6 bottom): the line the elements meet and two bars of different length on it.
+QIcon ausrichtungsBild(int wie, int g)
+{
+    QPixmap pm(g, g);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (wie > 3) // the same picture turned: the line lies across
+        p.setTransform(QTransform(0, 1, 1, 0, 0, 0));
+    const int lage = (wie - 1) % 3; // 0 start, 1 middle, 2 end
+    const int dick = std::max(3, g / 5);
+    const int linie = lage == 0 ? 1 : lage == 1 ? g / 2 : g - 2;
+    const struct
+    {
+        int laenge, quer;
+    } balken[] = {{g * 3 / 4, g / 5}, {g / 2, g * 3 / 5}};
+    for (const auto &b : balken) {
+        const int von = lage == 0 ? linie : lage == 1 ? linie - b.laenge / 2 : linie - b.laenge + 1;
+        p.fillRect(QRect(von, b.quer, b.laenge, dick), QColor(0x4A, 0x7E, 0xBB));
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(linie, 0, linie, g - 1);
+    p.end();
+    return QIcon(pm);
 }
 
 QLabel *panelLabel(QWidget *parent, const char *name, const char *text)
@@ -419,6 +447,9 @@ void TMaskenEditorqd4::bauePanel(QWidget *seite1, QWidget *seite2, QWidget *seit
         auto *b = new QToolButton(ausrichtung);
         b->setObjectName(QStringLiteral("eausrichtung%1").arg(i + 1));
         b->setToolTip(Sprachtext(QString::fromUtf8(kAusrichtung[i])));
+        const int g = std::max(16, b->fontMetrics().height() + 2);
+        b->setIcon(designer::ausrichtungsBild(i + 1, g));
+        b->setIconSize(QSize(g, g));
         b->setProperty("Tag", i + 1);
         connect(b, &QToolButton::clicked, this, [this, i] {
             if (Ctrl)

@@ -389,6 +389,8 @@ void TLabelAssistentForm::bauen()
                                      "vorkommen.")),
                eingabe("lName", "Name:", "eName", 20, 100130003, eName)});
     Labels = qdlabel::baumOhneKopf(tabname, "Labels");
+    // A long log path keeps its beginning and its file name.
+    Labels->setTextElideMode(Qt::ElideMiddle);
     Labels->setProperty("HelpContext", 100130001);
     l->addWidget(Labels, 1);
     for (QLineEdit *e : {eGruppe, eName})
