@@ -106,6 +106,7 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *e) override;
+    bool verlassenVerwirftEingaben() override { return geaendert(); }
     void FormShow() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelFkt.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
 #include "support/pdftext.h"
 #include "support/volldisk.h"
 #include "ui/SeitenMenue.h"
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace druckoptionen_test {
@@ -490,6 +492,65 @@ TEST_F(DruckoptionenTest, EscapeAsksToSaveOnlyAfterAChange)
     EXPECT_FALSE(c.Execute());
     EXPECT_TRUE(fragen.isEmpty());
     EXPECT_EQ(ohneAenderung.calls, 1);
+}
+
+// "Druckereinstellungen" from the print options: a changed orientation is not dropped unasked.
+// Escape or the close box ask; "Abbrechen" keeps the dialog with the new orientation, "Nein"
+// drops it, "Ja" stores it on the label; untouched the dialog closes at once.
+TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
+{
+    const struct
+    {
+        bool drehen, schliessbox;
+        QStringList antworten;
+        bool gespeichert;
+    } faelle[] = {
+        {false, false, {}, false},
+        {false, true, {}, false},
+        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, false, {"BitBtnJa"}, true},
+        {true, true, {"BitBtnJa"}, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.drehen ? "gedreht " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+                                        << fall.antworten.join(',').toStdString());
+        const bool vorher = neuGelesen().druckorient();
+        qdtest::Verlassen v;
+        v.antworten = fall.antworten;
+        bool zu = false, offenGedreht = false, gezeigt = false;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (v.beantworte(f))
+                return;
+            if (auto *o = qobject_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+                o->btnDruckereinstellungen->click();
+                o->btnAbbrechen->click();
+                return;
+            }
+            auto *d = qobject_cast<qdprint::TDruckerWahlForm *>(&f);
+            ASSERT_TRUE(d) << f.metaObject()->className();
+            gezeigt = true;
+            QRadioButton *andere = d->rbHoch->isChecked() ? d->rbQuer : d->rbHoch;
+            if (fall.drehen)
+                QTest::mouseClick(andere, Qt::LeftButton, {}, QPoint(6, andere->height() / 2));
+            zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+                offenGedreht = andere->isChecked();
+                zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            }
+            if (!zu)
+                d->btnAbbruch->click();
+        });
+        TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+        c.Execute();
+        EXPECT_TRUE(gezeigt);
+        EXPECT_TRUE(zu);
+        EXPECT_EQ(v.fragen.size(), fall.drehen ? fall.antworten.size() : 0)
+            << qPrintable(v.fragen.join('/'));
+        if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
+            EXPECT_TRUE(offenGedreht);
+        EXPECT_EQ(neuGelesen().druckorient(), fall.gespeichert ? !vorher : vorher);
+    }
 }
 
 // ---- test prints
