@@ -391,6 +391,8 @@ TEST_F(Assistent, EscapeOrClosingTheFolderAndFilePagesAsksBeforeInputIsDropped)
                                         << " " << int(fall.was)
                                         << (fall.schliessbox ? " Schließbox " : " Esc ")
                                         << fall.antworten.join(',').toStdString());
+        // The folder check stores an accepted folder at once: each case starts in the set.
+        setups->Dirs.DirBackup = B;
         qdtest::Verlassen v;
         v.antworten = fall.antworten;
         QString danach, seiteNachAbbrechen;
@@ -421,7 +423,9 @@ TEST_F(Assistent, EscapeOrClosingTheFolderAndFilePagesAsksBeforeInputIsDropped)
             case Was::Ordner:
                 f->everzeichnis->setFocus();
                 QTest::keyClick(f->everzeichnis, Qt::Key_End);
-                QTest::keyClicks(f->everzeichnis, QStringLiteral("auto"));
+                // A folder the check accepts: the automatic copies' or the backup set's.
+                QTest::keyClicks(f->everzeichnis, fall.backup ? QStringLiteral("auto")
+                                                              : QStringLiteral("20240131_1405_1"));
                 break;
             case Was::Packen:
                 QTest::mouseClick(f->cDatensicherung_packen, Qt::LeftButton, {},

@@ -459,44 +459,46 @@ TEST_F(DruckoptionenTest, ThePrinterLineNamesWhereThePrintGoes)
     EXPECT_EQ(gezeigt, aktuell.isEmpty() ? QStringLiteral("in PDF-Datei drucken") : aktuell);
 }
 
-// Esc asks "Setup speichern?" once an input changed: yes stores as OK, no cancels; without a
-// change it cancels without asking.
+// Esc asks "Setup speichern?" once an input changed: "Abbrechen" goes back to the options with
+// the value, yes stores as OK, no cancels; without a change it cancels without asking.
 TEST_F(DruckoptionenTest, EscapeAsksToSaveOnlyAfterAChange)
 {
-    QStringList fragen;
-    bool ja = false;
-    auto frage = qdlabel::LabelFrage().scoped([&](const QString &f, bool) {
-        fragen << f;
-        return ja;
-    });
     const auto esc = [](QWidget &w) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&w, &e);
     };
-    for (const bool antwort : {false, true}) {
-        SCOPED_TRACE(antwort);
-        ja = antwort;
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja);
+        qdtest::Verlassen v;
+        v.antworten = {QStringLiteral("BitBtnAbbrechen"),
+                       ja ? QStringLiteral("BitBtnJa") : QStringLiteral("BitBtnNein")};
+        bool zurueck = false;
         ModalAnswer dialog([&](TqvForm &f) {
-            static_cast<TLabelDruckoptionenQD4Form &>(f).eVersatzh->setText(QStringLiteral("-5"));
+            if (v.beantworte(f))
+                return;
+            auto &o = static_cast<TLabelDruckoptionenQD4Form &>(f);
+            o.eVersatzh->setText(QStringLiteral("-5"));
+            esc(f);
+            zurueck = f.isVisible() && f.ModalResult() == 0 &&
+                      o.eVersatzh->text() == QStringLiteral("-5");
             esc(f);
         });
         TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
-        EXPECT_EQ(c.Execute(), antwort);
-        EXPECT_EQ(neuGelesen().VersatzH(), antwort ? -5 : 0);
+        EXPECT_EQ(c.Execute(), ja);
+        EXPECT_TRUE(zurueck);
+        EXPECT_EQ(neuGelesen().VersatzH(), ja ? -5 : 0);
+        EXPECT_EQ(v.fragen, QStringList({QStringLiteral("Setup speichern?"),
+                                         QStringLiteral("Setup speichern?")}));
     }
-    EXPECT_EQ(fragen, QStringList({QStringLiteral("Setup speichern?"),
-                                   QStringLiteral("Setup speichern?")}));
-    fragen.clear();
     ModalAnswer ohneAenderung([&](TqvForm &f) { esc(f); });
     TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
     EXPECT_FALSE(c.Execute());
-    EXPECT_TRUE(fragen.isEmpty());
     EXPECT_EQ(ohneAenderung.calls, 1);
 }
 
 // "Druckereinstellungen" from the print options: a changed orientation is not dropped unasked.
 // Escape or the close box ask; "Abbrechen" keeps the dialog with the new orientation, "Nein"
-// drops it, "Ja" stores it on the label; untouched the dialog closes at once.
+// drops it, "Ja" takes it over for the print; untouched the dialog closes at once.
 TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
 {
     const struct
@@ -515,7 +517,7 @@ TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
     for (const auto &fall : faelle) {
         SCOPED_TRACE(testing::Message() << (fall.drehen ? "gedreht " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
                                         << fall.antworten.join(',').toStdString());
-        const bool vorher = neuGelesen().druckorient();
+        const bool vorher = qdprint::oPrintSS().getAktPrinterHochQuer();
         qdtest::Verlassen v;
         v.antworten = fall.antworten;
         bool zu = false, offenGedreht = false, gezeigt = false;
@@ -549,7 +551,8 @@ TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
             << qPrintable(v.fragen.join('/'));
         if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
             EXPECT_TRUE(offenGedreht);
-        EXPECT_EQ(neuGelesen().druckorient(), fall.gespeichert ? !vorher : vorher);
+        // The orientation the dialog took over, the one the next print uses.
+        EXPECT_EQ(qdprint::oPrintSS().getAktPrinterHochQuer(), fall.gespeichert ? !vorher : vorher);
     }
 }
 
