@@ -176,7 +176,7 @@ protected:
     // to go on closing.
     virtual bool eingabenUebernehmen();
     // The button "Ja" presses: OK, save or take-over; nullptr when the form has none.
-    QAbstractButton *uebernahmeKnopf() const;
+    virtual QAbstractButton *uebernahmeKnopf() const;
 
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;

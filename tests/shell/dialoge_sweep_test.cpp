@@ -1357,6 +1357,16 @@ const Ausnahme kVerlassenOhneFrage[] = {
     {"THinweisForm*/*", "a notice: Escape is its answer"},
     {"TFehler*/*", "an error message: Escape is its answer"},
     {"TDatenListeForm/*", "a list: its entries are changed in forms of their own, which ask"},
+    {"MaskenEditor*/*", "the designer: its zoom and position fields act on the label at once, "
+                        "and leaving it asks about the label itself"},
+    {"LabelMaskenEigenschaftenForm/*",
+     "opened without a marked element: its values have nothing to be assigned to"},
+};
+
+// Forms that ask before Escape or the close box even when nothing changed, with the reason.
+const Ausnahme kFragtAuchUnveraendert[] = {
+    {"LabelPlatzhalterZuordnungForm/*",
+     "cancelling drops every placeholder of the label, and the question says so"},
 };
 
 // Questions without "Abbrechen": the button that leads back to the form and the one that leaves.
@@ -1365,7 +1375,11 @@ struct EigeneFrage
     const char *text, *zurueck, *weg;
 };
 const EigeneFrage kEigeneFragen[] = {
-    {"Assistent abbrechen?", "BitBtnNein", "BitBtnJa"},
+    // "Assistent abbrechen?" of the label wizard: "Nein" stays in the wizard.
+    {"Die Eingaben des Assistenten gehen dabei verloren.", "BitBtnNein", "BitBtnJa"},
+    // The placeholder assignment: "Ja" goes on assigning.
+    {"Bei Abbruch werden alle Platzhalter gelöscht. Zuordnung fortsetzen?", "BitBtnJa",
+     "BitBtnNein"},
 };
 
 // The value of an input as the sweep compares it.
@@ -1494,7 +1508,22 @@ QStringList pruefeVerlassen(const std::function<void()> &oeffne, const Weg &weg,
                 QStringList fragen;
                 bool zurueck = true; // the next question is answered with the way back
                 bool geprueft = false;
+                int danach = 0;
                 qdtest::ModalAnswer antwort([&](TqvForm &f) {
+                    if (phase == Phase::Frage && fragen.size() > 4) {
+                        befund << wo + QStringLiteral("fragt immer wieder: ") + frageText(f);
+                        phase = Phase::Fertig;
+                    }
+                    if (phase == Phase::Fertig) {
+                        // After the form: a question about leaving is let go with "Ja"; the
+                        // form shown again is cancelled, and let go after a few times.
+                        auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"));
+                        if (f.inherits("MessageDialogForm") && ja && ja->isVisibleTo(&f))
+                            ja->click();
+                        else
+                            f.setModalResult(++danach > 3 ? mrOk : mrCancel);
+                        return;
+                    }
                     if (phase == Phase::Frage) {
                         if (!f.inherits("MessageDialogForm")) {
                             befund << wo + QStringLiteral("zeigt ") + formName(f);
@@ -1549,8 +1578,11 @@ QStringList pruefeVerlassen(const std::function<void()> &oeffne, const Weg &weg,
                     }
                     phase = Phase::Frage;
                     const QString wert = geaendert ? eingabeWert(geaendert) : QString();
+                    const bool immer =
+                        passt(kFragtAuchUnveraendert, std::size(kFragtAuchUnveraendert), f, f);
                     const bool fragt =
-                        geaendert && !passt(kVerlassenOhneFrage, std::size(kVerlassenOhneFrage), f, f);
+                        immer || (geaendert &&
+                                  !passt(kVerlassenOhneFrage, std::size(kVerlassenOhneFrage), f, f));
                     bool zu = qdtest::Verlassen::verlasse(f, schliessbox);
                     if (!fragt) {
                         if (!fragen.isEmpty())
@@ -1559,11 +1591,11 @@ QStringList pruefeVerlassen(const std::function<void()> &oeffne, const Weg &weg,
                             befund << wo + QStringLiteral("schließt nicht");
                     } else if (fragen.isEmpty()) {
                         befund << wo + QStringLiteral("fragt nicht nach einer Änderung von ") +
-                                      name(*geaendert);
+                                      (geaendert ? name(*geaendert) : QString());
                     } else if (zu) {
                         befund << wo + QStringLiteral("schließt trotz Rückweg aus ") + fragen[0];
                     } else {
-                        if (eingabeWert(geaendert) != wert)
+                        if (geaendert && eingabeWert(geaendert) != wert)
                             befund << wo + QStringLiteral("verliert die Eingabe in ") +
                                           name(*geaendert);
                         zurueck = false;
@@ -1626,19 +1658,16 @@ struct AssistentenSeite
 };
 
 // The choice of the "Datensicherung" window: the button of that kind.
-std::function<bool(TqvForm &)> datensicherungsWahl(TqvBitBtnKind art)
+std::function<bool(TqvForm &)> datensicherungsWahl(int32_t art)
 {
     return [art](TqvForm &f) {
-        if (!dynamic_cast<TBackupRestoreForm *>(&f)) {
-            for (TqvBitBtn *b : f.findChildren<TqvBitBtn *>())
-                if (b->qvKind() == art && b->isVisibleTo(&f)) {
-                    b->click();
-                    return true;
-                }
+        if (dynamic_cast<TBackupRestoreForm *>(&f))
+            return false;
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnSchalter%1").arg(art)))
+            b->click();
+        else
             f.setModalResult(mrCancel);
-            return true;
-        }
-        return false;
+        return true;
     };
 }
 
@@ -1671,31 +1700,31 @@ std::function<bool(TqvForm &)> labelassistent()
 
 const AssistentenSeite kAssistentenSeiten[] = {
     {"Backup Start", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), {}}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), {}}},
     {"Backup Auswahl", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), schritte("w")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w")}},
     {"Backup Verzeichnis", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), schritte("w0w")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w0w")}},
     {"Backup Dateiwahl", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), schritte("w2w")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w2w")}},
     {"Backup Einstellungen", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), schritte("w0e")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w0e")}},
     {"Backup Autobackup-Einstellungen", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), schritte("w3e")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w3e")}},
     {"Backup Übersicht", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGBackup), schritte("w0ww")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w0ww")}},
     {"Restore Start", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGRestore), {}}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), {}}},
     {"Restore Verzeichnis", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGRestore), schritte("w")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("w")}},
     {"Restore Auswahl", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGRestore), schritte("ww")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("ww")}},
     {"Restore Dateiwahl", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGRestore), schritte("ww0w")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("ww0w")}},
     {"Restore Übersicht", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGRestore), schritte("ww0ww")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("ww0ww")}},
     {"Autorestore Verzeichnis", "MenueLabelExtrasDatensicherungClick",
-     {datensicherungsWahl(TqvBitBtnKind::bkGAutorestore), schritte("w")}},
+     {datensicherungsWahl(TBackrestWahlCtrl::kAutorestore), schritte("w")}},
     {"Labelassistent Start", "MenueLabelLabelNeuClick", {labelassistent(), {}}},
     {"Labelassistent Name", "MenueLabelLabelNeuClick",
      {labelassistent(), [](TqvForm &f) {

@@ -142,6 +142,8 @@ void TLabelEtikettenEingFormVx4::baueForm()
         auto *r = new QRadioButton(Sprachtext(QString::fromUtf8(text)), links);
         r->setObjectName(QString::fromLatin1(name));
         r->setProperty("HelpContext", 100040001);
+        // The list's order: nothing to keep.
+        r->setProperty(qdbase::kKeineEingabe, true);
         sort->addWidget(r);
         return r;
     };
