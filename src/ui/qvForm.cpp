@@ -705,7 +705,8 @@ bool TqvForm::darfVerlassen(bool &gefragt)
 
 bool TqvForm::verlassenNachFrage(const std::function<void()> &ok)
 {
-    if (!qdbase::eingabenGeaendert(*this))
+    // Asked once per leave: Escape asked before it pressed the cancel button.
+    if (m_verlassenGeklaert || !qdbase::eingabenGeaendert(*this))
         return true;
     return qvVerlassenNachFrage(windowTitle(), [&ok] {
         ok();
