@@ -460,10 +460,12 @@ void TqvForm::keyPressEvent(QKeyEvent *e)
     if (key == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && isWindow() &&
         !property(qdbase::kEscapeBleibt).toBool()) {
         e->accept();
-        bool gefragt = false;
-        if (!darfVerlassen(gefragt))
-            return;
-        const QScopedValueRollback geklaert(m_verlassenGeklaert, m_verlassenGeklaert || gefragt);
+        // A modal form asks in its close handler, a form's own question first.
+        if (!istModal()) {
+            bool gefragt = false;
+            if (!darfVerlassen(gefragt))
+                return;
+        }
         close();
         return;
     }

@@ -403,6 +403,11 @@ void TLabelMaskenEigenschaftenForm::btnZuweisenClick()
     m_farbeGewaehlt = false;
 }
 
+QAbstractButton *TLabelMaskenEigenschaftenForm::uebernahmeKnopf() const
+{
+    return btnOK;
+}
+
 bool TLabelMaskenEigenschaftenForm::verlassenVerwirftEingaben()
 {
     return btnZuweisen->isEnabled() && (m_farbeGewaehlt || qdbase::eingabenGeaendert(*this));
