@@ -4,12 +4,14 @@
 #include "backup/BackupRestoreCtrl.h"
 #include "backup/KlickLabel.h"
 #include "base/EingabenMerker.h"
+#include "base/oMessages.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "ui/Grafik.h"
 #include "ui/qvBitBtn.h"
+#include "ui/PfadLabel.h"
 #include "ui/TextLabel.h"
 
 #include <QButtonGroup>
@@ -385,10 +387,9 @@ void TBackupRestoreForm::baueVerzeichnisseite()
     connect(ControlListAutobackupOrdner, &QListWidget::currentRowChanged, this,
             [this](int r) { ControlListAutobackupOrdnerItemClick(r); });
     auto *zeile = new QHBoxLayout;
-    everzeichnis = new QLineEdit(tabverzeichnis);
+    // A long folder shows shortened in the middle; the tool tip names it whole.
+    everzeichnis = new TqvPfadEdit(tabverzeichnis);
     everzeichnis->setObjectName(QStringLiteral("everzeichnis"));
-    // the field shows a long folder's end; the tool tip names it whole
-    connect(everzeichnis, &QLineEdit::textChanged, everzeichnis, &QWidget::setToolTip);
     btnverzeichnisaendern = TqvBitBtn::neu(tabverzeichnis, QStringLiteral("btnverzeichnisaendern"),
                                            TqvBitBtnKind::bkOrdnerSuchen);
     btnverzeichnisaendern->setModalResult(mrNone);
@@ -450,7 +451,7 @@ void TBackupRestoreForm::baueEinstellungsseite()
                                         Sprachtext(QStringLiteral("Datensicherungsart")), true);
     lbearbeitenallgemein = textLabel(tabbearbeitenallg, "lbearbeitenallgemein", QString());
     auto *zeile = new QHBoxLayout;
-    eName = new QLineEdit(tabbearbeitenallg);
+    eName = new TqvPfadEdit(tabbearbeitenallg);
     eName->setObjectName(QStringLiteral("eName"));
     btnVerzeichnisallg = new TqvBitBtn(tabbearbeitenallg);
     btnVerzeichnisallg->setObjectName(QStringLiteral("btnVerzeichnisallg"));
@@ -508,7 +509,7 @@ void TBackupRestoreForm::baueAutobackupseite()
     l->addWidget(textLabel(tabbearbeitenautobackup, "lausgabeauto",
                            Sprachtext(QStringLiteral("Ausgabeverzeichnis:"))));
     auto *zeile = new QHBoxLayout;
-    eautoname = new QLineEdit(tabbearbeitenautobackup);
+    eautoname = new TqvPfadEdit(tabbearbeitenautobackup);
     eautoname->setObjectName(QStringLiteral("eautoname"));
     btnVerzeichnisauto = new TqvBitBtn(tabbearbeitenautobackup);
     btnVerzeichnisauto->setObjectName(QStringLiteral("btnVerzeichnisauto"));
@@ -742,6 +743,9 @@ void TBackupRestoreForm::btnweiterClick()
         if (naechste)
             pages->setCurrentWidget(naechste);
         pagesChange();
+        // The folder page as the program filled it for the kind chosen.
+        if (naechste == tabverzeichnis || p == tabbearbeitenallg)
+            merkeVerzeichnisseite();
         return;
     }
 
@@ -830,28 +834,60 @@ void TBackupRestoreForm::btnabbruchClick()
     setModalResult(mrCancel);
 }
 
-bool TBackupRestoreForm::einstellungenVerlassen()
+void TBackupRestoreForm::merkeVerzeichnisseite()
 {
-    QWidget *p = pages->currentWidget();
-    if ((p != tabbearbeitenallg && p != tabbearbeitenautobackup) || !qdbase::eingabenGeaendert(*p))
-        return true;
-    return qvVerlassenNachFrage(windowTitle(), [this, p] {
-        // The autobackup page stores with "Beenden", which closes the window itself.
-        if (p == tabbearbeitenautobackup) {
-            btnBeendenClick();
-            return false;
-        }
-        Ctrl->SichernNachBearbeiten();
-        return true;
-    });
+    qdbase::merkeEingaben(*tabverzeichnis);
 }
 
-void TBackupRestoreForm::keyPressEvent(QKeyEvent *e)
+void TBackupRestoreForm::merkeDateiauswahl()
+{
+    m_dateiauswahlGemerkt.clear();
+    for (const TBackupKnoten &k : baum)
+        m_dateiauswahlGemerkt.push_back(k.zustand);
+}
+
+void TBackupRestoreForm::FormShow()
+{
+    merkeVerzeichnisseite();
+    merkeDateiauswahl();
+}
+
+bool TBackupRestoreForm::verlassenVerwirftEingaben()
 {
     QWidget *p = pages->currentWidget();
-    const bool einstellungen = p == tabbearbeitenallg || p == tabbearbeitenautobackup;
-    if (!einstellungen || !escapeNachFrage(e, [this] { return einstellungenVerlassen(); }))
-        TqvForm::keyPressEvent(e);
+    if (p == tabbearbeitenallg || p == tabbearbeitenautobackup)
+        return qdbase::eingabenGeaendert(*p);
+    if (p == tabbrausgabe)
+        return false;
+    std::vector<uint8_t> auswahl;
+    for (const TBackupKnoten &k : baum)
+        auswahl.push_back(k.zustand);
+    return qdbase::eingabenGeaendert(*tabverzeichnis) || auswahl != m_dateiauswahlGemerkt;
+}
+
+bool TBackupRestoreForm::eingabenUebernehmen()
+{
+    QWidget *p = pages->currentWidget();
+    if (p == tabbearbeitenautobackup) {
+        // The autobackup page stores with "Beenden", which closes the window itself.
+        btnBeendenClick();
+        return false;
+    }
+    if (p == tabbearbeitenallg) {
+        Ctrl->SichernNachBearbeiten();
+        return true;
+    }
+    // A wizard keeps its input by going on; a page that is not complete says why.
+    for (TqvBitBtn *b : {btnweiter, btnbeenden})
+        if (b->isVisible() && b->isEnabled()) {
+            b->click();
+            return false;
+        }
+    QString warum = p == tabverzeichnis ? lverzeichnisfehler->text().trimmed() : QString();
+    if (warum.isEmpty())
+        warum = Sprachtext(QStringLiteral("Die Eingaben dieser Seite sind noch nicht vollständig."));
+    oMessages().qvHinweis(windowTitle(), QString(), warum, false);
+    return false;
 }
 
 void TBackupRestoreForm::closeEvent(QCloseEvent *e)
@@ -862,8 +898,7 @@ void TBackupRestoreForm::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (schliessenNachFrage(e, [this] { return einstellungenVerlassen(); }))
-        TqvForm::closeEvent(e);
+    TqvForm::closeEvent(e);
 }
 
 void TBackupRestoreForm::everzeichnisChange()
@@ -878,6 +913,9 @@ void TBackupRestoreForm::ListViewBackupSelectItem()
     if (sel.isEmpty())
         return;
     Ctrl->GetBackupTyp(ListViewBackup->row(sel.first()), sel.first()->text());
+    // A backup's kind fills the folder page that comes after it.
+    if (Ctrl->backup)
+        merkeVerzeichnisseite();
 }
 
 void TBackupRestoreForm::btnverzeichnisaendernClick()
@@ -941,6 +979,7 @@ void TBackupRestoreForm::baumZeigen()
         item->setIcon(0, zustandBild(k.zustand));
     }
     TreeViewbackup->expandAll();
+    merkeDateiauswahl();
 }
 
 void TBackupRestoreForm::setzeZustand(size_t i, uint8_t zustand)

@@ -4,6 +4,7 @@
 #include "backup/BackupRestoreFkt.h"
 #include "ui/qvForm.h"
 
+#include <vector>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -148,9 +149,14 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    // Escape and the window's close button ask before changed settings are dropped.
-    void keyPressEvent(QKeyEvent *e) override;
+    void FormShow() override;
     void closeEvent(QCloseEvent *e) override;
+    // Escape and the window's close box ask once the settings page shown, the folder page or
+    // the file choice holds another value than the program put there.
+    bool verlassenVerwirftEingaben() override;
+    // "Ja": a settings page stores its values; every other page goes on with "Weiter" (or
+    // "Beenden"), which says why not where the page is not complete.
+    bool eingabenUebernehmen() override;
 
 private:
     void bauen();
@@ -165,11 +171,13 @@ private:
     void baueLaufseite();
     QWidget *neueSeite(const char *name);
     void zeigeSeite(QWidget *page);
-    // True when the wizard may close; changed settings of a kind ask first.
-    bool einstellungenVerlassen();
+    // The folder page and the file choice as the program filled them.
+    void merkeVerzeichnisseite();
+    void merkeDateiauswahl();
     void setzeZustand(size_t i, uint8_t zustand);
     void zeigeZustand(QTreeWidgetItem *item);
 
     bool m_laeuft = false;
     int64_t m_zipLetzt = 0;
+    std::vector<uint8_t> m_dateiauswahlGemerkt;
 };

@@ -20,6 +20,13 @@ bool eingabenGeaendert(const QWidget &form);
 // use the key themselves.
 inline constexpr const char *kEscapeBleibt = "qdEscapeBleibt";
 
+// Leaving a form through Escape or its close box asks "Änderungen speichern?" once an input
+// changed. A form whose Escape is itself the answer (a message, a chooser, a search) sets this
+// property, and so does a form that asks with a question of its own.
+inline constexpr const char *kVerlassenOhneFrage = "qdVerlassenOhneFrage";
+// An input that holds nothing to keep (a search field): not noted.
+inline constexpr const char *kKeineEingabe = "qdKeineEingabe";
+
 } // namespace qdbase
 
 // The answer to "save the changes?" when leaving a form.

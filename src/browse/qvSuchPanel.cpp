@@ -1,4 +1,5 @@
 #include "browse/qvSuchPanel.h"
+#include "base/EingabenMerker.h"
 
 #include "base/oStrings.h"
 #include "ui/qvForm.h"
@@ -152,6 +153,8 @@ TqvSuchPanel::TqvSuchPanel(QWidget *aowner) : TqvPaintPanel(aowner)
 
     esuche = new TqvEdit(paneleingabe);
     esuche->setObjectName(QStringLiteral("esuche"));
+    // A search holds nothing to keep when its form is left.
+    esuche->setProperty(qdbase::kKeineEingabe, true);
     esuche->setFrame(false);
     esuche->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     esuche->installEventFilter(this);

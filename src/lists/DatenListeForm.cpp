@@ -1,4 +1,5 @@
 #include "lists/DatenListeForm.h"
+#include "base/EingabenMerker.h"
 #include "browse/BrowserVx4.h"
 
 #include "base/oDates.h"
@@ -122,6 +123,8 @@ TDatenListeForm::TDatenListeForm(QWidget *aowner, TDatenListeCtrl *Ctrl, bool Mo
       ModeUebernahme(ModeUebernahme_), gross(Gross), ctrl(Ctrl), fCaption(caption),
       FktUebernahme(FktUebernahme_)
 {
+    // A list: Escape leaves it; its entries are changed in their own forms.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     setObjectName(QStringLiteral("DatenListeForm"));
     baueAuf();
     FormCreate();

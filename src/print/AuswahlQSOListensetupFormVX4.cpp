@@ -1,4 +1,5 @@
 #include "print/AuswahlQSOListensetupFormVX4.h"
+#include "base/EingabenMerker.h"
 
 #include "print/AuswahlQSOListensetupCtrl.h"
 #include "print/PrintIntern.h"
@@ -78,6 +79,8 @@ TAuswahlQSOListensetupFormVx4::TAuswahlQSOListensetupFormVx4(QWidget *owner)
     wahl->addWidget(new QLabel(QStringLiteral("Auswahl der Liste: "), this));
     cbListe = new QComboBox(this);
     cbListe->setObjectName(QStringLiteral("cbListe"));
+    // Which list is shown for setting up: nothing to keep.
+    cbListe->setProperty(qdbase::kKeineEingabe, true);
     cbListe->addItems(
         {QStringLiteral("Logbuch bzw. Daten-Datei"), QStringLiteral("auszudruckende Einträge")});
     cbListe->setPlaceholderText(QStringLiteral("(bitte wählen)"));
@@ -191,13 +194,25 @@ void TAuswahlQSOListensetupFormVx4::listeGewaehlt(int i)
     ListeRechtsLeer->setVisible(i < 0);
 }
 
-void TAuswahlQSOListensetupFormVx4::FormKeyDown(QKeyEvent *e)
+QStringList TAuswahlQSOListensetupFormVx4::spalten() const
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        setModalResult(mrCancel);
-        return;
+    QStringList l;
+    for (const QListWidget *liste : {ListeRechtsLB, ListeRechtsQSO}) {
+        for (int i = 0; i < liste->count(); ++i)
+            l << liste->item(i)->text();
+        l << QStringLiteral("|");
     }
-    TqvForm::FormKeyDown(e);
+    return l;
+}
+
+void TAuswahlQSOListensetupFormVx4::FormShow()
+{
+    m_spaltenGezeigt = spalten();
+}
+
+bool TAuswahlQSOListensetupFormVx4::verlassenVerwirftEingaben()
+{
+    return spalten() != m_spaltenGezeigt;
 }
 
 void TAuswahlQSOListensetupFormVx4::Uebernehmen()

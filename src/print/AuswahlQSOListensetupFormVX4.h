@@ -42,10 +42,14 @@ public:
     QPushButton *btnHilfe = nullptr;
 
 protected:
-    // Escape cancels.
-    void FormKeyDown(QKeyEvent *e) override;
+    void FormShow() override;
+    // The columns set in either target list differ from when the form was shown.
+    bool verlassenVerwirftEingaben() override;
 
 private:
     void listeGewaehlt(int i);
     QListWidget *sichtbareRechts() const;
+    QStringList spalten() const;
+
+    QStringList m_spaltenGezeigt;
 };

@@ -673,12 +673,15 @@ void TLabelDruckoptionenQD4Form::keyPressEvent(QKeyEvent *e)
         oLayout().pagesIncActivePage(this, Seiten, e->key());
         return;
     }
-    if (e->key() == Qt::Key_Escape) {
-        // Asked only when an input changed, and never saved by default.
-        if (qdbase::eingabenGeaendert(*this) && qdlabel::LabelFrage() &&
-            qdlabel::LabelFrage()(tx("Setup speichern?"), false))
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        // Asked only when an input changed, and never saved by default; "Abbrechen" goes back.
+        const SpeichernAntwort a =
+            qdbase::eingabenGeaendert(*this)
+                ? qvSpeichernFrage(windowTitle(), tx("Setup speichern?"))
+                : SpeichernAntwort::Verwerfen;
+        if (a == SpeichernAntwort::Speichern)
             okGeklickt();
-        else
+        else if (a == SpeichernAntwort::Verwerfen)
             setModalResult(mrCancel);
         return;
     }

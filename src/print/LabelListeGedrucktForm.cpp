@@ -1,4 +1,5 @@
 #include "print/LabelListeGedrucktForm.h"
+#include "base/EingabenMerker.h"
 
 #include "base/Sprache.h"
 #include "data/SetupQd.h"
@@ -120,6 +121,7 @@ TLabelListeGedrucktForm::TLabelListeGedrucktForm(QWidget *aowner)
     Label5->setObjectName(QStringLiteral("Label5"));
     esuche = new QLineEdit(this);
     esuche->setObjectName(QStringLiteral("esuche"));
+    esuche->setProperty(qdbase::kKeineEingabe, true);
     esuche->setMinimumWidth(140);
     btnsuche = new TqvBitBtn(this);
     btnsuche->setObjectName(QStringLiteral("btnsuche"));

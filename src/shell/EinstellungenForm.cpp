@@ -678,6 +678,11 @@ void TFormEinstellung::btnendevx3Click()
         hide();
 }
 
+QAbstractButton *TFormEinstellung::uebernahmeKnopf() const
+{
+    return btnendevx3;
+}
+
 void TFormEinstellung::FormKeyDown(QKeyEvent *e)
 {
     const int key = e->key();

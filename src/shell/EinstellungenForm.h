@@ -106,6 +106,8 @@ public:
 
 protected:
     void FormKeyDown(QKeyEvent *e) override;
+    bool verlassenVerwirftEingaben() override { return geaendert(); }
+    QAbstractButton *uebernahmeKnopf() const override;
     void FormShow() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/MeldungsFormen.h"
 
+#include "base/EingabenMerker.h"
+
 #include "base/BaseHooks.h"
 #include "platform/codepage.h"
 #include "ui/LayoutBasis.h"
@@ -84,6 +86,8 @@ MessageDialogForm::MessageDialogForm(const Entwurf &e)
                            (e.immerOben ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
       m_blinde(e.blinde), m_regel(e.regel), m_symbol(e.symbol)
 {
+    // A message's Escape is its answer.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     setWindowTitle(e.caption);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(12);
@@ -541,6 +545,7 @@ StandardConfirmForm::StandardConfirmForm(const QString &text, int32_t x, int32_t
     : TqvForm(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("StandardConfirmForm"));
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     setWindowTitle(QStringLiteral("Bestätigen"));
     auto *symbol = new QLabel(this);
     symbol->setObjectName(QStringLiteral("Image1"));

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 TqvPfadLabel::TqvPfadLabel(QWidget *parent) : QLabel(parent)
 {
@@ -56,4 +57,42 @@ void TqvPfadLabel::paintEvent(QPaintEvent *e)
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), gezeigt,
                           foregroundRole());
+}
+
+TqvPfadEdit::TqvPfadEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // The tool tip names a long path whole.
+    connect(this, &QLineEdit::textChanged, this, &QWidget::setToolTip);
+}
+
+QRect TqvPfadEdit::textRechteck() const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    const QMargins m = textMargins();
+    // The line edit's own inner margin of two pixels on each side.
+    return r.adjusted(m.left() + 2, m.top(), -m.right() - 2, -m.bottom());
+}
+
+QString TqvPfadEdit::angezeigterText() const
+{
+    if (hasFocus() || echoMode() != QLineEdit::Normal)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(textRechteck().width(), 0));
+}
+
+void TqvPfadEdit::paintEvent(QPaintEvent *e)
+{
+    const QString gezeigt = angezeigterText();
+    if (gezeigt == text()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(textRechteck(), int(Qt::AlignVCenter | Qt::AlignLeft), gezeigt);
 }

@@ -3,6 +3,7 @@
 #include "base/BaseHooks.h"
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"
+#include "base/oMessages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopedValueRollback>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -239,6 +242,7 @@ int32_t TqvForm::ShowModal()
 {
     m_modalResult = 0;
     m_modal = true;
+    m_verlassenGeklaert = false;
     setWindowModality(Qt::ApplicationModal);
     struct Ende
     {
@@ -417,8 +421,13 @@ void TqvForm::keyPressEvent(QKeyEvent *e)
     if (key == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         for (TqvBitBtn *b : findChildren<TqvBitBtn *>()) {
             if (b->Cancel() && b->isVisibleTo(this) && b->isEnabled()) {
-                b->click();
                 e->accept();
+                bool gefragt = false;
+                if (!darfVerlassen(gefragt))
+                    return;
+                const QScopedValueRollback geklaert(m_verlassenGeklaert,
+                                                    m_verlassenGeklaert || gefragt);
+                b->click();
                 return;
             }
         }
@@ -451,6 +460,12 @@ void TqvForm::keyPressEvent(QKeyEvent *e)
     if (key == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && isWindow() &&
         !property(qdbase::kEscapeBleibt).toBool()) {
         e->accept();
+        // A modal form asks in its close handler, a form's own question first.
+        if (!istModal()) {
+            bool gefragt = false;
+            if (!darfVerlassen(gefragt))
+                return;
+        }
         close();
         return;
     }
@@ -462,6 +477,18 @@ namespace {
 // The value of an input as text; false for a widget that is no input.
 bool eingabeWert(const QWidget *w, QString &wert)
 {
+    if (w->property(qdbase::kKeineEingabe).toBool())
+        return false;
+    if (auto *lw = qobject_cast<const QListWidget *>(w)) {
+        // Ticks in a list are input; the row chosen is not.
+        bool haken = false;
+        for (int i = 0; i < lw->count(); ++i) {
+            const QListWidgetItem *it = lw->item(i);
+            haken = haken || (it->flags() & Qt::ItemIsUserCheckable);
+            wert += QLatin1Char(char('0' + int(it->checkState())));
+        }
+        return haken;
+    }
     if (auto *le = qobject_cast<const QLineEdit *>(w)) {
         // An edit inside a spin or combo box is read through its owner.
         if (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
@@ -571,6 +598,7 @@ void TqvForm::showEvent(QShowEvent *e)
         FormShow();
         waehleStandardKnopf();
         qdbase::merkeEingaben(*this);
+        m_verlassenGeklaert = false;
         if (qdui::VX7Erlaubt && (windowFlags() & Qt::Dialog) == Qt::Dialog)
             RescaleZweiterMonitor();
     }
@@ -598,26 +626,89 @@ bool TqvForm::escapeNachFrage(QKeyEvent *e, const std::function<bool()> &darfGeh
 
 bool TqvForm::schliessenNachFrage(QCloseEvent *e, const std::function<bool()> &darfGehen)
 {
-    if (istModal() && ModalResult() == 0 && !darfGehen() && ModalResult() == 0) {
+    if (istModal() && ModalResult() == 0 && !m_verlassenGeklaert && !darfGehen() &&
+        ModalResult() == 0) {
         e->ignore();
         return false;
     }
+    // The form's own question decided: the base does not ask again.
+    m_verlassenGeklaert = true;
     return true;
 }
 
 bool TqvForm::schliessenNachSpeichernFrage(QCloseEvent *e, bool geaendert,
                                            const std::function<bool()> &speichern)
 {
-    if (!istModal() || ModalResult() != 0 || !geaendert ||
-        qvVerlassenNachFrage(windowTitle(), speichern))
+    if (!istModal() || ModalResult() != 0 || m_verlassenGeklaert || !geaendert ||
+        qvVerlassenNachFrage(windowTitle(), speichern)) {
+        m_verlassenGeklaert = true;
         return true;
+    }
     e->ignore();
     return false;
 }
 
+bool TqvForm::verlassenVerwirftEingaben()
+{
+    return qdbase::eingabenGeaendert(*this);
+}
+
+QAbstractButton *TqvForm::uebernahmeKnopf() const
+{
+    for (TqvBitBtn *b : findChildren<TqvBitBtn *>()) {
+        const TqvBitBtnKind k = b->qvKind();
+        if (b->isVisibleTo(this) && !b->Cancel() &&
+            (k == TqvBitBtnKind::bkOK || k == TqvBitBtnKind::bkYes ||
+             k == TqvBitBtnKind::bkUebernahme))
+            return b;
+    }
+    if (QPushButton *s = StandardKnopf(); s && !qdui::nimmtKeinEnter(*s))
+        return s;
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        QString text = b->text();
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        if (b->isVisibleTo(this) &&
+            (text == QLatin1String("OK") || text == QStringLiteral("Übernehmen") ||
+             text == QLatin1String("Speichern")))
+            return b;
+    }
+    return nullptr;
+}
+
+bool TqvForm::eingabenUebernehmen()
+{
+    QAbstractButton *ok = uebernahmeKnopf();
+    if (ok && ok->isEnabled()) {
+        // The button closes the form, or says why not and keeps it open.
+        ok->click();
+        return false;
+    }
+    oMessages().qvHinweis(windowTitle(), QString(),
+                          Sprachtext(QStringLiteral("Die Eingaben sind noch nicht vollständig und "
+                                                    "können so nicht gespeichert werden.")),
+                          false);
+    return false;
+}
+
+bool TqvForm::darfVerlassen(bool &gefragt)
+{
+    gefragt = false;
+    // Asked once per leave, only for a changed form that has something "Ja" can keep.
+    if (m_verlassenGeklaert || property(qdbase::kVerlassenOhneFrage).toBool() ||
+        !isVisible() || !uebernahmeKnopf() || !verlassenVerwirftEingaben())
+        return true;
+    gefragt = true;
+    const QPointer<TqvForm> form(this);
+    const bool gehen = qvVerlassenNachFrage(windowTitle(), [this] { return eingabenUebernehmen(); });
+    // "Ja" may have closed the form: then nothing is left to drop.
+    return gehen && form && isVisible() && ModalResult() == 0;
+}
+
 bool TqvForm::verlassenNachFrage(const std::function<void()> &ok)
 {
-    if (!qdbase::eingabenGeaendert(*this))
+    // Asked once per leave: Escape asked before it pressed the cancel button.
+    if (m_verlassenGeklaert || !qdbase::eingabenGeaendert(*this))
         return true;
     return qvVerlassenNachFrage(windowTitle(), [&ok] {
         ok();
@@ -627,8 +718,14 @@ bool TqvForm::verlassenNachFrage(const std::function<void()> &ok)
 
 void TqvForm::closeEvent(QCloseEvent *e)
 {
-    if (m_modal && m_modalResult == 0)
+    if (m_modal && m_modalResult == 0) {
+        bool gefragt = false;
+        if (!darfVerlassen(gefragt)) {
+            e->ignore();
+            return;
+        }
         m_modalResult = 2;
+    }
     QWidget::closeEvent(e);
 }
 

@@ -168,6 +168,16 @@ protected:
     // which closes the form or keeps it open. True when the form may go.
     bool verlassenNachFrage(const std::function<void()> &ok);
 
+    // What leaving through Escape or the close box would drop: by default an input that holds
+    // another value than when the form was shown.
+    virtual bool verlassenVerwirftEingaben();
+    // "Ja" to "Änderungen speichern?": by default presses the form's OK, save or take-over
+    // button, which closes the form or says why not and keeps it open. True when the form is
+    // to go on closing.
+    virtual bool eingabenUebernehmen();
+    // The button "Ja" presses: OK, save or take-over; nullptr when the form has none.
+    virtual QAbstractButton *uebernahmeKnopf() const;
+
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
@@ -178,9 +188,14 @@ private:
     int32_t aktuellerMonitor() const;
     void waehleStandardKnopf();
     void verbindeDpiEreignisse();
+    // The one question before Escape or the close box drops input; true when the form may go.
+    // gefragt tells whether the question was shown.
+    bool darfVerlassen(bool &gefragt);
 
     int32_t m_modalResult = 0;
     bool m_modal = false;
     bool m_dpiVerbunden = false;
     int32_t m_letzteDpi = 0;
+    // The leave under way was decided already: no second question on its way out.
+    bool m_verlassenGeklaert = false;
 };

@@ -9,6 +9,8 @@
 #include "data/oSetups.h"
 #include "platform/windowmessages.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
+#include "ui/PfadLabel.h"
 #include "support/scratch.h"
 #include "ui/qvBitBtn.h"
 
@@ -347,6 +349,159 @@ TEST_F(Assistent, EscapeOrClosingTheSettingsPagesAsksBeforeChangedSettingsAreDro
         EXPECT_EQ(setups->Backup.BackupPacken[0], fall.gespeichert && fall.art == 0 ? 255 : 0);
         EXPECT_EQ(setups->Backup.Autobackup, !(fall.gespeichert && fall.art == 3));
     }
+}
+
+// The folder page and the file choice of both wizards: Escape or the close box after a typed
+// folder, a ticked "Datensicherung packen" or a ticked file asks; "Abbrechen" keeps the wizard
+// on the page with the input, "Nein" closes it, "Ja" goes on with "Weiter". Untouched, the page
+// closes without a question.
+TEST_F(Assistent, EscapeOrClosingTheFolderAndFilePagesAsksBeforeInputIsDropped)
+{
+    legeSicherungAn();
+    enum class Was { Nichts, Ordner, Packen, Datei };
+    const QStringList abbrechenNein{"BitBtnAbbrechen", "BitBtnNein"};
+    const struct
+    {
+        bool backup;
+        int art; // row of the backup kind list: 0 full backup, 2 single files
+        const char *seite;
+        Was was;
+        bool schliessbox;
+        QStringList antworten;
+        const char *danach; // the page after the answers, "zu" when the wizard closed
+    } faelle[] = {
+        {true, 0, "tabverzeichnis", Was::Nichts, false, {}, "zu"},
+        {true, 0, "tabverzeichnis", Was::Nichts, true, {}, "zu"},
+        {true, 0, "tabverzeichnis", Was::Ordner, false, abbrechenNein, "zu"},
+        {true, 0, "tabverzeichnis", Was::Ordner, true, abbrechenNein, "zu"},
+        {true, 0, "tabverzeichnis", Was::Packen, false, abbrechenNein, "zu"},
+        {true, 0, "tabverzeichnis", Was::Packen, true, {"BitBtnJa"}, "tabzf"},
+        {true, 2, "tabeinzelsicherungneu", Was::Nichts, false, {}, "zu"},
+        {true, 2, "tabeinzelsicherungneu", Was::Datei, false, abbrechenNein, "zu"},
+        {true, 2, "tabeinzelsicherungneu", Was::Datei, true, abbrechenNein, "zu"},
+        {false, 0, "tabverzeichnis", Was::Nichts, true, {}, "zu"},
+        {false, 0, "tabverzeichnis", Was::Ordner, false, abbrechenNein, "zu"},
+        {false, 0, "tabverzeichnis", Was::Ordner, true, {"BitBtnJa"}, "tabauswahl"},
+        {false, 0, "tabeinzelsicherungneu", Was::Nichts, false, {}, "zu"},
+        {false, 0, "tabeinzelsicherungneu", Was::Datei, false, abbrechenNein, "zu"},
+        {false, 0, "tabeinzelsicherungneu", Was::Datei, true, abbrechenNein, "zu"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.backup ? "Backup " : "Restore ") << fall.seite
+                                        << " " << int(fall.was)
+                                        << (fall.schliessbox ? " Schließbox " : " Esc ")
+                                        << fall.antworten.join(',').toStdString());
+        // The folder check stores an accepted folder at once: each case starts in the set.
+        setups->Dirs.DirBackup = B;
+        qdtest::Verlassen v;
+        v.antworten = fall.antworten;
+        QString danach, seiteNachAbbrechen;
+        bool behalten = false;
+        qdtest::ModalAnswer antwort([&](TqvForm &form) {
+            if (v.beantworte(form))
+                return;
+            auto *f = qobject_cast<TBackupRestoreForm *>(&form);
+            ASSERT_TRUE(f) << form.metaObject()->className();
+            f->btnweiter->click();
+            if (fall.backup) {
+                f->ListViewBackup->setCurrentRow(fall.art);
+                f->btnweiter->click();
+            } else if (QLatin1String(fall.seite) == QLatin1String("tabeinzelsicherungneu")) {
+                f->btnweiter->click();
+                waehle(*f, "Vollsicherung (alle Dateien) 31.01.2024 14:05");
+                f->btnweiter->click();
+            }
+            ASSERT_EQ(seite(*f), QLatin1String(fall.seite));
+            QTreeWidgetItem *datei = nullptr;
+            for (size_t i = 0; i < f->baum.size() && !datei; ++i)
+                if (f->baum[i].ebene != 0)
+                    datei = knoten(*f, i);
+            const std::vector<int> vorher = zustaende(*f);
+            switch (fall.was) {
+            case Was::Nichts:
+                break;
+            case Was::Ordner:
+                f->everzeichnis->setFocus();
+                QTest::keyClick(f->everzeichnis, Qt::Key_End);
+                // A folder the check accepts: the automatic copies' or the backup set's.
+                QTest::keyClicks(f->everzeichnis, fall.backup ? QStringLiteral("auto")
+                                                              : QStringLiteral("20240131_1405_1"));
+                break;
+            case Was::Packen:
+                QTest::mouseClick(f->cDatensicherung_packen, Qt::LeftButton, {},
+                                  QPoint(6, f->cDatensicherung_packen->height() / 2));
+                ASSERT_TRUE(f->cDatensicherung_packen->isChecked());
+                break;
+            case Was::Datei: {
+                ASSERT_TRUE(datei);
+                const QRect r = f->TreeViewbackup->visualItemRect(datei);
+                QTest::mouseClick(f->TreeViewbackup->viewport(), Qt::LeftButton, {}, r.center());
+                ASSERT_NE(zustaende(*f), vorher);
+                break;
+            }
+            }
+            const std::vector<int> gewaehlt = zustaende(*f);
+            const QString ordner = f->everzeichnis->text();
+            bool zu = qdtest::Verlassen::verlasse(*f, fall.schliessbox);
+            if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+                seiteNachAbbrechen = seite(*f);
+                behalten = zustaende(*f) == gewaehlt && f->everzeichnis->text() == ordner &&
+                           f->cDatensicherung_packen->isChecked() == (fall.was == Was::Packen);
+                zu = qdtest::Verlassen::verlasse(*f, fall.schliessbox);
+            }
+            danach = zu ? QStringLiteral("zu") : seite(*f);
+            if (!zu)
+                f->btnabbruch->click();
+        });
+        EXPECT_FALSE(oBackupRestoreFkt().DoBackupRestore(nullptr, fall.backup, false, 0));
+        EXPECT_EQ(v.fragen.size(), fall.antworten.size()) << qPrintable(v.fragen.join('/'));
+        for (const QString &frage : v.fragen)
+            EXPECT_EQ(frage, QStringLiteral("Änderungen speichern?"));
+        if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+            EXPECT_EQ(seiteNachAbbrechen, QLatin1String(fall.seite));
+            EXPECT_TRUE(behalten);
+        }
+        EXPECT_EQ(danach, QLatin1String(fall.danach));
+    }
+}
+
+// A long backup folder shows shortened in the middle on the folder page, its beginning and its
+// end both in sight; the field keeps the whole folder.
+TEST_F(Assistent, TheFolderPageShortensALongFolderInTheMiddle)
+{
+    QString lang = B;
+    while (lang.size() < 300)
+        lang += QStringLiteral("Fieldday-Portabel-Nord/");
+    lang += QStringLiteral("Ende/");
+    QDir().mkpath(lang);
+    setups->Dirs.DirBackup = lang;
+    QString gezeigt, text;
+    bool pfadFeld = false;
+    qdtest::ModalAnswer antwort([&](TqvForm &form) {
+        auto *f = qobject_cast<TBackupRestoreForm *>(&form);
+        if (!f) {
+            form.setModalResult(2);
+            return;
+        }
+        f->btnweiter->click();
+        f->ListViewBackup->setCurrentRow(0);
+        f->btnweiter->click();
+        ASSERT_EQ(seite(*f), "tabverzeichnis");
+        f->btnweiter->setFocus();
+        QCoreApplication::processEvents();
+        auto *e = dynamic_cast<TqvPfadEdit *>(f->everzeichnis);
+        pfadFeld = e != nullptr;
+        if (e)
+            gezeigt = e->angezeigterText();
+        text = f->everzeichnis->text();
+        f->btnabbruch->click();
+    });
+    oBackupRestoreFkt().DoBackupRestore(nullptr, true, false, 0);
+    ASSERT_TRUE(pfadFeld) << "the folder field cuts a long folder at the left";
+    EXPECT_EQ(text, lang);
+    EXPECT_TRUE(gezeigt.contains(QChar(0x2026))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.startsWith(lang.left(10))) << qPrintable(gezeigt);
+    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral("Ende/"))) << qPrintable(gezeigt);
 }
 
 TEST_F(Assistent, ScheduleAboveFiveKeepsTheTickedButtonAndHasNoScheduleLine)

@@ -13,6 +13,7 @@
 #include "lists/dbEingabe.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
 #include "support/volldisk.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProject.h"
@@ -821,6 +822,71 @@ TEST_F(EigDatenScreenTest, EntryFormShowsWholeAndSavesOnAMouseClick)
     QStringList gespeichert = werteAllerEintraege(nr);
     gespeichert.sort();
     EXPECT_EQ(gespeichert, QStringList({"DL1ABC| |Wien", "OE3XYZ| |Wien"}));
+}
+
+// A typed entry is not dropped unasked: Escape or the close box ask "Änderungen speichern?";
+// "Abbrechen" keeps the form with the text, "Nein" closes without storing, "Ja" stores the entry.
+// An untouched form closes at once.
+TEST_F(EigDatenScreenTest, EscapeOrTheCloseBoxAskBeforeATypedEntryIsDropped)
+{
+    const int32_t nr = neueDatei("Frage", {"Name", "Ort"});
+    const struct
+    {
+        bool tippen, schliessbox;
+        QStringList antworten;
+        bool gespeichert;
+    } faelle[] = {
+        {false, false, {}, false},
+        {false, true, {}, false},
+        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, false, {"BitBtnJa"}, true},
+        {true, true, {"BitBtnJa"}, true},
+    };
+    int gespeichert = 0;
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.tippen ? "getippt " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+                                        << fall.antworten.join(',').toStdString());
+        Verlassen v;
+        v.antworten = fall.antworten;
+        QString nachAbbrechen;
+        bool offenNachAbbrechen = false, zu = false;
+        Modal m([&](TqvForm &f) -> int32_t {
+            if (v.beantworte(f))
+                return f.ModalResult();
+            auto *form = dynamic_cast<TEigDatenEingForm *>(&f);
+            if (!form)
+                return 2;
+            TQvEingFeld *ort = form->felder()[1];
+            if (fall.tippen) {
+                ort->setFocus();
+                QTest::keyClicks(ort, QStringLiteral("Bonn"));
+            }
+            zu = Verlassen::verlasse(f, fall.schliessbox);
+            if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+                offenNachAbbrechen = true;
+                nachAbbrechen = ort->text();
+                zu = Verlassen::verlasse(f, fall.schliessbox);
+            }
+            if (!zu)
+                form->btnAbbruch->click();
+            return f.ModalResult();
+        });
+        oEigDatenFkt().DateiNr = nr;
+        int32_t ref = 0;
+        EXPECT_EQ(oEigDatenFkt().Neu(ref, nullptr), fall.gespeichert);
+        EXPECT_TRUE(zu);
+        const int fragen = fall.tippen ? int(fall.antworten.size()) : 0;
+        EXPECT_EQ(v.fragen.size(), fragen) << qPrintable(v.fragen.join('/'));
+        for (const QString &frage : v.fragen)
+            EXPECT_EQ(frage, QStringLiteral("Änderungen speichern?"));
+        if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+            EXPECT_TRUE(offenNachAbbrechen);
+            EXPECT_EQ(nachAbbrechen, QStringLiteral("Bonn"));
+        }
+        gespeichert += fall.gespeichert ? 1 : 0;
+        EXPECT_EQ(werteAllerEintraege(nr).size(), gespeichert);
+    }
 }
 
 TEST_F(EigDatenScreenTest, FileListActsOnTheSelectedRowNotOnItsName)

@@ -792,17 +792,26 @@ TEST_F(AuswahlQSOTest, ColumnSetupBuildsTheChosenListByArrowDropAndOrder)
     ASSERT_EQ(gelesen.size(), 2);
     EXPECT_EQ(TAuswahlQSOListensetupFkt::SpaltenNr(gelesen[0]), 1);
 
-    // Escape after changes leaves both lists as they were and asks nothing.
+    // Escape after changes asks; "Nein" leaves both lists as they were.
     {
-        ModalAnswer esc(key(Qt::Key_Escape, [](TqvForm &d) {
+        QStringList fragen;
+        ModalAnswer esc([&](TqvForm &d) {
+            if (d.inherits("MessageDialogForm")) {
+                fragen << qdtest::beschriftungen(d);
+                d.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"))->click();
+                return;
+            }
             auto *f = qobject_cast<TAuswahlQSOListensetupFormVx4 *>(&d);
             f->cbListe->setCurrentIndex(0);
             f->btnAlleLoeschen->click();
             f->cbListe->setCurrentIndex(1);
             f->btnAlleLoeschen->click();
-        }));
+            sendKey(d, Qt::Key_Escape);
+        });
         s.Spalten();
-        EXPECT_EQ(esc.calls, 1);
+        EXPECT_EQ(esc.calls, 2);
+        ASSERT_EQ(fragen.size(), 1);
+        EXPECT_TRUE(fragen[0].contains(QStringLiteral("Änderungen speichern?"))) << qPrintable(fragen[0]);
         EXPECT_FALSE(esc.leftOpen);
     }
     TLLogbuch danach;

@@ -11,6 +11,7 @@
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelFkt.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
 #include "support/pdftext.h"
 #include "support/volldisk.h"
 #include "ui/SeitenMenue.h"
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace druckoptionen_test {
@@ -457,39 +459,101 @@ TEST_F(DruckoptionenTest, ThePrinterLineNamesWhereThePrintGoes)
     EXPECT_EQ(gezeigt, aktuell.isEmpty() ? QStringLiteral("in PDF-Datei drucken") : aktuell);
 }
 
-// Esc asks "Setup speichern?" once an input changed: yes stores as OK, no cancels; without a
-// change it cancels without asking.
+// Esc asks "Setup speichern?" once an input changed: "Abbrechen" goes back to the options with
+// the value, yes stores as OK, no cancels; without a change it cancels without asking.
 TEST_F(DruckoptionenTest, EscapeAsksToSaveOnlyAfterAChange)
 {
-    QStringList fragen;
-    bool ja = false;
-    auto frage = qdlabel::LabelFrage().scoped([&](const QString &f, bool) {
-        fragen << f;
-        return ja;
-    });
     const auto esc = [](QWidget &w) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&w, &e);
     };
-    for (const bool antwort : {false, true}) {
-        SCOPED_TRACE(antwort);
-        ja = antwort;
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja);
+        qdtest::Verlassen v;
+        v.antworten = {QStringLiteral("BitBtnAbbrechen"),
+                       ja ? QStringLiteral("BitBtnJa") : QStringLiteral("BitBtnNein")};
+        bool zurueck = false;
         ModalAnswer dialog([&](TqvForm &f) {
-            static_cast<TLabelDruckoptionenQD4Form &>(f).eVersatzh->setText(QStringLiteral("-5"));
+            if (v.beantworte(f))
+                return;
+            auto &o = static_cast<TLabelDruckoptionenQD4Form &>(f);
+            o.eVersatzh->setText(QStringLiteral("-5"));
+            esc(f);
+            zurueck = f.isVisible() && f.ModalResult() == 0 &&
+                      o.eVersatzh->text() == QStringLiteral("-5");
             esc(f);
         });
         TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
-        EXPECT_EQ(c.Execute(), antwort);
-        EXPECT_EQ(neuGelesen().VersatzH(), antwort ? -5 : 0);
+        EXPECT_EQ(c.Execute(), ja);
+        EXPECT_TRUE(zurueck);
+        EXPECT_EQ(neuGelesen().VersatzH(), ja ? -5 : 0);
+        EXPECT_EQ(v.fragen, QStringList({QStringLiteral("Setup speichern?"),
+                                         QStringLiteral("Setup speichern?")}));
     }
-    EXPECT_EQ(fragen, QStringList({QStringLiteral("Setup speichern?"),
-                                   QStringLiteral("Setup speichern?")}));
-    fragen.clear();
     ModalAnswer ohneAenderung([&](TqvForm &f) { esc(f); });
     TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
     EXPECT_FALSE(c.Execute());
-    EXPECT_TRUE(fragen.isEmpty());
     EXPECT_EQ(ohneAenderung.calls, 1);
+}
+
+// "Druckereinstellungen" from the print options: a changed orientation is not dropped unasked.
+// Escape or the close box ask; "Abbrechen" keeps the dialog with the new orientation, "Nein"
+// drops it, "Ja" takes it over for the print; untouched the dialog closes at once.
+TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
+{
+    const struct
+    {
+        bool drehen, schliessbox;
+        QStringList antworten;
+        bool gespeichert;
+    } faelle[] = {
+        {false, false, {}, false},
+        {false, true, {}, false},
+        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, false, {"BitBtnJa"}, true},
+        {true, true, {"BitBtnJa"}, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.drehen ? "gedreht " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+                                        << fall.antworten.join(',').toStdString());
+        const bool vorher = qdprint::oPrintSS().getAktPrinterHochQuer();
+        qdtest::Verlassen v;
+        v.antworten = fall.antworten;
+        bool zu = false, offenGedreht = false, gezeigt = false;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (v.beantworte(f))
+                return;
+            if (auto *o = qobject_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+                o->btnDruckereinstellungen->click();
+                o->btnAbbrechen->click();
+                return;
+            }
+            auto *d = qobject_cast<qdprint::TDruckerWahlForm *>(&f);
+            ASSERT_TRUE(d) << f.metaObject()->className();
+            gezeigt = true;
+            QRadioButton *andere = d->rbHoch->isChecked() ? d->rbQuer : d->rbHoch;
+            if (fall.drehen)
+                QTest::mouseClick(andere, Qt::LeftButton, {}, QPoint(6, andere->height() / 2));
+            zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+                offenGedreht = andere->isChecked();
+                zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            }
+            if (!zu)
+                d->btnAbbruch->click();
+        });
+        TLabelDruckoptionenCtrl c(label.get(), false, 0, 0, true);
+        c.Execute();
+        EXPECT_TRUE(gezeigt);
+        EXPECT_TRUE(zu);
+        EXPECT_EQ(v.fragen.size(), fall.drehen ? fall.antworten.size() : 0)
+            << qPrintable(v.fragen.join('/'));
+        if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
+            EXPECT_TRUE(offenGedreht);
+        // The orientation the dialog took over, the one the next print uses.
+        EXPECT_EQ(qdprint::oPrintSS().getAktPrinterHochQuer(), fall.gespeichert ? !vorher : vorher);
+    }
 }
 
 // ---- test prints

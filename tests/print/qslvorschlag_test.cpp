@@ -2,6 +2,7 @@
 // ones, the window's OK question and the move of the selection screen behind its switch.
 #include "print/LabelQSLVorschlagsliste.h"
 #include "print/LabelQSLVorschlagslisteForm.h"
+#include "print/LabelListeGedrucktForm.h"
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
@@ -13,16 +14,81 @@
 #include "print/AuswahlQSOOptionenFkt.h"
 #include "qso/dbqso_fixture.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
 #include "support/volldisk.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 namespace qslvorschlag_test {
 
 using namespace qdtest;
+
+// "Ergebnis des Drucks": a QSO unticked is not dropped unasked. Escape or the close box ask;
+// "Abbrechen" keeps the list with the untick, "Nein" cancels (nothing recorded), "Ja" confirms
+// the ticks as OK does; untouched the list closes at once.
+TEST(ErgebnisDesDrucks, EscapeOrTheCloseBoxAskBeforeAnUntickIsDropped)
+{
+    const struct
+    {
+        bool abhaken, schliessbox;
+        QStringList antworten;
+        bool bestaetigt;
+    } faelle[] = {
+        {false, false, {}, false},
+        {false, true, {}, false},
+        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, false, {"BitBtnJa"}, true},
+        {true, true, {"BitBtnJa"}, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.abhaken ? "abgehakt " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+                                        << fall.antworten.join(',').toStdString());
+        TLabelListeGedrucktCtrlRec R;
+        R.nichtvx = true;
+        R.liste_ts = {QStringLiteral("+1)DL1ABC 01.05.2024[K1]"),
+                      QStringLiteral("+2)DL2XYZ 02.05.2024[K2]")};
+        qdtest::Verlassen v;
+        v.antworten = fall.antworten;
+        bool zu = false, offenAbgehakt = false;
+        ModalAnswer a([&](TqvForm &f) {
+            if (v.beantworte(f))
+                return;
+            auto *e = qobject_cast<TLabelListeGedrucktForm *>(&f);
+            ASSERT_TRUE(e) << f.metaObject()->className();
+            ASSERT_EQ(e->liste->count(), 2);
+            if (fall.abhaken) {
+                // The tick box of the second row, as the user clicks it.
+                QListWidgetItem *zeile = e->liste->item(1);
+                const QRect r = e->liste->visualItemRect(zeile);
+                QTest::mouseClick(e->liste->viewport(), Qt::LeftButton, {},
+                                  QPoint(r.left() + 10, r.center().y()));
+                if (zeile->checkState() == Qt::Checked)
+                    QTest::keyClick(e->liste, Qt::Key_Space);
+                ASSERT_EQ(zeile->checkState(), Qt::Unchecked);
+            }
+            zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+                offenAbgehakt = e->liste->item(1)->checkState() == Qt::Unchecked;
+                zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            }
+            if (!zu)
+                e->btnabbruchvx4->click();
+        });
+        EXPECT_EQ(qdprint::ErgebnisDesDrucks()(R), fall.bestaetigt);
+        EXPECT_TRUE(zu);
+        EXPECT_EQ(v.fragen.size(), fall.abhaken ? fall.antworten.size() : 0)
+            << qPrintable(v.fragen.join('/'));
+        if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
+            EXPECT_TRUE(offenAbgehakt);
+        if (fall.bestaetigt)
+            EXPECT_EQ(R.liste_ts_ergebnis.size(), 1) << qPrintable(R.liste_ts_ergebnis.join('/'));
+    }
+}
 
 namespace {
 

@@ -45,9 +45,14 @@ TEST(TextAbfrage, ConfirmTakesTheEditedTextCloseMeansNotPrinted)
     EXPECT_EQ(gezeigt, QStringLiteral("Grüße"));
     EXPECT_EQ(ctrl.aText, QByteArray("73 de J\xfcrgen"));
 
-    // The window's close button and "&nicht drucken" both answer false and keep the text.
+    // The window's close button (asking first, answered "Nein") and "&nicht drucken" both answer
+    // false and keep the text.
     for (bool schliessen : {true, false}) {
         ModalAnswer a([&](TqvForm &f) {
+            if (f.inherits("MessageDialogForm")) {
+                f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"))->click();
+                return;
+            }
             editZeile(f)->setText(QStringLiteral("anders"));
             if (schliessen)
                 f.close();

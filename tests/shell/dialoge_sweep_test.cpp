@@ -69,6 +69,9 @@
 #include "label/manage/LabelNeuForm.h"
 #include "label/manage/LabelAssistentForm.h"
 #include "lists/EigDatenLogs.h"
+#include "lists/EigDaten.h"
+#include "lists/EigDatenListe.h"
+#include "backup/AuswahlMitSchaltern.h"
 #include "lists/EingabeEditor.h"
 #include "label/manage/LabelNeuFormVX7.h"
 #include "platform/registry.h"
@@ -94,6 +97,7 @@
 #include "shell/fenster_groesse.h"
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
 #include "support/scratch.h"
 #include "ui/PfadLabel.h"
 #include "ui/ProgrammStil.h"
@@ -869,6 +873,17 @@ const Formular kFormulare[] = {
          int32_t ref = 0;
          oDatenQSLMFkt().Neu(ref, nullptr);
      }, "btnOK"},
+    {"Eigene Daten Eintrag", [](THauptWin &) {
+         const QList<qdlists::TEingabeElement> el{{'T', 10, 14, 80, 15, QStringLiteral("Call"), 0},
+                                                  {'F', 100, 10, 220, 21, QStringLiteral("Call"), 0},
+                                                  {'T', 10, 44, 80, 15, QStringLiteral("Ort"), 0},
+                                                  {'F', 100, 40, 220, 21, QStringLiteral("Ort"), 0}};
+         int32_t nr = 0;
+         QString fehler;
+         ASSERT_TRUE(qdlists::SpeichereEingabe(true, nr, QStringLiteral("Stationen"), el, fehler))
+             << qPrintable(fehler);
+         qdlists::eigDatenNeu(nr, nullptr, nullptr);
+     }, "btnOK"},
     {"Gedruckter Datensatz", [](THauptWin &) {
          int32_t ref = 0;
          oPrintedListeFkt().Neu(ref, nullptr);
@@ -1334,6 +1349,274 @@ TEST_F(DialogeSweep, DeletingTheCurrentLabelMovesThePrintPageAndDropsItsTables)
         w->grab().save(bilder + QStringLiteral("/druckseite_ohne_label.png"));
 }
 
+// ---------------------------------------------------------------- leaving a changed form
+
+// Forms that Escape and the close box leave without a question after a change, with the reason.
+const Ausnahme kVerlassenOhneFrage[] = {
+    {"T*FrageForm*/*", "a question: Escape is its answer"},
+    {"THinweisForm*/*", "a notice: Escape is its answer"},
+    {"TFehler*/*", "an error message: Escape is its answer"},
+    {"TDatenListeForm/*", "a list: its entries are changed in forms of their own, which ask"},
+    {"MaskenEditor*/*", "the designer: its zoom and position fields act on the label at once, "
+                        "and leaving it asks about the label itself"},
+    {"LabelMaskenEigenschaftenForm/*",
+     "opened without a marked element: its values have nothing to be assigned to"},
+};
+
+// Forms that ask before Escape or the close box even when nothing changed, with the reason.
+const Ausnahme kFragtAuchUnveraendert[] = {
+    {"LabelPlatzhalterZuordnungForm/*",
+     "cancelling drops every placeholder of the label, and the question says so"},
+};
+
+// Questions without "Abbrechen": the button that leads back to the form and the one that leaves.
+struct EigeneFrage
+{
+    const char *text, *zurueck, *weg;
+};
+const EigeneFrage kEigeneFragen[] = {
+    // "Assistent abbrechen?" of the label wizard: "Nein" stays in the wizard.
+    {"Die Eingaben des Assistenten gehen dabei verloren.", "BitBtnNein", "BitBtnJa"},
+    // The placeholder assignment: "Ja" goes on assigning.
+    {"Bei Abbruch werden alle Platzhalter gelöscht. Zuordnung fortsetzen?", "BitBtnJa",
+     "BitBtnNein"},
+};
+
+// The value of an input as the sweep compares it.
+QString eingabeWert(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return QString::number(c->currentIndex());
+    if (auto *sb = qobject_cast<const QAbstractSpinBox *>(w))
+        return sb->text();
+    if (auto *l = qobject_cast<const QListWidget *>(w)) {
+        QString v;
+        for (int i = 0; i < l->count(); ++i)
+            v += QString::number(int(l->item(i)->checkState()));
+        return v;
+    }
+    return {};
+}
+
+// Changes the first input of the form a user can change, as the user does: a character typed,
+// a tick, the next entry of a list, a step of a number, a row of a list unticked. The input
+// changed, nullptr when the form has none.
+QWidget *aendereEingabe(TqvForm &f)
+{
+    const auto frei = [&f](QWidget *w) {
+        return w->isVisibleTo(&f) && w->isEnabled() &&
+               !w->property(qdbase::kKeineEingabe).toBool();
+    };
+    const auto geaendert = [](QWidget *w, const QString &vorher) {
+        return eingabeWert(w) != vorher;
+    };
+    for (QLineEdit *e : f.findChildren<QLineEdit *>()) {
+        if (!frei(e) || e->isReadOnly() || qobject_cast<QAbstractSpinBox *>(e->parentWidget()) ||
+            qobject_cast<QComboBox *>(e->parentWidget()))
+            continue;
+        const QString vorher = eingabeWert(e);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_End);
+        QTest::keyClicks(e, QStringLiteral("7"));
+        if (geaendert(e, vorher))
+            return e;
+    }
+    for (QAbstractButton *b : f.findChildren<QAbstractButton *>()) {
+        if (!frei(b) || (!qobject_cast<QCheckBox *>(b) && !qobject_cast<QRadioButton *>(b)) ||
+            (qobject_cast<QRadioButton *>(b) && b->isChecked()))
+            continue;
+        const QString vorher = eingabeWert(b);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        if (geaendert(b, vorher))
+            return b;
+    }
+    for (QComboBox *c : f.findChildren<QComboBox *>()) {
+        if (!frei(c) || c->count() < 2)
+            continue;
+        const QString vorher = eingabeWert(c);
+        c->setFocus();
+        QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+        if (geaendert(c, vorher))
+            return c;
+    }
+    for (QAbstractSpinBox *sb : f.findChildren<QAbstractSpinBox *>()) {
+        if (!frei(sb) || sb->isReadOnly())
+            continue;
+        const QString vorher = eingabeWert(sb);
+        sb->setFocus();
+        QTest::keyClick(sb, Qt::Key_Up);
+        if (geaendert(sb, vorher))
+            return sb;
+    }
+    for (QListWidget *l : f.findChildren<QListWidget *>()) {
+        if (!frei(l))
+            continue;
+        for (int i = 0; i < l->count(); ++i) {
+            QListWidgetItem *it = l->item(i);
+            if (!(it->flags() & Qt::ItemIsUserCheckable))
+                continue;
+            const QString vorher = eingabeWert(l);
+            l->setFocus();
+            l->setCurrentItem(it);
+            QTest::keyClick(l->viewport(), Qt::Key_Space);
+            if (geaendert(l, vorher))
+                return l;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// The text of a question.
+QString frageText(const TqvForm &f)
+{
+    const auto *l = f.findChild<QLabel *>(QStringLiteral("Label2"));
+    return l && !l->text().isEmpty() ? l->text() : qdtest::beschriftungen(f);
+}
+
+// How a window with input is reached: the forms shown on the way answered by weg (true when it
+// took the form), the page of a wizard by hin.
+struct Weg
+{
+    std::function<bool(TqvForm &)> weg;
+    std::function<void(TqvForm &)> hin;
+};
+
+// Opens the form at both screen sizes, leaves it by Escape and by the close box, untouched and
+// after a change of its first input; the findings. eingaben counts the openings that found an
+// input to change.
+QStringList pruefeVerlassen(const std::function<void()> &oeffne, const Weg &weg,
+                            QStringList &gesehen, int &eingaben, const char *vorher = nullptr)
+{
+    QStringList befund;
+    for (const QSize &schirm : kSchirme)
+        for (const bool schliessbox : {false, true})
+            for (const bool aendern : {false, true}) {
+                const QString wo = QStringLiteral("%1x%2 %3 %4: ")
+                                       .arg(schirm.width())
+                                       .arg(schirm.height())
+                                       .arg(schliessbox ? QStringLiteral("Schließbox")
+                                                        : QStringLiteral("Esc"))
+                                       .arg(aendern ? QStringLiteral("geändert")
+                                                    : QStringLiteral("unverändert"));
+                enum class Phase { Weg, Aendern, Frage, Fertig } phase = Phase::Weg;
+                QStringList fragen;
+                bool zurueck = true; // the next question is answered with the way back
+                bool geprueft = false;
+                int danach = 0;
+                qdtest::ModalAnswer antwort([&](TqvForm &f) {
+                    if (phase == Phase::Frage && fragen.size() > 4) {
+                        befund << wo + QStringLiteral("fragt immer wieder: ") + frageText(f);
+                        phase = Phase::Fertig;
+                    }
+                    if (phase == Phase::Fertig) {
+                        // After the form: a question about leaving is let go with "Ja"; the
+                        // form shown again is cancelled, and let go after a few times.
+                        auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"));
+                        if (f.inherits("MessageDialogForm") && ja && ja->isVisibleTo(&f))
+                            ja->click();
+                        else
+                            f.setModalResult(++danach > 3 ? mrOk : mrCancel);
+                        return;
+                    }
+                    if (phase == Phase::Frage) {
+                        if (!f.inherits("MessageDialogForm")) {
+                            befund << wo + QStringLiteral("zeigt ") + formName(f);
+                            f.setModalResult(mrCancel);
+                            return;
+                        }
+                        const QString text = frageText(f);
+                        fragen << text;
+                        const char *knopf = nullptr;
+                        if (auto *a = f.findChild<QAbstractButton *>(
+                                QStringLiteral("BitBtnAbbrechen"));
+                            a && a->isVisibleTo(&f))
+                            knopf = zurueck ? "BitBtnAbbrechen" : "BitBtnNein";
+                        for (const EigeneFrage &e : kEigeneFragen)
+                            if (!knopf && text == QString::fromUtf8(e.text))
+                                knopf = zurueck ? e.zurueck : e.weg;
+                        if (!knopf) {
+                            befund << wo + QStringLiteral("Frage ohne Rückweg: ") + text;
+                            knopf = "BitBtnNein";
+                        }
+                        if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf)))
+                            b->click();
+                        else
+                            f.setModalResult(mrCancel);
+                        return;
+                    }
+                    if (phase != Phase::Weg) {
+                        // A window a change opened: closed unused.
+                        f.setModalResult(mrCancel);
+                        return;
+                    }
+                    if (vorher && formName(f) == QLatin1String(vorher)) {
+                        f.setModalResult(mrCancel);
+                        return;
+                    }
+                    if (weg.weg && weg.weg(f))
+                        return;
+                    geprueft = true;
+                    gesehen << formName(f);
+                    const QSize frei(schirm.width(), schirm.height() - 40);
+                    f.resize(f.size().boundedTo(frei).expandedTo(f.minimumSize()));
+                    QApplication::setActiveWindow(&f);
+                    if (weg.hin)
+                        weg.hin(f);
+                    QCoreApplication::processEvents();
+                    QWidget *geaendert = nullptr;
+                    if (aendern) {
+                        phase = Phase::Aendern;
+                        geaendert = aendereEingabe(f);
+                        if (geaendert)
+                            ++eingaben;
+                    }
+                    phase = Phase::Frage;
+                    const QString wert = geaendert ? eingabeWert(geaendert) : QString();
+                    const bool immer =
+                        passt(kFragtAuchUnveraendert, std::size(kFragtAuchUnveraendert), f, f);
+                    const bool fragt =
+                        immer || (geaendert &&
+                                  !passt(kVerlassenOhneFrage, std::size(kVerlassenOhneFrage), f, f));
+                    bool zu = qdtest::Verlassen::verlasse(f, schliessbox);
+                    if (!fragt) {
+                        if (!fragen.isEmpty())
+                            befund << wo + QStringLiteral("fragt ") + fragen.join(QLatin1Char('/'));
+                        if (!zu && !passt(kEscapeBleibt, std::size(kEscapeBleibt), f, f))
+                            befund << wo + QStringLiteral("schließt nicht");
+                    } else if (fragen.isEmpty()) {
+                        befund << wo + QStringLiteral("fragt nicht nach einer Änderung von ") +
+                                      (geaendert ? name(*geaendert) : QString());
+                    } else if (zu) {
+                        befund << wo + QStringLiteral("schließt trotz Rückweg aus ") + fragen[0];
+                    } else {
+                        if (geaendert && eingabeWert(geaendert) != wert)
+                            befund << wo + QStringLiteral("verliert die Eingabe in ") +
+                                          name(*geaendert);
+                        zurueck = false;
+                        fragen.clear();
+                        if (!qdtest::Verlassen::verlasse(f, schliessbox))
+                            befund << wo + QStringLiteral("schließt nicht nach ") +
+                                          fragen.join(QLatin1Char('/'));
+                    }
+                    phase = Phase::Fertig;
+                    if (f.isVisible()) {
+                        f.setModalResult(mrCancel);
+                        f.hide();
+                    }
+                });
+                oeffne();
+                if (!geprueft)
+                    befund << wo + QStringLiteral("kein Formular gezeigt");
+            }
+    return befund;
+}
+
 class FormularSweep : public DialogeSweep, public ::testing::WithParamInterface<Formular>
 {
 };
@@ -1345,8 +1628,144 @@ TEST_P(FormularSweep, LooksAndClosesLikeADesktopDialog)
                                   << qPrintable(befund.join(QStringLiteral("\n  ")));
 }
 
+// Escape and the close box leave an untouched form without a question; after a change of an
+// input they ask, "Abbrechen" keeps the form with the input and "Nein" closes it.
+TEST_P(FormularSweep, EscapeAndTheCloseBoxAskOnlyAfterAChange)
+{
+    int eingaben = 0;
+    const QStringList befund = dialoge_sweep_test::pruefeVerlassen(
+        [&] {
+            w->timertoolbar->stop();
+            GetParam().oeffne(*w);
+        },
+        {}, gesehen, eingaben);
+    EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
+                                  << qPrintable(befund.join(QStringLiteral("\n  ")));
+    RecordProperty("eingaben", eingaben);
+}
+
 INSTANTIATE_TEST_SUITE_P(, FormularSweep, ::testing::ValuesIn(kFormulare),
                          [](const ::testing::TestParamInfo<Formular> &i) {
+                             return dateiName(i.param.name).toStdString();
+                         });
+
+// A page of a wizard, reached from the menu as the user goes there.
+struct AssistentenSeite
+{
+    const char *name;
+    const char *befehl;
+    Weg weg;
+};
+
+// The choice of the "Datensicherung" window: the button of that kind.
+std::function<bool(TqvForm &)> datensicherungsWahl(int32_t art)
+{
+    return [art](TqvForm &f) {
+        if (dynamic_cast<TBackupRestoreForm *>(&f))
+            return false;
+        if (auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnSchalter%1").arg(art)))
+            b->click();
+        else
+            f.setModalResult(mrCancel);
+        return true;
+    };
+}
+
+// The steps of a wizard page: "Weiter", a kind chosen, "Eigenschaften", by letter.
+std::function<void(TqvForm &)> schritte(const char *folge)
+{
+    return [folge](TqvForm &f) {
+        auto &b = static_cast<TBackupRestoreForm &>(f);
+        for (const char *c = folge; *c; ++c) {
+            if (*c == 'w')
+                b.btnweiter->click();
+            else if (*c == 'e')
+                b.btnbearbeiten->click();
+            else if (*c >= '0' && *c <= '9')
+                b.ListViewBackup->setCurrentRow(*c - '0');
+        }
+    };
+}
+
+std::function<bool(TqvForm &)> labelassistent()
+{
+    return [](TqvForm &f) {
+        if (auto *neu = dynamic_cast<TLabelNeuForm *>(&f)) {
+            neu->btnAssistent->click();
+            return true;
+        }
+        return false;
+    };
+}
+
+const AssistentenSeite kAssistentenSeiten[] = {
+    {"Backup Start", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), {}}},
+    {"Backup Auswahl", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w")}},
+    {"Backup Verzeichnis", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w0w")}},
+    {"Backup Dateiwahl", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w2w")}},
+    {"Backup Einstellungen", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w0e")}},
+    {"Backup Autobackup-Einstellungen", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w3e")}},
+    {"Backup Übersicht", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kBackup), schritte("w0ww")}},
+    {"Restore Start", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), {}}},
+    {"Restore Verzeichnis", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("w")}},
+    {"Restore Auswahl", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("ww")}},
+    {"Restore Dateiwahl", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("ww0w")}},
+    {"Restore Übersicht", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kRestore), schritte("ww0ww")}},
+    {"Autorestore Verzeichnis", "MenueLabelExtrasDatensicherungClick",
+     {datensicherungsWahl(TBackrestWahlCtrl::kAutorestore), schritte("w")}},
+    {"Labelassistent Start", "MenueLabelLabelNeuClick", {labelassistent(), {}}},
+    {"Labelassistent Name", "MenueLabelLabelNeuClick",
+     {labelassistent(), [](TqvForm &f) {
+          static_cast<TLabelAssistentForm &>(f).btnweiter->click();
+      }}},
+};
+
+class AssistentenSweep : public DialogeSweep,
+                         public ::testing::WithParamInterface<AssistentenSeite>
+{
+};
+
+// Every page of the wizards: Escape and the close box leave an untouched page without a
+// question; after a change of an input they ask, "Abbrechen" keeps the page with the input and
+// "Nein" closes the wizard.
+TEST_P(AssistentenSweep, EscapeAndTheCloseBoxAskOnlyAfterAChange)
+{
+    // A full backup of 31 January 2024 in the backup folder, for the restore's pages.
+    const QString ordner = dir.path() + QStringLiteral("Sicherung/");
+    ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("20240131_1405_1")));
+    for (const char *n : {"USEREINSTELLUNGEN.DB", "USERLABEL.DB", "USERDATEN.DB"}) {
+        QFile d(ordner + QStringLiteral("20240131_1405_1/") + QString::fromLatin1(n));
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(QByteArray(3000, 'S'));
+    }
+    oSetups->getDirs()->DirBackup = ordner;
+    const AssistentenSeite &seite = GetParam();
+    int eingaben = 0;
+    const QStringList befund = pruefeVerlassen(
+        [&] {
+            w->timertoolbar->stop();
+            w->Befehl(QString::fromLatin1(seite.befehl));
+        },
+        seite.weg, gesehen, eingaben);
+    EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
+                                  << qPrintable(befund.join(QStringLiteral("\n  ")));
+    RecordProperty("eingaben", eingaben);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AssistentenSweep, ::testing::ValuesIn(kAssistentenSeiten),
+                         [](const ::testing::TestParamInfo<AssistentenSeite> &i) {
                              return dateiName(i.param.name).toStdString();
                          });
 
@@ -1565,6 +1984,16 @@ TEST_P(LabelFormularSweep, LooksAndClosesLikeADesktopDialog)
     const QStringList befund =
         pruefeAlles([&] { fall.oeffne(*label); }, fall.name, fall.standardKnopf, gesehen,
                     fall.vorher);
+    EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
+                                  << qPrintable(befund.join(QStringLiteral("\n  ")));
+}
+
+TEST_P(LabelFormularSweep, EscapeAndTheCloseBoxAskOnlyAfterAChange)
+{
+    const LabelFormular &fall = GetParam();
+    int eingaben = 0;
+    const QStringList befund = pruefeVerlassen([&] { fall.oeffne(*label); }, {}, gesehen,
+                                               eingaben, fall.vorher);
     EXPECT_TRUE(befund.isEmpty()) << qPrintable(gesehen.join(QLatin1Char(','))) << ":\n  "
                                   << qPrintable(befund.join(QStringLiteral("\n  ")));
 }

@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "print/EMailQSL.h"
 #include "support/modal_runner.h"
+#include "support/verlassen.h"
 #include "support/scratch.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
@@ -19,8 +20,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
+#include <QTest>
 
 namespace tools_test {
 
@@ -136,6 +139,61 @@ TEST_F(Datenschutz, StatementShowsItsDateContentsAndTheRightToObject)
     }
     EXPECT_TRUE(zeilen.indexOf(QStringLiteral("Hinweis auf Ihr Widerspruchsrecht (Art. 21 DSGVO)"),
                                ab) > 0);
+}
+
+// Extras > Datenschutz: a tick is not dropped unasked. Escape or the close box ask; "Abbrechen"
+// keeps the dialog with the tick, "Nein" drops it, "Ja" stores it; untouched it closes at once.
+TEST_F(Datenschutz, EscapeOrTheCloseBoxAskBeforeATickIsDropped)
+{
+    const struct
+    {
+        bool haken, schliessbox;
+        QStringList antworten;
+        bool gespeichert;
+    } faelle[] = {
+        {false, false, {}, false},
+        {false, true, {}, false},
+        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+        {true, false, {"BitBtnJa"}, true},
+        {true, true, {"BitBtnJa"}, true},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.haken ? "Haken " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+                                        << fall.antworten.join(',').toStdString());
+        setups->Weitere.DatenschutzNr = kDatenschutzZugestimmt;
+        setups->Extern.Web.https_alle = false;
+        qdtest::Verlassen v;
+        v.antworten = fall.antworten;
+        bool zu = false, offenMitHaken = false;
+        ModalAnswer a([&](TqvForm &f) {
+            if (v.beantworte(f))
+                return;
+            auto *d = qobject_cast<TDatenschutzForm *>(&f);
+            ASSERT_TRUE(d);
+            if (fall.haken) {
+                for (int i = 0; i < d->pages->count(); ++i)
+                    if (d->pages->widget(i)->isAncestorOf(d->cSSL))
+                        d->pages->tabBar()->setCurrentIndex(i);
+                QTest::mouseClick(d->cSSL, Qt::LeftButton, {}, QPoint(6, d->cSSL->height() / 2));
+                ASSERT_TRUE(d->cSSL->isChecked());
+            }
+            zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
+                offenMitHaken = d->cSSL->isChecked();
+                zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
+            }
+            if (!zu)
+                f.setModalResult(2);
+        });
+        EXPECT_EQ(oToolsFkt().Datenschutz(false), fall.gespeichert);
+        EXPECT_TRUE(zu);
+        EXPECT_EQ(v.fragen.size(), fall.haken ? fall.antworten.size() : 0)
+            << qPrintable(v.fragen.join('/'));
+        if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
+            EXPECT_TRUE(offenMitHaken);
+        EXPECT_EQ(setups->Extern.Web.https_alle, fall.gespeichert);
+    }
 }
 
 TEST_F(Datenschutz, SelectAllTicksOptionsButNeverConsent)

@@ -403,12 +403,20 @@ void TLabelMaskenEigenschaftenForm::btnZuweisenClick()
     m_farbeGewaehlt = false;
 }
 
+QAbstractButton *TLabelMaskenEigenschaftenForm::uebernahmeKnopf() const
+{
+    return btnOK;
+}
+
+bool TLabelMaskenEigenschaftenForm::verlassenVerwirftEingaben()
+{
+    return btnZuweisen->isEnabled() && (m_farbeGewaehlt || qdbase::eingabenGeaendert(*this));
+}
+
 void TLabelMaskenEigenschaftenForm::closeEvent(QCloseEvent *e)
 {
     // Escape and the window's close button drop values not applied yet only after asking.
-    const bool geaendert =
-        btnZuweisen->isEnabled() && (m_farbeGewaehlt || qdbase::eingabenGeaendert(*this));
-    if (schliessenNachSpeichernFrage(e, geaendert, [this] {
+    if (schliessenNachSpeichernFrage(e, verlassenVerwirftEingaben(), [this] {
             btnOKClick();
             return false;
         }))

@@ -84,6 +84,10 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Values not assigned yet, and only while they can be assigned.
+    bool verlassenVerwirftEingaben() override;
+    // "Ja" assigns the values and closes, as OK does.
+    QAbstractButton *uebernahmeKnopf() const override;
 
 private:
     // A colour chosen since the values were last applied.

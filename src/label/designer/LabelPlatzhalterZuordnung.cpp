@@ -1,4 +1,5 @@
 #include "label/designer/LabelPlatzhalterZuordnung.h"
+#include "base/EingabenMerker.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -124,6 +125,8 @@ TLabelPlatzhalterZuordnungForm::TLabelPlatzhalterZuordnungForm(QWidget *aowner,
     : TqvForm(aowner, Qt::Dialog), Ctrl(c)
 {
     setObjectName(QStringLiteral("LabelPlatzhalterZuordnungForm"));
+    // Cancelling asks with a question of its own.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     setWindowTitle(Sprachtext(QStringLiteral("Platzhalterzuordnung")));
     auto *haupt = new QVBoxLayout(this);
     auto *erklaerung = new QLabel(

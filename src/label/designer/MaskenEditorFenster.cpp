@@ -30,6 +30,8 @@ TMaskenEditorFenster::TMaskenEditorFenster(QWidget *owner, TLabelMaskenEditorLay
     blatt_->Besitzer = this;
     // In the editor Escape clears the selection; it never closes the design.
     setProperty(qdbase::kEscapeBleibt, true);
+    // Leaving the designer asks about the label itself; its tool fields act at once.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
 }
 
 TMaskenEditorFenster::~TMaskenEditorFenster() = default;

@@ -1,4 +1,5 @@
 #include "label/manage/LabelAssistentForm.h"
+#include "base/EingabenMerker.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -260,6 +261,8 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       qdlabel::TLabelModusForm<TLabelAssistentForm>(aCtrl), typ(atyp)
 {
+    // Cancelling asks with a question of its own.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     if (typ == eLabelListeTypSpeichernUnter) {
         aktgruppe = LGruppe;
         aktname = LName;

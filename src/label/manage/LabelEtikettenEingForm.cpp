@@ -1,4 +1,5 @@
 #include "label/manage/LabelEtikettenEingForm.h"
+#include "base/EingabenMerker.h"
 
 #include "label/manage/LabelFormTeile.h"
 #include "base/Runden.h"
@@ -60,6 +61,8 @@ TLabelEtikettenEingFormVx4::TLabelEtikettenEingFormVx4(QWidget *aowner,
                                                        const QString &nurgruppe_)
     : TqvForm(aowner, Qt::Dialog), Ctrl(Ctrl_), gross(gross_), neben(neben_), nurgruppe(nurgruppe_)
 {
+    // Cancelling asks with a question of its own.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     uebEtikette = uebetikette.left(30);
     AktGruppe = uebEtikette.left(kEtikKarteGruppeLaenge).trimmed();
     AktName = uebEtikette.mid(kEtikKarteGruppeLaenge, 20).trimmed();
@@ -139,6 +142,8 @@ void TLabelEtikettenEingFormVx4::baueForm()
         auto *r = new QRadioButton(Sprachtext(QString::fromUtf8(text)), links);
         r->setObjectName(QString::fromLatin1(name));
         r->setProperty("HelpContext", 100040001);
+        // The list's order: nothing to keep.
+        r->setProperty(qdbase::kKeineEingabe, true);
         sort->addWidget(r);
         return r;
     };

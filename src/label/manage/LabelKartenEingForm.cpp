@@ -1,4 +1,5 @@
 #include "label/manage/LabelKartenEingForm.h"
+#include "base/EingabenMerker.h"
 
 #include "label/manage/LabelFormTeile.h"
 #include "base/Sprache.h"
@@ -81,6 +82,8 @@ TLabelKartenEingFormVX4::TLabelKartenEingFormVX4(QWidget *aowner, TLabelKartenEi
     : TqvForm(aowner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Ctrl(Ctrl_), gross(gross_), neben(neben_), NurGruppe(nurgruppe), m_edit(edit)
 {
+    // Cancelling asks with a question of its own.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     uebKarte = uebKarte_.left(kEtikKarteGruppeLaenge + kEtikKarteNameKeyLaenge);
     AktGruppe = uebKarte.left(kEtikKarteGruppeLaenge).trimmed();
     AktName = uebKarte.mid(kEtikKarteGruppeLaenge).trimmed();

@@ -1,4 +1,5 @@
 #include "label/manage/LabelListeFormVX4.h"
+#include "base/EingabenMerker.h"
 #include "label/manage/LabelFormTeile.h"
 
 #include "label/formats/LabelFkt.h"
@@ -68,6 +69,8 @@ TLabelListeFormVx4::TLabelListeFormVx4(QWidget *aowner, TLabelListeCtrl *Ctrl_, 
                           Qt::WindowMaximizeButtonHint),
       qdlabel::TLabelModusForm<TLabelListeFormVx4>(Ctrl_), gross(gross_)
 {
+    // Cancelling asks with a question of its own.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     AktMode = eLabelListeAnzeigen;
     setObjectName(QStringLiteral("LabelListeFormVx4"));
     setWindowTitle(QStringLiteral("Label"));

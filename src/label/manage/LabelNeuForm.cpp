@@ -173,6 +173,8 @@ TLabelNeuForm::TLabelNeuForm(QWidget *aowner, TLabelListeCtrl *aCtrl, bool agros
       qdlabel::TLabelModusForm<TLabelNeuForm>(aCtrl), gross(agross)
 {
     setObjectName(QStringLiteral("LabelNeuForm"));
+    // Cancelling asks with a question of its own.
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     setWindowTitle(Sprachtext(QStringLiteral("Label")));
     setProperty("HelpContext", kHilfeDialog);
     Scaled = oWinskal().Skal10(this, false);
