@@ -32,7 +32,7 @@ inline constexpr const char *kKeineEingabe = "qdKeineEingabe";
 // The answer to "save the changes?" when leaving a form.
 enum class SpeichernAntwort { Speichern, Verwerfen, Zurueck };
 
-// "Ja", "Nein" and "Abbrechen" with "Nein" as the default; Escape leads back to the form.
+// "Ja", "Nein" and "Abbrechen" with "Ja" as the default; Escape leads back to the form.
 SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage);
 
 // "Änderungen speichern?" in the caption of a changed form that is being left: true when it may

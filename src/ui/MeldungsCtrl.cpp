@@ -193,7 +193,8 @@ SpeichernAntwort qvSpeichernFrage(const QString &caption, const QString &frage)
     TJaNeinFrageWinRec rec;
     rec.caption_text = caption;
     rec.frage_text = frage;
-    rec.vorgabe = false;
+    // Enter saves: the key most pressed without reading never throws the user's input away
+    rec.vorgabe = true;
     rec.mitAbbrechen = true;
     form->DatenInForm(rec);
     switch (form->ShowTransparentModal(nullptr)) {

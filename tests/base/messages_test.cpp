@@ -108,7 +108,7 @@ TEST(MeldungsFassade, PassesItsFlagsToTheWindowsAndWithoutThemAnswersNo)
     EXPECT_EQ(rufe.size(), 5);
 }
 
-TEST(qvSpeichernFrage, NoIsTheDefaultAndEscapeOrAbbrechenLeadBack)
+TEST(qvSpeichernFrage, YesIsTheDefaultAndEscapeOrAbbrechenLeadBack)
 {
     struct Fall
     {
@@ -119,12 +119,12 @@ TEST(qvSpeichernFrage, NoIsTheDefaultAndEscapeOrAbbrechenLeadBack)
         {"BitBtnNein", SpeichernAntwort::Verwerfen},
         {"BitBtnAbbrechen", SpeichernAntwort::Zurueck},
         {"ESC", SpeichernAntwort::Zurueck},
-        {"ENTER", SpeichernAntwort::Verwerfen},
+        {"ENTER", SpeichernAntwort::Speichern},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.aktion);
         const QString aktion = QString::fromLatin1(fall.aktion);
-        bool jaDefault = true, abbrechenSichtbar = false;
+        bool jaDefault = false, abbrechenSichtbar = false;
         auto pruefe = [&](TqvForm &f) {
             jaDefault = f.findChild<QPushButton *>(QStringLiteral("BitBtnJa"))->isDefault();
             abbrechenSichtbar =
@@ -135,7 +135,7 @@ TEST(qvSpeichernFrage, NoIsTheDefaultAndEscapeOrAbbrechenLeadBack)
                                                                : qdtest::press(aktion, pruefe));
         EXPECT_EQ(qvSpeichernFrage(QStringLiteral("Optionen"), QStringLiteral("Setup speichern?")),
                   fall.erwartet);
-        EXPECT_FALSE(jaDefault);
+        EXPECT_TRUE(jaDefault);
         EXPECT_TRUE(abbrechenSichtbar);
         EXPECT_FALSE(antwort.leftOpen);
     }

@@ -95,6 +95,13 @@ TLabelPlatzhalterZuordnungCtrl::TLabelPlatzhalterZuordnungCtrl(QWidget *aowner_,
 
 TLabelPlatzhalterZuordnungCtrl::~TLabelPlatzhalterZuordnungCtrl() = default;
 
+namespace {
+int gAbbruchNimmtZurueck = 0;
+} // namespace
+
+TAbbruchNimmtZurueck::TAbbruchNimmtZurueck() { ++gAbbruchNimmtZurueck; }
+TAbbruchNimmtZurueck::~TAbbruchNimmtZurueck() { --gAbbruchNimmtZurueck; }
+
 bool TLabelPlatzhalterZuordnungCtrl::Execute()
 {
     TLabelPlatzhalterZuordnungForm form(aowner, this);
@@ -110,10 +117,15 @@ bool TLabelPlatzhalterZuordnungCtrl::Execute()
             Ergebnis = R.neuliste;
             return true;
         }
-        if (mr == 2 && zuordnungsFrage(
-                           QStringLiteral("Bei Abbruch erfolgt keine Platzhalterzuordnung und es "
-                                          "werden alle Platzhalter gelöscht.\nAbbruch fortsetzen?"),
-                           false))
+        if (mr == 2 &&
+            zuordnungsFrage(gAbbruchNimmtZurueck > 0
+                                ? QStringLiteral("Bei Abbruch wird das andere Logbuch nicht "
+                                                 "übernommen; das Label bleibt, wie es war.\n"
+                                                 "Abbruch fortsetzen?")
+                                : QStringLiteral("Bei Abbruch erfolgt keine Platzhalterzuordnung "
+                                                 "und es werden alle Platzhalter gelöscht.\n"
+                                                 "Abbruch fortsetzen?"),
+                            false))
             return false;
     }
 }
@@ -303,8 +315,11 @@ void TLabelPlatzhalterZuordnungForm::btnendevx3Click()
 bool TLabelPlatzhalterZuordnungForm::weiterZuordnen()
 {
     return Listalt->count() > 0 &&
-           zuordnungsFrage(QStringLiteral("Bei Abbruch werden alle Platzhalter gelöscht. "
-                                          "Zuordnung fortsetzen?"),
+           zuordnungsFrage(gAbbruchNimmtZurueck > 0
+                               ? QStringLiteral("Bei Abbruch wird das andere Logbuch nicht "
+                                                "übernommen. Zuordnung fortsetzen?")
+                               : QStringLiteral("Bei Abbruch werden alle Platzhalter gelöscht. "
+                                                "Zuordnung fortsetzen?"),
                            true);
 }
 

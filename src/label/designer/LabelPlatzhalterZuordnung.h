@@ -81,4 +81,15 @@ private:
 // OK alt takes the result list.
 bool ZeigePlatzhalterzuordnung(QStringList &alt, const QStringList &neu);
 
+// While this lives, a cancel of the dialog puts the whole logbook change back (the designer's
+// change waits for the save): the cancel questions say so instead of "all placeholders go".
+class TAbbruchNimmtZurueck
+{
+public:
+    TAbbruchNimmtZurueck();
+    ~TAbbruchNimmtZurueck();
+    TAbbruchNimmtZurueck(const TAbbruchNimmtZurueck &) = delete;
+    TAbbruchNimmtZurueck &operator=(const TAbbruchNimmtZurueck &) = delete;
+};
+
 } // namespace qdlabel

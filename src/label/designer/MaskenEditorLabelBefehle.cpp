@@ -4,6 +4,7 @@
 #include "ui/FortschrittWin.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
 #include "label/designer/MaskenEditorQD4Ctrl.h"
 #include "label/elements/QvBlatt.h"
@@ -310,7 +311,10 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     // The run and the re-mapping keep the row in its buffer; the save stores it.
     dbLabel->halteAenderungenZurueck(true);
     bool gebunden = false, abgebrochen = false;
-    oLabelFkt->LogbuchZuordnung(dbLabel, blatt, &gebunden, &abgebrochen);
+    {
+        const TAbbruchNimmtZurueck zurueck;
+        oLabelFkt->LogbuchZuordnung(dbLabel, blatt, &gebunden, &abgebrochen);
+    }
     if (!gebunden || abgebrochen) {
         // cancelled: the label, its design and its print list as they were
         if (abgebrochen || !gleicheZeile(*dbLabel, *vorher))

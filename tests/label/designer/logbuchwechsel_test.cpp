@@ -339,4 +339,48 @@ TEST_F(LogbuchWechsel, NothingIsStoredUntilTheSaveAndTheMovedPlaceholderNamesIts
     EXPECT_TRUE(tabellenMeldungen.isEmpty()) << tabellenMeldungen.join('|').toStdString();
 }
 
+
+// Cancelling the re-mapping in the designer puts the whole change back: its questions say so and
+// do not threaten to delete the placeholders.
+TEST_F(LogbuchWechsel, CancellingTheReMappingSaysTheLabelStaysAsItWas)
+{
+    datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    QString fehler;
+    ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+    ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
+    ASSERT_NE(platziere(QStringLiteral("BAND"), 60), nullptr);
+    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    const Gespeichert vorher = gespeichert();
+    datei = schreibe(QStringLiteral("anderer.adi"), zweiterLog());
+    QStringList fragen;
+    {
+        ModalAnswer m([&](TqvForm &f) {
+            if (auto *um = f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))) {
+                um->click();
+                f.findChild<QAbstractButton *>(QStringLiteral("btnNameVerz"))->click();
+                return;
+            }
+            if (dynamic_cast<TLabelPlatzhalterZuordnungForm *>(&f)) {
+                f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4"))->click();
+                return;
+            }
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                text += l->text() + QLatin1Char(' ');
+            fragen << text;
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
+                return ja->click();
+            f.setModalResult(mrOk);
+        });
+        menuePunkt(QStringLiteral("anderes Logbuch zuordnen"))->trigger();
+    }
+    EXPECT_EQ(gespeichert(), vorher);
+    EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("contest.adi")));
+    const QString alle = fragen.join(QLatin1Char('|'));
+    EXPECT_TRUE(alle.contains(QStringLiteral("das Label bleibt, wie es war"))) << alle.toStdString();
+    EXPECT_FALSE(alle.contains(QStringLiteral("Platzhalter gelöscht"))) << alle.toStdString();
+}
+
 } // namespace logbuchwechsel_test
