@@ -128,8 +128,8 @@ QString eigenesBildWeg(const TQSOProjekt &p, const qdprojects::TSpaltenForm &for
         return F;
     if (!datumZeit)
         return QString();
-    // what the column's reader wrote its values with
-    QStringList lesen{P, form.bild};
+    // what the column's reader stored as its values' form
+    QStringList lesen{P};
     const uint8_t typ = p.DateiTyp();
     if (form.typ == 'D' || form.datum)
         lesen << (typ == 14   ? QStringLiteral("yyyy-mm-dd")
