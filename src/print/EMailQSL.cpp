@@ -267,7 +267,7 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
                                                                  "E-Mail erstellt.")));
         return false;
     }
-    const QString call = q.LbGet(kSpalteCall).trimmed();
+    const QString call = q.LbGetBedeutung(kSpalteCall).trimmed();
     const auto feld = [&q](int f) { return f <= 255 ? q.LbGet(uint8_t(f)) : QString(); };
 
     // 2. Address from the QSO.
@@ -304,8 +304,8 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
         qdlabel::LabelMeldung()(
             titel, Sprachtext(QStringLiteral("Die E-Mail-Adresse des QSOs ist ungültig; für "
                                              "dieses QSO wird keine E-Mail erstellt.")) +
-                       QStringLiteral("\n") + call + QLatin1Char(' ') + q.LbGet(kSpalteDatum) +
-                       QLatin1Char(' ') + q.LbGet(kSpalteZeit) + QStringLiteral(": \"") + adresse +
+                       QStringLiteral("\n") + call + QLatin1Char(' ') + q.LbGetBedeutung(kSpalteDatum) +
+                       QLatin1Char(' ') + q.LbGetBedeutung(kSpalteZeit) + QStringLiteral(": \"") + adresse +
                        QLatin1Char('"'));
         return false;
     }
@@ -353,8 +353,8 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
         if (behalten) {
             QDir().mkpath(dirs->DirEMailQSL);
             const QString kopie =
-                EMailKopieName(dirs->DirEMailQSL, temp, call, q.LbGet(kSpalteDatum),
-                               q.LbGet(kSpalteZeit), q.LbGet(kSpalteBand), q.LbGet(kSpalteMode));
+                EMailKopieName(dirs->DirEMailQSL, temp, call, q.LbGetBedeutung(kSpalteDatum),
+                               q.LbGetBedeutung(kSpalteZeit), q.LbGetBedeutung(kSpalteBand), q.LbGetBedeutung(kSpalteMode));
             // A copy of the same QSO made before gives way to the new picture.
             if (QFileInfo(kopie).isFile())
                 QFile::remove(kopie);

@@ -104,6 +104,45 @@ QString datumText(int32_t d, const QString &wert, const QString &F)
     return d == qddates::BadDate ? wert : oDates().DateToDateString(d, datumAusgabe(F));
 }
 
+// The pictures placeholders of imported logs were once given from a column's type: the reading
+// form of the file's dates and times, or the standard date picture.
+bool istGeneriertesBild(const QString &F)
+{
+    static const QStringList bilder{QStringLiteral("dd.mm.yyyy"), QStringLiteral("yyyy-mm-dd"),
+                                    QStringLiteral("yyyymmdd"),   QStringLiteral("yymmdd"),
+                                    QStringLiteral("hh:mm:ss"),   QStringLiteral("hhmm"),
+                                    QStringLiteral("hh:mm")};
+    return bilder.contains(F);
+}
+
+// A placeholder's picture as it applies to column form: one that is the column's own reading
+// form (stored from an earlier placement) is no picture, the label's form applies; a generated
+// date or time picture on a column that holds no dates or times no longer cuts its values.
+QString eigenesBildWeg(const TQSOProjekt &p, const qdprojects::TSpaltenForm &form,
+                       const QString &P, const QString &F)
+{
+    const bool datumZeit = form.datum || form.zeit || form.typ == 'D' || form.typ == 'd' ||
+                           form.typ == 'T' || form.typ == 't' || hatDatumsBuchstaben(form.bild) ||
+                           istZeitBild(form.bild);
+    if (!istGeneriertesBild(F))
+        return F;
+    if (!datumZeit)
+        return QString();
+    // what the column's reader stored as its values' form
+    QStringList lesen{P};
+    const uint8_t typ = p.DateiTyp();
+    if (form.typ == 'D' || form.datum)
+        lesen << (typ == 14   ? QStringLiteral("yyyy-mm-dd")
+                  : typ == 15 ? QStringLiteral("yyyymmdd")
+                  : typ == 16 ? QStringLiteral("yymmdd")
+                              : QString());
+    if (form.typ == 'T' || form.typ == 't' || form.zeit)
+        lesen << (typ == 7                 ? QStringLiteral("hh:mm:ss")
+                  : typ >= 14 && typ <= 16 ? QStringLiteral("hhmm")
+                                           : QString());
+    return lesen.contains(F) ? QString() : F;
+}
+
 // Date and time normalisation of an extracted value.
 QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString F, bool &IstDatum,
                      int32_t &IstDatumWert, bool mitDatumWert)
@@ -131,6 +170,9 @@ QString normalisiere(const TQSOProjekt &p, int32_t i, const QString &v, QString 
         zeitForm = form.zeit;
         anz = uint8_t(form.breite);
     }
+
+    if (!standard && !F.isEmpty())
+        F = eigenesBildWeg(p, form, P, F);
 
     QString w = v;
     if (standard) {

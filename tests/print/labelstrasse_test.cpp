@@ -11,6 +11,9 @@
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
+#include "label/formats/DrucklisteAbgleich.h"
+#include "label/formats/LabelFkt.h"
+#include "projects/dbProjectSpalten.h"
 
 #include "base/oDates.h"
 #include "data/dbSelect.h"
@@ -2462,6 +2465,90 @@ TEST_F(LogArtenStrasse, EveryLogKindPrintsEveryPlaceholderEntryAsItsSourceHoldsI
     std::cout << "[ Matrix ] " << zellen << " Zellen, " << fehler.size() << " Fehler\n";
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join('\n').toStdString();
     EXPECT_GT(zellen, 0);
+}
+
+// Stored labels and mails follow the fields of the log they are bound to: a picture stored
+// from an earlier placement that is the column's own reading form prints in the label's form, a
+// generated date picture on a column holding no dates cuts nothing, the mail's placeholder list
+// names the field its macro reads, and an own data file's print list knows its records by
+// their call and date fields.
+TEST_F(LogArtenStrasse, StoredPicturesMailNamesAndOwnDataIdentitiesFollowTheLogsFields)
+{
+    const auto text = [](TdbProject *l, int32_t index, const QString &bild) {
+        TdbQSO q(l, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        EXPECT_TRUE(q.Erste(1, eDBLimitAll));
+        bool datum = false;
+        int32_t tag = 0;
+        return q.Logbuch_GetQSOStr(index, bild, datum, tag).trimmed();
+    };
+    {
+        SCOPED_TRACE("Cabrillo");
+        auto l = grossesLabel(QStringLiteral("Alt Cabrillo"));
+        const MatrixQSO &q = kMatrixQSOs[0];
+        const QByteArray d = "START-OF-LOG: 3.0\nQSO: 14025 CW " +
+                             (q.datum.mid(6) + '-' + q.datum.mid(3, 2) + '-' + q.datum.left(2))
+                                 .toLatin1() +
+                             " 0912 DL9QDX 599 001 DL1ABC 579 017\nEND-OF-LOG:\n";
+        ASSERT_TRUE(bindeDatei(l.get(), QStringLiteral("alt.cbr"), d, QStringLiteral("CABRILLO")));
+        TLLogbuch LL{};
+        ASSERT_TRUE(l->getLL_(LL));
+        const int datum = qdprojects::datumsSpalte(LL);
+        int zeit = 0;
+        for (int k = 1; k <= qdprojects::kDBBlockSpalten && zeit == 0; ++k)
+            if (qdprojects::spaltenForm(LL, k).zeit || LL.DBBlock[k - 1].typ == 'T')
+                zeit = k;
+        ASSERT_GT(datum, 0);
+        ASSERT_GT(zeit, 0);
+        // the pictures an earlier version stored with the file's reading form
+        EXPECT_EQ(text(l.get(), datum, QStringLiteral("yyyy-mm-dd")), q.datum);
+        EXPECT_EQ(text(l.get(), zeit, QStringLiteral("hhmm")), q.zeit);
+        // a picture the user typed still applies
+        EXPECT_EQ(text(l.get(), datum, QStringLiteral("yyyy")), q.datum.mid(6));
+    }
+    {
+        SCOPED_TRACE("ADIF");
+        auto l = grossesLabel(QStringLiteral("Alt ADIF"));
+        const QString lang = QStringLiteral("tnx qso k063 corrected later");
+        ASSERT_TRUE(bindeDatei(l.get(), QStringLiteral("alt.adi"),
+                               adifMitBemerkung({{QStringLiteral("DL/OE3XYZ/P"), lang}}),
+                               QStringLiteral("ADIF")));
+        const int32_t bemerkung = spalteNamens(l.get(), QStringLiteral("COMMENT"));
+        ASSERT_GT(bemerkung, 0);
+        // a date picture placed when the column held dates
+        EXPECT_EQ(text(l.get(), bemerkung, QStringLiteral("dd.mm.yyyy")), lang);
+        // the mail's list: each entry the log's field its macro reads
+        QStringList ts;
+        oLabelFkt->ErstelleListeEMailPlatzhalter(ts, l.get());
+        ASSERT_EQ(ts.size(), 52);
+        EXPECT_EQ(ts[0].trimmed(), QStringLiteral("QSO_DATE"));
+        EXPECT_EQ(ts[1].trimmed(), QStringLiteral("CALL"));
+        TdbQSO log(l.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(log.Erste(1, eDBLimitAll));
+        EXPECT_EQ(log.LbGet(2).trimmed(), QStringLiteral("DL/OE3XYZ/P"));
+    }
+    {
+        SCOPED_TRACE("Eigene Daten");
+        // band and name first: two records that share them are still two QSOs
+        const int32_t datei = eigeneDatei(
+            QStringLiteral("Zwilling"), {QStringLiteral("Band"), QStringLiteral("Name"),
+                                         QStringLiteral("Datum"), QStringLiteral("Rufzeichen")});
+        ASSERT_GT(datei, 0);
+        neuerEintrag(datei, {QStringLiteral("20M"), QStringLiteral("Hans"),
+                             QStringLiteral("07.03.2025"), QStringLiteral("DL1ABC")});
+        neuerEintrag(datei, {QStringLiteral("20M"), QStringLiteral("Hans"),
+                             QStringLiteral("18.04.2025"), QStringLiteral("OK1XYZ")});
+        auto l = grossesLabel(QStringLiteral("Zwilling"));
+        ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Zwilling")));
+        QStringList ids;
+        TdbQSO log(l.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = log.Erste(1, eDBLimitAll); ok; ok = log.Naechste(false, true))
+            ids << qdprint::QSOIdentitaet(log);
+        ASSERT_EQ(ids.size(), 2);
+        EXPECT_TRUE(ids.join('|').contains(QStringLiteral("DL1ABC|07.03.2025")))
+            << ids.join(' ').toStdString();
+        EXPECT_TRUE(ids.join('|').contains(QStringLiteral("OK1XYZ|18.04.2025")))
+            << ids.join(' ').toStdString();
+    }
 }
 
 } // namespace labelstrasse_test

@@ -50,9 +50,12 @@ int32_t logNr(const TLogbuchQd &r)
 QString QSOIdentitaet(TdbQSO &q)
 {
     const auto gross = [](const QString &s) { return s.trimmed().toUpper(); };
-    const QString id = gross(q.LbGet(2)) + QLatin1Char('|') + q.LbGet(1).trimmed() +
-                       QLatin1Char('|') + q.LbGet(28).trimmed().left(5) + QLatin1Char('|') +
-                       gross(q.LbGet(17)) + QLatin1Char('|') + gross(q.LbGet(16));
+    // by meaning: an own data file holds them in the fields it was bound with
+    const QString id = gross(q.LbGetBedeutung(2)) + QLatin1Char('|') +
+                       q.LbGetBedeutung(1).trimmed() + QLatin1Char('|') +
+                       q.LbGetBedeutung(28).trimmed().left(5) + QLatin1Char('|') +
+                       gross(q.LbGetBedeutung(17)) + QLatin1Char('|') +
+                       gross(q.LbGetBedeutung(16));
     if (id != QLatin1String("||||"))
         return id;
     // Nothing of it is there: the record is known by its whole field block.

@@ -111,6 +111,7 @@ void TLabelFkt::ErstelleListeEMailPlatzhalter(QStringList &ts, TdbProject *dblab
         if (ohne || !dblabel)
             ts << QString();
         else
-            ts << Sprachtext(dblabel->GlobCNr2Feldname(c, false, 0, false, false));
+            // the name of the log's field that holds column c, as the mail's macro reads it
+            ts << Sprachtext(dblabel->GlobCNr2Feldname(c, false, 0, false, true));
     }
 }
