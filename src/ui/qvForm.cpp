@@ -662,7 +662,9 @@ QAbstractButton *TqvForm::uebernahmeKnopf() const
              k == TqvBitBtnKind::bkUebernahme))
             return b;
     }
-    if (QPushButton *s = StandardKnopf(); s && !qdui::nimmtKeinEnter(*s))
+    // a hidden take-over button (a calculator not opened to choose) keeps nothing
+    if (QPushButton *s = StandardKnopf();
+        s && s->isVisibleTo(this) && !qdui::nimmtKeinEnter(*s))
         return s;
     for (QPushButton *b : findChildren<QPushButton *>()) {
         QString text = b->text();

@@ -1361,6 +1361,8 @@ const Ausnahme kVerlassenOhneFrage[] = {
                         "and leaving it asks about the label itself"},
     {"LabelMaskenEigenschaftenForm/*",
      "opened without a marked element: its values have nothing to be assigned to"},
+    {"*KalklocForm/*", "the calculator opened from the menu: it takes nothing over, its results "
+                       "are only read"},
 };
 
 // Forms that ask before Escape or the close box even when nothing changed, with the reason.

@@ -619,7 +619,17 @@ bool TLabelNeuForm::abbrechenErlaubt()
         return true;
     switch (qvSpeichernFrage(QString(), Sprachtext(QStringLiteral("Änderungen speichern?")))) {
     case SpeichernAntwort::Speichern:
-        // Saved this way the label is done: the caller goes on with it.
+        // Saved this way the label is done: the caller goes on with it. While "Fertigstellen"
+        // is locked its reason is the answer, not a save that cannot succeed.
+        if (!btnspeichern->isEnabled()) {
+            oMessages().qvHinweis(windowTitle(), QString(),
+                                  lGrundFertig->text().isEmpty()
+                                      ? Sprachtext(QStringLiteral("Das Label ist noch nicht "
+                                                                  "vollständig."))
+                                      : lGrundFertig->text(),
+                                  false);
+            return false;
+        }
         btnspeichernClick();
         return false;
     case SpeichernAntwort::Zurueck:
