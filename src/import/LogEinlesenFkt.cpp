@@ -443,15 +443,6 @@ bool TLogEinlesenFkt::Execute()
     alterDateiTyp = alt.DateiTyp;
     if (!WaehleQuelle())
         return false;
-    if (updateDatei && (alterDateiTyp == kTypOvadex || alterDateiTyp == kTypEigeneDaten ||
-                        alterDateiTyp == kTypFamilie)) {
-        // Such a logbook is read where it lies, each time it is used: there is no copy to renew.
-        fehlerText = QStringLiteral("Dieses Logbuch wird bei jeder Verwendung direkt aus seiner "
-                                    "Datenbank gelesen und muss nicht neu eingelesen werden.");
-        MeldeEnde(false);
-        return false;
-    }
-
     bool r = false;
     // A copying read is one batch on the label row: its new settings, its count and the new
     // generation of its log table are stored together at the end, or not at all.
@@ -460,6 +451,15 @@ bool TLogEinlesenFkt::Execute()
         Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
         SchliesseDateien();
     };
+    if (updateDatei && (alterDateiTyp == kTypOvadex || alterDateiTyp == kTypEigeneDaten ||
+                        alterDateiTyp == kTypFamilie)) {
+        // Such a logbook is read where it lies, each time it is used: there is no copy to renew.
+        fehlerText = QStringLiteral("Dieses Logbuch wird bei jeder Verwendung direkt gelesen "
+                                    "und muss nicht neu eingelesen werden.");
+        MeldeEnde(false);
+        ende();
+        return false;
+    }
     qddata::DbMeldungenHalten meldungen;
     bool quelleOffen = false;
     try {
@@ -512,8 +512,8 @@ bool TLogEinlesenFkt::Execute()
             // the bound file has gone, or something that is no file took its place: said
             // once, with its name
             fehlerText = (QFileInfo::exists(importDatei())
-                              ? QStringLiteral("Die Logbuchdatei „%1“ ist keine gewöhnliche "
-                                               "Datei und wird nicht gelesen.")
+                              ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
+                                               "eingelesen werden kann.")
                               : QStringLiteral("Die Logbuchdatei „%1“ wurde nicht gefunden."))
                              .arg(QDir::toNativeSeparators(importDatei()));
             meldungen.weitergeben();
