@@ -162,7 +162,7 @@ void TLabelListeFkt::Bearbeiten(TdbProject *dbLabel, const QString &G, const QSt
             TLabelDruckoptionenCtrl c(dbLabel, true, 0, 0, false);
             c.Execute();
         } catch (const std::exception &e) {
-            qdlabel::LabelListeMeldung()(QString::fromUtf8(e.what()));
+            qdlabel::LabelListeMeldung()(qddata::dbNutzerText(QString::fromUtf8(e.what())));
         }
         return;
     }
