@@ -46,6 +46,9 @@ bool istLieferdatenbank(const QString &name)
 
 bool datenbankGesund(const QString &datei)
 {
+    // A pipe or a device in the update's place would block the engine's read for good.
+    if (!qdbase::istNurDatei(datei))
+        return false;
     sqlite3 *db = nullptr;
     bool gut = false;
     if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==

@@ -4,6 +4,8 @@
 #include "base/Seam.h"
 #include "base/Sprache.h"
 #include "base/ssMeldung.h"
+#include "data/dbBase_SqLite.h"
+#include "data/dbbase.h"
 #include "data/sqlitedb.h"
 
 #include <utility>
@@ -132,6 +134,41 @@ void DbMeldungenHalten::ersteWeitergeben()
 void DbMeldungenHalten::verwerfen()
 {
     texte_.clear();
+}
+
+bool ganzOderGarNicht(TdbBase &db, const std::function<bool(QString &)> &schreibe,
+                      QString &grund, const QString &protokoll)
+{
+    grund.clear();
+    DbMeldungenHalten meldungen;
+    QString ausnahme, eigener;
+    try {
+        TdbTreiber *tr = db.getDB();
+        qdsql::Connection *con =
+            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
+        if (!con)
+            throw qdsql::DbError(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden"));
+        qdsql::Transaction t(*con);
+        if (!schreibe(eigener))
+            throw qdsql::DbError(QString());
+        t.commit();
+        meldungen.weitergeben();
+        return true;
+    } catch (const std::exception &e) {
+        ausnahme = QString::fromUtf8(e.what());
+    }
+    // A full disk or a failing one as the database told it, else the step's own cause.
+    grund = meldungen.grund();
+    if (grund.isEmpty())
+        grund = eigener;
+    if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
+        grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
+    if (grund.isEmpty())
+        grund = Sprachtext(QStringLiteral("Die Datenbank meldet einen Schreibfehler"));
+    if (!ausnahme.isEmpty())
+        Protokoll(protokoll + ausnahme);
+    meldungen.verwerfen();
+    return false;
 }
 
 } // namespace qddata

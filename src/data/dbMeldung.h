@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class TdbBase;
+
 namespace qddata {
 
 enum class DbMeldungArt {
@@ -60,5 +62,13 @@ private:
     DbMeldungHook alt_;
     int tiefe_ = 0; // holders alive when this one began
 };
+
+// Runs schreibe in one transaction on db's database: all it writes is stored, or nothing.
+// schreibe answers false when a write failed (and may name the cause in its argument). False
+// when nothing was stored; grund then holds the cause in German words, without the engine's
+// text or a table's name (that goes to the protocol after protokoll). The table layer's own
+// messages are held back meanwhile, so that the caller tells a failure once.
+bool ganzOderGarNicht(TdbBase &db, const std::function<bool(QString &)> &schreibe,
+                      QString &grund, const QString &protokoll);
 
 } // namespace qddata

@@ -443,7 +443,6 @@ bool TLogEinlesenFkt::Execute()
     alterDateiTyp = alt.DateiTyp;
     if (!WaehleQuelle())
         return false;
-
     bool r = false;
     // A copying read is one batch on the label row: its new settings, its count and the new
     // generation of its log table are stored together at the end, or not at all.
@@ -452,6 +451,15 @@ bool TLogEinlesenFkt::Execute()
         Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
         SchliesseDateien();
     };
+    if (updateDatei && (alterDateiTyp == kTypOvadex || alterDateiTyp == kTypEigeneDaten ||
+                        alterDateiTyp == kTypFamilie)) {
+        // Such a logbook is read where it lies, each time it is used: there is no copy to renew.
+        fehlerText = QStringLiteral("Dieses Logbuch wird bei jeder Verwendung direkt gelesen "
+                                    "und muss nicht neu eingelesen werden.");
+        MeldeEnde(false);
+        ende();
+        return false;
+    }
     qddata::DbMeldungenHalten meldungen;
     bool quelleOffen = false;
     try {
@@ -501,8 +509,12 @@ bool TLogEinlesenFkt::Execute()
         } else if (const uint8_t typ = updateDatei ? alterDateiTyp : neuerDateiTyp;
                    istKopierTyp(typ) && !importDatei().isEmpty() &&
                    !QFileInfo(importDatei()).isFile()) {
-            // the bound file has gone: said once, with its name
-            fehlerText = QStringLiteral("Die Logbuchdatei „%1“ wurde nicht gefunden.")
+            // the bound file has gone, or something that is no file took its place: said
+            // once, with its name
+            fehlerText = (QFileInfo::exists(importDatei())
+                              ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
+                                               "eingelesen werden kann.")
+                              : QStringLiteral("Die Logbuchdatei „%1“ wurde nicht gefunden."))
                              .arg(QDir::toNativeSeparators(importDatei()));
             meldungen.weitergeben();
             MeldeEnde(false);

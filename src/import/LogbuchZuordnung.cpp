@@ -1,5 +1,6 @@
 #include "import/LogbuchZuordnung.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/FileBaseSS.h"
 #include "base/Programm.h"
 #include "base/ProtSS.h"
@@ -65,6 +66,11 @@ bool einstellungenLesbar(const QString &ordner)
         ordner, ToSQLiteDriverListe::GetDateiName(eTreiberTabUserEinstellungen));
     if (datei.isEmpty())
         return true;
+    // A pipe or a device under the settings' name would block the engine's read for good.
+    if (!qdbase::istNurDatei(datei)) {
+        oProtSS().Protokoll(QStringLiteral("AuswahlVXLog: keine Datei: ") + datei);
+        return false;
+    }
     try {
         qdsql::Connection c;
         c.open(datei);

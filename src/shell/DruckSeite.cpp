@@ -777,7 +777,8 @@ template <class F> void TDruckSeite::imRahmen(const QString &was, F lauf)
     try {
         lauf();
     } catch (const std::exception &e) {
-        fehler = QString::fromLocal8Bit(e.what());
+        // a database cause in its German words, the engine's text to the protocol
+        fehler = qddata::dbNutzerText(QString::fromLocal8Bit(e.what()));
         if (fehler.isEmpty())
             fehler = Sprachtext("unbekannter Fehler");
     } catch (...) {

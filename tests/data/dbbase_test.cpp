@@ -5,7 +5,18 @@
 #include "isamdouble.h"
 #include "tablelayer.h"
 
+#include "data/DatenUebernahme.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace dbbase_test {
 
@@ -489,3 +500,37 @@ TEST_F(DbBaseTest, OldIotaDataFileIsConvertedUnderItsNewName)
     EXPECT_TRUE(inOrdner("VX5IOTA.IX"));
 }
 }
+
+namespace uebernahme_fifo_test {
+
+// An update whose shipped database has become a pipe: the takeover refuses it as damaged and
+// never waits on the pipe; the data folder keeps its database.
+TEST(DatenUebernahme, EinePipeStattDerDatenbankBlockiertNichts)
+{
+    QTemporaryDir quelle, ziel;
+    ASSERT_TRUE(quelle.isValid() && ziel.isValid());
+    const QString pipe = quelle.filePath(QStringLiteral("daten.db"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString neu = ziel.filePath(QStringLiteral("daten.db.neu"));
+    QString fehler;
+    auto lauf = std::async(std::launch::async,
+                           [&] { return qddata::uebernehmeDaten(quelle.path(), ziel.path(), fehler); });
+    // A reader waiting on the pipe shows as a writer that can open it; that writer lets it go.
+    int gewartet = 0;
+    while (lauf.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        for (const QString &p : {pipe, neu}) {
+            const int fd = ::open(QFile::encodeName(p).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ++gewartet;
+                ::close(fd);
+            }
+        }
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(lauf.get());
+    EXPECT_EQ(gewartet, 0);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("beschädigt"))) << fehler.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ziel.filePath(QStringLiteral("daten.db"))));
+}
+
+} // namespace uebernahme_fifo_test

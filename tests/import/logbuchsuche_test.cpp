@@ -270,6 +270,51 @@ TEST_F(LogbuchSuche, AnOwnDataFileTakenOverBecomesTheSource)
     qdlists::stopDatEingabe();
 }
 
+// Re-reading the label's log says the true cause once: a bound log that became a pipe is no
+// readable file (and is not called missing), a family logbook is read where it lies.
+TEST_F(LogbuchSuche, ReReadNamesTheTrueCause)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString pipe = d.filePath(QStringLiteral("log.adi"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        const char *name;
+        uint8_t typ;
+        const char *programm;
+        QString datei;
+        QString satz;
+    } faelle[] = {
+        {"Pipe", 7, "ADIF", pipe, QStringLiteral("ist keine Datei, die eingelesen werden kann.")},
+        {"Familie", 9, "OVADEX6", d.path() + QLatin1Char('/'),
+         QStringLiteral("muss nicht neu eingelesen werden.")},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto setze = [&](TLLogbuch &LL) {
+            LL.DateiTyp = f.typ;
+            LL.Logbuchprogramm.setStr(QString::fromLatin1(f.programm));
+            LL.ImportDatei.setStr(f.datei);
+        };
+        if (!label) {
+            neuesLabel(setze);
+        } else {
+            TLLogbuch LL;
+            label->getLL_(LL);
+            setze(LL);
+            label->setLL(LL);
+            ASSERT_TRUE(label->Change(eDBChangeStd));
+        }
+        meldungen.clear();
+        EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(f.satz)) << meldungen[0].toStdString();
+        EXPECT_FALSE(meldungen[0].contains(QStringLiteral("nicht gefunden")));
+        EXPECT_EQ(gespeichert().ImportDatei.str(), f.datei);
+    }
+}
+
 // What is no file never holds the log search or the import: a pipe among the logs of a folder,
 // the folders /proc and /dev, a pipe chosen as the log; as root and as a plain user.
 TEST_F(LogbuchSuche, APipeAKernelOrADeviceEntryNeverHoldsTheSearchOrTheImport)

@@ -170,15 +170,15 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
     dbLabel->getRecLabel(*zeile);
     QString key = LabelKey(g, n);
     if (LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false) && findeLabel(*dbLabel, key)) {
-        // The new label keeps the logbook of the design it was saved from.
+        // The new label keeps the logbook of the design it was saved from; the design's
+        // commit stores it with the row.
         if (mitLL)
             dbLabel->setLL(*ll);
-        Sichern(false);
-        if (mitLL)
-            dbLabel->setLL(*ll);
-        dbLabel->Change(eDBChangeStd, QStringLiteral("SpeichernUnter"));
-        Layout().LabelNeuLaden();
-        return;
+        if (Sichern(false)) {
+            Layout().LabelNeuLaden();
+            return;
+        }
+        // Not stored (the message said why): the editor stays on the label it showed.
     }
     dbLabel->FindeGruppeName(g, n, 0);
     dbLabel->setRecLabel(*zeile);

@@ -138,6 +138,8 @@ bool TLabelFkt::AendereSortierung(TdbProject *dbLabel, int32_t nr)
         return false;
     TLLogbuch LL;
     dbLabel->getLL_(LL);
+    const TLLogbuch alt = LL;
+    bool neuerSchluessel = false;
     if (schluesselNachQSO(LL.DateiTyp)) {
         LL.QSOAktSchluessel = uint8_t(std::clamp(nr, 0, 255));
     } else {
@@ -165,21 +167,32 @@ bool TLabelFkt::AendereSortierung(TdbProject *dbLabel, int32_t nr)
                                           "vorhandenen Sortierungen.")));
             return false;
         } else {
-            // The print list is built again with the new key.
-            const enumsetQSO art = qsoBit(ToDatQSO::getEnumQSO(*dbLabel, eLbQSO));
-            if (oDatQSO && oDBFkt)
-                oDatQSO->Close(dbLabel, art, true, oDBFkt->DummyTreiber, eTreiberSQLite, true);
             LL._QSOSchluessel[frei - 2] = uint8_t(nr);
             ++LL.QSOIndexe;
             LL.QSOAktSchluessel = uint8_t(frei);
-            dbLabel->setLL(LL);
-            dbLabel->Change(eDBChangeStd, QStringLiteral("AendereSortierung"));
-            if (oDatQSO && oDBFkt)
-                oDatQSO->Open(dbLabel, art, oDBFkt->DummyTreiber, eTreiberSQLite, true);
+            neuerSchluessel = true;
         }
     }
-    dbLabel->setLL(LL);
-    return dbLabel->Change(eDBChangeStd, QStringLiteral("AendereSortierung"));
+    // The print list is built again with the new key: closed while the row changes.
+    const enumsetQSO art = qsoBit(ToDatQSO::getEnumQSO(*dbLabel, eLbQSO));
+    if (neuerSchluessel && oDatQSO && oDBFkt)
+        oDatQSO->Close(dbLabel, art, true, oDBFkt->DummyTreiber, eTreiberSQLite, true);
+    QString grund;
+    const bool ok = qddata::ganzOderGarNicht(
+        *dbLabel,
+        [&](QString &) {
+            dbLabel->setLL(LL);
+            return dbLabel->Change(eDBChangeStd, QStringLiteral("AendereSortierung"));
+        },
+        grund, QStringLiteral("Sortierung schreiben: "));
+    if (!ok)
+        dbLabel->setLL(alt); // the row as it is stored
+    if (neuerSchluessel && oDatQSO && oDBFkt)
+        oDatQSO->Open(dbLabel, art, oDBFkt->DummyTreiber, eTreiberSQLite, true);
+    if (!ok)
+        qdlabel::LabelMeldung()(Sprachtext(QStringLiteral("Sortierung nicht geändert")),
+                                grund);
+    return ok;
 }
 
 bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)

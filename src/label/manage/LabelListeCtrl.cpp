@@ -3,6 +3,7 @@
 #include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
 #include "base/oStrings.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
 #include "import/LogbuchZuordnung.h"
@@ -515,7 +516,7 @@ void TLabelListeCtrl::Notizen(const QString &G, const QString &N)
         TLabelDruckoptionenCtrl c(dblabel.get(), true, 0, 0, false);
         c.Execute();
     } catch (const std::exception &e) {
-        qdlabel::LabelListeMeldung()(QString::fromUtf8(e.what()));
+        qdlabel::LabelListeMeldung()(qddata::dbNutzerText(QString::fromUtf8(e.what())));
     }
 }
 

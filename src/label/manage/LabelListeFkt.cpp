@@ -162,7 +162,7 @@ void TLabelListeFkt::Bearbeiten(TdbProject *dbLabel, const QString &G, const QSt
             TLabelDruckoptionenCtrl c(dbLabel, true, 0, 0, false);
             c.Execute();
         } catch (const std::exception &e) {
-            qdlabel::LabelListeMeldung()(QString::fromUtf8(e.what()));
+            qdlabel::LabelListeMeldung()(qddata::dbNutzerText(QString::fromUtf8(e.what())));
         }
         return;
     }
@@ -448,34 +448,5 @@ bool TLabelListeFkt::GanzOderGarNicht(TdbBase &db,
                                       const std::function<bool(QString &)> &schreibe,
                                       QString &grund)
 {
-    grund.clear();
-    qddata::DbMeldungenHalten meldungen;
-    QString ausnahme, eigener;
-    try {
-        TdbTreiber *tr = db.getDB();
-        qdsql::Connection *con =
-            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
-        if (!con)
-            throw qdsql::DbError(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden"));
-        qdsql::Transaction t(*con);
-        if (!schreibe(eigener))
-            throw qdsql::DbError(QString());
-        t.commit();
-        meldungen.weitergeben();
-        return true;
-    } catch (const std::exception &e) {
-        ausnahme = QString::fromUtf8(e.what());
-    }
-    // A full disk or a failing one as the database told it, else the step's own cause.
-    grund = meldungen.grund();
-    if (grund.isEmpty())
-        grund = eigener;
-    if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
-        grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
-    if (grund.isEmpty())
-        grund = Sprachtext(QStringLiteral("Die Datenbank meldet einen Schreibfehler"));
-    if (!ausnahme.isEmpty())
-        Protokoll(QStringLiteral("Label schreiben: ") + ausnahme);
-    meldungen.verwerfen();
-    return false;
+    return qddata::ganzOderGarNicht(db, schreibe, grund, QStringLiteral("Label schreiben: "));
 }

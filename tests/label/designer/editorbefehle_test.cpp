@@ -20,6 +20,9 @@
 #include "projects/ProjectRecords.h"
 #include "qso/LogbuchQd.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
+
+#include "data/dbMeldung.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -589,6 +592,36 @@ TEST_F(Befehle, SpeichernUnterBehaeltDasLogbuch)
         LabelListeDialog().scoped([](enumLabelListeTyp, QString &, bool) { return false; });
     ctrl->NeuesLabel();
     EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Kopie"));
+}
+
+using BefehlePlatte = AufVollerPlatte<Befehle>;
+
+// "Speichern unter" on a failing disk: the editor stays on the label it showed, with its
+// design, and one message names the cause.
+TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
+{
+    rechteck(10, 10, 20, 20);
+    QStringList db;
+    const auto alterHook =
+        qddata::setDbMeldungHook([&](qddata::DbMeldungArt, const QString &t) { db << t; });
+    auto dialog = LabelListeDialog().scoped([&](enumLabelListeTyp, QString &key, bool) {
+        neuesLabel(QStringLiteral("Test"), QStringLiteral("Kopie"));
+        key = LabelKey(QStringLiteral("Test"), QStringLiteral("Kopie"));
+        platte->stelle = VollePlatte::Stelle::Schreiben;
+        platte->voll = true;
+        return true;
+    });
+    meldungen.clear();
+    QAction *befehl = menue("neuemNamen1");
+    ASSERT_NE(befehl, nullptr);
+    befehl->trigger();
+    platte->voll = false;
+    qddata::setDbMeldungHook(alterHook);
+    EXPECT_EQ(meldungen.size() + db.size(), 1)
+        << meldungen.join('|').toStdString() << db.join('|').toStdString();
+    EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
+    EXPECT_EQ(ctrl->Blattcontainer(), blatt);
+    EXPECT_EQ(blatt->Elemente.Count(), 1);
 }
 
 TEST_F(Befehle, VorlageNurAufsLeereBlatt)

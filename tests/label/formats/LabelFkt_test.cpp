@@ -2,6 +2,9 @@
 // list with its sort orders, the sort change, the table-printing guard, the printer stored per
 // label, the one-time move of the old print offsets, the condition texts and the mail texts.
 #include "entwurf_fixture.h"
+#include "support/volldisk.h"
+
+#include "data/dbMeldung.h"
 
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvSymbol.h"
@@ -259,6 +262,52 @@ TEST_F(LabelFktTest, SortChangeUsesTheKeyTableAndRefusesWhenItIsFull)
     EXPECT_TRUE(oLabelFkt->AendereSortierung(label.get(), 2));
     label->getLL_(LL);
     EXPECT_EQ(LL.QSOAktSchluessel, 2);
+}
+
+using LabelFktPlatte = qdtest::AufVollerPlatte<LabelFktTest>;
+
+// A new sort column on a failing disk: one message naming the cause, the stored row and the
+// row in memory as they were; the same change on a sound disk afterwards is stored.
+TEST_F(LabelFktPlatte, SortChangeOnAFailingDiskStoresNothingAndTellsOnce)
+{
+    logbuch(qdqso::kDateiTypTrenn, QStringLiteral("Fremd"));
+    QStringList db;
+    const auto alterHook = qddata::setDbMeldungHook(
+        [&](qddata::DbMeldungArt, const QString &t) { db << t; });
+    for (const auto &fall : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(fall.name);
+        TLLogbuch vorher;
+        label->getLL_(vorher);
+        meldungen.clear();
+        db.clear();
+        platte->stelle = fall.stelle;
+        platte->fehler = fall.code;
+        platte->voll = true;
+        EXPECT_FALSE(oLabelFkt->AendereSortierung(label.get(), 61));
+        platte->voll = false;
+        ASSERT_EQ(meldungen.size() + db.size(), 1) << meldungen.join('|').toStdString()
+                                                   << db.join('|').toStdString();
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen.first().contains(QString::fromUtf8(fall.grund)))
+            << meldungen.first().toStdString();
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(meldungen.first().contains(QLatin1String(e), Qt::CaseInsensitive)) << e;
+        TLLogbuch imSpeicher;
+        label->getLL_(imSpeicher);
+        EXPECT_EQ(std::memcmp(&imSpeicher, &vorher, sizeof vorher), 0);
+        ASSERT_TRUE(label->FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        TLLogbuch gespeichert;
+        label->getLL_(gespeichert);
+        EXPECT_EQ(std::memcmp(&gespeichert, &vorher, sizeof vorher), 0);
+    }
+    qddata::setDbMeldungHook(alterHook);
+    meldungen.clear();
+    EXPECT_TRUE(oLabelFkt->AendereSortierung(label.get(), 61));
+    EXPECT_TRUE(meldungen.isEmpty());
+    ASSERT_TRUE(label->FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    TLLogbuch LL;
+    label->getLL_(LL);
+    EXPECT_EQ(LL._QSOSchluessel[LL.QSOAktSchluessel - 2], 61);
 }
 
 TEST_F(LabelFktTest, TablePrintingGuardAsksOnlyForUnsortedMultiRecordLabels)
