@@ -516,6 +516,13 @@ bool hatRolle(const QByteArray &voll)
                        [&](const Rolle &r) { return voll == r.name; });
 }
 
+// Whether a tag's type indicator ("<NAME:8:D>") says the value is a date.
+bool datumsTyp(QByteArrayView text)
+{
+    const QList<QByteArray> teile = text.toByteArray().split(':');
+    return teile.size() >= 3 && teile[2].trimmed().toUpper() == "D";
+}
+
 // A new column k for the tag; tl is the tag's length.
 void neueSpalte(TLLogbuch &LL, int k, const QByteArray &name, int tl)
 {
@@ -578,6 +585,19 @@ qdimport::AdifLeser::AdifLeser(QByteArray text) : text_(std::move(text))
     utf8_ = istUtf8MitMehrbyte(text_);
     const qsizetype eoh = findeMarke(text_, "<EOH>", 0, n);
     qsizetype pos = eoh < 0 ? ohneKopfzeilen(text_) : eoh + 5;
+    if (eoh > 0) {
+        AdifTag tag;
+        for (qsizetype k = 0; naechsterTag(text_, k, eoh, tag, utf8_);)
+            if (spaltenSchluessel(tag.name, true).startsWith("USERDEF") && datumsTyp(tag.text)) {
+                // the value names the field, an enumeration or a range may follow it
+                QByteArray name = text_.mid(tag.wertVon, tag.wertBis - tag.wertVon);
+                if (const qsizetype komma = name.indexOf(','); komma >= 0)
+                    name.truncate(komma);
+                name = name.trimmed();
+                if (!name.isEmpty())
+                    datumsFelder_.append(spaltenSchluessel(name, true));
+            }
+    }
     // line numbers are counted on as the records follow one another
     int zeile = 1 + int(std::count(text_.constBegin(), text_.constBegin() + pos, '\n'));
     qsizetype gezaehlt = pos;
@@ -632,10 +652,16 @@ int qdimport::AdifLeser::gemerkt(QByteArrayView name) const
 
 QStringList qdimport::AdifLeser::VolleNamen() const
 {
+    // A kept column is found by its whole tag and by its short name: the whole tag names it,
+    // whatever order the hash holds them in.
     QStringList r(kSpaltenMax);
     for (auto it = spalteVonTag_.cbegin(); it != spalteVonTag_.cend(); ++it)
-        if (it.value() >= 1 && it.value() <= kSpaltenMax)
-            r[it.value() - 1] = QString::fromLatin1(it.key());
+        if (it.value() >= 1 && it.value() <= kSpaltenMax) {
+            QString &name = r[it.value() - 1];
+            const QString n = QString::fromLatin1(it.key());
+            if (name.isEmpty() || n.size() > name.size() || (n.size() == name.size() && n < name))
+                name = n;
+        }
     return r;
 }
 
@@ -697,6 +723,9 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                         vergeben.insert(name);
                         k = ++belegt;
                         neueSpalte(LL, k, name, tag.laenge);
+                        // the type indicator "D" of the field or its declaration
+                        if (datumsTyp(tag.text) || datumsFelder_.contains(voll))
+                            qdprojects::setzeAdifDatum(LL.DBBlock[k - 1]);
                         spalteVonTag_.insert(voll, k);
                         if (tag.ohneZahl || tag.ohneLaenge)
                             ohneTyp.insert(k);

@@ -2,11 +2,14 @@
 #include "base/oMessages.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
+#include "import/NormiereSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,6 +20,59 @@ constexpr int kSatzLaengeMax = 64000;
 QString dbfUeberschrift()
 {
     return QStringLiteral("Logbuchimport");
+}
+
+// Where a column of the stored layout takes its bytes from in a record of the file: offset
+// and width, width 0 when the file has no such field.
+struct DBFQuelle
+{
+    int von = 0;
+    int breite = 0;
+};
+
+// A re-read takes the file's present widths: every column of the label keeps its place and
+// finds its field by name with the width the file gives it now; the label's columns stay the
+// ones its placeholders and lists know.
+// Returns the source of every column of LL, changed to that layout.
+std::vector<DBFQuelle> dbfUmbau(TLLogbuch &LL, const DBFeld (&datei)[qdimport::kSpaltenMax],
+                                int satzLaenge)
+{
+    std::vector<DBFQuelle> quelle(qdimport::kSpaltenMax);
+    int von[qdimport::kSpaltenMax] = {};
+    bool genommen[qdimport::kSpaltenMax] = {};
+    int ofs = 1;
+    for (int j = 0; j < qdimport::kSpaltenMax; ++j) {
+        von[j] = ofs;
+        ofs += datei[j].anz;
+    }
+    const auto name = [](const DBFeld &f) { return f.s.bytes().trimmed().toUpper(); };
+    // the file's names as the first read renamed them
+    auto benannt = std::make_unique<TLLogbuch>();
+    std::copy(std::begin(datei), std::end(datei), std::begin(benannt->DBBlock));
+    NormiereSpalten(*benannt, true);
+    const auto nimm = [&](int k, int j) {
+        genommen[j] = true;
+        LL.DBBlock[k].anz = datei[j].anz;
+        LL.DBBlock[k].NKomma = datei[j].NKomma;
+        quelle[size_t(k)] = {von[j], datei[j].anz};
+    };
+    int k = 0;
+    for (; k < qdimport::kSpaltenMax && !LL.DBBlock[k].s.bytes().isEmpty(); ++k)
+        for (int j = 0; j < qdimport::kSpaltenMax; ++j)
+            if (!genommen[j] && !datei[j].s.bytes().isEmpty() &&
+                (name(datei[j]) == name(LL.DBBlock[k]) ||
+                 name(benannt->DBBlock[j]) == name(LL.DBBlock[k]))) {
+                nimm(k, j);
+                break;
+            }
+    int laenge = 1;
+    for (int i = 0; i < k; ++i)
+        laenge += LL.DBBlock[i].anz;
+    for (DBFQuelle &q : quelle)
+        if (q.von + q.breite > satzLaenge)
+            q = {};
+    LL.Satzlaenge = uint16_t(laenge);
+    return quelle;
 }
 
 } // namespace
@@ -115,8 +171,17 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     klammer.log().LeereTabelle(false);
     if (!run.ifile)
         return false;
+    // a re-read lays the records out by the file's present fields, not by the first read's
+    std::vector<DBFQuelle> quelle;
+    if (run.updateDatei) {
+        if (!LeseDBFKopf(run))
+            return false;
+        quelle = dbfUmbau(LL, run.einlDBBlock, run.iDBFHeader.SatzLaenge);
+        label->setLL(LL);
+    }
     klammer.OhneIndexe();
     const DBFHeader kopf = run.iDBFHeader;
+    std::vector<char> satz(quelle.empty() ? 0 : size_t(LL.Satzlaenge));
     int32_t gespeichert = 0;
     bool abgebrochen = false;
     if (run.ifile->seek(kopf.KopfLaenge)) {
@@ -129,7 +194,23 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
             int64_t n = 0;
             if (!run.ifile->GetBuf(puffer.data(), kopf.SatzLaenge, n) || n < kopf.SatzLaenge)
                 break;
-            if (!klammer.Speichere(puffer.data(), kopf.SatzLaenge, kopf.SatzLaenge, eDBAddFast))
+            if (!satz.empty()) {
+                std::fill(satz.begin(), satz.end(), ' ');
+                satz[0] = puffer[0];
+                int ziel = 1;
+                for (int k = 0; k < kSpaltenMax && !LL.DBBlock[k].s.bytes().isEmpty(); ++k) {
+                    const DBFQuelle &q = quelle[size_t(k)];
+                    std::memcpy(satz.data() + ziel, puffer.data() + q.von,
+                                size_t(std::min<int>(q.breite, LL.DBBlock[k].anz)));
+                    ziel += LL.DBBlock[k].anz;
+                }
+            }
+            const bool gespeichertOk =
+                satz.empty()
+                    ? klammer.Speichere(puffer.data(), kopf.SatzLaenge, kopf.SatzLaenge, eDBAddFast)
+                    : klammer.Speichere(satz.data(), int(satz.size()), int(satz.size()),
+                                        eDBAddFast);
+            if (!gespeichertOk)
                 break;
             ++gespeichert;
             if (zaehler == kopf.Anzahl)

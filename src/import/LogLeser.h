@@ -133,6 +133,8 @@ private:
     // the whole tag name (as a key) each column was made from, also after the recognition
     // renamed the column
     QHash<QByteArray, int> spalteVonTag_;
+    // the fields the header declares as dates ("<USERDEF1:6:D>MYDATE"), as column keys
+    QList<QByteArray> datumsFelder_;
     // the names as written in the file and their columns
     QList<QPair<QByteArray, int>> namen_;
     int datensaetze_ = 0;

@@ -980,6 +980,14 @@ TEST_F(LogLeser, EveryDateColumnIsReadAsADateAndAnUnreadableOneIsNamedWithItsFie
           {"CLUBLOG_QSO", "04.08.2026"}},
          "QSO_DATE_OFF",
          "2026.13.45"},
+        {"ADIF",
+         "typ.adi",
+         "<ADIF_VER:5>3.1.4 <USERDEF1:6:D>MYDATE <EOH>\n"
+         "<CALL:6>DL1AAA<QSO_DATE:8>20260601<MYDATE:10>2026-08-01<APP_X_WHEN:10:D>2026.08.02<EOR>\n"
+         "<CALL:6>DL2BBB<QSO_DATE:8>20260602<MYDATE:8>20260803<APP_X_WHEN:10:D>2026-13-47<EOR>\n",
+         {{"MYDATE", "01.08.2026"}, {"APP_X_WHEN", "02.08.2026"}},
+         "APP_X_WHEN",
+         "2026-13-47"},
         {"",
          "log.dbf",
          dbfDatei(0, {{"DATUM", 'D', 8}, {"CALL", 'C', 10}, {"QSLEINGANG", 'D', 8}},
@@ -1054,29 +1062,48 @@ TEST_F(LogLeser, EveryDateColumnIsReadAsADateAndAnUnreadableOneIsNamedWithItsFie
 // text; reading the log again types it, and its dates come back in the date form.
 TEST_F(LogLeser, ReReadingTypesADateFieldAnEarlierReadLeftAsText)
 {
-    const QByteArray log = "<CALL:6>DL1AAA<QSO_DATE:8>20260601<QSLSDATE:10>2026.07.31<EOR>\n";
+    // a short name and two whole names longer than a column's name; each read runs with
+    // another hash order of the whole and the short names
+    const QByteArray log = "<CALL:6>DL1AAA<QSO_DATE:8>20260601<QSLSDATE:10>2026.07.31"
+                           "<QSO_DATE_OFF:10>2026-06-02<LOTW_QSLSDATE:8>20260803<EOR>\n";
     ASSERT_TRUE(importiere(QStringLiteral("log.adi"), log, QStringLiteral("ADIF")));
-    TLLogbuch LL = gespeichert();
-    int spalte = 0;
-    for (int k = 1; k <= qdprojects::kDBBlockSpalten && !spalte; ++k)
-        if (LL.DBBlock[k - 1].s.str() == QLatin1String("QSLSDATE"))
-            spalte = k;
-    ASSERT_GT(spalte, 0);
-    // the column as an earlier version stored it
-    LL.DBBlock[spalte - 1].typ = 0;
-    LL.DBBlock[spalte - 1].Format.setBytes("");
-    label->setLL(LL);
-    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const struct
+    {
+        const char *spalte;
+        const char *text;
+    } felder[] = {{"QSLSDATE", "31.07.2026"},
+                  {"QSO_DATE_OF", "02.06.2026"},
+                  {"LOTW_QSLSDA", "03.08.2026"}};
+    for (int lauf = 0; lauf < 8; ++lauf) {
+        SCOPED_TRACE(lauf);
+        TLLogbuch LL = gespeichert();
+        QList<int> spalten;
+        for (const auto &f : felder)
+            for (int k = 1; k <= qdprojects::kDBBlockSpalten; ++k)
+                if (LL.DBBlock[k - 1].s.str() == QLatin1String(f.spalte))
+                    spalten << k;
+        ASSERT_EQ(spalten.size(), 3);
+        // the columns as an earlier version stored them
+        for (int k : spalten) {
+            LL.DBBlock[k - 1].typ = 0;
+            LL.DBBlock[k - 1].Format.setBytes("");
+        }
+        label->setLL(LL);
+        ASSERT_TRUE(label->Change(eDBChangeStd));
 
-    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
-    EXPECT_EQ(gespeichert().DBBlock[spalte - 1].typ, 'D');
-    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
-    ASSERT_TRUE(q.Erste(1, eDBLimitAll));
-    bool istDatum = false;
-    int32_t tag = 0;
-    EXPECT_EQ(q.Logbuch_GetQSOStr(spalte, QString(), istDatum, tag).trimmed(),
-              QStringLiteral("31.07.2026"));
-    EXPECT_TRUE(istDatum);
+        QHashSeed::resetRandomGlobalSeed();
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+        TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(gespeichert().DBBlock[spalten[i] - 1].typ, 'D') << felder[i].spalte;
+            bool istDatum = false;
+            int32_t tag = 0;
+            EXPECT_EQ(q.Logbuch_GetQSOStr(spalten[i], QString(), istDatum, tag).trimmed(),
+                      QLatin1String(felder[i].text));
+            EXPECT_TRUE(istDatum) << felder[i].spalte;
+        }
+    }
 }
 
 TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)

@@ -323,7 +323,9 @@ protected:
     // The label's design made in the editor: the placeholders of the given columns dropped
     // from the editor's field list onto the label, one below the other, and saved. Answers
     // the format each placeholder took.
-    QStringList entwirfImEditor(TdbProject *l, const QList<int32_t> &spalten)
+    // getippt: pictures typed into the properties' format field, by position in spalten.
+    QStringList entwirfImEditor(TdbProject *l, const QList<int32_t> &spalten,
+                                const QHash<int, QString> &getippt = {})
     {
         QStringList formate;
         qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l, false, false);
@@ -341,7 +343,8 @@ protected:
                 b->click();
         qdlabel::TPlatzhalterListe *liste = form->PlatzhalterListe;
         int y = blatt->LabelBlatt.Top + 5;
-        for (int32_t spalte : spalten) {
+        for (int i = 0; i < spalten.size(); ++i) {
+            const int32_t spalte = spalten[i];
             const QString name = l->GlobCNr2Feldname(
                 spalte, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
             int zeile = -1;
@@ -363,6 +366,13 @@ protected:
             EXPECT_TRUE(drop.isAccepted() && p) << name.toStdString();
             if (p) {
                 EXPECT_EQ(p->phFeldIndex, spalte);
+                if (getippt.contains(i)) {
+                    // typed, then Enter applies it
+                    form->eFormat->setFocus();
+                    form->eFormat->setText(getippt[i]);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(form->eFormat, &enter);
+                }
                 formate << p->phFormatstring;
                 y = p->Top() + p->Height() + 8;
             }
@@ -777,7 +787,10 @@ TEST_F(LabelStrasse, ValuesLongerThanTheFirstReadsArePrintedWholeAfterTheLogGrow
     const int32_t bemerkung = spalteNamens(l.get(), QStringLiteral("COMMENT"));
     ASSERT_GT(call, 0);
     ASSERT_GT(bemerkung, 0);
-    ASSERT_EQ(entwirfImEditor(l.get(), {call, bemerkung}).size(), 2);
+    // a third placeholder with a picture typed to cut the call to four characters
+    ASSERT_EQ(entwirfImEditor(l.get(), {call, bemerkung, call}, {{2, QStringLiteral("cccc")}}),
+              QStringList({QStringLiteral("cccccc"), QStringLiteral("ccccccc"),
+                           QStringLiteral("cccc")}));
 
     const struct Lauf
     {
@@ -822,6 +835,9 @@ TEST_F(LabelStrasse, ValuesLongerThanTheFirstReadsArePrintedWholeAfterTheLogGrow
                 QStringLiteral("(^| )%1( |$)").arg(QRegularExpression::escape(c)))))
                 << c.toStdString() << " | " << text.toStdString();
             EXPECT_TRUE(text.contains(b)) << b.toStdString() << " | " << text.toStdString();
+            EXPECT_TRUE(text.contains(QRegularExpression(
+                QStringLiteral("(^| )%1( |$)").arg(QRegularExpression::escape(c.left(4))))))
+                << c.left(4).toStdString() << " | " << text.toStdString();
             const QRegularExpression inZeile(
                 QStringLiteral("(^|[) ])%1 ").arg(QRegularExpression::escape(c)));
             EXPECT_TRUE(std::any_of(ergebnis.begin(), ergebnis.end(),
@@ -866,6 +882,89 @@ TEST_F(LabelStrasse, ATextLogReadAgainPrintsALongerCallWhole)
     EXPECT_TRUE(std::any_of(ergebnis.begin(), ergebnis.end(), [](const QString &z) {
         return z.contains(QStringLiteral("DL/OE3XYZ/P "));
     })) << ergebnis.join('|').toStdString();
+}
+
+// A dBase file of (name, type, width) fields and records.
+QByteArray dbaseDatei(const QList<std::tuple<const char *, char, int>> &felder,
+                      const QList<QList<QByteArray>> &saetze)
+{
+    uint16_t satz = 1;
+    for (const auto &[n, t, b] : felder)
+        satz += uint16_t(b);
+    QByteArray d(32, '\0');
+    d[0] = 3;
+    const int32_t anzahl = int32_t(saetze.size());
+    const uint16_t kopf = uint16_t(32 + 32 * felder.size() + 1);
+    std::memcpy(d.data() + 4, &anzahl, 4);
+    std::memcpy(d.data() + 8, &kopf, 2);
+    std::memcpy(d.data() + 10, &satz, 2);
+    for (const auto &[n, t, b] : felder) {
+        QByteArray f(32, '\0');
+        std::memcpy(f.data(), n, std::strlen(n));
+        f[11] = t;
+        f[16] = char(b);
+        d += f;
+    }
+    d += '\r';
+    for (const QList<QByteArray> &w : saetze) {
+        QByteArray r(" ");
+        int i = 0;
+        for (const auto &[n, t, b] : felder)
+            r += w.value(i++).leftJustified(b, ' ', true);
+        d += r;
+    }
+    return d + '\x1a';
+}
+
+// A dBase log rewritten with wider fields and read again: every card shows each field whole
+// and in its own place, the placed placeholders keep their fields.
+TEST_F(LabelStrasse, ADBaseLogReadAgainWithWiderFieldsPrintsEveryFieldWhole)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QString datei = dir.file(QStringLiteral("log.dbf"));
+    const auto schreib = [&datei](const QByteArray &b) {
+        QFile f(datei);
+        return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+    };
+    ASSERT_TRUE(schreib(dbaseDatei(
+        {{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"QSLEINGANG", 'D', 8}, {"BEM", 'C', 6}},
+        {{"20260301", "OE3XYZ", "20260724", "one"}, {"20260302", "DK2AB", "20260605", "hi"}})));
+    importDienste().HoleDatei = [datei] { return datei; };
+    importDienste().LogSucheDatei = [](TAssiRec_ &, bool) {};
+    importDienste().FeldZuordnung = [](uint8_t, const TdbProject *, TdbImporteinstellung &def) {
+        TImporteinstellung d = def.getRecImporteinstellung();
+        d.assiDatumNr = 1;
+        d.assiRufZNr = 2;
+        def.setRecImporteinstellung(d);
+        return true;
+    };
+    auto l = eigenesLabel(QStringLiteral("Dbase"));
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, l.get(), {}, false));
+    ASSERT_TRUE(l->reloadRef(l->getWorkRefNr()));
+    // CALL, BEM, QSLEINGANG
+    const QList<int32_t> felder = {2, 4, 3};
+    ASSERT_EQ(entwirfImEditor(l.get(), felder).size(), 3);
+
+    // wider CALL and BEM, a new field before BEM, a longer record
+    ASSERT_TRUE(schreib(dbaseDatei({{"DATUM", 'D', 8},
+                                    {"CALL", 'C', 14},
+                                    {"QSLEINGANG", 'D', 8},
+                                    {"QTH", 'C', 12},
+                                    {"BEM", 'C', 30}},
+                                   {{"20260301", "OE3XYZ", "20260724", "Wien", "one corrected later"},
+                                    {"20260302", "DK2AB", "20260605", "Bonn", "hi"},
+                                    {"20260304", "DL/OE3XYZ/P", "20260606", "Brocken",
+                                     "portable on the summit"}})));
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, l.get(), {}, false));
+    ASSERT_TRUE(l->reloadRef(l->getWorkRefNr()));
+    waehleAus(l.get(), QStringLiteral("CALL"), QStringLiteral("OE,DK,DL"));
+    druckeUndHakeAb(l.get(), {}, 0);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = pdfText(pdf, QStringLiteral("-raw")).simplified();
+    for (const char *w : {"DL/OE3XYZ/P portable on the summit 06.06.2026",
+                          "OE3XYZ one corrected later 24.07.2026", "DK2AB hi 05.06.2026"})
+        EXPECT_TRUE(text.contains(QLatin1String(w))) << w << " | " << text.toStdString();
 }
 
 // ADIF's date fields beside the QSO date, each written in another form, print in the date
@@ -926,6 +1025,7 @@ TEST_F(LabelStrasse, AdifDateFieldsBesideTheQsoDatePrintAndSortAsDates)
             folge << w;
     EXPECT_EQ(folge, QStringList({QStringLiteral("DL3CCC"), QStringLiteral("DL2BBB"),
                                   QStringLiteral("DL1AAA"), QStringLiteral("DL4DDD")}));
+
 }
 
 TEST_F(LabelStrasse, FamilyLogbookFromSelectionToResultListMarksExactlyTheTickedQsos)

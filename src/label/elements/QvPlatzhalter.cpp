@@ -116,7 +116,7 @@ std::unique_ptr<TQvPlatzhalter> TQvPlatzhalter::CreateDup(const TQvPlatzhalter &
 void TQvPlatzhalter::SetWinkel(double x)
 {
     if (x != 0) {
-        phFormat = 0;
+        phFormat &= kPhBildGetippt;
         phAutosize = true;
     }
     TQvLabel::SetWinkel(x);
@@ -297,7 +297,16 @@ QString TQvPlatzhalter::FeldText(TdbQSO *dbQSO, int32_t index, const QString &fo
 {
     bool istDatum = false;
     int32_t wert = 0;
-    return dbQSO ? dbQSO->Logbuch_GetQSOStr(index, format, istDatum, wert) : QString();
+    if (!dbQSO)
+        return QString();
+    // a typed picture of letters "c" cuts to its length, which "n-" says to the formatter
+    const bool nurC = !format.isEmpty() && std::all_of(format.cbegin(), format.cend(), [](QChar c) {
+        return c == QLatin1Char('c');
+    });
+    if (nurC && (phFormat & kPhBildGetippt))
+        return dbQSO->Logbuch_GetQSOStr(index, QString::number(format.size()) + QLatin1Char('-'),
+                                        istDatum, wert);
+    return dbQSO->Logbuch_GetQSOStr(index, format, istDatum, wert);
 }
 
 void TQvPlatzhalter::FuelleCache(int32_t DSNummer, TdbQSO *dbQSO)
@@ -544,7 +553,10 @@ void TQvPlatzhalter::EigenschaftenZuweisen(EditorPanelState &panel)
     if (panel.Changed.ChangeGesperrt)
         return;
     const TMaskenEditorDatenRec &d = panel.Daten;
-    phFormatstring = d.eFormat.left(255);
+    if (const QString bild = d.eFormat.left(255); bild != phFormatstring) {
+        phFormatstring = bild;
+        phFormat |= kPhBildGetippt;
+    }
     const bool warAuto = phAutosize;
     phAutosize = d.Spezial2;
     if (!phAutosize) {

@@ -17,6 +17,9 @@ inline constexpr int32_t kPhMitte = 0x01;
 inline constexpr int32_t kPhRechts = 0x02;
 inline constexpr int32_t kPhVMitte = 0x10;
 inline constexpr int32_t kPhUnten = 0x20;
+// Set in phFormat when the user typed the picture: a picture of letters "c" typed there cuts
+// the value to its length, one generated from the column's width cuts nothing.
+inline constexpr int32_t kPhBildGetippt = 0x100;
 
 // Version written after the placeholder's own fields.
 inline constexpr int32_t kPlatzhalterVersion = 18;

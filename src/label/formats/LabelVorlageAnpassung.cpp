@@ -164,8 +164,10 @@ void folgeFeld(TQvPlatzhalter &ph, const QString &eintrag, int32_t alt, int32_t 
             ph.AnpassungCaption();
         }
     }
-    if (const auto b = altBild.constFind(alt); b != altBild.constEnd() && ph.phFormatstring == *b)
+    if (const auto b = altBild.constFind(alt); b != altBild.constEnd() && ph.phFormatstring == *b) {
         ph.phFormatstring = neu.getFormatString(k);
+        ph.phFormat &= ~kPhBildGetippt;
+    }
     if (ph.Tag == alt + 1000)
         ph.Tag = k + 1000;
 }
