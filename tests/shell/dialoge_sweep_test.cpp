@@ -901,7 +901,7 @@ const Formular kFormulare[] = {
      }, "BitBtnNein"},
     {"Speichern-Frage", [](THauptWin &) {
          qvSpeichernFrage(QString(), QStringLiteral("Änderungen speichern?"));
-     }, "BitBtnNein"},
+     }, "BitBtnJa"},
     {"Hinweis", [](THauptWin &) {
          oMessages().qvHinweis(QString(), QString(), QStringLiteral("Fertig."), false);
      }},
