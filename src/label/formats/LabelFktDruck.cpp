@@ -296,9 +296,13 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
         spur(QStringLiteral("TLabelFkt.LoescheLabel: ") + ausnahme);
     }
     if (!geloescht) {
-        // The row buffer follows what the table holds again.
+        // The cause is the failed write's; the row buffer then follows what the table holds
+        // again, silently (a rollback that failed leaves the database unreadable meanwhile).
+        const bool r = fehlschlag();
+        qddata::DbMeldungenHalten nachher;
         aufHauptzeile(db, G, N);
-        return fehlschlag();
+        nachher.verwerfen();
+        return r;
     }
     // The label's log table and print list go with it; where one stays the user is told (the
     // label itself is gone).

@@ -258,10 +258,14 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
                                   "(%2). Das Label bleibt, wie es war.")
                        .arg(altN, grund);
         qdlabel::LabelListeMeldung()(text);
+        // The message above is the command's one: a read that fails in its aftermath (a
+        // rollback that failed leaves the database unreadable meanwhile) stays silent.
+        qddata::DbMeldungenHalten nachher;
         if (neu)
             dblabel->setRefNotiz(notizVorher); // the note row written meanwhile is gone again
         else if (!dblabel->FindeGruppeName(altG, altN, 0))
             dblabel->setRecLabel(*zeileVorher); // not readable yet: the row as it was read
+        nachher.verwerfen();
         return false;
     }
     R.eName_text = n;
@@ -452,6 +456,11 @@ bool TLabelListeCtrl::LoescheLabel(QString &G, QString &N, QTreeWidget *labels)
             }
         } else {
             qdlabel::LabelListeMeldung()(TLabelFkt::NichtGeloeschtText(N, grund));
+            // The list stays as shown; reads of the aftermath fail silently.
+            qddata::DbMeldungenHalten nachher;
+            qdlabel::SetMarke(G, N, labels, dblabel.get());
+            nachher.verwerfen();
+            return false;
         }
     }
     qdlabel::SetMarke(G, N, labels, dblabel.get());

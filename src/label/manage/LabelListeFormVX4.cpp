@@ -2,6 +2,7 @@
 #include "base/EingabenMerker.h"
 #include "label/manage/LabelFormTeile.h"
 
+#include "data/dbMeldung.h"
 #include "label/formats/LabelFkt.h"
 #include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelListeAnsicht.h"
@@ -578,9 +579,12 @@ bool TLabelListeFormVx4::modusSchreiben(TLabelListeRec &R, enumLabelListeMode mo
     const bool ok = Ctrl->SpeichereDatenRec(R, mode);
     if (!ok) {
         // Nothing was stored: the edits stay in the form, the list and the design shown are
-        // the ones stored (a disk that still fails could not read them again).
+        // the ones stored (a disk that still fails could not read them again; the command's
+        // one message is told, the reads after it fail silently).
+        qddata::DbMeldungenHalten nachher;
         waehle(aktgruppe, aktname);
         steuerelemente(R, false);
+        nachher.verwerfen();
         return false;
     }
     UpdateLabels();
@@ -728,8 +732,16 @@ void TLabelListeFormVx4::btnLoeschenClick()
         return;
     if (AktMode == eLabelListeAnzeigen) {
         m_programmWahl = true;
-        Ctrl->LoescheLabel(aktgruppe, aktname, Labels);
+        const bool geloescht = Ctrl->LoescheLabel(aktgruppe, aktname, Labels);
         m_programmWahl = false;
+        if (!geloescht) {
+            // Not deleted: the list stays as shown (a disk that still fails could not read it
+            // again, and the command has told its one message).
+            qddata::DbMeldungenHalten nachher;
+            waehle(aktgruppe, aktname);
+            nachher.verwerfen();
+            return;
+        }
     }
     UpdateLabels();
     waehle(aktgruppe, aktname);

@@ -623,8 +623,9 @@ void TLabelListeFormVx7::btnKopierenClick()
 
 void TLabelListeFormVx7::btnLoeschenClick()
 {
-    if (Ctrl && AktMode == eLabelListeAnzeigen)
-        Ctrl->LoescheLabel(aktgruppe, aktname, nullptr);
+    // Not deleted: the list stays as shown (a disk that still fails could not read it again).
+    if (Ctrl && AktMode == eLabelListeAnzeigen && !Ctrl->LoescheLabel(aktgruppe, aktname, nullptr))
+        return;
     UpdateLabels();
     waehleAktuellesLabel();
     SetzeModus(eLabelListeAnzeigen);

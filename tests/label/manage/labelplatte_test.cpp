@@ -44,6 +44,9 @@ struct Punkt
     int code;
     double anteil; // of the command's writes; 0: from the first
     const char *grund;
+    // The disk stays failing after the failed commit (its rollback fails too) until the
+    // command's message is answered.
+    bool bleibt = false;
 };
 
 const Punkt kPunkte[] = {
@@ -61,6 +64,10 @@ const Punkt kPunkte[] = {
     {"ab 75 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 0.75, "Der Datenträger ist voll"},
     {"Datenbank-Sync", VollePlatte::Stelle::Sync, SQLITE_IOERR_FSYNC, 1.0,
      "Lese- oder Schreibfehler des Datenträgers"},
+    {"Datenbank-Sync, bleibt", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_FSYNC, 1.0,
+     "Lese- oder Schreibfehler des Datenträgers", true},
+    {"ab 75 %, bleibt", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 0.75,
+     "Der Datenträger ist voll", true},
 };
 
 class LabelListePlatte;
@@ -77,6 +84,8 @@ struct Befehl
     const char *eingabe;
     // What the one message names when the command was done but a part of it stayed.
     const char *teil = nullptr;
+    // Whether the label Karte is listed after the command failed.
+    bool imBaum = true;
 };
 
 class LabelListePlatte : public qdtest::EntwurfTest
@@ -133,6 +142,7 @@ protected:
     {
         platte.voll = false;
         platte.vollAb = -1;
+        platte.auchSync = false;
         frageSeam.reset();
         hinweisSeam.reset();
         fehlerSeam.reset();
@@ -153,7 +163,15 @@ protected:
                 return;
             }
             aktion(*l);
+            // What the list shows once the command and its aftermath are through.
+            QCoreApplication::processEvents();
             heil();
+            imBaum = false;
+            for (int i = 0; i < l->Labels->topLevelItemCount(); ++i)
+                for (int k = 0; k < l->Labels->topLevelItem(i)->childCount(); ++k)
+                    imBaum = imBaum ||
+                             l->Labels->topLevelItem(i)->child(k)->text(0).left(20).trimmed() ==
+                                 QStringLiteral("Karte");
             eingabe = l->eName->text();
             // Leaving: unsaved input is dropped.
             antwortFrage = false;
@@ -169,11 +187,13 @@ protected:
         gesamt = std::max(gesamt, platte.schreibzugriffe);
         platte.voll = false;
         platte.vollAb = -1;
+        platte.auchSync = false;
     }
 
     // The disk fails as the case says, counted from now.
-    void faellt(const VollePlatte::Stelle stelle, int code, long ab)
+    void faellt(const VollePlatte::Stelle stelle, int code, long ab, bool bleibt = false)
     {
+        platte.auchSync = bleibt;
         platte.stelle = stelle;
         platte.fehler = code;
         platte.schreibzugriffe = 0;
@@ -236,6 +256,7 @@ public:
     int zeilenAnzahl = 0;
     uint32_t logTabelle = 0, listeTabelle = 0;
     long gesamt = 0;
+    bool imBaum = false; // the label Karte listed in the tree after the command
     bool antwortFrage = true;
     QStringList boxen;
     qdbase::MeldungAnzeige alteAnzeige;
@@ -351,7 +372,7 @@ int LabelListePlatte::pruefeBefehl(const Befehl &b, const std::function<void()> 
         meldungen.clear();
         const long ab = p.anteil <= 0 ? 0 : std::max(1L, long(double(writes) * p.anteil));
         const QString eingabe = inListe(
-            [&](TLabelListeFormVx4 &f) { b.klicks(f, [&] { faellt(p.stelle, p.code, ab); }); });
+            [&](TLabelListeFormVx4 &f) { b.klicks(f, [&] { faellt(p.stelle, p.code, ab, p.bleibt); }); });
         const QStringList alle = boxen + meldungen;
         const int stand = b.stand(*this);
         EXPECT_NE(stand, -1) << "half state";
@@ -367,6 +388,9 @@ int LabelListePlatte::pruefeBefehl(const Befehl &b, const std::function<void()> 
         if (stand == 0) {
             // Nothing stored: the design is whole and the typed input stays to try again.
             EXPECT_EQ(elemente(kTest, kKarte), kElemente);
+            if (b.imBaum) {
+                EXPECT_TRUE(imBaum) << "the label is no longer listed";
+            }
             if (b.eingabe) {
                 EXPECT_EQ(eingabe, QString::fromUtf8(b.eingabe));
             }
@@ -459,7 +483,7 @@ TEST_F(LabelListePlatte, ImportIsWholeOrNothingWithOneMessage)
                                  const int neu = t.zeilen(kTest, importiert);
                                  return neu == 0 ? 0 : neu == 1 ? 1 : -1;
                              },
-                             nullptr};
+                             nullptr, nullptr, false};
     pruefeBefehl(importieren, [&] {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, kTest, importiert));
