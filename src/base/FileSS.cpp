@@ -554,12 +554,10 @@ QDateTime TFileSS::ausTagWert(double d)
 int32_t TFileSS::getFileDate()
 {
     close(false);
-    QFile f(pfad());
-    if (!f.open(QIODevice::ReadOnly))
+    // The time is read from the entry: a pipe or device is never opened for it.
+    if (!qdbase::istNurDatei(pfad()))
         return -1;
-    const QDateTime dt = f.fileTime(QFileDevice::FileModificationTime);
-    f.close();
-    return packeDatum(dt);
+    return packeDatum(QFileInfo(pfad()).lastModified());
 }
 
 bool TFileSS::setFileDate(int32_t d)

@@ -5,6 +5,7 @@
 #include "base/DialogDienste.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/dbErsetzend.h"
 #include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
@@ -23,6 +24,12 @@
 using namespace qddata;
 
 namespace {
+
+int &ersetzendTiefe()
+{
+    static int n = 0;
+    return n;
+}
 
 // Status word of the engine, 0 when no engine is registered.
 int32_t isamStatus()
@@ -468,6 +475,8 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
                                arrKey, SizeVarRec != SizeRec, Zusatzobject);
     if (result != 0 || nichtkonvertieren || Konverttyp == eTreiberKonvertNo)
         return result;
+    if (Konverttyp == eTreiberKonvertStd && ErsetzendKonvertieren::aktiv())
+        Konverttyp = eTreiberKonvertImmer;
     TSqLiteDriver *sql = TrLocal->SqLiteTreiber;
     if (Konverttyp != eTreiberKonvertImmer && sql->zaehle(QString(), QStringLiteral("*")) > 0)
         return result;
@@ -1442,3 +1451,20 @@ void stopDBFkt()
 }
 
 } // namespace qddata
+
+// ---------------------------------------------------------------- replacing conversion
+
+qddata::ErsetzendKonvertieren::ErsetzendKonvertieren()
+{
+    ++ersetzendTiefe();
+}
+
+qddata::ErsetzendKonvertieren::~ErsetzendKonvertieren()
+{
+    --ersetzendTiefe();
+}
+
+bool qddata::ErsetzendKonvertieren::aktiv()
+{
+    return ersetzendTiefe() > 0;
+}

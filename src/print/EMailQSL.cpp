@@ -1,5 +1,6 @@
 #include "print/EMailQSL.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/BaseHooks.h"
 #include "base/EMail.h"
 #include "base/Sprache.h"
@@ -38,8 +39,9 @@ constexpr uint8_t kSpalteZeit = 28;
 
 QStringList leseZeilen(const QString &pfad)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
+    // The address file is the user's to name: a pipe or device there is never read.
+    QFile f;
+    if (qdbase::oeffneNurDatei(pfad, f) != qdbase::Lesen::Ok)
         return {};
     QString text = qdplatform::ansiToUnicode(f.readAll());
     text.replace(kCRLF, QStringLiteral("\n"));

@@ -1,5 +1,6 @@
 #include "qso/QSOListen.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
 #include "base/oStrings.h"
@@ -238,9 +239,15 @@ QString qdqso::dateiListe(const QString &datei)
         }
         return QString();
     }
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    // A pipe or device named as the value file would hold the list for good.
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok) {
+        if (!gemeldeteDateien().contains(datei)) {
+            gemeldeteDateien().insert(datei);
+            listenDienste().Protokoll(QStringLiteral("Wertedatei nicht lesbar: ") + datei);
+        }
         return QString();
+    }
     QString r;
     const QStringList zeilen = qvShortToString(f.readAll()).split(QLatin1Char('\n'));
     for (int i = 0; i < zeilen.size(); ++i) {

@@ -1,6 +1,7 @@
 // Binding element values: bound variables into their controls and back, the element behind a
 // control, and captions and item lists changed after the build.
 #include "browse/qvSuchPanel.h"
+#include "base/DateiOhneLink.h"
 #include "platform/codepage.h"
 #include "rightpane/RechtsBindung.h"
 #include "rightpane/RechtsCtrl.h"
@@ -243,8 +244,8 @@ QString zelle(const QTableWidget *g, int32_t zeile, int32_t spalte)
 
 QStringList dateiZeilen(const QString &name)
 {
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(name, f) != qdbase::Lesen::Ok)
         return {};
     QString t = qdplatform::decodeTextFile(f.readAll());
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -6,6 +6,8 @@
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/dbMeldung.h"
+#include "data/dbErsetzend.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "label/formats/LabelFkt.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
-#include <cstring>
 
 namespace {
 
@@ -82,12 +83,9 @@ public:
     TSeite(const TSeite &) = delete;
     TSeite &operator=(const TSeite &) = delete;
 
-    // The current labels go only once the old files are copied and checked: the table layer
-    // fills an empty label table from the files put beside it.
-    bool leereUndSchliesse()
+    // The tables close only once the old files are copied and checked.
+    bool schliesse()
     {
-        if (!m_u.LeereLabelTabelle())
-            return false;
         m_u.SchliesseTabellen();
         m_geschlossen = true;
         return true;
@@ -119,39 +117,29 @@ void THauptWinImportUmgebung::InHauptform()
     m_w.InHauptform();
 }
 
-bool THauptWinImportUmgebung::LeereLabelTabelle()
+bool THauptWinImportUmgebung::UebernimmLabel(QString &grund)
 {
-    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
-    if (!label)
+    const QString daten = oSetups ? oSetups->DirDaten() : QString();
+    if (!labelDateiLiegtNoch(daten))
         return false;
-    // The rows are kept so that a refused takeover can put them back.
-    m_gesichert.clear();
-    for (bool ok = label->Erste(1, eDBLimitAll); ok; ok = label->Naechste(true, true))
-        m_gesichert << QByteArray(reinterpret_cast<const char *>(&label->iRecLabel),
-                                  sizeof label->iRecLabel);
-    return label->LeereTabelle(false);
-}
-
-bool THauptWinImportUmgebung::LabelUebernommen()
-{
-    // The table layer takes the copied file over when the emptied label table is next opened,
-    // which may be here; what counts is what arrived. A refused file stays where it was put.
-    TdbProject label(eProjectLabel, 0, eTreiberSQLite);
-    return label.UsedRecs() > 0 &&
-           !labelDateiLiegtNoch(oSetups ? oSetups->DirDaten() : QString());
-}
-
-void THauptWinImportUmgebung::StelleLabelWiederHer()
-{
-    TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
-    if (!label || !label->LeereTabelle(false))
-        return;
-    for (const QByteArray &r : m_gesichert) {
-        label->Clear();
-        std::memcpy(&label->neuRecLabel, r.constData(), sizeof label->neuRecLabel);
-        label->Add();
+    // The table layer replaces the rows with the old file's in one transaction and moves the
+    // file aside; a refusal leaves the rows as they were. Its own message would name the table
+    // and a folder the import clears: the import tells the outcome once.
+    qddata::DbMeldungenHalten halten;
+    bool ok = false;
+    {
+        qddata::ErsetzendKonvertieren ersetzend;
+        TdbProject label(eProjectLabel, 0, eTreiberSQLite);
+        ok = label.wurdeKonvertiert() == 1 && halten.erste().isEmpty();
     }
-    m_gesichert.clear();
+    grund = halten.grund();
+    if (!ok && grund.isEmpty())
+        grund = Sprachtext("Die Labeldatei der älteren Version ist beschädigt oder nicht lesbar.");
+    halten.verwerfen();
+    // What was not taken over must not be taken over at a later start either.
+    if (labelDateiLiegtNoch(daten))
+        entferneLabelDatei(daten);
+    return ok;
 }
 
 void THauptWinImportUmgebung::SchliesseTabellen()
@@ -221,6 +209,14 @@ bool labelDateiLiegtNoch(const QString &datenOrdner)
 {
     return !datenOrdner.isEmpty() &&
            ordnerInhalt(datenOrdner).contains(QStringLiteral("QDLABELS.DAT"));
+}
+
+void entferneLabelDatei(const QString &datenOrdner)
+{
+    if (datenOrdner.isEmpty())
+        return;
+    for (const QString &n : {QStringLiteral("QDLABELS.DAT"), QStringLiteral("QDLABELS.IX")})
+        entferneNamen(datenOrdner, n);
 }
 
 bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
@@ -328,6 +324,17 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+
+// The text of the box of a failed import: the cause when known, and that nothing changed.
+QString labelsUnveraendert(const QString &grund)
+{
+    const QString bleibt = Sprachtext("Ihre bisherigen Label sind unverändert.");
+    return grund.isEmpty() ? bleibt : grund + QLatin1Char(' ') + bleibt;
+}
+
+} // namespace
+
 void ImportAltversion(TImportUmgebung &u)
 {
     TSeite seite(u);
@@ -363,17 +370,17 @@ void ImportAltversion(TImportUmgebung &u)
         nullptr, kCaption, Sprachtext("Importiere Label..."), 100, false, false, false);
     fortschritt.ctrl->Execute();
     const QString daten = oSetups ? oSetups->DirDaten() : QString();
+    bool eingesetzt = false;
     bool ok = kopiereImportDateien(alt, daten, importDateienAltversion(alt), std::ref(fortschritt),
-                                   [&] { return seite.leereUndSchliesse(); });
-    // The table layer takes the labels over when the tables open; a damaged file is refused
-    // with its own message. Then the former labels come back and the copy goes.
+                                   [&] { return eingesetzt = seite.schliesse(); });
+    // The labels are replaced in one step only when every file is in place; until then, and
+    // on any failure, the former labels stay whole.
+    QString grund;
+    if (ok)
+        ok = u.UebernimmLabel(grund);
+    else if (eingesetzt)
+        entferneLabelDatei(daten);
     seite.oeffneTabellen();
-    if (ok && !u.LabelUebernommen()) {
-        ok = false;
-        u.StelleLabelWiederHer();
-        for (const QString &n : {QStringLiteral("QDLABELS.DAT"), QStringLiteral("QDLABELS.IX")})
-            entferneNamen(daten, n);
-    }
 
     if (ok)
         oMessages().qvHinweis(
@@ -383,7 +390,7 @@ void ImportAltversion(TImportUmgebung &u)
             false);
     else
         oMessages().qvHinweis(kCaption, Sprachtext("Labeldaten konnten nicht importiert werden."),
-                              QString(), false);
+                              labelsUnveraendert(grund), false);
     fortschritt.ctrl.reset();
     u.UpdateAll();
 }
@@ -437,13 +444,20 @@ void ImportOvadex(TImportUmgebung &u)
         {QStringLiteral("VXLABELS.DAT"), QStringLiteral("QDLABELS.DAT"), true, 0, {}},
         {QStringLiteral("VXLABELS.IX"), QStringLiteral("QDLABELS.IX"), false, 0, {}},
     };
-    const bool ok = kopiereImportDateien(daten, oSetups ? oSetups->DirDaten() : QString(), dateien,
-                                         {}, [&] { return seite.leereUndSchliesse(); });
+    const QString ziel = oSetups ? oSetups->DirDaten() : QString();
+    bool eingesetzt = false;
+    bool ok = kopiereImportDateien(daten, ziel, dateien, {},
+                                   [&] { return eingesetzt = seite.schliesse(); });
+    QString grund;
+    if (ok)
+        ok = u.UebernimmLabel(grund);
+    else if (eingesetzt)
+        entferneLabelDatei(ziel);
     seite.oeffneTabellen();
     if (!ok)
         oMessages().qvHinweis(kCaption,
                               Sprachtext("Die Labeldaten konnten nicht importiert werden."),
-                              QString(), false);
+                              labelsUnveraendert(grund), false);
     else if (u.AnzahlLabel() == 0)
         // The table layer took nothing over (a damaged or empty label file).
         oMessages().qvHinweis(kCaption, Sprachtext("Übernahme aus Ovadex"),

@@ -2,7 +2,6 @@
 // The imports of label data from older installations: from versions 4 and 5 of this program
 // and from the family's logbook program. Both copy the old ISAM files into the data folder;
 // the table layer takes them over into the empty label table when the tables open again.
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -17,8 +16,6 @@ public:
     virtual ~TImportUmgebung() = default;
     virtual void AusHauptform() = 0;
     virtual void InHauptform() = 0;
-    // Empties the label-design table; false when it could not be emptied.
-    virtual bool LeereLabelTabelle() = 0;
     // Closes the printed log and the label designs and releases the label module's files.
     virtual void SchliesseTabellen() = 0;
     // Opens them again (the label module with its browsers).
@@ -26,10 +23,10 @@ public:
     // The label designs the label table holds now.
     virtual int32_t AnzahlLabel() = 0;
     virtual void UpdateAll() = 0;
-    // Whether the table layer took the old label file over when the tables opened again.
-    virtual bool LabelUebernommen() { return true; }
-    // Puts back the labels that LeereLabelTabelle removed (after a refused takeover).
-    virtual void StelleLabelWiederHer() {}
+    // Replaces the label designs with those of the label file put into the data folder, in one
+    // transaction while the tables are closed: all of them or, on false, none, the former
+    // designs whole. grund gets the cause in plain German when one is known.
+    virtual bool UebernimmLabel(QString &grund) = 0;
 };
 
 // The main window's own environment for the imports.
@@ -39,17 +36,14 @@ public:
     explicit THauptWinImportUmgebung(THauptWin &w) : m_w(w) {}
     void AusHauptform() override;
     void InHauptform() override;
-    bool LeereLabelTabelle() override;
     void SchliesseTabellen() override;
     void OeffneTabellen() override;
     int32_t AnzahlLabel() override;
     void UpdateAll() override;
-    bool LabelUebernommen() override;
-    void StelleLabelWiederHer() override;
+    bool UebernimmLabel(QString &grund) override;
 
 private:
     THauptWin &m_w;
-    QList<QByteArray> m_gesichert; // the label rows before they were emptied
 };
 
 // One file of an import: its name in the old folder (found without regard to case), the name
@@ -66,6 +60,8 @@ struct TImportDatei
 // Whether the label file copied by an import still lies in the data folder: the table layer
 // moves it aside only when it took its labels over.
 bool labelDateiLiegtNoch(const QString &datenOrdner);
+// Removes the label file and its index copied into the data folder (after a refused takeover).
+void entferneLabelDatei(const QString &datenOrdner);
 
 // Copies the files from the old folder into the data folder. Every copy is made under a
 // temporary name in the data folder and checked byte for byte against its source first; when a

@@ -6,9 +6,12 @@
 #include "base/oDates.h"
 #include "data/sqlitedb.h"
 
+#include "support/kindprozess.h"
+
 #include <QFile>
 #include <QSet>
 #include <map>
+#include <sys/stat.h>
 
 namespace QSOSuche_test {
 
@@ -649,6 +652,27 @@ TEST_F(QSOSucheTest, IsamLogFindersUseTheSortKeys)
     // The window is not applied on ISAM.
     EXPECT_FALSE(isam.SearchCallDatumUTCminuteModeBand("DL1BBB", "10.03.2024", "12:02", "CW", band,
                                                        eDBLimit1, 5));
+}
+
+} // namespace QSOSuche_test
+
+namespace QSOSuche_test {
+
+// A pipe named as the value file of a print condition is never read: the condition answers
+// (with the name as its value) and the list does not wait for a writer that never comes.
+TEST_F(QSOSucheTest, APipeAsValueFileIsNoValueListAndNeverHolds)
+{
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    neuesQSO(q, "DL1ABC", "01.03.2024", "12:00", "20m", "CW");
+    const QString pipe = dir.path() + "calls.fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const PHListE inDatei = eintrag(11, 1, pipe);
+
+    const qdtest::KindErgebnis e = qdtest::imKind(
+        [&] { return NurNichtWennErfuellt(projekt.get(), q, nullptr, nullptr, {&inDatei}, false); },
+        {}, 20000);
+
+    EXPECT_EQ(e, qdtest::KindErgebnis::Nein) << qdtest::text(e);
 }
 
 } // namespace QSOSuche_test

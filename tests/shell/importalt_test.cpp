@@ -25,14 +25,16 @@ public:
     QStringList &p;
     QString daten;
     int32_t anzahl = 3;
-    bool leerOk = true;
+    bool uebernimmOk = true;
 
     void AusHauptform() override { p << "Aus"; }
     void InHauptform() override { p << "In"; }
-    bool LeereLabelTabelle() override
+    bool UebernimmLabel(QString &grund) override
     {
-        p << "Leere";
-        return leerOk;
+        p << "Uebernimm";
+        if (!uebernimmOk)
+            grund = "Grund.";
+        return uebernimmOk;
     }
     void SchliesseTabellen() override
     {
@@ -148,7 +150,7 @@ TEST_F(ImportAlt, OlderVersionCopiesExactlyItsFilesFoundInAnyCase)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ziel;
         EXPECT_EQ(f.readAll(), QByteArray(quelle)) << ziel;
     }
-    EXPECT_EQ(p, (QStringList{"Aus", "Leere", "Schliesse", "Oeffne", "UpdateAll", "In"}));
+    EXPECT_EQ(p, (QStringList{"Aus", "Schliesse", "Uebernimm", "Oeffne", "UpdateAll", "In"}));
     ASSERT_EQ(meldungen.size(), 2);
     EXPECT_TRUE(meldungen[1].startsWith("Datenübernahme|Die Übernahme der Daten"))
         << meldungen[1].toStdString();
@@ -164,7 +166,7 @@ TEST_F(ImportAlt, OlderVersionWithoutLabelFileKeepsTheCurrentLabels)
 
     ImportAltversion(u);
 
-    EXPECT_FALSE(p.contains("Leere")) << p.join('|').toStdString();
+    EXPECT_FALSE(p.contains("Uebernimm")) << p.join('|').toStdString();
     EXPECT_TRUE(dateienIn(daten.path()).isEmpty())
         << dateienIn(daten.path()).join('|').toStdString();
     ASSERT_EQ(meldungen.size(), 2);
@@ -173,21 +175,21 @@ TEST_F(ImportAlt, OlderVersionWithoutLabelFileKeepsTheCurrentLabels)
     EXPECT_EQ(p.last(), "In");
 }
 
-TEST_F(ImportAlt, OlderVersionLeavesTheFilesAsideWhenTheLabelsCannotBeEmptied)
+TEST_F(ImportAlt, OlderVersionSaysOnceWhyWhenTheLabelsCannotBeTakenOver)
 {
     for (const char *q : {"QARDISTO5.EXE", "VEMP1001.DAT", "qdlabels.dat"})
         alt.writeFile(q, "x");
     gewaehlt = alt.file("QARDISTO5.EXE");
     auto d = dialoge();
     TUmgebung u(p, daten.path());
-    u.leerOk = false;
+    u.uebernimmOk = false;
 
     ImportAltversion(u);
 
-    EXPECT_TRUE(dateienIn(daten.path()).isEmpty());
-    EXPECT_FALSE(p.contains("Oeffne"));
+    EXPECT_EQ(p, (QStringList{"Aus", "Schliesse", "Uebernimm", "Oeffne", "UpdateAll", "In"}));
     ASSERT_EQ(meldungen.size(), 2);
-    EXPECT_TRUE(meldungen[1].startsWith("Labeldaten konnten nicht importiert werden.|"));
+    EXPECT_EQ(meldungen[1], "Labeldaten konnten nicht importiert werden.|Grund. Ihre bisherigen "
+                            "Label sind unverändert.|");
 }
 
 TEST_F(ImportAlt, TheProgramFileNamesTheVersionWhoseDataAreTaken)
@@ -267,7 +269,7 @@ TEST_F(ImportAlt, AFaultWhileTheTablesAreClosedStillReopensThemAndTheWindow)
 
     EXPECT_THROW(ImportAltversion(u), std::runtime_error);
 
-    EXPECT_EQ(p, (QStringList{"Aus", "Leere", "Schliesse", "Oeffne", "In"}));
+    EXPECT_EQ(p, (QStringList{"Aus", "Schliesse", "Uebernimm", "Oeffne", "In"}));
 }
 
 class ImportOvadexTest : public ImportAlt
@@ -301,7 +303,7 @@ TEST_F(ImportOvadexTest, CopiesTheFamilyLabelsAfterEmptyingTheTable)
     QFile f(daten.file("QDLABELS.DAT"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "labels");
-    EXPECT_EQ(p, (QStringList{"Aus", "Leere", "Schliesse", "Oeffne", "Anzahl", "UpdateAll", "In"}));
+    EXPECT_EQ(p, (QStringList{"Aus", "Schliesse", "Uebernimm", "Oeffne", "Anzahl", "UpdateAll", "In"}));
     EXPECT_EQ(oSetups->getExtern()->Programme.OvadexPfadProg, alt.path());
     ASSERT_EQ(meldungen.size(), 2);
     EXPECT_TRUE(meldungen[1].startsWith("Übernahme aus Ovadex|Der Import der Labeldaten"))
@@ -330,7 +332,7 @@ TEST_F(ImportOvadexTest, WithoutTheFamilyLabelsKeepsTheCurrentOnes)
 
     ImportOvadex(u);
 
-    EXPECT_FALSE(p.contains("Leere"));
+    EXPECT_FALSE(p.contains("Uebernimm"));
     EXPECT_EQ(dateienIn(daten.path()), QStringList{"qdlabels.dat"});
     ASSERT_EQ(meldungen.size(), 2);
     EXPECT_TRUE(meldungen[1].startsWith("Die Labeldaten konnten nicht importiert werden.|"));

@@ -3,6 +3,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "data/dbMeldung.h"
+#include "data/sqlitedb.h"
 #include "projects/dbProjectTabelle.h"
 #include "shell/ImportAlt.h"
 #include "shell/sauberer_start.h"
@@ -14,7 +15,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace importalthaertung_test {
 
@@ -34,28 +40,19 @@ public:
 
     void AusHauptform() override {}
     void InHauptform() override {}
-    bool LeereLabelTabelle() override
-    {
-        p << "Leere";
-        return true;
-    }
     void SchliesseTabellen() override { p << "Schliesse"; }
-    void OeffneTabellen() override
+    void OeffneTabellen() override { p << "Oeffne"; }
+    int32_t AnzahlLabel() override { return nimmt ? 2 : 0; }
+    void UpdateAll() override {}
+    bool UebernimmLabel(QString &) override
     {
-        p << "Oeffne";
+        p << (labelDateiLiegtNoch(daten) ? "Uebernimm" : "Uebernimm ohne Datei");
         if (nimmt) {
             QDir().mkpath(daten + "VXOLD");
             QFile::rename(daten + "QDLABELS.DAT", daten + "VXOLD/QDLABELS.DAT");
         }
+        return nimmt;
     }
-    int32_t AnzahlLabel() override { return nimmt ? 2 : 0; }
-    void UpdateAll() override {}
-    bool LabelUebernommen() override
-    {
-        p << "Uebernommen?";
-        return !labelDateiLiegtNoch(daten);
-    }
-    void StelleLabelWiederHer() override { p << "Wiederher"; }
 };
 
 class ImportAltHaertung : public ::testing::TestWithParam<bool>
@@ -110,17 +107,13 @@ TEST_P(ImportAltHaertung, ReportsWhatTheTableLayerDid)
     ImportAltversion(u);
 
     ASSERT_EQ(meldungen.size(), 2);
-    const QStringList dateien = QDir(daten.path()).entryList(QDir::Files);
-    if (nimmt) {
-        EXPECT_EQ(p, (QStringList{"Leere", "Schliesse", "Oeffne", "Uebernommen?"}));
+    // The labels are taken over with every file in place and the tables closed.
+    EXPECT_EQ(p, (QStringList{"Schliesse", "Uebernimm", "Oeffne"}));
+    if (nimmt)
         EXPECT_TRUE(meldungen[1].startsWith("Datenübernahme|")) << meldungen[1].toStdString();
-    } else {
-        EXPECT_EQ(p, (QStringList{"Leere", "Schliesse", "Oeffne", "Uebernommen?", "Wiederher"}));
+    else
         EXPECT_TRUE(meldungen[1].startsWith("Labeldaten konnten nicht importiert werden."))
             << meldungen[1].toStdString();
-        EXPECT_FALSE(dateien.contains("QDLABELS.DAT"));
-        EXPECT_FALSE(dateien.contains("QDLABELS.IX"));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabellen, ImportAltHaertung, ::testing::Bool(),
@@ -268,8 +261,15 @@ TEST_F(ImportAltImProgramm, TakesOverWhatTheOldLabelFileHoldsOrKeepsTheLabels)
             EXPECT_TRUE(boxen.last().startsWith("Datenübernahme|")) << boxen.join('\n').toStdString();
         } else {
             EXPECT_EQ(labels(), QStringList{"Eigen/Meins"});
-            EXPECT_TRUE(boxen.last().startsWith("Labeldaten konnten nicht importiert werden."))
+            // the question and one box naming the cause, nothing from the table layer
+            ASSERT_EQ(boxen.size(), 2) << boxen.join('\n').toStdString();
+            EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+            EXPECT_TRUE(boxen.last().startsWith("Labeldaten konnten nicht importiert werden.|"))
                 << boxen.join('\n').toStdString();
+            EXPECT_TRUE(boxen.last().contains("beschädigt")) << boxen.last().toStdString();
+            EXPECT_TRUE(boxen.last().contains("Label sind unverändert"))
+                << boxen.last().toStdString();
+            EXPECT_FALSE(boxen.last().contains("QDLABELS")) << boxen.last().toStdString();
             EXPECT_FALSE(QFileInfo::exists(daten + "QDLABELS.DAT"));
         }
         // the old version's files are where they were, for a later try
@@ -277,6 +277,137 @@ TEST_F(ImportAltImProgramm, TakesOverWhatTheOldLabelFileHoldsOrKeepsTheLabels)
         ASSERT_TRUE(d.open(QIODevice::ReadOnly));
         EXPECT_EQ(d.readAll(), altInhalt);
     }
+}
+
+} // namespace importalthaertung_test
+
+// ---------------------------------------------------------------- killed on the way
+
+namespace importalthaertung_test {
+
+namespace {
+
+// The statement after which the child dies: the n-th whose text begins with anfang, counted
+// once the import runs.
+struct Haltepunkt
+{
+    QByteArray anfang;
+    int n = 0;
+};
+Haltepunkt haltepunkt;
+bool scharf = false;
+int gesehen = 0;
+bool toeten = false;
+
+int spur(unsigned, void *, void *, void *x)
+{
+    const char *sql = static_cast<const char *>(x);
+    if (!scharf || !sql || sql[0] == '-')
+        return 0;
+    if (toeten)
+        raise(SIGKILL);
+    if (sqlite3_strnicmp(sql, haltepunkt.anfang.constData(), int(haltepunkt.anfang.size())) == 0 &&
+        ++gesehen == haltepunkt.n)
+        toeten = true;
+    return 0;
+}
+
+int spurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, spur, nullptr);
+    return SQLITE_OK;
+}
+
+const char *const kOrdner = "QD_IMPORTKIND_ORDNER";
+
+} // namespace
+
+// The import in a process of its own, started on the folder the test below gave it; dies with
+// kill -9 at the statement named.
+TEST(ImportAltKind, Lauf)
+{
+    if (!qEnvironmentVariableIsSet(kOrdner))
+        GTEST_SKIP() << "only as the child of the test below";
+    const QString ordner = qEnvironmentVariable(kOrdner);
+    haltepunkt.anfang = qgetenv("QD_IMPORTKIND_ANFANG");
+    haltepunkt.n = qEnvironmentVariableIntValue("QD_IMPORTKIND_N");
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(spurAn));
+    qdplatform::Registry::setStoreFiles(ordner + "reg/user.ini", ordner + "reg/system.ini");
+    ToVerzeichnisse::setShippedDataFolder(ordner + "share/qardisto");
+    FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+    starteDienstobjekte();
+    auto w = std::make_unique<THauptWin>();
+    {
+        qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+        ASSERT_TRUE(w->FormCreate());
+    }
+    const QString programm = qEnvironmentVariable("QD_IMPORTKIND_PROGRAMM");
+    FileShellOperations::setFileChooser([programm](FileChoice &c) {
+        c.fileName = programm;
+        return true;
+    });
+    qdtest::ModalAnswer a([](TqvForm &f) {
+        for (const char *k : {"BitBtnJa", "BitBtnSchliessen", "BitBtnOK"})
+            if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k))) {
+                b->click();
+                return;
+            }
+        f.close();
+    });
+    scharf = true;
+    w->Befehl(QStringLiteral("MenueLabelExtrasImportClick"));
+    _exit(0);
+}
+
+// kill -9 at each step of the import, then a new start: the labels the user had, or those of
+// the old version, always whole.
+TEST_F(ImportAltImProgramm, AKilledImportLeavesTheFormerOrTheOldVersionsLabelsWhole)
+{
+    const std::pair<const char *, int> punkte[] = {{"DELETE", 1}, {"INSERT", 1}, {"INSERT", 2},
+                                                   {"COMMIT", 1}, {"COMMIT", 2}, {"COMMIT", 3}};
+    const QStringList eigene = {"Eigen/Meins", "Eigen/Zwei"};
+    const QStringList alte = {"Alt/Karte", "Alt/QSL"};
+    int getoetet = 0;
+    for (const auto &[anfang, n] : punkte) {
+        SCOPED_TRACE(std::string(anfang) + " " + std::to_string(n));
+        QDir(alt.path()).remove("QDLABELS.DAT");
+        QDir(alt.path()).remove("QDLABELS.IX");
+        QDir(daten + "VXOLD").removeRecursively();
+        for (const char *f : {"QDLABELS.DAT", "QDLABELS.IX"})
+            QFile::remove(daten + f);
+        {
+            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+            ASSERT_TRUE(l.LeereTabelle(false));
+        }
+        ASSERT_TRUE(neuesLabel(QStringLiteral("Meins")));
+        ASSERT_TRUE(neuesLabel(QStringLiteral("Zwei")));
+        ASSERT_NO_FATAL_FAILURE(alteLabel({"QSL", "Karte"}));
+        qdtest::beendeSaubereMaschine(w);
+
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kOrdner, dir.path());
+        env.insert("QD_IMPORTKIND_ANFANG", anfang);
+        env.insert("QD_IMPORTKIND_N", QString::number(n));
+        env.insert("QD_IMPORTKIND_PROGRAMM", alt.file("QARDISTO5.EXE"));
+        kind.setProcessEnvironment(env);
+        kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=ImportAltKind.Lauf"});
+        ASSERT_TRUE(kind.waitForStarted());
+        ASSERT_TRUE(kind.waitForFinished(-1));
+        const bool tot = kind.exitStatus() == QProcess::CrashExit;
+        ASSERT_TRUE(tot || kind.exitCode() == 0) << kind.exitCode();
+        getoetet += tot;
+
+        // what the next start finds
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        daten = oSetups->DirDaten();
+        const QStringList jetzt = labels();
+        EXPECT_TRUE(jetzt == eigene || jetzt == alte) << jetzt.join('|').toStdString();
+    }
+    // the points lie inside the run
+    EXPECT_GE(getoetet, 4);
 }
 
 } // namespace importalthaertung_test
