@@ -830,22 +830,9 @@ TEST_F(EigDatenScreenTest, EntryFormShowsWholeAndSavesOnAMouseClick)
 TEST_F(EigDatenScreenTest, EscapeOrTheCloseBoxAskBeforeATypedEntryIsDropped)
 {
     const int32_t nr = neueDatei("Frage", {"Name", "Ort"});
-    const struct
-    {
-        bool tippen, schliessbox;
-        QStringList antworten;
-        bool gespeichert;
-    } faelle[] = {
-        {false, false, {}, false},
-        {false, true, {}, false},
-        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, false, {"BitBtnJa"}, true},
-        {true, true, {"BitBtnJa"}, true},
-    };
     int gespeichert = 0;
-    for (const auto &fall : faelle) {
-        SCOPED_TRACE(testing::Message() << (fall.tippen ? "getippt " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+    for (const auto &fall : qdtest::kVerlassenFaelle) {
+        SCOPED_TRACE(testing::Message() << (fall.aendern ? "getippt " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
                                         << fall.antworten.join(',').toStdString());
         Verlassen v;
         v.antworten = fall.antworten;
@@ -858,7 +845,7 @@ TEST_F(EigDatenScreenTest, EscapeOrTheCloseBoxAskBeforeATypedEntryIsDropped)
             if (!form)
                 return 2;
             TQvEingFeld *ort = form->felder()[1];
-            if (fall.tippen) {
+            if (fall.aendern) {
                 ort->setFocus();
                 QTest::keyClicks(ort, QStringLiteral("Bonn"));
             }
@@ -874,9 +861,9 @@ TEST_F(EigDatenScreenTest, EscapeOrTheCloseBoxAskBeforeATypedEntryIsDropped)
         });
         oEigDatenFkt().DateiNr = nr;
         int32_t ref = 0;
-        EXPECT_EQ(oEigDatenFkt().Neu(ref, nullptr), fall.gespeichert);
+        EXPECT_EQ(oEigDatenFkt().Neu(ref, nullptr), fall.uebernommen);
         EXPECT_TRUE(zu);
-        const int fragen = fall.tippen ? int(fall.antworten.size()) : 0;
+        const int fragen = fall.aendern ? int(fall.antworten.size()) : 0;
         EXPECT_EQ(v.fragen.size(), fragen) << qPrintable(v.fragen.join('/'));
         for (const QString &frage : v.fragen)
             EXPECT_EQ(frage, QStringLiteral("Änderungen speichern?"));
@@ -884,7 +871,7 @@ TEST_F(EigDatenScreenTest, EscapeOrTheCloseBoxAskBeforeATypedEntryIsDropped)
             EXPECT_TRUE(offenNachAbbrechen);
             EXPECT_EQ(nachAbbrechen, QStringLiteral("Bonn"));
         }
-        gespeichert += fall.gespeichert ? 1 : 0;
+        gespeichert += fall.uebernommen ? 1 : 0;
         EXPECT_EQ(werteAllerEintraege(nr).size(), gespeichert);
     }
 }

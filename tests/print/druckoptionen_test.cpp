@@ -501,21 +501,8 @@ TEST_F(DruckoptionenTest, EscapeAsksToSaveOnlyAfterAChange)
 // drops it, "Ja" takes it over for the print; untouched the dialog closes at once.
 TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
 {
-    const struct
-    {
-        bool drehen, schliessbox;
-        QStringList antworten;
-        bool gespeichert;
-    } faelle[] = {
-        {false, false, {}, false},
-        {false, true, {}, false},
-        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, false, {"BitBtnJa"}, true},
-        {true, true, {"BitBtnJa"}, true},
-    };
-    for (const auto &fall : faelle) {
-        SCOPED_TRACE(testing::Message() << (fall.drehen ? "gedreht " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+    for (const auto &fall : qdtest::kVerlassenFaelle) {
+        SCOPED_TRACE(testing::Message() << (fall.aendern ? "gedreht " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
                                         << fall.antworten.join(',').toStdString());
         const bool vorher = qdprint::oPrintSS().getAktPrinterHochQuer();
         qdtest::Verlassen v;
@@ -533,7 +520,7 @@ TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
             ASSERT_TRUE(d) << f.metaObject()->className();
             gezeigt = true;
             QRadioButton *andere = d->rbHoch->isChecked() ? d->rbQuer : d->rbHoch;
-            if (fall.drehen)
+            if (fall.aendern)
                 QTest::mouseClick(andere, Qt::LeftButton, {}, QPoint(6, andere->height() / 2));
             zu = qdtest::Verlassen::verlasse(f, fall.schliessbox);
             if (!zu && fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen")) {
@@ -547,12 +534,12 @@ TEST_F(DruckoptionenTest, PrinterSettingsAskBeforeAChangedOrientationIsDropped)
         c.Execute();
         EXPECT_TRUE(gezeigt);
         EXPECT_TRUE(zu);
-        EXPECT_EQ(v.fragen.size(), fall.drehen ? fall.antworten.size() : 0)
+        EXPECT_EQ(v.fragen.size(), fall.aendern ? fall.antworten.size() : 0)
             << qPrintable(v.fragen.join('/'));
         if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
             EXPECT_TRUE(offenGedreht);
         // The orientation the dialog took over, the one the next print uses.
-        EXPECT_EQ(qdprint::oPrintSS().getAktPrinterHochQuer(), fall.gespeichert ? !vorher : vorher);
+        EXPECT_EQ(qdprint::oPrintSS().getAktPrinterHochQuer(), fall.uebernommen ? !vorher : vorher);
     }
 }
 

@@ -32,21 +32,8 @@ using namespace qdtest;
 // the ticks as OK does; untouched the list closes at once.
 TEST(ErgebnisDesDrucks, EscapeOrTheCloseBoxAskBeforeAnUntickIsDropped)
 {
-    const struct
-    {
-        bool abhaken, schliessbox;
-        QStringList antworten;
-        bool bestaetigt;
-    } faelle[] = {
-        {false, false, {}, false},
-        {false, true, {}, false},
-        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, false, {"BitBtnJa"}, true},
-        {true, true, {"BitBtnJa"}, true},
-    };
-    for (const auto &fall : faelle) {
-        SCOPED_TRACE(testing::Message() << (fall.abhaken ? "abgehakt " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+    for (const auto &fall : qdtest::kVerlassenFaelle) {
+        SCOPED_TRACE(testing::Message() << (fall.aendern ? "abgehakt " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
                                         << fall.antworten.join(',').toStdString());
         TLabelListeGedrucktCtrlRec R;
         R.nichtvx = true;
@@ -61,7 +48,7 @@ TEST(ErgebnisDesDrucks, EscapeOrTheCloseBoxAskBeforeAnUntickIsDropped)
             auto *e = qobject_cast<TLabelListeGedrucktForm *>(&f);
             ASSERT_TRUE(e) << f.metaObject()->className();
             ASSERT_EQ(e->liste->count(), 2);
-            if (fall.abhaken) {
+            if (fall.aendern) {
                 // The tick box of the second row, as the user clicks it.
                 QListWidgetItem *zeile = e->liste->item(1);
                 const QRect r = e->liste->visualItemRect(zeile);
@@ -79,13 +66,13 @@ TEST(ErgebnisDesDrucks, EscapeOrTheCloseBoxAskBeforeAnUntickIsDropped)
             if (!zu)
                 e->btnabbruchvx4->click();
         });
-        EXPECT_EQ(qdprint::ErgebnisDesDrucks()(R), fall.bestaetigt);
+        EXPECT_EQ(qdprint::ErgebnisDesDrucks()(R), fall.uebernommen);
         EXPECT_TRUE(zu);
-        EXPECT_EQ(v.fragen.size(), fall.abhaken ? fall.antworten.size() : 0)
+        EXPECT_EQ(v.fragen.size(), fall.aendern ? fall.antworten.size() : 0)
             << qPrintable(v.fragen.join('/'));
         if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
             EXPECT_TRUE(offenAbgehakt);
-        if (fall.bestaetigt)
+        if (fall.uebernommen)
             EXPECT_EQ(R.liste_ts_ergebnis.size(), 1) << qPrintable(R.liste_ts_ergebnis.join('/'));
     }
 }

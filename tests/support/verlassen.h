@@ -50,4 +50,21 @@ public:
     }
 };
 
+// The cases of leaving a form: untouched or changed, by Escape or the close box, with the answers
+// given; `uebernommen` says whether the change must be kept afterwards.
+struct VerlassenFall
+{
+    bool aendern, schliessbox;
+    QStringList antworten;
+    bool uebernommen;
+};
+inline const VerlassenFall kVerlassenFaelle[] = {
+    {false, false, {}, false},
+    {false, true, {}, false},
+    {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+    {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
+    {true, false, {"BitBtnJa"}, true},
+    {true, true, {"BitBtnJa"}, true},
+};
+
 } // namespace qdtest

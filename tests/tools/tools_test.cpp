@@ -145,21 +145,8 @@ TEST_F(Datenschutz, StatementShowsItsDateContentsAndTheRightToObject)
 // keeps the dialog with the tick, "Nein" drops it, "Ja" stores it; untouched it closes at once.
 TEST_F(Datenschutz, EscapeOrTheCloseBoxAskBeforeATickIsDropped)
 {
-    const struct
-    {
-        bool haken, schliessbox;
-        QStringList antworten;
-        bool gespeichert;
-    } faelle[] = {
-        {false, false, {}, false},
-        {false, true, {}, false},
-        {true, false, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, true, {"BitBtnAbbrechen", "BitBtnNein"}, false},
-        {true, false, {"BitBtnJa"}, true},
-        {true, true, {"BitBtnJa"}, true},
-    };
-    for (const auto &fall : faelle) {
-        SCOPED_TRACE(testing::Message() << (fall.haken ? "Haken " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
+    for (const auto &fall : qdtest::kVerlassenFaelle) {
+        SCOPED_TRACE(testing::Message() << (fall.aendern ? "Haken " : "") << (fall.schliessbox ? "Schließbox " : "Esc ")
                                         << fall.antworten.join(',').toStdString());
         setups->Weitere.DatenschutzNr = kDatenschutzZugestimmt;
         setups->Extern.Web.https_alle = false;
@@ -171,7 +158,7 @@ TEST_F(Datenschutz, EscapeOrTheCloseBoxAskBeforeATickIsDropped)
                 return;
             auto *d = qobject_cast<TDatenschutzForm *>(&f);
             ASSERT_TRUE(d);
-            if (fall.haken) {
+            if (fall.aendern) {
                 for (int i = 0; i < d->pages->count(); ++i)
                     if (d->pages->widget(i)->isAncestorOf(d->cSSL))
                         d->pages->tabBar()->setCurrentIndex(i);
@@ -186,13 +173,13 @@ TEST_F(Datenschutz, EscapeOrTheCloseBoxAskBeforeATickIsDropped)
             if (!zu)
                 f.setModalResult(2);
         });
-        EXPECT_EQ(oToolsFkt().Datenschutz(false), fall.gespeichert);
+        EXPECT_EQ(oToolsFkt().Datenschutz(false), fall.uebernommen);
         EXPECT_TRUE(zu);
-        EXPECT_EQ(v.fragen.size(), fall.haken ? fall.antworten.size() : 0)
+        EXPECT_EQ(v.fragen.size(), fall.aendern ? fall.antworten.size() : 0)
             << qPrintable(v.fragen.join('/'));
         if (fall.antworten.value(0) == QLatin1String("BitBtnAbbrechen"))
             EXPECT_TRUE(offenMitHaken);
-        EXPECT_EQ(setups->Extern.Web.https_alle, fall.gespeichert);
+        EXPECT_EQ(setups->Extern.Web.https_alle, fall.uebernommen);
     }
 }
 
