@@ -163,9 +163,9 @@ struct Tausch
 // On false every live file is as before and no copy is left, unless offen names live files
 // whose old file could not be put back: then their second names and the journal stay for
 // the next start; ohneAlt gets the live files that keep the restored data because their old
-// file's second name was gone.
+// file's second name was gone; fehlerNr the errno of a swap that failed, 0 when none is known.
 bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
-             QStringList *ohneAlt = nullptr);
+             QStringList *ohneAlt = nullptr, int *fehlerNr = nullptr);
 // After a swap that succeeded: the old files' second names (moved on by wohin when it gives a
 // name) and the journal go.
 void beendeTausch(const QString &journal, const std::vector<Tausch> &t,

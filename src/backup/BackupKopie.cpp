@@ -955,9 +955,11 @@ void entferneKopien(const std::vector<Tausch> &t)
 } // namespace
 
 bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
-             QStringList *ohneAlt)
+             QStringList *ohneAlt, int *fehlerNr)
 {
     offen.clear();
+    if (fehlerNr)
+        *fehlerNr = 0;
     AlteDateien alte(t.size());
     const auto verwerfen = [&] {
         for (const Tausch &x : t) {
@@ -999,8 +1001,12 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
         return verwerfen();
     for (const Tausch &x : t) {
         // A log left beside the live file would be played into the new one when it opens.
-        if (!entferneNebendateien(x.ziel) || !dateiIO().umbenennen(x.neu, x.ziel))
+        errno = 0;
+        if (!entferneNebendateien(x.ziel) || !dateiIO().umbenennen(x.neu, x.ziel)) {
+            if (fehlerNr)
+                *fehlerNr = errno;
             return zurueck();
+        }
         // A copy swapped for a link meanwhile must not stay the live file.
         const auto live = eintragOhneLink(x.ziel);
         if (!live || live->art != S_IFREG)

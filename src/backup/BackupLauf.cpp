@@ -36,6 +36,7 @@ struct TBackupRestoreFkt::Lauf
     // message that nothing was restored.
     bool sammeln = false;
     QString ursache;
+    int tauschFehler = 0; // errno of a swap that failed, 0 when none is known
     // A write into the backup folder failed: the run stopped there.
     bool gescheitert = false;
 };
@@ -595,7 +596,7 @@ bool TBackupRestoreFkt::tauscheRestoreEin(Lauf &l, const QString &journal,
     for (const qdbackup::Tausch &t : tausch)
         ziele << t.ziel;
     const auto getrennt = sqliteDriverListe().SchliesseFuerDateien(ziele);
-    const bool gut = qdbackup::tausche(journal, tausch, offen, &ohneAlt);
+    const bool gut = qdbackup::tausche(journal, tausch, offen, &ohneAlt, &l.tauschFehler);
     sqliteDriverListe().OeffneWieder(getrennt);
     if (!offen.isEmpty())
         scheitere(l, nichtZurueckText(offen, false) + ohneAltText(ohneAlt));
@@ -648,7 +649,12 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     if (!getauscht) {
         // A swap taken back is one failure with one message.
         verwirf(tausch, gut ? Sprachtext(QStringLiteral("Die zurückgesicherten Dateien konnten "
-                                                        "nicht an ihren Platz gebracht werden."))
+                                                        "nicht an ihren Platz gebracht werden")) +
+                                  (l.tauschFehler != 0
+                                       ? QStringLiteral(": ") +
+                                             qdbase::dateiFehlerGrund(l.tauschFehler)
+                                       : QString()) +
+                                  QLatin1Char('.')
                             : l.ursache);
         return;
     }

@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -117,8 +119,8 @@ bool fuehreJournalAus(const QJsonObject &j, TdbProject *dbLabel, QString &fehler
 }
 
 // The run's choices are kept in the settings; the settings in memory change only with the
-// stored ones. False when they cannot be stored.
-bool speichereWahl(QChar zeichen, const QString &loeschen)
+// stored ones. False when they cannot be stored; vorher gets the settings they replaced.
+bool speichereWahl(QChar zeichen, const QString &loeschen, std::optional<ToSetupQSL> &vorher)
 {
     if (!oSetups || (zeichen == TLabelListeGedrucktFkt::VorschlagSetzen() &&
                      loeschen == TLabelListeGedrucktFkt::VorschlagLoeschen()))
@@ -128,8 +130,10 @@ bool speichereWahl(QChar zeichen, const QString &loeschen)
     q.LastQSLsentDruck = zeichen;
     q.sQSLversendenDruck = loeschen;
     oSetups->setQSL(q);
-    if (SchreibeSetups())
+    if (SchreibeSetups()) {
+        vorher = alt;
         return true;
+    }
     oSetups->setQSL(alt);
     return false;
 }
@@ -315,7 +319,8 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     // The table layer's messages of the run are held back: a failed run is told in one line.
     qddata::DbMeldungenHalten sammler;
     // A run whose choices cannot be stored stores nothing.
-    if (!speichereWahl(ZeichenSetzen, loeschen)) {
+    std::optional<ToSetupQSL> wahlVorher;
+    if (!speichereWahl(ZeichenSetzen, loeschen, wahlVorher)) {
         const QString grund = sammler.grund();
         sammler.verwerfen();
         e.Fehler << Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
@@ -328,6 +333,13 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         e.NichtsGespeichert = true;
         return e;
     }
+    // A run that stores nothing leaves the settings as they were before it.
+    auto nimmWahlZurueck = [&] {
+        if (!wahlVorher)
+            return;
+        oSetups->setQSL(*std::exchange(wahlVorher, std::nullopt));
+        SchreibeSetups();
+    };
     if (!dbLabel) {
         sammler.weitergeben();
         return e;
@@ -336,6 +348,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     if (QString offen; !Nachholen(&offen)) {
         e.Fehler << offen;
         e.NichtsGespeichert = true;
+        nimmWahlZurueck();
         return e;
     }
     TLLogbuch LL{};
@@ -361,6 +374,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                                      "bleibt, wie sie war."))
                                .arg(grund));
         e.NichtsGespeichert = true;
+        nimmWahlZurueck();
         return e;
     }
     const bool mitProtokoll = !keinLogbuch && oPrintedFkt;
@@ -382,16 +396,28 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     const QString abbruch = Sprachtext(QStringLiteral("Es wurde kein QSO als gedruckt "
                                                       "vermerkt; die Druckliste bleibt, wie "
                                                       "sie war."));
+    // Nothing of the run is stored: a cause the disk gave is told once for the whole run,
+    // any other with the QSO it stopped at.
     auto scheitern = [&](const QString &grund) {
         verwerfe();
         e.Markiert = e.Protokolliert = e.Entfernt = 0;
-        const QString ursache = sammler.ursache();
-        e.Fehler = QStringList{grund +
-                               (ursache.isEmpty() || grund.contains(ursache, Qt::CaseInsensitive)
-                                    ? QString()
-                                    : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
-                               QLatin1Char(' ') + abbruch};
+        const QString platte = sammler.grund();
+        QString ursache = sammler.ursache();
+        while (ursache.endsWith(QLatin1Char('.')))
+            ursache.chop(1);
+        e.Fehler = QStringList{
+            !platte.isEmpty()
+                ? Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
+                                            "werden: %1. "))
+                          .arg(platte) +
+                      abbruch
+                : grund +
+                      (ursache.isEmpty() || grund.contains(ursache, Qt::CaseInsensitive)
+                           ? QString()
+                           : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
+                      QLatin1Char(' ') + abbruch};
         e.NichtsGespeichert = true;
+        nimmWahlZurueck();
         return e;
     };
 
@@ -424,11 +450,9 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             const char modeC = werte.modeC;
             const char bandC = werte.bandC;
             if (!oPrintedFkt->AddGedruckt(call, werte.modeS, modeC, bandC, werte.datum, &fehler)) {
-                // The cause the disk gave, not the table's name.
-                const QString grund = sammler.grund();
                 return scheitern(Sprachtext(QStringLiteral("%1: Eintrag in die Liste der "
                                                            "gedruckten QSOs fehlgeschlagen (%2)."))
-                                     .arg(call, grund.isEmpty() ? fehler : grund));
+                                     .arg(call, fehler));
             }
             gedrucktSchritte.append(QJsonObject{{QStringLiteral("call"), call},
                                                 {QStringLiteral("mode"), werte.modeS},
@@ -472,17 +496,9 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     }
     if (!log.EndCache(true)) {
         // Nothing is stored yet: the others are rolled back and the journal goes.
-        verwerfe();
         entferneJournal();
-        e.Markiert = e.Protokolliert = e.Entfernt = 0;
-        const QString ursache = sammler.ursache();
-        e.Fehler = QStringList{
-            Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
-                                      "gespeichert werden.")) +
-            (ursache.isEmpty() ? QString() : QStringLiteral(" (") + ursache + QLatin1Char(')')) +
-            QLatin1Char(' ') + abbruch};
-        e.NichtsGespeichert = true;
-        return e;
+        return scheitern(Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
+                                                   "gespeichert werden.")));
     }
     qdprint::NachErgebnisGespeichert()(1);
     bool rest = !gedruckt || gedruckt->EndCache(true);

@@ -402,8 +402,9 @@ bool THauptWin::InitAlleDateien(bool MitHauptwinanpassung, bool MitLeseSetup, bo
     if (MitLeseSetup) {
         m_dienste->LeseSetups();
         m_setupsGelesen = true;
-        // At the start the notices wait for the start work, after the consent.
-        if (formshowok && !StartTimer->isActive())
+        // At the start the notices wait for the start work, after the consent; the tables
+        // opened again after a restore bring none.
+        if (Programmstart && formshowok && !StartTimer->isActive())
             m_dienste->HinweiseNachStart();
         setWindowOpacity(1.0);
         if (Programmstart)

@@ -716,6 +716,31 @@ TEST_F(Rueck, ARestoreWhoseRollbackFailsKeepsTheOldFileAsideAndTheJournal)
     EXPECT_EQ(QDir(daten.path()).entryList(QDir::Files, QDir::Name), sortiert);
 }
 
+// A copy that cannot take its place: the old files stay, and the one box names the cause.
+TEST_F(Rueck, ARenameThatFailsNamesItsCause)
+{
+    ASSERT_TRUE(sichere(false));
+    fuelle(daten.file("userLabel.db"), 7);
+    const QByteArray alt = lies(daten.file("userLabel.db"));
+    {
+        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+            if (von.endsWith(QLatin1String(".qdneu"))) {
+                errno = EIO;
+                return false;
+            }
+            return std::rename(QFile::encodeName(von).constData(),
+                               QFile::encodeName(nach).constData()) == 0;
+        });
+        zuruecksichern(satz);
+    }
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler[0].startsWith(
+        QStringLiteral("Die zurückgesicherten Dateien konnten nicht an ihren Platz gebracht "
+                       "werden: Lese- oder Schreibfehler des Datenträgers.")))
+        << qPrintable(fehler[0]);
+    EXPECT_EQ(lies(daten.file("userLabel.db")), alt);
+}
+
 // --- A rollback acts on no file it did not check at the moment it acts
 
 // A restore cut off after the label file was swapped: the new file is live, the old one lies

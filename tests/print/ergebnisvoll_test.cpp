@@ -145,3 +145,52 @@ TEST_F(ErgebnisVoll, AFullDiskGivesOneGermanMessageAndKeepsEverything)
 }
 
 } // namespace ergebnisvoll_test
+
+namespace ergebnisvoll_test {
+
+// A run on a failing disk names the disk's cause once and no single call: nothing was
+// stored.
+TEST_F(ErgebnisVoll, AFailingDiskNamesItsCauseOnceAndNoCall)
+{
+    struct Fall
+    {
+        const char *name;
+        int fehler;
+        const char *text;
+    };
+    const Fall faelle[] = {
+        {"EIO", SQLITE_IOERR_WRITE, "Lese- oder Schreibfehler des Datenträgers"},
+        {"ENOSPC", SQLITE_FULL, "Der Datenträger ist voll"},
+    };
+    ASSERT_NO_FATAL_FAILURE(fuelleDruckliste());
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TLabelListeGedrucktFkt fkt;
+        QStringList ts;
+        fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);
+        ASSERT_EQ(ts.size(), 5);
+        QStringList gewaehlt;
+        for (const QString &z : ts)
+            gewaehlt << z.mid(1);
+        const QStringList vorher = drucklisteCalls();
+        meldungen.clear();
+        dialoge.clear();
+        platte->fehler = fall.fehler;
+        platte->voll = true;
+        const TLabelListeGedrucktErgebnis e =
+            fkt.SetQSLs(gewaehlt, projekt.get(), false, TLabelListeGedrucktFkt::VorschlagSetzen(),
+                        TLabelListeGedrucktFkt::VorschlagLoeschen());
+        platte->voll = false;
+        const QStringList alle = meldungen + dialoge + e.Fehler;
+        ASSERT_EQ(alle.size(), 1) << alle.join('\n').toStdString();
+        EXPECT_EQ(alle[0], QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
+                                          "werden: ") +
+                               QString::fromUtf8(fall.text) +
+                               QStringLiteral(". Es wurde kein QSO als gedruckt vermerkt; die "
+                                              "Druckliste bleibt, wie sie war."));
+        EXPECT_EQ(e.Markiert, 0);
+        EXPECT_EQ(drucklisteCalls(), vorher);
+    }
+}
+
+} // namespace ergebnisvoll_test

@@ -10,6 +10,7 @@
 
 #include "base/oDates.h"
 #include "data/DatenUebernahme.h"
+#include "data/SetupQd.h"
 #include "data/dbBase_SqLite.h"
 #include "data/oSetups.h"
 #include "data/sqlitedb.h"
@@ -394,8 +395,19 @@ TEST_F(ListeGedrucktTest, FailedWriteStoresNothingOfTheRunAndSaysSoOnce)
 
     QStringList ts;
     fkt.ErstelleListe(projekt.get(), ts, eKDatum, nullptr, true);
+    // A changed proposal is taken back with the run, in memory and stored.
     const TLabelListeGedrucktErgebnis e = fkt.SetQSLs(ohneMarke(ts, {0, 1, 2}), projekt.get(),
-                                                      false, QLatin1Char('S'), QStringLiteral("J"));
+                                                      false, QLatin1Char('X'), QStringLiteral("N"));
+    EXPECT_EQ(oSetups->getQSL()->LastQSLsentDruck, QLatin1Char('S'));
+    EXPECT_EQ(oSetups->getQSL()->sQSLversendenDruck, QStringLiteral("J"));
+    {
+        ToSetupQSL q = *oSetups->getQSL();
+        q.LastQSLsentDruck = QLatin1Char('Q');
+        oSetups->setQSL(q);
+        Lesesetups(false);
+        EXPECT_EQ(oSetups->getQSL()->LastQSLsentDruck, QLatin1Char('S'));
+        EXPECT_EQ(oSetups->getQSL()->sQSLversendenDruck, QStringLiteral("J"));
+    }
     EXPECT_EQ(e.Markiert, 0);
     EXPECT_EQ(e.Entfernt, 0);
     ASSERT_EQ(e.Fehler.size(), 1);
