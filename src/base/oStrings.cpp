@@ -1,5 +1,7 @@
 #include "base/oStrings.h"
 
+#include "base/DateiOhneLink.h"
+
 #include "base/ssMeldung.h"
 
 #include "platform/codepage.h"
@@ -1149,11 +1151,14 @@ QString ToStrings::QuotedStr(const QString &s) const
 
 void ToStrings::LoadIntoStringsReadOnly(const QString &aFileName, QStringList &aStrings) const
 {
-    QFile f(aFileName);
+    QFile f;
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
+    // only a regular file: a pipe or a device in its place would hold the read forever
+    if (const qdbase::Lesen l = qdbase::oeffneNurDatei(aFileName, f); l != qdbase::Lesen::Ok)
         throw EFOpenError("Datei " + aFileName.toStdString() + " kann nicht geöffnet werden: " +
-                          qdbase::dateiFehlerGrund(errno != 0 ? errno : EIO).toStdString() +
+                          (l == qdbase::Lesen::KeineDatei
+                               ? std::string("sie ist keine gewöhnliche Datei")
+                               : qdbase::dateiFehlerGrund(errno != 0 ? errno : EIO).toStdString()) +
                           ".");
     const QByteArray data = f.readAll();
     QString text;

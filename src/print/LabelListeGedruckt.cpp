@@ -138,6 +138,15 @@ bool speichereWahl(QChar zeichen, const QString &loeschen, std::optional<ToSetup
     return false;
 }
 
+// "Nothing of the run was stored", with the cause a failing disk or database gave.
+QString nichtsGespeichert(const QString &grund)
+{
+    return Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert werden: "
+                                     "%1. Es wurde kein QSO als gedruckt vermerkt; die "
+                                     "Druckliste bleibt, wie sie war."))
+        .arg(grund);
+}
+
 } // namespace
 
 qdbase::Seam<void(int32_t)> &qdprint::NachErgebnisQSO()
@@ -323,13 +332,10 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
     if (!speichereWahl(ZeichenSetzen, loeschen, wahlVorher)) {
         const QString grund = sammler.grund();
         sammler.verwerfen();
-        e.Fehler << Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
-                                              "werden: %1. Es wurde kein QSO als gedruckt "
-                                              "vermerkt; die Druckliste bleibt, wie sie war."))
-                        .arg(grund.isEmpty() ? Sprachtext(QStringLiteral(
-                                                   "Die Einstellungen können nicht gespeichert "
-                                                   "werden"))
-                                             : grund);
+        e.Fehler << nichtsGespeichert(
+            grund.isEmpty()
+                ? Sprachtext(QStringLiteral("Die Einstellungen können nicht gespeichert werden"))
+                : grund);
         e.NichtsGespeichert = true;
         return e;
     }
@@ -368,11 +374,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                (sammler.erste().isEmpty()
                                     ? QString()
                                     : QStringLiteral(" (") + sammler.ursache() + QLatin1Char(')'))
-                         : Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
-                                                     "gespeichert werden: %1. Es wurde kein QSO "
-                                                     "als gedruckt vermerkt; die Druckliste "
-                                                     "bleibt, wie sie war."))
-                               .arg(grund));
+                         : nichtsGespeichert(grund));
         e.NichtsGespeichert = true;
         nimmWahlZurueck();
         return e;
@@ -407,10 +409,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             ursache.chop(1);
         e.Fehler = QStringList{
             !platte.isEmpty()
-                ? Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert "
-                                            "werden: %1. "))
-                          .arg(platte) +
-                      abbruch
+                ? nichtsGespeichert(platte)
                 : grund +
                       (ursache.isEmpty() || grund.contains(ursache, Qt::CaseInsensitive)
                            ? QString()

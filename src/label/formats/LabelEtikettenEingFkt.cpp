@@ -1,5 +1,6 @@
 #include "label/formats/LabelEtikettenEingFkt.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/Dienst.h"
 #include "base/Runden.h"
 #include "base/Sprache.h"
@@ -185,9 +186,10 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetiketten()
 TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &datei)
 {
     TEtikettenImport r;
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (f.exists())
+    // only a regular file: a pipe or a device in its place would hold the read forever
+    QFile f;
+    if (const qdbase::Lesen l = qdbase::oeffneNurDatei(datei, f); l != qdbase::Lesen::Ok) {
+        if (l != qdbase::Lesen::Fehlt)
             r.dateiFehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(datei);
         return r;
     }
