@@ -138,13 +138,19 @@ bool speichereWahl(QChar zeichen, const QString &loeschen, std::optional<ToSetup
     return false;
 }
 
+QString keinQSOVermerkt()
+{
+    return Sprachtext(QStringLiteral("Es wurde kein QSO als gedruckt vermerkt; die Druckliste "
+                                     "bleibt, wie sie war."));
+}
+
 // "Nothing of the run was stored", with the cause a failing disk or database gave.
 QString nichtsGespeichert(const QString &grund)
 {
     return Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht gespeichert werden: "
-                                     "%1. Es wurde kein QSO als gedruckt vermerkt; die "
-                                     "Druckliste bleibt, wie sie war."))
-        .arg(grund);
+                                     "%1. "))
+               .arg(grund) +
+           keinQSOVermerkt();
 }
 
 } // namespace
@@ -395,9 +401,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             gedruckt->EndCache(false);
         liste.EndCache(false);
     };
-    const QString abbruch = Sprachtext(QStringLiteral("Es wurde kein QSO als gedruckt "
-                                                      "vermerkt; die Druckliste bleibt, wie "
-                                                      "sie war."));
+    const QString abbruch = keinQSOVermerkt();
     // Nothing of the run is stored: a cause the disk gave is told once for the whole run,
     // any other with the QSO it stopped at.
     auto scheitern = [&](const QString &grund) {
