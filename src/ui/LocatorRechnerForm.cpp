@@ -1,5 +1,7 @@
 #include "ui/LocatorRechnerForm.h"
 
+#include "base/EingabenMerker.h"
+
 #include "base/oMessages.h"
 #include "ui/Layout.h"
 #include "ui/TextLabel.h"
@@ -232,6 +234,8 @@ TToolsKalklocForm::TToolsKalklocForm(TToolsKalklocCtrl &ctrl, QWidget *owner)
     : TqvForm(owner, Qt::Dialog), m_ctrl(ctrl)
 {
     setObjectName(QStringLiteral("ToolsKalklocForm"));
+    // a calculator: its fields are sums, nothing to keep; Escape is its answer
+    setProperty(qdbase::kVerlassenOhneFrage, true);
     setWindowTitle(QStringLiteral("Locatorberechnungen"));
     Scaled = oWinskal().Skal10(this, false);
 
