@@ -370,8 +370,11 @@ TEST_F(LogbuchWechsel, CancellingTheReMappingSaysTheLabelStaysAsItWas)
             for (QLabel *l : f.findChildren<QLabel *>())
                 text += l->text() + QLatin1Char(' ');
             fragen << text;
-            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa")))
-                return ja->click();
+            // "Zuordnung fortsetzen?": no, cancel; "Abbruch fortsetzen?" and the rest: yes
+            const char *knopf =
+                text.contains(QStringLiteral("Zuordnung fortsetzen")) ? "BitBtnNein" : "BitBtnJa";
+            if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf)))
+                return b->click();
             f.setModalResult(mrOk);
         });
         menuePunkt(QStringLiteral("anderes Logbuch zuordnen"))->trigger();
