@@ -298,48 +298,34 @@ QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
         return {};
     }
     // All rows in one transaction: the copy is stored whole, or nothing of it.
-    qddata::DbMeldungenHalten meldungen;
-    QString ausnahme;
-    bool ok = true;
-    try {
-        TdbTreiber *tr = vorlagen.getDB();
-        qdsql::Connection *con =
-            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
-        std::unique_ptr<qdsql::Transaction> t;
-        if (con)
-            t = std::make_unique<qdsql::Transaction>(*con);
-        for (size_t k = 0; k < bloecke.size() && ok; ++k) {
-            if (k == 0) {
-                vorlagen.setRecLabel(*kopf);
-                vorlagen.setDSAnzahl(dsAnzahl);
-            } else {
-                vorlagen.Clear();
+    QString grund;
+    const bool ok = qddata::ganzOderGarNicht(
+        vorlagen,
+        [&](QString &) {
+            for (size_t k = 0; k < bloecke.size(); ++k) {
+                if (k == 0) {
+                    vorlagen.setRecLabel(*kopf);
+                    vorlagen.setDSAnzahl(dsAnzahl);
+                } else {
+                    vorlagen.Clear();
+                }
+                vorlagen.setGruppe(g);
+                vorlagen.setName(n);
+                vorlagen.setlfdNummer(int32_t(k));
+                vorlagen.setLBB(*bloecke[k]);
+                vorlagen.setLBlockgroesse(laengen[k]);
+                if (!vorlagen.Add(QStringLiteral("ErstelleTempVorlage")))
+                    return false;
             }
-            vorlagen.setGruppe(g);
-            vorlagen.setName(n);
-            vorlagen.setlfdNummer(int32_t(k));
-            vorlagen.setLBB(*bloecke[k]);
-            vorlagen.setLBlockgroesse(laengen[k]);
-            ok = vorlagen.Add(QStringLiteral("ErstelleTempVorlage"));
-        }
-        if (ok && t)
-            t->commit();
-    } catch (const std::exception &e) {
-        ausnahme = QString::fromUtf8(e.what());
-        ok = false;
-    }
+            return true;
+        },
+        grund, QStringLiteral("ErstelleTempVorlage: "));
     if (!ok) {
-        QString grund = meldungen.grund();
-        if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
-            grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
-        meldungen.verwerfen();
         LabelMeldung()(QStringLiteral("Vorlagen"),
-                       QStringLiteral("Die angepasste Vorlage konnte nicht gespeichert werden") +
-                           (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')') +
-                           QLatin1Char('.'));
+                       QStringLiteral("Die angepasste Vorlage konnte nicht gespeichert werden (") +
+                           grund + QStringLiteral(")."));
         return {};
     }
-    meldungen.weitergeben();
     vorlagen.FindeGruppeName(g, n, 0);
     return LabelKey(g, n);
 }
@@ -362,35 +348,18 @@ namespace qdlabel {
 
 bool LoescheTempVorlage(TdbProject &vorlagen, const QString &g, const QString &n, bool melden)
 {
-    qddata::DbMeldungenHalten meldungen;
-    QString ausnahme;
-    try {
-        // The commit is this function's own, so that its failure names the cause.
-        TdbTreiber *tr = vorlagen.getDB();
-        qdsql::Connection *con =
-            tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
-        std::unique_ptr<qdsql::Transaction> t;
-        if (con)
-            t = std::make_unique<qdsql::Transaction>(*con);
-        if (LabelBlattFkt().LoescheLabel(vorlagen, g, n)) {
-            if (t)
-                t->commit();
-            meldungen.weitergeben();
-            return true;
-        }
-    } catch (const std::exception &e) {
-        ausnahme = QString::fromUtf8(e.what());
-    }
-    QString grund = meldungen.grund();
-    if (grund.isEmpty() && !qdsql::erklaerungIn(ausnahme).isEmpty())
-        grund = Sprachtext(qdsql::erklaerungIn(ausnahme));
-    meldungen.verwerfen();
+    // The commit is this function's own, so that its failure names the cause.
+    QString grund;
+    if (qddata::ganzOderGarNicht(
+            vorlagen, [&](QString &) { return LabelBlattFkt().LoescheLabel(vorlagen, g, n); },
+            grund, QStringLiteral("LoescheTempVorlage: ")))
+        return true;
     if (melden)
         LabelFehler()(QString(),
                       QStringLiteral("Die vorübergehende Kopie der Vorlage konnte nicht gelöscht "
                                      "werden%1. Sie bleibt in der Gruppe „%2“ der Vorlagen, bis "
                                      "Sie sie dort löschen.")
-                          .arg(grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')',
+                          .arg(QStringLiteral(" (") + grund + u')',
                                QString::fromLatin1(kTempVorlageGruppe)));
     return false;
 }
