@@ -1,6 +1,9 @@
 #include "lists/EigDaten.h"
 
+#include <QPair>
+
 #include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "lists/dbEingabe.h"
 #include "projects/EigeneDatenNr.h"
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 namespace qdlists {
 
@@ -335,27 +339,113 @@ QStringList eigDateiLabels(int32_t projektNr)
     return r;
 }
 
+QString eigDateiFehltText(TdbProject *label)
+{
+    if (!label || label->DateiTyp() != 6 || label->EigeneDatenDateiNr() != 0)
+        return QString();
+    return QStringLiteral("Daten: Die Datendatei „%1“ dieses Labels ist nicht mehr vorhanden. "
+                          "Bitte ordnen Sie dem Label eine Datendatei zu.")
+        .arg(leseLL(*label).Logbuchprogramm.str());
+}
+
+QString labelDatenName(TdbProject *label)
+{
+    if (!label)
+        return QString();
+    if (label->DateiTyp() == 6)
+        if (auto datei = eigDatei(label->EigeneDatenDateiNr()))
+            return datei->Name().trimmed();
+    return label->ImportDatei();
+}
+
+namespace {
+
+// The file's layout rows, records and row and the print lists of the labels bound to it, all or
+// nothing. False with the cause in German words in grund.
+bool loescheMitDrucklisten(TdbProject &p, QString &grund)
+{
+    const int32_t projektNr = p.autore();
+    // the labels bound to the file: their queued records go with it
+    std::vector<std::unique_ptr<TdbProject>> labels;
+    {
+        QList<QPair<QString, QString>> namen;
+        TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
+            if (l.DateiTyp() == 6 && l.EigeneDatenDateiNr() == projektNr)
+                namen.append({l.Gruppe(), l.Name()});
+        for (const auto &[gruppe, labelName] : namen) {
+            auto g = std::make_unique<TdbProject>(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+            if (g->FindeGruppeName(gruppe, labelName, 0))
+                labels.push_back(std::move(g));
+        }
+    }
+    std::vector<std::unique_ptr<TdbQSO>> listen;
+    for (const auto &l : labels)
+        listen.push_back(
+            std::make_unique<TdbQSO>(l.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true));
+    std::unique_ptr<TdbQSO> eintraege;
+    if (!p.ImportDatei().isEmpty())
+        eintraege = std::make_unique<TdbQSO>(&p, eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    TdbEingabe eingabe(eEingabeFeld, eTreiberSQLite);
+
+    // Each database in a transaction of its own, one inside the other: a failure anywhere
+    // stores nothing. The inner ones are stored first, the file's row last, so the file never
+    // goes without its records and print lists.
+    const QString prot = QStringLiteral("Datendatei löschen: ");
+    const auto listenLeeren = [&](QString &g) {
+        for (const auto &q : listen)
+            if (!q->LeereTabelle(false)) {
+                g = QStringLiteral("Die Druckliste eines Labels konnte nicht geleert werden.");
+                return false;
+            }
+        return true;
+    };
+    const auto eintraegeLeeren = [&](QString &g) {
+        if (eintraege && !eintraege->LeereTabelle(false)) {
+            g = QStringLiteral("Die Einträge der Datendatei konnten nicht gelöscht werden.");
+            return false;
+        }
+        return listen.empty() || qddata::ganzOderGarNicht(*listen.front(), listenLeeren, g, prot);
+    };
+    const auto maskeLoeschen = [&](QString &g) {
+        if (!loescheEingabeZeilen(projektNr, &g))
+            return false;
+        return eintraege ? qddata::ganzOderGarNicht(*eintraege, eintraegeLeeren, g, prot)
+                         : eintraegeLeeren(g);
+    };
+    const auto dateiLoeschen = [&](QString &g) {
+        if (!p.Loesche()) {
+            g = QStringLiteral("Die Datendatei konnte nicht gelöscht werden.");
+            return false;
+        }
+        return qddata::ganzOderGarNicht(eingabe, maskeLoeschen, g, prot);
+    };
+    return qddata::ganzOderGarNicht(p, dateiLoeschen, grund, prot);
+}
+
+} // namespace
+
 bool LoescheEigDatei(int32_t projektNr, QString &fehler)
 {
     fehler.clear();
+    // opening and closing the tables may fail too: told once, with the deletion
+    qddata::DbMeldungenHalten halten;
     auto p = eigDatei(projektNr);
     if (!p) {
+        halten.weitergeben();
         fehler = QStringLiteral("Die Datendatei ist nicht mehr vorhanden.");
         return false;
     }
-    if (!loescheEingabeZeilen(projektNr, &fehler))
-        return false;
-    if (!p->ImportDatei().isEmpty()) {
-        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
-        if (!q.LeereTabelle(false)) {
-            fehler = QStringLiteral("Die Einträge der Datendatei konnten nicht gelöscht werden.");
-            return false;
-        }
-    }
-    if (!p->Loesche()) {
-        fehler = QStringLiteral("Die Datendatei konnte nicht gelöscht werden.");
+    const QString name = p->Name();
+    QString grund;
+    const bool ok = loescheMitDrucklisten(*p, grund);
+    p.reset();
+    if (!ok) {
+        halten.verwerfen();
+        fehler = QStringLiteral("Die Datendatei „%1“ wurde nicht gelöscht: %2").arg(name, grund);
         return false;
     }
+    halten.weitergeben();
     return true;
 }
 

@@ -56,6 +56,12 @@ int eigDatenAnzahl(int32_t projektNr);
 bool LoescheEigDatei(int32_t projektNr, QString &fehler);
 // The names of the labels bound to the own data file projektNr, sorted.
 QStringList eigDateiLabels(int32_t projektNr);
+// For a label bound to an own data file that is gone: the text that says so where its data
+// would stand; empty for every other label.
+QString eigDateiFehltText(TdbProject *label);
+// The name a label's data are shown with: the name of the own data file it is bound to, else
+// its log file.
+QString labelDatenName(TdbProject *label);
 
 // The records list's heading text and field list of a file.
 struct TEigDatenKopf

@@ -1,4 +1,6 @@
 #include "lists/EigDatenLogs.h"
+
+#include "data/dbMeldung.h"
 #include "ui/qvBitBtn.h"
 
 #include "base/oMessages.h"
@@ -130,14 +132,22 @@ void TEigDatenLogsCtrl::Loeschen(TEigDatenLogsRec &r)
         frage += QLatin1Char('\n') +
                  (labels.size() == 1
                       ? QStringLiteral("Das Label „%1“ ist dieser Datei zugeordnet und hat danach "
-                                       "keine Daten mehr.")
+                                       "keine Daten mehr. Seine zum Druck ausgewählten Einträge "
+                                       "werden mit der Datei gelöscht.")
                       : QStringLiteral("Die Labels „%1“ sind dieser Datei zugeordnet und haben "
-                                       "danach keine Daten mehr."))
+                                       "danach keine Daten mehr. Ihre zum Druck ausgewählten "
+                                       "Einträge werden mit der Datei gelöscht."))
                      .arg(labels.join(QStringLiteral("“, „")));
     if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"), frage, false)) {
         QString fehler;
-        if (!qdlists::LoescheEigDatei(r.aktLog, fehler))
+        if (!qdlists::LoescheEigDatei(r.aktLog, fehler)) {
             oMessages().qvAchtung(QStringLiteral("Datei löschen"), fehler);
+            // the cause is told: the list read again on the same disk adds no second message
+            qddata::DbMeldungenHalten halten;
+            ErstelleDatenRec(r);
+            halten.verwerfen();
+            return;
+        }
     }
     ErstelleDatenRec(r);
 }

@@ -12,6 +12,7 @@
 #include "data/sqlitedb.h"
 #include "label/formats/DrucklisteAbgleich.h"
 #include "lists/DatenQSOBrowCtrl.h"
+#include "lists/EigDaten.h"
 #include "platform/codepage.h"
 #include "platform/windowmessages.h"
 #include "print/AuswahlQSOListensetupCtrl.h"
@@ -195,11 +196,8 @@ void Tauswahlqso::baueFormular()
                   LL.IstNichtLogbuch ? QStringLiteral("Daten") : QStringLiteral("Logbuch"));
     lLinks->setObjectName(QStringLiteral("lLinks"));
     // a label whose own data file was deleted has no data: said where they would stand
-    if (LL.DateiTyp == qdprojects::kDateiTypEigeneDaten && dbLabel->EigeneDatenDateiNr() == 0) {
-        lLinks->setText(QStringLiteral("Daten: Die Datendatei „%1“ dieses Labels ist nicht mehr "
-                                       "vorhanden. Bitte ordnen Sie dem Label eine Datendatei "
-                                       "zu.")
-                            .arg(LL.Logbuchprogramm.str()));
+    if (const QString weg = qdlists::eigDateiFehltText(dbLabel); !weg.isEmpty()) {
+        lLinks->setText(weg);
         lLinks->setWordWrap(true);
         lLinks->setStyleSheet(QStringLiteral("color: #b00000;"));
     }

@@ -6,6 +6,8 @@
 #include "data/dbBase_SqLiteText.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
+#include "qso/Baender.h"
+#include "qso/Modi.h"
 #include "qso/dbQSO.h"
 
 ToDatGedruckt *oDatGedruckt = nullptr;
@@ -147,7 +149,18 @@ TGedrucktWerte TPrintedFkt::GedrucktWerte(TdbProject *dbProject, TdbQSO &q)
         QString datum = q.LbGetBedeutung(1).trimmed();
         if (const int32_t d = oDates().DatumAusLog(datum); d != qddates::BadDate)
             datum = oDates().DateToDateString(d, QStringLiteral("dd.mm.yyyy"));
-        return {q.LbGet(LL.RufZNr > 0 ? LL.RufZNr : 1), QString(), datum};
+        // mode and band from the fields that hold them, coded as the family's log codes them;
+        // without a band field the frequency gives the band
+        const QString mode = q.LbGetBedeutung(16).trimmed();
+        const QString band = q.LbGetBedeutung(15).trimmed();
+        const QString freq = q.LbGetBedeutung(18).trimmed();
+        const QChar bandCode = !band.isEmpty() ? oBaender().BandName2Code(band)
+                               : !freq.isEmpty()
+                                   ? oBaender().Freq2BandNameCode(oStrings().Str2Double(freq))
+                                   : QChar();
+        return {q.LbGet(LL.RufZNr > 0 ? LL.RufZNr : 1), mode, datum,
+                mode.isEmpty() ? '\0' : codeAus(QString(oModi().GetModeCode(mode))),
+                bandCode.isNull() ? '\0' : codeAus(QString(bandCode))};
     }
     return {q.LbGet(2), q.LbGet(16), q.LbGet(1), codeAus(q.LbGet(14)), codeAus(q.LbGet(15))};
 }

@@ -98,8 +98,8 @@ class TPrintedFkt : public TDatenFkt
 {
 public:
     // The values of the current QSO of q for the label's printed log. An own data file
-    // numbers its fields by position: its call field (without one its first field) and its
-    // date field stand for call and date; it has no mode or band.
+    // numbers its fields by position: its call field (without one its first field), its date,
+    // mode and band (or frequency) fields stand for what they hold.
     static TGedrucktWerte GedrucktWerte(TdbProject *dbProject, TdbQSO &q);
     bool Open() override;
     void Close() override;

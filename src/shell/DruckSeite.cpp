@@ -7,6 +7,7 @@
 #include "data/oSetups.h"
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelDruckLauf.h"
+#include "lists/EigDaten.h"
 #include "print/auswahlqso.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
@@ -244,7 +245,11 @@ void TDruckSeite::baue()
         benannt<QLabel>("lanzqsovx4", Sprachtext("Auszudruckende Datensätze:"), PanelDatensaetze);
     // A long data file path is shortened in the middle; the tool tip holds it whole.
     lAktLogbuchvx4 = benannt<TqvPfadLabel>("lAktLogbuchvx4", PanelDatensaetze);
-    for (QLabel *l : {lanzqsovx4, lAktLogbuchvx4}) {
+    lDateiFehlt = benannt<QLabel>("lDateiFehlt", PanelDatensaetze);
+    lDateiFehlt->setWordWrap(true);
+    lDateiFehlt->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lDateiFehlt->hide();
+    for (QLabel *l : {lanzqsovx4, lAktLogbuchvx4, lDateiFehlt}) {
         l->setContentsMargins(8, 0, 8, 0);
         dl->addWidget(l);
     }
@@ -432,12 +437,18 @@ void TDruckSeite::AnpassungDatenauswahl()
                ToGrafik::GetColorSchwarzWeiss_gc(farbe));
     setzeFarbe(shapelabelueberschrift, QPalette::Window, farbe);
     lAktLogbuchvx4->setText(Sprachtext("Datendatei:") + QLatin1Char(' ') +
-                            (label ? label->ImportDatei() : QString()));
+                            qdlists::labelDatenName(label));
+    // a label whose own data file is gone has nothing to print, whatever its list still holds
+    const QString weg = qdlists::eigDateiFehltText(label);
+    m_dateiFehlt = !weg.isEmpty();
+    lDateiFehlt->setText(weg);
+    lDateiFehlt->setVisible(m_dateiFehlt);
 
     QStringList liste, zeilen, sortNamen;
     int32_t sortIndex = eSortierung->currentIndex();
-    w.dienste().GetDatenauswahl(label, liste, zeilen, sortNamen, sortIndex,
-                                csortierungesc->isChecked());
+    if (!m_dateiFehlt)
+        w.dienste().GetDatenauswahl(label, liste, zeilen, sortNamen, sortIndex,
+                                    csortierungesc->isChecked());
 
     panelNichtsausgewaehlt->setVisible(liste.isEmpty());
     w.qsoliste = liste;
@@ -528,13 +539,14 @@ void TDruckSeite::UpdateHauptwin(bool mitDatenauswahl)
     if (mitDatenauswahl || m_auswahlLabel != auswahlSchluessel(label))
         AnpassungDatenauswahl();
     const bool mitLabel = label && w.dienste().HatAktLabel();
-    btnDruck->setEnabled(mitLabel);
-    btnemail->setEnabled(mitLabel);
+    btnDruck->setEnabled(mitLabel && !m_dateiFehlt);
+    btnemail->setEnabled(mitLabel && !m_dateiFehlt);
     labelimage->setEnabled(mitLabel);
     // Without a label nothing on the page has a label to work on.
     for (QWidget *c : std::initializer_list<QWidget *>{btnDruckV, btnEinrichtungvx4, btnhinzufuegen,
                                                        eSpalte, eZeile, eAnzahl, csortierungesc})
         c->setEnabled(mitLabel);
+    btnDruckV->setEnabled(mitLabel && !m_dateiFehlt);
     // The preview is drawn only for a label: the last one's picture goes.
     if (!mitLabel)
         labelimage->clear();

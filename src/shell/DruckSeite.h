@@ -83,6 +83,8 @@ public:
     QLabel *panelauszudruckenueberschrift = nullptr;
     QLabel *lanzqsovx4 = nullptr;
     QLabel *lAktLogbuchvx4 = nullptr;
+    // said in red when the label's own data file is gone
+    QLabel *lDateiFehlt = nullptr;
     QTableWidget *qsogrid = nullptr;
     QLabel *panelNichtsausgewaehlt = nullptr;
     TqvBitBtn *btnhinzufuegen = nullptr;
@@ -137,6 +139,8 @@ private:
     QString m_labelDrucker;
     // The label whose data file and print list the QSO box shows.
     QString m_auswahlLabel;
+    // the label's own data file is gone: nothing to print
+    bool m_dateiFehlt = false;
     // The printer line waits for the page to be shown.
     bool m_druckerOffen = false;
 };

@@ -1199,6 +1199,90 @@ TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
     EXPECT_EQ(werteAllerEintraege(nr).size(), 1);
 }
 
+// A file whose label has queued records, deleted from the file list while the disk fails at
+// one point: one German message, and the file, its layout, its records and the label's queue
+// all stay. On a sound disk the question says the queue goes with the file, and all goes.
+TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
+{
+    const int32_t nr = neueDatei("Besuche", {"Call", "Name"});
+    for (const char *c : {"DL1A", "DL2B"})
+        eintrag(nr, {QString::fromLatin1(c), "Bonn"});
+    TdbProject label(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    label.Clear();
+    label.setName("Etikett");
+    TLLogbuch ll;
+    label.getLL_(ll);
+    ll.Logbuchprogramm.setStr("Besuche");
+    ll.DateiTyp = 6;
+    qdprojects::setEigeneDatenNr(ll, nr);
+    label.setLL(ll);
+    ASSERT_TRUE(label.Add(QString()));
+    {
+        auto p = eigDatei(nr);
+        ASSERT_TRUE(p);
+        TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true)) {
+            QString fehler;
+            SpeicherAlsDruckQSO(label, q, fehler);
+            ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        }
+    }
+    const auto druckliste = [&label] {
+        TdbQSO d(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, false);
+        int n = 0;
+        for (bool ok = d.Erste(1, eDBLimit1); ok; ok = d.Naechste(true, true))
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(druckliste(), 2);
+    const auto loesche = [nr] {
+        TEigDatenLogsCtrl c;
+        c.Init(nullptr, false);
+        TEigDatenLogsRec r;
+        r.aktLog = nr;
+        c.Loeschen(r);
+    };
+    const auto boxen = [this] {
+        QStringList r = meldungen;
+        for (const QString &d : dialoge)
+            if (!d.contains(QStringLiteral("Sicherheitsabfrage")))
+                r << d;
+        return r;
+    };
+    for (const PlattenFall &s : kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        meldungen.clear();
+        dialoge.clear();
+        platte.stelle = s.stelle;
+        platte.fehler = s.code;
+        platte.voll = true;
+        loesche();
+        platte.voll = false;
+        const QStringList b = boxen();
+        ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(b[0]);
+        EXPECT_TRUE(eigDatei(nr));
+        EXPECT_EQ(eingabeSpaltenNamen(nr), QStringList({"Call", "Name"}));
+        EXPECT_EQ(werteAllerEintraege(nr).size(), 2);
+        EXPECT_EQ(druckliste(), 2);
+    }
+    meldungen.clear();
+    dialoge.clear();
+    loesche();
+    EXPECT_TRUE(boxen().isEmpty()) << qPrintable(boxen().join('\n'));
+    const QString frage = dialoge.join('\n');
+    EXPECT_TRUE(frage.contains(QStringLiteral("„Etikett“")) &&
+                frage.contains(QStringLiteral("zum Druck ausgewählten Einträge werden mit der "
+                                              "Datei gelöscht")))
+        << qPrintable(frage);
+    EXPECT_FALSE(eigDatei(nr));
+    EXPECT_TRUE(eingabeZeilen(nr).isEmpty());
+    EXPECT_EQ(druckliste(), 0);
+}
+
 // A new record typed into the entry form and "Speichern" pressed while the disk fails: one
 // message, the form stays open with what was typed; on a sound disk the same input is stored.
 TEST_F(EigDatenPlatteTest, SavingARecordIsOneMessageAndKeepsTheInput)

@@ -10,6 +10,7 @@
 #include "label/druck/PrintSS.h"
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
+#include "print/PrintedListe.h"
 #include "print/dbGedruckt.h"
 #include "label/formats/DrucklisteAbgleich.h"
 #include "label/formats/LabelFkt.h"
@@ -52,6 +53,7 @@
 #include "data/oSetups.h"
 #include "data/sqlitedb.h"
 
+#include <functional>
 #include <QApplication>
 #include <QAction>
 #include <QComboBox>
@@ -320,6 +322,45 @@ protected:
         return ok && l->reloadRef(l->getWorkRefNr());
     }
 
+    // The designer opened on the label with its sheet breite x hoehe and its field list shown;
+    // tue works on it, then the design is saved.
+    void imEditor(TdbProject *l, int breite, int hoehe,
+                  const std::function<void(qdlabel::TQvBlatt &, qdlabel::TMaskenEditorqd4 &)> &tue)
+    {
+        qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l, false, false);
+        EXPECT_TRUE(ctrl.QD4Ctrl->Execute(false));
+        ctrl.LoadLabel();
+        qdlabel::TQvBlatt *blatt = ctrl.Blattcontainer();
+        qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
+        if (!blatt || !form)
+            return;
+        blatt->ClientWidth = breite;
+        blatt->ClientHeight = hoehe;
+        form->LabelblattZentrieren();
+        for (QToolButton *b : form->findChildren<QToolButton *>())
+            if (b->property("Tag").toInt() == 681)
+                b->click();
+        tue(*blatt, *form);
+        ctrl.Sichern(false);
+    }
+
+    // Entry zeile of the field list dragged onto the sheet at pos; the placeholder it made.
+    static qdlabel::TQvPlatzhalter *lasseFallen(qdlabel::TQvBlatt &blatt,
+                                                qdlabel::TMaskenEditorqd4 &form, int zeile,
+                                                QPointF pos, const QString &name)
+    {
+        qdlabel::TPlatzhalterListe *liste = form.PlatzhalterListe;
+        std::unique_ptr<QMimeData> d(liste->model()->mimeData({liste->model()->index(zeile, 0)}));
+        QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction, d.get(), Qt::LeftButton,
+                             Qt::NoModifier);
+        QApplication::sendEvent(form.BlattAnsicht, &rein);
+        QDropEvent drop(pos, Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.BlattAnsicht, &drop);
+        auto *p = dynamic_cast<qdlabel::TQvPlatzhalter *>(blatt.Aktelement());
+        EXPECT_TRUE(drop.isAccepted() && p) << name.toStdString();
+        return p;
+    }
+
     // The label's design made in the editor: the placeholders of the given columns dropped
     // from the editor's field list onto the label, one below the other, and saved. Answers
     // the format each placeholder took.
@@ -328,56 +369,37 @@ protected:
                                 const QHash<int, QString> &getippt = {})
     {
         QStringList formate;
-        qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l, false, false);
-        EXPECT_TRUE(ctrl.QD4Ctrl->Execute(false));
-        ctrl.LoadLabel();
-        qdlabel::TQvBlatt *blatt = ctrl.Blattcontainer();
-        qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
-        if (!blatt || !form)
-            return formate;
-        blatt->ClientWidth = 1000;
-        blatt->ClientHeight = 700;
-        form->LabelblattZentrieren();
-        for (QToolButton *b : form->findChildren<QToolButton *>())
-            if (b->property("Tag").toInt() == 681)
-                b->click();
-        qdlabel::TPlatzhalterListe *liste = form->PlatzhalterListe;
-        int y = blatt->LabelBlatt.Top + 5;
-        for (int i = 0; i < spalten.size(); ++i) {
-            const int32_t spalte = spalten[i];
-            const QString name = l->GlobCNr2Feldname(
-                spalte, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
-            int zeile = -1;
-            for (int i = 0; i < liste->count() && zeile < 0; ++i)
-                if (liste->item(i)->text().trimmed() == qdlabel::TPlatzhalterListe::anzeige(name))
-                    zeile = i;
-            EXPECT_GE(zeile, 0) << name.toStdString();
-            if (zeile < 0)
-                continue;
-            std::unique_ptr<QMimeData> d(
-                liste->model()->mimeData({liste->model()->index(zeile, 0)}));
-            const QPointF pos(blatt->LabelBlatt.Left + 10, y);
-            QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction, d.get(), Qt::LeftButton,
-                                 Qt::NoModifier);
-            QApplication::sendEvent(form->BlattAnsicht, &rein);
-            QDropEvent drop(pos, Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(form->BlattAnsicht, &drop);
-            auto *p = dynamic_cast<qdlabel::TQvPlatzhalter *>(blatt->Aktelement());
-            EXPECT_TRUE(drop.isAccepted() && p) << name.toStdString();
-            if (p) {
+        imEditor(l, 1000, 700, [&](qdlabel::TQvBlatt &blatt, qdlabel::TMaskenEditorqd4 &form) {
+            qdlabel::TPlatzhalterListe *liste = form.PlatzhalterListe;
+            int y = blatt.LabelBlatt.Top + 5;
+            for (int i = 0; i < spalten.size(); ++i) {
+                const int32_t spalte = spalten[i];
+                const QString name = l->GlobCNr2Feldname(
+                    spalte, false, feldOptionBit(eProjectFeldMitPunkt), false, false);
+                int zeile = -1;
+                for (int k = 0; k < liste->count() && zeile < 0; ++k)
+                    if (liste->item(k)->text().trimmed() ==
+                        qdlabel::TPlatzhalterListe::anzeige(name))
+                        zeile = k;
+                EXPECT_GE(zeile, 0) << name.toStdString();
+                if (zeile < 0)
+                    continue;
+                auto *p =
+                    lasseFallen(blatt, form, zeile, QPointF(blatt.LabelBlatt.Left + 10, y), name);
+                if (!p)
+                    continue;
                 EXPECT_EQ(p->phFeldIndex, spalte);
                 if (getippt.contains(i)) {
                     // typed, then Enter applies it
-                    form->eFormat->setFocus();
-                    form->eFormat->setText(getippt[i]);
+                    form.eFormat->setFocus();
+                    form.eFormat->setText(getippt[i]);
                     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                    QApplication::sendEvent(form->eFormat, &enter);
+                    QApplication::sendEvent(form.eFormat, &enter);
                 }
                 formate << p->phFormatstring;
                 y = p->Top() + p->Height() + 8;
             }
-        }
-        ctrl.Sichern(false);
+        });
         return formate;
     }
 
@@ -1942,6 +1964,49 @@ TEST_F(EigeneDatenStrasse, AnOwnDataLabelChoosesPrintsAndRecordsByItsOwnFields)
     EXPECT_EQ(sortiert(gedrucktIst), sortiert(gedrucktSoll));
 }
 
+// An own data file with call, date, band and mode fields: the printed log keeps each record's
+// band and mode, so the same call on another band or mode counts as not printed yet, while a
+// second card for the same call, band and mode does.
+TEST_F(EigeneDatenStrasse, ThePrintedLogOfAnOwnDataLabelKeepsBandAndMode)
+{
+    if (ohnePdftotext())
+        GTEST_SKIP() << "pdftotext not installed";
+    installiereDienste();
+    const QStringList felder{QStringLiteral("Call"), QStringLiteral("Datum"),
+                             QStringLiteral("Band"), QStringLiteral("Mode")};
+    const int32_t datei = eigeneDatei(QStringLiteral("Funkbetrieb"), felder);
+    ASSERT_GT(datei, 0);
+    const QList<QStringList> werte{{"DL1ABC", "03.01.2027", "20M", "SSB"},
+                                   {"DL1ABC", "04.01.2027", "40M", "SSB"},
+                                   {"DL1ABC", "05.01.2027", "20M", "CW"},
+                                   {"DL1ABC", "06.01.2027", "20M", "SSB"}};
+    for (const QStringList &w : werte)
+        neuerEintrag(datei, w);
+    auto l = eigenesLabel(QStringLiteral("Funkkarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Funkbetrieb")));
+    panel.Elemente.Clear();
+    auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
+    call->phFeldIndex = 1;
+    call->Setcaption(felder[0]);
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
+
+    waehleAus(l.get(), felder[0], QStringLiteral("DL1"));
+    druckeUndHakeAb(l.get(), {});
+    ASSERT_EQ(ergebnisZeilen.size(), 4);
+
+    // as the list of printed records shows them
+    QStringList gedruckt;
+    TdbGedruckt t(eGedruckt, eTreiberSQLite);
+    for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+        gedruckt << t.Call().trimmed() + QLatin1Char(' ') +
+                        TPrintedBrowCtrl::BandText(t).trimmed() + QLatin1Char(' ') +
+                        TPrintedBrowCtrl::ModeText(t).trimmed() + QLatin1Char(' ') +
+                        oDates().DateToDateString(t.QSODatum(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(sortiert(gedruckt), sortiert({QStringLiteral("DL1ABC 20m SSB 03.01.2027"),
+                                            QStringLiteral("DL1ABC 40m SSB 04.01.2027"),
+                                            QStringLiteral("DL1ABC 20m CW 05.01.2027")}));
+}
+
 // Two labels on one own data file each keep their own print list; deleting the file names
 // both labels first, a new file takes neither its number nor its table, and the labels, still
 // bound to the deleted file, show none of the new file's records and say why.
@@ -2016,7 +2081,11 @@ TEST_F(EigeneDatenStrasse, EachOwnDataLabelKeepsItsListAndADeletedFileStaysGone)
     EXPECT_TRUE(ablauf.fragen[0].contains(QStringLiteral("„Erste“")) &&
                 ablauf.fragen[0].contains(QStringLiteral("„Zweite“")))
         << ablauf.fragen[0].toStdString();
+    EXPECT_TRUE(ablauf.fragen[0].contains(QStringLiteral("zum Druck ausgewählten Einträge")))
+        << ablauf.fragen[0].toStdString();
     EXPECT_FALSE(qdlists::eigDatei(a));
+    // the first label's queued records went with the file
+    EXPECT_EQ(tabelle(erste.get(), eLbQSO).size(), 0);
 
     const int32_t b = eigeneDatei(QStringLiteral("Gipfel"), kFelder);
     EXPECT_NE(b, a);
@@ -2148,47 +2217,26 @@ protected:
     QList<Gesetzt> entwirfAlles(TdbProject *l, QStringList &gezeigt)
     {
         QList<Gesetzt> r;
-        qdlabel::TLabelMaskenEditorCtrl ctrl(nullptr, l, false, false);
-        EXPECT_TRUE(ctrl.QD4Ctrl->Execute(false));
-        ctrl.LoadLabel();
-        qdlabel::TQvBlatt *blatt = ctrl.Blattcontainer();
-        qdlabel::TMaskenEditorqd4 *form = ctrl.QD4Ctrl->GetEditor();
-        if (!blatt || !form)
-            return r;
-        blatt->ClientWidth = 1900;
-        blatt->ClientHeight = 1400;
-        form->LabelblattZentrieren();
-        for (QToolButton *b : form->findChildren<QToolButton *>())
-            if (b->property("Tag").toInt() == 681)
-                b->click();
-        qdlabel::TPlatzhalterListe *liste = form->PlatzhalterListe;
-        const double proMm = blatt->LabelBlatt.Width / 190.0;
-        int n = 0;
-        for (int zeile = 0; zeile < liste->count(); ++zeile) {
-            const QString e = liste->eintraege().value(zeile);
-            gezeigt << qdlabel::TPlatzhalterListe::anzeige(e);
-            if (qdlabel::TPlatzhalterListe::istUeberschrift(e))
-                continue;
-            const QString t = e.trimmed();
-            if (t.startsWith(QLatin1String("__Eig")) && t != QLatin1String("__EigCALL__"))
-                continue;
-            std::unique_ptr<QMimeData> d(
-                liste->model()->mimeData({liste->model()->index(zeile, 0)}));
-            const QPointF pos(blatt->LabelBlatt.Left + (n % 2 == 0 ? 5 : 100) * proMm,
-                              blatt->LabelBlatt.Top + (4 + (n / 2) * 8) * proMm);
-            ++n;
-            QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction, d.get(), Qt::LeftButton,
-                                 Qt::NoModifier);
-            QApplication::sendEvent(form->BlattAnsicht, &rein);
-            QDropEvent drop(pos, Qt::CopyAction, d.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(form->BlattAnsicht, &drop);
-            auto *p = dynamic_cast<qdlabel::TQvPlatzhalter *>(blatt->Aktelement());
-            EXPECT_TRUE(drop.isAccepted() && p) << t.toStdString();
-            if (p)
-                r << Gesetzt{p->Caption, p->phFormatstring, p->phFeldIndex, p->Links().mm(),
-                             p->Oben().mm()};
-        }
-        ctrl.Sichern(false);
+        imEditor(l, 1900, 1400, [&](qdlabel::TQvBlatt &blatt, qdlabel::TMaskenEditorqd4 &form) {
+            qdlabel::TPlatzhalterListe *liste = form.PlatzhalterListe;
+            const double proMm = blatt.LabelBlatt.Width / 190.0;
+            int n = 0;
+            for (int zeile = 0; zeile < liste->count(); ++zeile) {
+                const QString e = liste->eintraege().value(zeile);
+                gezeigt << qdlabel::TPlatzhalterListe::anzeige(e);
+                if (qdlabel::TPlatzhalterListe::istUeberschrift(e))
+                    continue;
+                const QString t = e.trimmed();
+                if (t.startsWith(QLatin1String("__Eig")) && t != QLatin1String("__EigCALL__"))
+                    continue;
+                const QPointF pos(blatt.LabelBlatt.Left + (n % 2 == 0 ? 5 : 100) * proMm,
+                                  blatt.LabelBlatt.Top + (4 + (n / 2) * 8) * proMm);
+                ++n;
+                if (auto *p = lasseFallen(blatt, form, zeile, pos, t))
+                    r << Gesetzt{p->Caption, p->phFormatstring, p->phFeldIndex, p->Links().mm(),
+                                 p->Oben().mm()};
+            }
+        });
         return r;
     }
 

@@ -20,6 +20,7 @@
 #include "label/elements/QvTextfeld.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "lists/EigDaten.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/LayoutBasis.h"
 #include "ui/qvEdit.h"
@@ -214,7 +215,7 @@ void TLabelMaskenEditorCtrl::getKarteEtikCaption(QString &name, QString &groesse
 
 void TLabelMaskenEditorCtrl::getAktLogbuchLabelName(QString &logbuch, QString &name) const
 {
-    logbuch = dbLabel ? dbLabel->ImportDatei() : QString();
+    logbuch = qdlists::labelDatenName(dbLabel);
     name = dbLabel ? dbLabel->Name().trimmed() : QString();
 }
 
