@@ -2002,9 +2002,9 @@ TEST_F(EigeneDatenStrasse, ThePrintedLogOfAnOwnDataLabelKeepsBandAndMode)
                         TPrintedBrowCtrl::BandText(t).trimmed() + QLatin1Char(' ') +
                         TPrintedBrowCtrl::ModeText(t).trimmed() + QLatin1Char(' ') +
                         oDates().DateToDateString(t.QSODatum(), QStringLiteral("dd.mm.yyyy"));
-    EXPECT_EQ(sortiert(gedruckt), sortiert({QStringLiteral("DL1ABC 20m SSB 03.01.2027"),
-                                            QStringLiteral("DL1ABC 40m SSB 04.01.2027"),
-                                            QStringLiteral("DL1ABC 20m CW 05.01.2027")}));
+    EXPECT_EQ(sortiert(gedruckt), sortiert({QStringLiteral("DL1ABC 20 m SSB 03.01.2027"),
+                                            QStringLiteral("DL1ABC 40 m SSB 04.01.2027"),
+                                            QStringLiteral("DL1ABC 20 m CW 05.01.2027")}));
 }
 
 // Two labels on one own data file each keep their own print list; deleting the file names
@@ -2055,6 +2055,13 @@ TEST_F(EigeneDatenStrasse, EachOwnDataLabelKeepsItsListAndADeletedFileStaysGone)
         auto g = gespeichert(l);
         EXPECT_EQ(g->EigeneDatenDateiNr(), a);
         EXPECT_EQ(tabelle(g.get(), eLbLog).size(), 3);
+    }
+    // the designer's logbook panel names the file, not its table
+    {
+        auto g = gespeichert(erste.get());
+        imEditor(g.get(), 1000, 700, [](qdlabel::TQvBlatt &, qdlabel::TMaskenEditorqd4 &form) {
+            EXPECT_EQ(form.lDatei->text(), QStringLiteral("Besuche Nord"));
+        });
     }
 
     // the file list's "Löschen" names both labels before the file goes

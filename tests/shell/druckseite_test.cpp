@@ -4,6 +4,10 @@
 
 #include "data/oSetups.h"
 #include "projects/dbProjectSpalten.h"
+#include "lists/EigDaten.h"
+#include "lists/dbEingabe.h"
+#include "projects/EigeneDatenNr.h"
+#include "qso/dbQSO.h"
 #include "label/druck/PrinterSS.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "projects/oProjecte.h"
@@ -441,6 +445,62 @@ TEST_F(DruckSeite, AnotherCurrentLabelBringsItsOwnFileAndListAlsoWithoutAskedRef
     // The same label again: nothing to read anew.
     w->UpdateHauptwin(false);
     EXPECT_EQ(rek->p.filter(QStringLiteral("Datenauswahl")).size(), 1);
+}
+
+// A label bound to an own data file shows the file's name; once the file is gone the page says
+// so in red, shows none of the records its print list still holds and offers nothing to print.
+TEST_F(DruckSeite, AnOwnDataLabelShowsItsFileByNameAndNothingToPrintOnceTheFileIsGone)
+{
+    qdqso::startDatQSO();
+    qdlists::startDatEingabe();
+    int32_t nr = 0;
+    QString fehler;
+    ASSERT_TRUE(qdlists::SpeichereEingabe(
+        true, nr, QStringLiteral("Besuche"),
+        {qdlists::TEingabeElement{'F', 80, 10, 100, 21, QStringLiteral("Call"), 0}}, fehler))
+        << fehler.toStdString();
+    const auto binde = [nr](const char *name) {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QString::fromUtf8(name), 0));
+        TLLogbuch LL;
+        ASSERT_TRUE(l.getLL_(LL));
+        qdprojects::setEigeneDatenNr(LL, nr);
+        l.setLL(LL);
+        ASSERT_TRUE(l.Change(eDBChangeStd, QString()));
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(name)));
+    };
+    label({.name = "Besuchskarte",
+           .karte = "Standard - Postkarte",
+           .dateiTyp = qdprojects::kDateiTypEigeneDaten,
+           .programm = "Besuche",
+           .datei = "QD000001"});
+    binde("Besuchskarte");
+    rek->liste = {QStringLiteral("1)DL1ABC[1]"), QStringLiteral("2)G4XYZ[2]")};
+    rek->zeilen = {QStringLiteral("DL1ABC"), QStringLiteral("G4XYZ")};
+    zeigeSeite();
+    seite->UpdateHauptwin(true);
+    EXPECT_EQ(seite->lAktLogbuchvx4->text(), QStringLiteral("Datendatei: Besuche"));
+    EXPECT_TRUE(seite->lDateiFehlt->isHidden());
+    EXPECT_EQ(w->qsoliste.size(), 2);
+    EXPECT_TRUE(seite->btnDruck->isEnabled());
+
+    QString weg;
+    ASSERT_TRUE(qdlists::LoescheEigDatei(nr, weg)) << weg.toStdString();
+    rek->p.clear();
+    seite->UpdateHauptwin(true);
+    EXPECT_FALSE(seite->lDateiFehlt->isHidden());
+    EXPECT_TRUE(seite->lDateiFehlt->text().contains(
+        QStringLiteral("Die Datendatei „Besuche“ dieses Labels ist nicht mehr vorhanden")))
+        << seite->lDateiFehlt->text().toStdString();
+    EXPECT_TRUE(w->qsoliste.isEmpty());
+    EXPECT_TRUE(seite->lanzqsovx4->text().endsWith(QStringLiteral(" 0")));
+    EXPECT_TRUE(rek->p.filter(QStringLiteral("Datenauswahl")).isEmpty());
+    for (QWidget *b : {static_cast<QWidget *>(seite->btnDruck),
+                       static_cast<QWidget *>(seite->btnDruckV),
+                       static_cast<QWidget *>(seite->btnemail)})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    qdlists::stopDatEingabe();
+    qdqso::stopDatQSO();
 }
 
 TEST_F(DruckSeite, EachButtonHandsItsRunToTheLabelModuleAndKeepsColumnAndRow)
