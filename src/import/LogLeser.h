@@ -166,8 +166,9 @@ class KontestLeser
 public:
     KontestLeser(QStringList zeilen, int art);
 
-    // Pass 1 and the fixed column table into LL.
-    void Spalten(TLLogbuch &LL);
+    // Pass 1 and the fixed column table into LL. With behalten (a re-read) the columns LL
+    // has keep their places and the log's further columns follow them.
+    void Spalten(TLLogbuch &LL, bool behalten = false);
     // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
     int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
     int Zeilenzahl() const { return int(zeilen_.size()); }

@@ -595,6 +595,33 @@ TEST_F(LogLeser, CabrilloLinesGiveTheContestColumns)
     erwarteDatumUndCall({"02.03.2024", "02.03.2024", "03.03.2024"}, {"OK1XYZ", "G4ABC", "F5ABC"});
 }
 
+// A contest log whose re-read meets an exchange part no QSO had before keeps every column
+// where it was and gets the new one after them.
+TEST_F(LogLeser, AContestLogReadAgainKeepsItsColumnsAndAddsNewOnesAfterThem)
+{
+    const QByteArray kopf = "START-OF-LOG: 3.0\nCALLSIGN: DK0XX\n";
+    ASSERT_TRUE(importiere(QStringLiteral("contest.log"),
+                           kopf + "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017\n"
+                                  "END-OF-LOG:\n",
+                           QStringLiteral("CABRILLO")));
+    const QStringList vorher = spalten();
+    ASSERT_EQ(vorher.mid(8), QStringList({"RST_RCVD", "RCVD2", "RCVDall"}));
+
+    schreibe(QStringLiteral("contest.log"),
+             kopf + "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017\n"
+                    "QSO: 7010 CW 2024-03-02 1210 DK0XX 599 002 DL G4ABC 579 033 ESX\n"
+                    "END-OF-LOG:\n");
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    EXPECT_EQ(spalten(), vorher + QStringList({QStringLiteral("RCVD3")}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].split(';').mid(8), QList<QByteArray>({"599", "017", "599 017", ""}));
+    EXPECT_EQ(r[1].split(';').mid(8), QList<QByteArray>({"579", "033", "579 033/ESX", "ESX"}));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.RSTrNr, 9);
+    erwarteDatumUndCall({"02.03.2024", "02.03.2024"}, {"OK1XYZ", "G4ABC"});
+}
+
 TEST_F(LogLeser, LongContestRowsKeepAllTheirFields)
 {
     const QByteArray lang(200, 'X');
