@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -942,6 +943,9 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         return false;
     }
 
+    std::optional<DrucklisteSichern> druckliste;
+    if (run.updateDatei)
+        druckliste.emplace(label);
     // Pass 1 builds the column table anew. Re-reading keeps the columns with their roles,
     // pictures and widths: each tag finds the column it had, tags new to the file get columns
     // after them.
@@ -1061,6 +1065,8 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     if (!run.updateDatei)
         NormiereSpalten(LL, false);
     label->setLL(LL);
+    if (ok && druckliste)
+        ok = druckliste->Zurueck(label);
     run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
     qdbase::SQLMonitor(spur + QStringLiteral(" out"));
     return ok;

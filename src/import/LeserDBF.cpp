@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -207,9 +208,11 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     // the layout is set before the table opens, whose key columns are filled by it (the run
     // puts the label back as it was when the read fails)
     std::vector<DBFQuelle> quelle;
+    std::optional<DrucklisteSichern> druckliste;
     if (run.updateDatei) {
         if (!LeseDBFKopf(run))
             return false;
+        druckliste.emplace(label);
         quelle = dbfUmbau(LL, run.einlDBBlock, run.iDBFHeader.SatzLaenge);
         label->setLL(LL);
     }
@@ -263,8 +266,10 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
         }
         run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
     }
-    const bool ok = klammer.Ende();
+    bool ok = klammer.Ende();
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);
+    if (ok && !abgebrochen && druckliste)
+        ok = druckliste->Zurueck(label);
     return ok && !abgebrochen;
 }

@@ -10,6 +10,7 @@
 #include "qso/dbQSO.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 namespace {
 
@@ -585,6 +586,9 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     while (!datei.Ende() && datei.GetLn(z, -1, false))
         zeilen << z;
     KontestLeser leser(std::move(zeilen), art);
+    std::optional<DrucklisteSichern> druckliste;
+    if (run.updateDatei)
+        druckliste.emplace(label);
     leser.Spalten(LL, run.updateDatei);
     label->setLL(LL);
     if (leser.Zeilenzahl() > 0)
@@ -609,5 +613,5 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);
     run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
-    return ok;
+    return ok && (!druckliste || druckliste->Zurueck(label));
 }
