@@ -185,6 +185,7 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReR
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
         // the waiting copies as they were queued; the new column is empty in them
+        EXPECT_EQ(gespeichert().QSOAnzahl, 2);
         EXPECT_EQ(druckliste(), QStringList({vorher[0] + QLatin1Char('|'),
                                              vorher[1] + QLatin1Char('|')}));
     }
