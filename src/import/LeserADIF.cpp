@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -519,8 +520,18 @@ bool hatRolle(const QByteArray &voll)
 // Whether a tag's type indicator ("<NAME:8:D>") says the value is a date.
 bool datumsTyp(QByteArrayView text)
 {
-    const QList<QByteArray> teile = text.toByteArray().split(':');
-    return teile.size() >= 3 && teile[2].trimmed().toUpper() == "D";
+    const qsizetype k1 = text.indexOf(':');
+    if (k1 < 0)
+        return false;
+    QByteArrayView typ = text.sliced(k1 + 1);
+    const qsizetype k2 = typ.indexOf(':');
+    if (k2 < 0)
+        return false;
+    typ = typ.sliced(k2 + 1);
+    if (const qsizetype k3 = typ.indexOf(':'); k3 >= 0)
+        typ = typ.first(k3);
+    typ = typ.trimmed();
+    return typ.size() == 1 && gross(typ.at(0)) == 'D';
 }
 
 // A new column k for the tag; tl is the tag's length.
@@ -705,6 +716,12 @@ void qdimport::AdifLeser::Spalten(TLLogbuch &LL, const QHash<QByteArray, int> &b
                 if (!tag.ohneZahl && !tag.ohneLaenge && !ohneTyp.isEmpty())
                     if (const int k = spalteVonTag_.value(voll, 0); ohneTyp.remove(k))
                         neueSpalte(LL, k, LL.DBBlock[k - 1].s.bytes(), tag.laenge);
+                // a field marked or declared a date types its column, also one an earlier
+                // read or an earlier record left as text
+                if (datumsTyp(tag.text) || datumsFelder_.contains(voll))
+                    if (const int k = spalteVonTag_.value(voll, 0);
+                        k > 0 && LL.DBBlock[k - 1].typ == 0)
+                        qdprojects::setzeAdifDatum(LL.DBBlock[k - 1]);
                 // a name met before is settled: a column, skipped, or none left
                 if (gemerkt(tag.name) >= 0)
                     continue;
@@ -926,6 +943,9 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
         return false;
     }
 
+    std::optional<DrucklisteSichern> druckliste;
+    if (run.updateDatei)
+        druckliste.emplace(label);
     // Pass 1 builds the column table anew. Re-reading keeps the columns with their roles,
     // pictures and widths: each tag finds the column it had, tags new to the file get columns
     // after them.
@@ -1045,6 +1065,8 @@ bool qdimport::Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run)
     if (!run.updateDatei)
         NormiereSpalten(LL, false);
     label->setLL(LL);
+    if (ok && druckliste)
+        ok = druckliste->Zurueck(label);
     run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
     qdbase::SQLMonitor(spur + QStringLiteral(" out"));
     return ok;

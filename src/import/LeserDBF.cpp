@@ -1,5 +1,6 @@
 #include "base/FileSS.h"
 #include "base/oMessages.h"
+#include "import/ImportIntern.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/NormiereSpalten.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,9 +32,19 @@ struct DBFQuelle
     int breite = 0;
 };
 
+// Whether no column before k bears the name (compared as the codec compares names).
+bool freierName(const TLLogbuch &LL, int k, const QByteArray &name)
+{
+    const QByteArray n = name.trimmed().toUpper();
+    for (int i = 0; i < k; ++i)
+        if (LL.DBBlock[i].s.bytes().trimmed().toUpper() == n)
+            return false;
+    return !n.isEmpty();
+}
+
 // A re-read takes the file's present widths: every column of the label keeps its place and
 // finds its field by name with the width the file gives it now; the label's columns stay the
-// ones its placeholders and lists know.
+// ones its placeholders and lists know, and fields new to the file follow them.
 // Returns the source of every column of LL, changed to that layout.
 std::vector<DBFQuelle> dbfUmbau(TLLogbuch &LL, const DBFeld (&datei)[qdimport::kSpaltenMax],
                                 int satzLaenge)
@@ -68,6 +80,29 @@ std::vector<DBFQuelle> dbfUmbau(TLLogbuch &LL, const DBFeld (&datei)[qdimport::k
     int laenge = 1;
     for (int i = 0; i < k; ++i)
         laenge += LL.DBBlock[i].anz;
+    // fields new to the file become columns after the label's, named, typed and given their
+    // roles as a first read would; a role the label already gives a column stays there
+    for (int j = 0; j < qdimport::kSpaltenMax && k < qdimport::kSpaltenMax; ++j) {
+        if (genommen[j] || datei[j].s.bytes().isEmpty() ||
+            laenge + datei[j].anz > qdqso::kLBGroesse)
+            continue;
+        DBFeld neu = benannt->DBBlock[j];
+        if (!freierName(LL, k, neu.s.bytes()))
+            neu.s = datei[j].s;
+        for (int i = 2; !freierName(LL, k, neu.s.bytes()); ++i) {
+            const QByteArray n = QByteArray::number(i);
+            neu.s.setBytes(datei[j].s.bytes().left(10 - n.size()) + '_' + n);
+        }
+        LL.DBBlock[k] = neu;
+#define QD_X(ll, assi, kopf)                                                                       \
+    if (benannt->ll == j + 1 && LL.ll == 0)                                                        \
+        LL.ll = decltype(LL.ll)(k + 1);
+        QD_IMPORT_ROLLEN(QD_X)
+#undef QD_X
+        nimm(k, j);
+        laenge += LL.DBBlock[k].anz;
+        ++k;
+    }
     for (DBFQuelle &q : quelle)
         if (q.von + q.breite > satzLaenge)
             q = {};
@@ -165,20 +200,25 @@ bool qdimport::LeseDBFKopf(TLogEinlesenFkt &run)
 bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
 {
     TdbProject *label = run.dbProjectFest;
-    TEinlesenKlammer klammer(label);
-    TLLogbuch LL;
-    label->getLL_(LL);
-    klammer.log().LeereTabelle(false);
     if (!run.ifile)
         return false;
-    // a re-read lays the records out by the file's present fields, not by the first read's
+    TLLogbuch LL;
+    label->getLL_(LL);
+    // a re-read lays the records out by the file's present fields, not by the first read's;
+    // the layout is set before the table opens, whose key columns are filled by it (the run
+    // puts the label back as it was when the read fails)
     std::vector<DBFQuelle> quelle;
+    std::optional<DrucklisteSichern> druckliste;
     if (run.updateDatei) {
         if (!LeseDBFKopf(run))
             return false;
+        druckliste.emplace(label);
         quelle = dbfUmbau(LL, run.einlDBBlock, run.iDBFHeader.SatzLaenge);
         label->setLL(LL);
     }
+    TEinlesenKlammer klammer(label);
+    label->getLL_(LL);
+    klammer.log().LeereTabelle(false);
     klammer.OhneIndexe();
     const DBFHeader kopf = run.iDBFHeader;
     std::vector<char> satz(quelle.empty() ? 0 : size_t(LL.Satzlaenge));
@@ -226,8 +266,10 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
         }
         run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
     }
-    const bool ok = klammer.Ende();
+    bool ok = klammer.Ende();
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);
+    if (ok && !abgebrochen && druckliste)
+        ok = druckliste->Zurueck(label);
     return ok && !abgebrochen;
 }

@@ -10,6 +10,7 @@
 #include "qso/dbQSO.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 namespace {
 
@@ -176,7 +177,8 @@ enum Spalte : uint8_t {
     sRCVD2,
     sRCVD3,
     sRCVD4,
-    sRCVDall
+    sRCVDall,
+    kOhneQuelle // a column the log does not fill
 };
 
 } // namespace
@@ -361,7 +363,7 @@ bool qdimport::KontestLeser::parse(const QString &zeile, QString &header, Kontes
     }
 }
 
-void qdimport::KontestLeser::Spalten(TLLogbuch &LL)
+void qdimport::KontestLeser::Spalten(TLLogbuch &LL, bool behalten)
 {
     bool qsoda = false;
     QString header;
@@ -404,15 +406,36 @@ void qdimport::KontestLeser::Spalten(TLLogbuch &LL)
     if (da_[5] || da_[6] || da_[7])
         defs.append({sRCVDall, "RCVDall", 20});
 
+    // the column of each definition: on a re-read the one of its name the label has, so that
+    // what the label points at stays; the others follow the label's columns
+    QList<int> platz(defs.size(), -1);
+    int frei = 0;
+    if (behalten) {
+        while (frei < kSpaltenMax && !LL.DBBlock[frei].s.bytes().isEmpty())
+            ++frei;
+        for (qsizetype i = 0; i < defs.size(); ++i)
+            for (int k = 0; k < frei && platz[i] < 0; ++k)
+                if (LL.DBBlock[k].s.bytes() == defs[i].name)
+                    platz[i] = k;
+    } else {
+        for (DBFeld &f : LL.DBBlock)
+            f = DBFeld{};
+    }
+    for (int &k : platz)
+        if (k < 0 && frei < kSpaltenMax)
+            k = frei++;
+    // a kept column the log no longer fills stays empty
+    spalten_ = QList<uint8_t>(frei, kOhneQuelle);
     LL.RSTsNr = LL.RSTrNr = 0;
     if (art_ == kEDI)
         LL.LocatorNr = 0;
-    for (int k = 0; k < kSpaltenMax; ++k) {
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+        const int k = platz[i];
+        if (k < 0)
+            continue;
         DBFeld &f = LL.DBBlock[k];
         f = DBFeld{};
-        if (k >= defs.size())
-            continue;
-        const Def &d = defs.at(k);
+        const Def &d = defs.at(i);
         f.s.setBytes(d.name);
         f.anz = d.anz;
         const int nr = k + 1;
@@ -451,7 +474,7 @@ void qdimport::KontestLeser::Spalten(TLLogbuch &LL)
         default:
             break;
         }
-        spalten_.append(uint8_t(d.s));
+        spalten_[k] = uint8_t(d.s);
     }
     LL.Trennz = ';';
 }
@@ -487,6 +510,8 @@ int qdimport::KontestLeser::Zeilen(const std::function<bool(const QByteArray &, 
         for (qsizetype k = 0; k < spalten_.size(); ++k) {
             QString w;
             switch (Spalte(spalten_.at(k))) {
+            case kOhneQuelle:
+                break;
             case sCall:
                 w = q.call;
                 break;
@@ -561,7 +586,10 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     while (!datei.Ende() && datei.GetLn(z, -1, false))
         zeilen << z;
     KontestLeser leser(std::move(zeilen), art);
-    leser.Spalten(LL);
+    std::optional<DrucklisteSichern> druckliste;
+    if (run.updateDatei)
+        druckliste.emplace(label);
+    leser.Spalten(LL, run.updateDatei);
     label->setLL(LL);
     if (leser.Zeilenzahl() > 0)
         run.Fortschritt(eEinlesenLBFStart, 0, leser.Zeilenzahl(),
@@ -585,5 +613,5 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);
     run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
-    return ok;
+    return ok && (!druckliste || druckliste->Zurueck(label));
 }

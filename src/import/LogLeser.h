@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TLogEinlesenFkt;
+class TdbProject;
 struct TLLogbuch;
 struct DBFHeader;
 struct DBFeld;
@@ -29,6 +31,24 @@ bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
 
 constexpr int kSpaltenMax = 52;
 constexpr int kZeileMax = 8000;
+
+// The print list of a label whose log is read again: its rows, taken while the label still
+// has the old columns, and put back in the new layout once the read has changed them (a print
+// list whose columns change is built anew when it is opened).
+class DrucklisteSichern
+{
+public:
+    explicit DrucklisteSichern(TdbProject *label);
+    ~DrucklisteSichern();
+    DrucklisteSichern(const DrucklisteSichern &) = delete;
+    DrucklisteSichern &operator=(const DrucklisteSichern &) = delete;
+    // True when the rows are in the list again, or the columns did not change.
+    bool Zurueck(TdbProject *label);
+
+private:
+    std::unique_ptr<TLLogbuch> alt_;
+    QList<QByteArray> zeilen_;
+};
 
 // ---- dBase
 enum class DBFKopfArt : uint8_t { KeinDBF, DBF };
@@ -166,8 +186,9 @@ class KontestLeser
 public:
     KontestLeser(QStringList zeilen, int art);
 
-    // Pass 1 and the fixed column table into LL.
-    void Spalten(TLLogbuch &LL);
+    // Pass 1 and the fixed column table into LL. With behalten (a re-read) the columns LL
+    // has keep their places and the log's further columns follow them.
+    void Spalten(TLLogbuch &LL, bool behalten = false);
     // Pass 2: one line per contact with a call; dates as yyyymmdd, times as hhmm.
     int Zeilen(const std::function<bool(const QByteArray &zeile, int nr)> &f) const;
     int Zeilenzahl() const { return int(zeilen_.size()); }

@@ -595,6 +595,33 @@ TEST_F(LogLeser, CabrilloLinesGiveTheContestColumns)
     erwarteDatumUndCall({"02.03.2024", "02.03.2024", "03.03.2024"}, {"OK1XYZ", "G4ABC", "F5ABC"});
 }
 
+// A contest log whose re-read meets an exchange part no QSO had before keeps every column
+// where it was and gets the new one after them.
+TEST_F(LogLeser, AContestLogReadAgainKeepsItsColumnsAndAddsNewOnesAfterThem)
+{
+    const QByteArray kopf = "START-OF-LOG: 3.0\nCALLSIGN: DK0XX\n";
+    ASSERT_TRUE(importiere(QStringLiteral("contest.log"),
+                           kopf + "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017\n"
+                                  "END-OF-LOG:\n",
+                           QStringLiteral("CABRILLO")));
+    const QStringList vorher = spalten();
+    ASSERT_EQ(vorher.mid(8), QStringList({"RST_RCVD", "RCVD2", "RCVDall"}));
+
+    schreibe(QStringLiteral("contest.log"),
+             kopf + "QSO: 14025 CW 2024-03-02 1205 DK0XX 599 001 OK1XYZ 599 017\n"
+                    "QSO: 7010 CW 2024-03-02 1210 DK0XX 599 002 DL G4ABC 579 033 ESX\n"
+                    "END-OF-LOG:\n");
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    EXPECT_EQ(spalten(), vorher + QStringList({QStringLiteral("RCVD3")}));
+    const QList<QByteArray> r = roh();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].split(';').mid(8), QList<QByteArray>({"599", "017", "599 017", ""}));
+    EXPECT_EQ(r[1].split(';').mid(8), QList<QByteArray>({"579", "033", "579 033/ESX", "ESX"}));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.RSTrNr, 9);
+    erwarteDatumUndCall({"02.03.2024", "02.03.2024"}, {"OK1XYZ", "G4ABC"});
+}
+
 TEST_F(LogLeser, LongContestRowsKeepAllTheirFields)
 {
     const QByteArray lang(200, 'X');
@@ -1104,6 +1131,110 @@ TEST_F(LogLeser, ReReadingTypesADateFieldAnEarlierReadLeftAsText)
             EXPECT_TRUE(istDatum) << felder[i].spalte;
         }
     }
+}
+
+// A field the writer marks as a date (its type indicator or a declaration in the header) only
+// in a later version of the log types the column on the re-read.
+TEST_F(LogLeser, ReReadingTypesAFieldTheLogNowMarksAsADate)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("log.adi"),
+                           "<CALL:6>DL1AAA<QSO_DATE:8>20260601<MYDATE:10>2026-08-01"
+                           "<APP_X_WHEN:10>2026.08.02<EOR>\n",
+                           QStringLiteral("ADIF")));
+    const QStringList namen = {QStringLiteral("MYDATE"), QStringLiteral("APP_X_WHEN")};
+    QList<int> spalten;
+    for (const QString &n : namen)
+        for (int k = 1; k <= qdprojects::kDBBlockSpalten; ++k)
+            if (gespeichert().DBBlock[k - 1].s.str() == n)
+                spalten << k;
+    ASSERT_EQ(spalten.size(), 2);
+    for (int k : spalten)
+        ASSERT_EQ(gespeichert().DBBlock[k - 1].typ, 0) << k;
+
+    schreibe(QStringLiteral("log.adi"),
+             "<ADIF_VER:5>3.1.4 <USERDEF1:6:D>MYDATE <EOH>\n"
+             "<CALL:6>DL1AAA<QSO_DATE:8>20260601<MYDATE:10>2026-08-01"
+             "<APP_X_WHEN:10:D>2026.08.02<EOR>\n"
+             "<CALL:6>DL2BBB<QSO_DATE:8>20260602<MYDATE:8>20260803"
+             "<APP_X_WHEN:10:D>2026-08-04<EOR>\n");
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    const char *soll[2][2] = {{"01.08.2026", "02.08.2026"}, {"03.08.2026", "04.08.2026"}};
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+    for (int i = 0; i < 2; ++i) {
+        for (bool weiter = true; weiter && q.getAutore() != i + 1;)
+            weiter = q.Naechste(true, true);
+        ASSERT_EQ(q.getAutore(), i + 1);
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE(namen[s].toStdString());
+            EXPECT_EQ(gespeichert().DBBlock[spalten[s] - 1].typ, 'D');
+            bool istDatum = false;
+            int32_t tag = 0;
+            EXPECT_EQ(q.Logbuch_GetQSOStr(spalten[s], QString(), istDatum, tag).trimmed(),
+                      QLatin1String(soll[i][s]));
+            EXPECT_TRUE(istDatum);
+            EXPECT_EQ(oDates().DateToDateString(tag, QStringLiteral("dd.mm.yyyy")),
+                      QLatin1String(soll[i][s]));
+        }
+    }
+}
+
+// A dBase log that gains fields and is read again keeps its columns where they were, with the
+// file's present values, and gets the new fields as columns after them: named, typed and with
+// their roles as a first read gives them.
+TEST_F(LogLeser, ADBaseLogReadAgainGainsTheFieldsNewToTheFile)
+{
+    ASSERT_TRUE(importiere(QStringLiteral("log.dbf"),
+                           dbfDatei(0, {{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"BEM", 'C', 6}},
+                                    {{"20260301", "OE3XYZ", "one"}, {"20260302", "DK2AB", "hi"}}),
+                           QString()));
+    const QStringList vorher = spalten();
+    ASSERT_EQ(vorher.size(), 3);
+    const TLLogbuch alt = gespeichert();
+    ASSERT_EQ(alt.QTHNr, 0);
+
+    // two new fields, one of them in front of known ones, and a wider CALL
+    schreibe(QStringLiteral("log.dbf"),
+             dbfDatei(0,
+                      {{"DATUM", 'D', 8},
+                       {"QTH", 'C', 12},
+                       {"CALL", 'C', 14},
+                       {"QSLEINGANG", 'D', 8},
+                       {"BEM", 'C', 30}},
+                      {{"20260301", "Wien", "OE3XYZ", "20260724", "one corrected later"},
+                       {"20260302", "Bonn", "DK2AB", "20260605", "hi"},
+                       {"20260304", "Brocken", "DL/OE3XYZ/P", "20260606", "on the summit"}}));
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(spalten(), vorher + QStringList({QStringLiteral("QTH"), QStringLiteral("QSLEINGANG")}));
+    EXPECT_EQ(LL.RufZNr, alt.RufZNr);
+    EXPECT_EQ(LL.DatumNr, alt.DatumNr);
+    EXPECT_EQ(int(LL.QTHNr), 4);
+    EXPECT_EQ(LL.DBBlock[4].typ, 'D');
+
+    // per QSO: the columns 1 to 5 as the codec reads them
+    const QStringList soll[] = {
+        {"01.03.2026", "OE3XYZ", "one corrected later", "Wien", "24.07.2026"},
+        {"02.03.2026", "DK2AB", "hi", "Bonn", "05.06.2026"},
+        {"04.03.2026", "DL/OE3XYZ/P", "on the summit", "Brocken", "06.06.2026"}};
+    TdbQSO q(label.get(), eLbLog, eDBFlushNein, eTreiberSQLite, true);
+    ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+    for (int i = 0; i < 3; ++i) {
+        for (bool weiter = true; weiter && q.getAutore() != i + 1;)
+            weiter = q.Naechste(true, true);
+        ASSERT_EQ(q.getAutore(), i + 1);
+        for (int k = 1; k <= 5; ++k) {
+            bool istDatum = false;
+            int32_t tag = 0;
+            EXPECT_EQ(q.Logbuch_GetQSOStr(k, QString(), istDatum, tag).trimmed(), soll[i][k - 1])
+                << "QSO " << i + 1 << " column " << k;
+        }
+    }
+    EXPECT_EQ(int32_t(LL.LogbuchAnzahl), 3);
+    // the search finds the whole call
+    EXPECT_TRUE(
+        q.SearchCall_(QStringLiteral("DL/OE3XYZ/P"), eDBLimitAll, eDBSearchAlle, QString()));
+    EXPECT_EQ(q.LbGet(2), QStringLiteral("DL/OE3XYZ/P"));
 }
 
 TEST_F(LogLeser, BulkInsertsRebuildTheIndexesAndReReadingKeepsTheColumns)

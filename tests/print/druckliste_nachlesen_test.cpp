@@ -1,0 +1,194 @@
+// A log read again while some of its QSOs wait in the label's print list: the waiting copies
+// keep their values in their fields when the log gains fields or its fields grow wider.
+#include "print/auswahlqso.h"
+#include "print/dbAuswahlWerte.h"
+#include "print/dbGedruckt.h"
+
+#include "data/dbSelect.h"
+#include "import/ImportFkt.h"
+#include "import/LogLeser.h"
+#include "import/importfixture.h"
+#include "prefix/dbPrefix.h"
+#include "prefix/oPrefix.h"
+#include "qso/QSOSchluessel.h"
+#include "qso/dbQSO.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace druckliste_nachlesen_test {
+
+using namespace qdtest;
+
+namespace {
+
+struct Feld
+{
+    const char *name;
+    char typ;
+    uint8_t breite;
+};
+
+// A dBase file with the fields and records given.
+QByteArray dbase(const QList<Feld> &felder, const QList<QStringList> &saetze)
+{
+    uint16_t satz = 1;
+    for (const Feld &f : felder)
+        satz += f.breite;
+    QByteArray d(32, '\0');
+    d[0] = 3;
+    const int32_t anzahl = int32_t(saetze.size());
+    const uint16_t kopf = uint16_t(32 + 32 * felder.size() + 1);
+    std::memcpy(d.data() + 4, &anzahl, 4);
+    std::memcpy(d.data() + 8, &kopf, 2);
+    std::memcpy(d.data() + 10, &satz, 2);
+    for (const Feld &f : felder) {
+        QByteArray b(32, '\0');
+        std::memcpy(b.data(), f.name, std::strlen(f.name));
+        b[11] = f.typ;
+        b[16] = char(f.breite);
+        d += b;
+    }
+    d += '\r';
+    for (const QStringList &werte : saetze) {
+        d += ' ';
+        for (int i = 0; i < felder.size(); ++i)
+            d += werte.value(i).toLatin1().leftJustified(felder[i].breite, ' ', true);
+    }
+    return d + '\x1a';
+}
+
+class DrucklisteNachLesen : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        qdprint::startDatGedruckt();
+        qdprint::startDatAuswahlWerte();
+        qddata::startDatSelect();
+        ImportTest::SetUp();
+        qdprefix::startDatPrefix();
+        qdprefix::startPrefix();
+        importDienste().IstDBF = qdimport::IstDBF;
+        importDienste().HoleDatei = [this] { return datei; };
+        importDienste().LogSucheDatei = [this](TAssiRec_ &a, bool) { a.ImportFilterName = art; };
+        importDienste().FeldZuordnung = [](uint8_t, const TdbProject *,
+                                           TdbImporteinstellung &def) {
+            TImporteinstellung d = def.getRecImporteinstellung();
+            d.assiDatumNr = 1;
+            d.assiRufZNr = 2;
+            def.setRecImporteinstellung(d);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        qdprefix::stopPrefix();
+        qdprefix::stopDatPrefix();
+        ImportTest::TearDown();
+        qddata::stopDatSelect();
+        qdprint::stopDatAuswahlWerte();
+        qdprint::stopDatGedruckt();
+    }
+
+    void schreib(const QByteArray &inhalt) const
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(inhalt), inhalt.size());
+    }
+
+    // The named columns of every print-list row, joined by "|".
+    QStringList druckliste() const
+    {
+        TLLogbuch LL;
+        label->getLL_(LL);
+        int n = 0;
+        while (n < qdimport::kSpaltenMax && !LL.DBBlock[n].s.bytes().isEmpty())
+            ++n;
+        QStringList r;
+        TdbQSO q(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = q.Erste(eKAll, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
+            QStringList z;
+            for (int k = 1; k <= n; ++k) {
+                bool istDatum = false;
+                int32_t tag = 0;
+                z << q.Logbuch_GetQSOStr(k, QString(), istDatum, tag).trimmed();
+            }
+            r << z.join('|');
+        }
+        return r;
+    }
+
+    QString datei, art;
+};
+
+} // namespace
+
+TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReRead)
+{
+    const QByteArray cabrillo = "START-OF-LOG: 3.0\nCALLSIGN: DK0XX\n"
+                                "QSO: 14025 CW 2026-03-01 1205 DK0XX 599 001 OE3XYZ 599 017\n"
+                                "QSO: 7010 CW 2026-03-02 1210 DK0XX 599 002 DK2AB 579 033\n";
+    const struct Fall
+    {
+        const char *name, *art;
+        QByteArray vorher, nachher;
+    } faelle[] = {
+        // a wider CALL and BEM, a new field in front of BEM
+        {"log.dbf", "",
+         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"BEM", 'C', 6}},
+               {{"20260301", "OE3XYZ", "one"}, {"20260302", "DK2AB", "hi"}}),
+         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 14}, {"QTH", 'C', 12}, {"BEM", 'C', 30}},
+               {{"20260301", "OE3XYZ", "Wien", "one corrected later"},
+                {"20260302", "DK2AB", "Bonn", "hi"},
+                {"20260304", "DL/OE3XYZ/P", "Brocken", "on the summit"}})},
+        {"log.adi", "ADIF",
+         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:3>one<EOR>\n"
+         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n",
+         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:19>one corrected later<QTH:4>Wien<EOR>\n"
+         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n"},
+        // an exchange part no QSO had before
+        {"contest.log", "CABRILLO", cabrillo + "END-OF-LOG:\n",
+         cabrillo + "QSO: 7010 CW 2026-03-04 1215 DK0XX 599 003 DL DL1ABC 599 044 ESX\n"
+                    "END-OF-LOG:\n"},
+    };
+    int nr = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        label = neuesProjekt(QStringLiteral("Label%1").arg(++nr), [](TLLogbuch &) {},
+                             eProjectLabel);
+        datei = dir.file(QLatin1String(f.name));
+        art = QLatin1String(f.art);
+        schreib(f.vorher);
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+        {
+            // both QSOs moved to the print list on the selection screen
+            Tauswahlqso s(nullptr, label.get(), false, nullptr);
+            s.show();
+            ASSERT_TRUE(s.dbQSOL->Erste(eKAll, eDBLimitAll));
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(s.UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+                if (i == 0) {
+                    ASSERT_TRUE(s.dbQSOL->Naechste(true, true));
+                }
+            }
+        }
+        const QStringList vorher = druckliste();
+        ASSERT_EQ(vorher.size(), 2);
+        ASSERT_TRUE(vorher[0].contains(QLatin1String("OE3XYZ")) &&
+                    vorher[1].contains(QLatin1String("DK2AB")))
+            << vorher.join(' ').toStdString();
+
+        schreib(f.nachher);
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+        // the waiting copies as they were queued; the new column is empty in them
+        EXPECT_EQ(gespeichert().QSOAnzahl, 2);
+        EXPECT_EQ(druckliste(), QStringList({vorher[0] + QLatin1Char('|'),
+                                             vorher[1] + QLatin1Char('|')}));
+    }
+}
+
+} // namespace druckliste_nachlesen_test
