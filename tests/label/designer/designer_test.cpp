@@ -2087,7 +2087,7 @@ TEST_F(ImHauptfenster1024MitQSOs, AutovorschauZeigtIhreUnterschriftGanz)
     lage();
     foto("autovorschau");
     QLabel *l = f->lautovorschau;
-    ASSERT_EQ(l->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(27));
+    ASSERT_EQ(l->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(26) + QChar(0x2026));
     // The caption's lines fit its box, and the window shows the box whole, below the preview.
     const QRect noetig = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 10000),
                                                         Qt::TextWordWrap, l->text());

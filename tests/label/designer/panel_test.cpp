@@ -12,6 +12,7 @@
 #include "support/modal_runner.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -94,6 +95,53 @@ TEST_F(Panel, MasseTragenIhreEinheit)
     for (QLabel *l : f->eLinks->parentWidget()->findChildren<QLabel *>())
         einheiten += l->isVisible() && l->text() == QLatin1String("mm");
     EXPECT_EQ(einheiten, 2) << "left and top only";
+}
+
+// A box of the extended properties shows only with an entry in it: a circle and a text marked
+// together leave "weitere" without one, and the box goes.
+TEST_F(Panel, EinKastenOhneEintragVerschwindet)
+{
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(620, 624));
+    ziehe(QPoint(300, 200), QPoint(420, 300));
+    waehleWerkzeug(610, 611);
+    klick(QPoint(300, 400));
+    tippe(QStringLiteral("Abc"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    TqvCircle *kreis = einziges<TqvCircle>();
+    TQvLabel *text = einziges<TQvLabel>();
+    ASSERT_NE(kreis, nullptr);
+    ASSERT_NE(text, nullptr);
+    auto *weitere = qobject_cast<QGroupBox *>(f->eFormat->parentWidget());
+    ASSERT_NE(weitere, nullptr);
+    // The box as its page shows: "an" or "aus", with or without an entry.
+    const auto kasten = [&] {
+        seiteVon(weitere);
+        int eintraege = 0;
+        for (QWidget *w : weitere->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            auto *l = qobject_cast<QLabel *>(w);
+            eintraege += w->isVisibleTo(weitere) && (!l || !l->text().isEmpty());
+        }
+        return QStringLiteral("%1/%2")
+            .arg(weitere->isVisible() ? "an" : "aus", eintraege > 0 ? "voll" : "leer");
+    };
+    QStringList gesehen;
+    ASSERT_NO_FATAL_FAILURE(waehle(*kreis));
+    gesehen << kasten();
+    ASSERT_NO_FATAL_FAILURE(waehle(*text));
+    gesehen << kasten();
+    // Shift and a click on the circle: both marked.
+    const QPoint p = trefferPunkt(*kreis);
+    QWidget *z = f->BlattAnsicht;
+    QMouseEvent d(QEvent::MouseButtonPress, p, z->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                  Qt::ShiftModifier);
+    QApplication::sendEvent(z, &d);
+    QMouseEvent l(QEvent::MouseButtonRelease, p, z->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                  Qt::ShiftModifier);
+    QApplication::sendEvent(z, &l);
+    ASSERT_NE(blatt->Markierung(), nullptr);
+    gesehen << kasten();
+    EXPECT_EQ(gesehen, QStringList({"an/voll", "an/voll", "aus/leer"}));
 }
 
 TEST_F(Panel, GedrehtesBildBleibtGedreht)
