@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -142,6 +143,22 @@ TEST_F(Panel, EinKastenOhneEintragVerschwindet)
     ASSERT_NE(blatt->Markierung(), nullptr);
     gesehen << kasten();
     EXPECT_EQ(gesehen, QStringList({"an/voll", "an/voll", "aus/leer"}));
+    // Nor does its place stay: the boxes shown stand at the page's usual spacing.
+    QWidget *seite = weitere->parentWidget()->parentWidget();
+    ASSERT_NE(seite->layout(), nullptr);
+    QList<QRect> kaesten;
+    for (QWidget *w : seite->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->width() > 0)
+            kaesten << w->geometry();
+    ASSERT_GE(kaesten.size(), 2);
+    std::sort(kaesten.begin(), kaesten.end(),
+              [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+    const int abstand = seite->layout()->spacing() >= 0
+                            ? seite->layout()->spacing()
+                            : seite->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    for (int i = 1; i < kaesten.size(); ++i)
+        if (kaesten[i].top() == kaesten[i - 1].top())
+            EXPECT_EQ(kaesten[i].left() - kaesten[i - 1].right() - 1, abstand) << i;
 }
 
 TEST_F(Panel, GedrehtesBildBleibtGedreht)
