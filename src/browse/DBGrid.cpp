@@ -279,14 +279,17 @@ void TqvBrowDBGridCtrl::InitBrow()
     g->viewport()->installEventFilter(mausFilter.get());
     g->horizontalHeader()->viewport()->installEventFilter(mausFilter.get());
     g->setItemDelegate(new DBZellenZeichner(*this, g));
-    // A column the user sizes keeps its width when the grid shows other rows.
+    // A column the user sizes keeps its width when the grid shows other rows; the filling
+    // column takes up the rest, also while the user drags.
     QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g,
                      [this](int i, int, int neu) {
-                         if (breitenSetzen_ == 0 && i >= 0 && i < spalten.size()) {
-                             spalten[i].Width = neu;
-                             spalten[i].Standard = false; // the user's width, kept
-                             letzteFuellt_ = false;
-                         }
+                         if (breitenSetzen_ != 0 || i < 0 || i >= spalten.size())
+                             return;
+                         spalten[i].Width = neu;
+                         spalten[i].Standard = false; // the user's width, kept
+                         if (letzteFuellt_ && i == fuellSpalte())
+                             letzteGrundbreite_ = neu;
+                         fuelleLetzteSpalte();
                      });
     // Title and indicator cells in a gradient from the layout's window colour.
     const uint32_t hg = qdui::layoutWerte().HGColorEingFenster_gc;

@@ -291,7 +291,7 @@ private:
     void modellNeu();
     void spaltenAnWerte();
     bool breitenNachWerten_ = false; // the next rows shown widen the columns
-    bool letzteFuellt_ = false;      // the last column fills the grid (until the user sizes one)
+    bool letzteFuellt_ = false;      // the last titled column fills the grid
     int letzteGrundbreite_ = 0;      // its own width, without the filling
     int fuellBreite() const;         // the last column's width that fills the grid
     // The column that fills: the last titled one; blank captions after it only pad the header.

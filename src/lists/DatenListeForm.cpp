@@ -16,6 +16,7 @@
 #include "ui/LayoutBasis.h"
 #include "ui/Winskal.h"
 #include "ui/qvBitBtn.h"
+#include "ui/qvMenu.h"
 #include "ui/qvPanel.h"
 
 #include <QAction>
@@ -267,7 +268,9 @@ void TDatenListeForm::baueAuf()
     menuitemZusatzfunktion2 = eintrag("menuitemZusatzfunktion2", QString());
     menuitemZusatzfunktion1->setVisible(false);
     menuitemZusatzfunktion2->setVisible(false);
+    qvOwnerDraw(PopupIOTA, TqvMenueStil::Art::Popup, this);
     btnzusatz->setQvMenue(PopupIOTA);
+    connect(PopupIOTA, &QMenu::aboutToShow, this, [this] { sperreZeilenbefehle(); });
 
     connect(menueitemUebernahme, &QAction::triggered, this, [this] { btnEndevx4Click(); });
     connect(MenuItemNeu, &QAction::triggered, this, [this] { MenuItemNeuClick(); });
@@ -397,6 +400,13 @@ void TDatenListeForm::menuitemZusatzfunktion1Click()
 void TDatenListeForm::menuitemZusatzfunktion2Click()
 {
     zusatzfunktion(&TDatenListeCtrl::ListeZusatzfunktion2);
+}
+
+void TDatenListeForm::sperreZeilenbefehle()
+{
+    const bool zeile = Brow->iAktueller();
+    for (QAction *a : {menueitemUebernahme, MenuItemAendern, MenuItemLoeschen})
+        a->setEnabled(zeile);
 }
 
 void TDatenListeForm::btnabbruchvx4Click()

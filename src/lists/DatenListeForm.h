@@ -95,6 +95,8 @@ private:
     // Runs an extra function of the list with the form's progress display.
     void zusatzfunktion(bool (TDatenListeCtrl::*f)());
     void uebernommen();
+    // Greys the commands on the current row while the list holds none.
+    void sperreZeilenbefehle();
     // A key before the controls; true when it was taken.
     bool tasteVorab(QKeyEvent *k);
 

@@ -8,6 +8,7 @@
 #include "browse/ListenLayout.h"
 #include "browse/qvBrow.h"
 #include "lists/DatenListeForm.h"
+#include "lists/DatenQSLM.h"
 #include "print/PrintedListe.h"
 #include "qso/Baender.h"
 #include "qso/Modi.h"
@@ -24,6 +25,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 namespace printedliste_test {
 
@@ -122,6 +125,113 @@ TEST_F(PrintedListeTest, SwitchesDecideTheMenuAndEscapeAnswersFalse)
     gesehen = false;
     EXPECT_FALSE(c.Execute());
     EXPECT_TRUE(gesehen);
+}
+
+// A click through the window system at the point p of z: an open menu sees it first.
+void klickAuf(QWidget *z, QPoint p)
+{
+    QWindow *fenster = z->window()->windowHandle();
+    ASSERT_NE(fenster, nullptr);
+    QTest::mouseClick(fenster, Qt::LeftButton, {}, z->window()->mapFromGlobal(z->mapToGlobal(p)));
+    QCoreApplication::processEvents();
+}
+
+// The "Funktionen" menu of a list window as a click on its button opens it, and the states of
+// its row commands.
+struct Funktionsmenue
+{
+    QMenu *menue = nullptr;
+    QString zustand; // "Ändern Löschen" each "an" or "aus"
+
+    explicit Funktionsmenue(TDatenListeForm &l)
+    {
+        klickAuf(l.btnzusatz, l.btnzusatz->rect().center());
+        menue = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menue)
+            for (QAction *a : {l.MenuItemAendern, l.MenuItemLoeschen})
+                zustand += a->text() + (a->isEnabled() ? ":an " : ":aus ");
+        zustand = zustand.trimmed();
+    }
+    void klicke(QAction *a) { klickAuf(menue, menue->actionGeometry(a).center()); }
+};
+
+// An empty list greys "Ändern" and "Löschen" in its menu, and a click there runs nothing and
+// closes the menu; once "Neu" added a row both can be given.
+TEST_F(PrintedListeTest, AnEmptyListGreysItsRowCommandsUntilItHoldsARow)
+{
+    struct Fall
+    {
+        const char *name;
+        std::function<std::unique_ptr<TDatenListeCtrl>()> liste;
+        const char *eingabe; // class of the entry form
+        std::function<void(TqvForm &)> fuelle;
+    };
+    const Fall faelle[] = {
+        {"Gedruckte Datensätze",
+         [] {
+             auto c = std::make_unique<TPrintedListeCtrl>();
+             c->Init(nullptr, false);
+             return std::unique_ptr<TDatenListeCtrl>(std::move(c));
+         },
+         "TPrintedEingForm",
+         [](TqvForm &f) {
+             auto &p = static_cast<TPrintedEingForm &>(f);
+             p.eCall->setText(QStringLiteral("DL1NEU"));
+             p.eQSODatum->setText(QStringLiteral("03.04.2022"));
+             p.eGDatum->setText(QStringLiteral("05.04.2022"));
+             p.btnOK->click();
+         }},
+        {"QSL-Manager",
+         [] {
+             std::unique_ptr<TDatenQSLMListeCtrl> c = oDatenQSLMFkt().neueListe();
+             c->Init(nullptr, false, nullptr);
+             return std::unique_ptr<TDatenListeCtrl>(std::move(c));
+         },
+         "TDatenQSLMEingForm",
+         [](TqvForm &f) {
+             auto &p = static_cast<TDatenQSLMEingForm &>(f);
+             p.eCall->setText(QStringLiteral("DL1NEU"));
+             p.eName->setText(QStringLiteral("DK9MGR"));
+             p.btnOK->click();
+         }},
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ListenDialoge d;
+        d.aktionen[QString::fromLatin1(fall.eingabe)] = fall.fuelle;
+        QStringList gesehen;
+        int gegeben = 0;
+        d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+            auto &l = static_cast<TDatenListeForm &>(f);
+            l.show();
+            QApplication::setActiveWindow(&l);
+            QCoreApplication::processEvents();
+            for (QAction *a : {l.MenuItemAendern, l.MenuItemLoeschen})
+                QObject::connect(a, &QAction::triggered, &l, [&] { ++gegeben; });
+            Funktionsmenue leer(l);
+            ASSERT_NE(leer.menue, nullptr);
+            gesehen << leer.zustand;
+            // The grey "Ändern": the menu closes and nothing runs.
+            leer.klicke(l.MenuItemAendern);
+            gesehen << (QApplication::activePopupWidget() ? "offen" : "zu");
+            gesehen << d.klassen.join(QLatin1Char(','));
+            // "Neu" adds a row.
+            Funktionsmenue neu(l);
+            ASSERT_NE(neu.menue, nullptr);
+            neu.klicke(l.MenuItemNeu);
+            Funktionsmenue voll(l);
+            ASSERT_NE(voll.menue, nullptr);
+            gesehen << voll.zustand;
+            voll.menue->close();
+            l.btnabbruchvx4->click();
+        };
+        std::unique_ptr<TDatenListeCtrl> c = fall.liste();
+        c->Execute();
+        EXPECT_EQ(gesehen, QStringList({"Ändern:aus Löschen:aus", "zu", "TDatenListeForm",
+                                        "Ändern:an Löschen:an"}));
+        EXPECT_EQ(gegeben, 0);
+        EXPECT_EQ(d.klassen.count(QString::fromLatin1(fall.eingabe)), 1);
+    }
 }
 
 TEST_F(PrintedListeTest, TheDeleteKeyDeletesNothingOnlyTheCommandAfterItsQuestion)
@@ -308,42 +418,6 @@ TEST_F(PrintedListeTest, DateColumnsAreWideEnoughForWholeDates)
     c.Execute();
     EXPECT_GE(gepruefteDaten, 4);
     EXPECT_EQ(zuSchmal, QStringList());
-}
-
-// The shown table of a list window and the column with the given caption.
-QTableView *sichtbareTabelle(TDatenListeForm &l)
-{
-    for (QTableView *t : l.Brow->findChildren<QTableView *>())
-        if (t->isVisible() && t->model())
-            return t;
-    return nullptr;
-}
-
-int spalteMitKopf(QTableView &t, const QString &kopf)
-{
-    for (int c = 0; c < t.model()->columnCount(); ++c)
-        if (t.model()->headerData(c, Qt::Horizontal).toString().trimmed() == kopf)
-            return c;
-    return -1;
-}
-
-// Drags the right edge of a header section by the mouse to the given width.
-void ziehePlatzBis(QHeaderView &h, int spalte, int breite)
-{
-    QWidget *vp = h.viewport();
-    const int y = h.height() / 2;
-    const int x = h.sectionViewportPosition(spalte) + h.sectionSize(spalte) - 1;
-    const int ziel = h.sectionViewportPosition(spalte) + breite - 1;
-    auto maus = [&](QEvent::Type t, int px, Qt::MouseButtons b) {
-        QMouseEvent e(t, QPointF(px, y), vp->mapToGlobal(QPointF(px, y)), Qt::LeftButton, b,
-                      Qt::NoModifier);
-        QApplication::sendEvent(vp, &e);
-    };
-    maus(QEvent::MouseMove, x, Qt::NoButton);
-    maus(QEvent::MouseButtonPress, x, Qt::LeftButton);
-    maus(QEvent::MouseMove, (x + ziel) / 2, Qt::LeftButton);
-    maus(QEvent::MouseMove, ziel, Qt::LeftButton);
-    maus(QEvent::MouseButtonRelease, ziel, Qt::NoButton);
 }
 
 TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)

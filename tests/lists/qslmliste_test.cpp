@@ -376,6 +376,46 @@ TEST_F(QSLMListeTest, AnEmptyListScrollsSidewaysOnlyAsFarAsItsColumnsReach)
     EXPECT_LE(luecke, 0);
 }
 
+// The last titled column ends exactly at the grid's right edge: before, while and after the
+// user drags another column wider or narrower.
+TEST_F(QSLMListeTest, TheLastColumnFillsTheGridWhileAndAfterAColumnIsDragged)
+{
+    for (int i = 0; i < 5; ++i)
+        neu(eQSLMListe1, QStringLiteral("DL%1AAA").arg(i), QStringLiteral("M%1").arg(i),
+            QStringLiteral("Notiz"));
+    for (const int aenderung : {60, -25}) {
+        SCOPED_TRACE(aenderung);
+        ListenDialoge d;
+        QStringList luecken; // viewport right edge minus the last column's right edge
+        std::unique_ptr<TDatenQSLMListeCtrl> c = oDatenQSLMFkt().neueListe();
+        d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &fo) {
+            auto &l = static_cast<TDatenListeForm &>(fo);
+            l.resize(900, 500);
+            l.show();
+            QApplication::processEvents();
+            QTableView *t = sichtbareTabelle(l);
+            ASSERT_NE(t, nullptr);
+            const int letzte = spalteMitKopf(*t, QStringLiteral("Hinweis"));
+            const int call = spalteMitKopf(*t, QStringLiteral("Call"));
+            ASSERT_GE(letzte, 0);
+            ASSERT_GE(call, 0);
+            const auto luecke = [&] {
+                luecken << QString::number(t->viewport()->width() -
+                                           (t->columnViewportPosition(letzte) +
+                                            t->columnWidth(letzte)));
+            };
+            luecke();
+            ziehePlatzBis(*t->horizontalHeader(), call, t->columnWidth(call) + aenderung, luecke);
+            QApplication::processEvents();
+            luecke();
+            sendKey(l, Qt::Key_Escape);
+        };
+        c->Init(nullptr, false, nullptr);
+        c->Execute();
+        EXPECT_EQ(luecken, QStringList({"0", "0", "0"}));
+    }
+}
+
 // --- imports
 
 TEST_F(QSLMListeTest, MgrDbfReplacesTheListSkippingDeletedRowsAndTheEndByte)

@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QTabBar>
 #include <QScrollArea>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -67,6 +68,29 @@ namespace {
 
 constexpr uint32_t kSilber = 0xC0C0C0;
 constexpr uint32_t kWeiss = 0xFFFFFF;
+
+// A choice of QSO lines that ends a line too long for its field in "…" instead of cutting it
+// off unseen.
+class ZeilenAuswahl : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        p.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect feld =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText =
+            fontMetrics().elidedText(opt.currentText, Qt::ElideRight, std::max(0, feld.width() - 2));
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
 
 QPushButton *schalter(QWidget *parent, const char *name, const char *text)
 {
@@ -183,7 +207,7 @@ void TMaskenEditorqd4::baueObenleiste(QVBoxLayout *haupt)
     checkautovorschau = new QCheckBox(Sprachtext(QStringLiteral("Autovorschau")), rechts);
     checkautovorschau->setObjectName(QStringLiteral("checkautovorschau"));
     checkautovorschau->setToolTip(Sprachtext(QStringLiteral("Autovorschau ein- oder ausschalten")));
-    comboqso = new QComboBox(rechts);
+    comboqso = new ZeilenAuswahl(rechts);
     comboqso->setObjectName(QStringLiteral("comboqso"));
     comboqso->setToolTip(Sprachtext(QStringLiteral("QSO für AutoVorschau auswählen")));
     comboqso->setFont(QFont(QStringLiteral("Arial")));

@@ -1014,10 +1014,17 @@ void TMaskenEditorqd4::UpdateVisu(const TMaskenEditorVisuRec &rec)
     if (const bool stil = breitGenug(eSchrifttyp); eSchrifttyp->isHidden() == stil)
         eSchrifttyp->setVisible(stil);
     ZeigeAnsicht(rec.Lineal_vis, rec.StatusZeile_vis);
+    // A caption emptied for the element is no entry: a box of only such captions goes too.
+    const auto zeigtEtwas = [](QWidget *w) {
+        if (w->isHidden())
+            return false;
+        auto *l = qobject_cast<QLabel *>(w);
+        return !l || !l->text().isEmpty() || !l->pixmap().isNull();
+    };
     for (QWidget *g : inhaltsGruppen_) {
         bool inhalt = false;
         for (QWidget *w : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            inhalt = inhalt || !w->isHidden();
+            inhalt = inhalt || zeigtEtwas(w);
         if (g->isHidden() == inhalt)
             g->setVisible(inhalt);
     }

@@ -26,6 +26,15 @@ constexpr int32_t kUndoRing = 256;
 constexpr int32_t kUndoMax = 9999;
 constexpr int kVorschauTextLaenge = 27;
 
+// The start of a print-list line for the preview's caption; a longer line ends in "…" within
+// the same length, so that a cut value shows as cut.
+QString vorschauText(const QString &zeile)
+{
+    if (zeile.size() <= kVorschauTextLaenge)
+        return zeile;
+    return zeile.left(kVorschauTextLaenge - 1) + QChar(0x2026);
+}
+
 bool mitUndo()
 {
     return oSetups && oSetups->getLabels()->MitUndo;
@@ -161,7 +170,7 @@ void TLabelMaskenEditorQD4Ctrl::Autovorschau()
                                   Editor->LabelblattVorschau->Panel(), true, &qso, nullptr);
     Editor->LabelblattVorschau->update();
     Editor->lautovorschau->setText(Sprachtext(QStringLiteral("Vorschau-QSO")) +
-                                   QStringLiteral(": ") + zeile.left(kVorschauTextLaenge));
+                                   QStringLiteral(": ") + vorschauText(zeile));
     Editor->PlatziereVorschauText();
 }
 

@@ -6,6 +6,17 @@
 
 namespace qdlabel::designer {
 
+namespace {
+
+// A box with nothing to show, as a frame whose content is all hidden, takes no room and no
+// spacing.
+bool zeigtNichts(const QLayoutItem *i)
+{
+    return i->isEmpty() || (i->sizeHint().isEmpty() && i->minimumSize().isEmpty());
+}
+
+} // namespace
+
 TUmbruchLayout::TUmbruchLayout(QWidget *parent) : QLayout(parent) {}
 
 TUmbruchLayout::~TUmbruchLayout()
@@ -67,7 +78,7 @@ QSize TUmbruchLayout::minimumSize() const
 {
     QSize s;
     for (const QLayoutItem *i : items_)
-        if (!i->isEmpty())
+        if (!zeigtNichts(i))
             s = s.expandedTo(i->minimumSize());
     const QMargins m = contentsMargins();
     return s + QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -77,7 +88,7 @@ QSize TUmbruchLayout::sizeHint() const
 {
     int breite = 0, hoehe = 0, n = 0;
     for (const QLayoutItem *i : items_) {
-        if (i->isEmpty())
+        if (zeigtNichts(i))
             continue;
         const QSize h = i->sizeHint().expandedTo(i->minimumSize());
         breite += h.width() + (n++ ? abstand() : 0);
@@ -111,8 +122,12 @@ int TUmbruchLayout::ordne(const QRect &rect, bool nurMessen) const
         int x = 0, hoehe = 0, mehr = 0;
         for (; i < items_.size(); ++i) {
             QLayoutItem *item = items_.at(i);
-            if (item->isEmpty())
+            if (zeigtNichts(item)) {
+                // An empty frame still shown keeps no old place over the others.
+                if (!nurMessen && !item->isEmpty())
+                    item->setGeometry(QRect(r.x(), y, 0, 0));
                 continue;
+            }
             const QSize m = item->minimumSize();
             const QSize h = item->sizeHint().expandedTo(m);
             if (!zeile.isEmpty() && x + s + m.width() > r.width())

@@ -56,6 +56,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -2087,7 +2088,7 @@ TEST_F(ImHauptfenster1024MitQSOs, AutovorschauZeigtIhreUnterschriftGanz)
     lage();
     foto("autovorschau");
     QLabel *l = f->lautovorschau;
-    ASSERT_EQ(l->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(27));
+    ASSERT_EQ(l->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(26) + QChar(0x2026));
     // The caption's lines fit its box, and the window shows the box whole, below the preview.
     const QRect noetig = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 10000),
                                                         Qt::TextWordWrap, l->text());
@@ -2104,6 +2105,23 @@ TEST_F(ImHauptfenster1024MitQSOs, AutovorschauZeigtIhreUnterschriftGanz)
     ASSERT_NE(leiste, nullptr);
     const QRect scroll(leiste->mapTo(w.get(), QPoint(0, 0)), leiste->size());
     EXPECT_FALSE(gezeigt(f->LabelUntergrundAutovorschau).intersects(scroll));
+
+    // The QSO line in the choice box, longer than the box, ends in "…" where the box ends: it
+    // looks exactly as the line shortened so would.
+    QComboBox *c = f->comboqso;
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = c->isEditable();
+    o.frame = c->hasFrame();
+    const QRect feld =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+    const QString kurz = c->fontMetrics().elidedText(zeile, Qt::ElideRight, feld.width() - 2);
+    ASSERT_TRUE(kurz.endsWith(QChar(0x2026))) << qPrintable(kurz);
+    const QImage lang = c->grab().toImage();
+    c->setItemText(0, kurz);
+    const QImage erwartet = c->grab().toImage();
+    c->setItemText(0, zeile);
+    EXPECT_TRUE(lang == erwartet);
 }
 
 // "auswählen ..." beside "Vorlage:" in the label settings: the picker offers its sample view

@@ -275,7 +275,9 @@ TEST_F(Befehle, AutovorschauZeigtDasQSOUndDenAktuellenSchritt)
     const QString zeile = f.comboqso->itemText(0);
     ASSERT_TRUE(zeile.contains(QLatin1Char('['))) << qPrintable(zeile);
     ASSERT_GT(zeile.size(), 27);
-    EXPECT_EQ(f.lautovorschau->text(), QStringLiteral("Vorschau-QSO: ") + zeile.left(27));
+    // A longer line shows as cut.
+    EXPECT_EQ(f.lautovorschau->text(),
+              QStringLiteral("Vorschau-QSO: ") + zeile.left(26) + QChar(0x2026));
 
     // The preview shows the stored step.
     rechteck(10, 10, 20, 20);

@@ -12,6 +12,8 @@
 #include "support/modal_runner.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -94,6 +96,69 @@ TEST_F(Panel, MasseTragenIhreEinheit)
     for (QLabel *l : f->eLinks->parentWidget()->findChildren<QLabel *>())
         einheiten += l->isVisible() && l->text() == QLatin1String("mm");
     EXPECT_EQ(einheiten, 2) << "left and top only";
+}
+
+// A box of the extended properties shows only with an entry in it: a circle and a text marked
+// together leave "weitere" without one, and the box goes.
+TEST_F(Panel, EinKastenOhneEintragVerschwindet)
+{
+    ASSERT_NO_FATAL_FAILURE(waehleWerkzeug(620, 624));
+    ziehe(QPoint(300, 200), QPoint(420, 300));
+    waehleWerkzeug(610, 611);
+    klick(QPoint(300, 400));
+    tippe(QStringLiteral("Abc"));
+    taste(Qt::Key_Return, QStringLiteral("\r"));
+    werkzeug(605)->click();
+    TqvCircle *kreis = einziges<TqvCircle>();
+    TQvLabel *text = einziges<TQvLabel>();
+    ASSERT_NE(kreis, nullptr);
+    ASSERT_NE(text, nullptr);
+    auto *weitere = qobject_cast<QGroupBox *>(f->eFormat->parentWidget());
+    ASSERT_NE(weitere, nullptr);
+    // The box as its page shows: "an" or "aus", with or without an entry.
+    const auto kasten = [&] {
+        seiteVon(weitere);
+        int eintraege = 0;
+        for (QWidget *w : weitere->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            auto *l = qobject_cast<QLabel *>(w);
+            eintraege += w->isVisibleTo(weitere) && (!l || !l->text().isEmpty());
+        }
+        return QStringLiteral("%1/%2")
+            .arg(weitere->isVisible() ? "an" : "aus", eintraege > 0 ? "voll" : "leer");
+    };
+    QStringList gesehen;
+    ASSERT_NO_FATAL_FAILURE(waehle(*kreis));
+    gesehen << kasten();
+    ASSERT_NO_FATAL_FAILURE(waehle(*text));
+    gesehen << kasten();
+    // Shift and a click on the circle: both marked.
+    const QPoint p = trefferPunkt(*kreis);
+    QWidget *z = f->BlattAnsicht;
+    QMouseEvent d(QEvent::MouseButtonPress, p, z->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                  Qt::ShiftModifier);
+    QApplication::sendEvent(z, &d);
+    QMouseEvent l(QEvent::MouseButtonRelease, p, z->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                  Qt::ShiftModifier);
+    QApplication::sendEvent(z, &l);
+    ASSERT_NE(blatt->Markierung(), nullptr);
+    gesehen << kasten();
+    EXPECT_EQ(gesehen, QStringList({"an/voll", "an/voll", "aus/leer"}));
+    // Nor does its place stay: the boxes shown stand at the page's usual spacing.
+    QWidget *seite = weitere->parentWidget()->parentWidget();
+    ASSERT_NE(seite->layout(), nullptr);
+    QList<QRect> kaesten;
+    for (QWidget *w : seite->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->width() > 0)
+            kaesten << w->geometry();
+    ASSERT_GE(kaesten.size(), 2);
+    std::sort(kaesten.begin(), kaesten.end(),
+              [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+    const int abstand = seite->layout()->spacing() >= 0
+                            ? seite->layout()->spacing()
+                            : seite->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    for (int i = 1; i < kaesten.size(); ++i)
+        if (kaesten[i].top() == kaesten[i - 1].top())
+            EXPECT_EQ(kaesten[i].left() - kaesten[i - 1].right() - 1, abstand) << i;
 }
 
 TEST_F(Panel, GedrehtesBildBleibtGedreht)
