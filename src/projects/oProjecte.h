@@ -54,6 +54,10 @@ public:
 
 private:
     TdbProject *erzeuge(std::unique_ptr<TdbProject> &p, enumProject typ, bool *positioniert);
+    // Gives the current label the own data roles it lacks (see oProjecte.cpp).
+    void pruefeRollen();
+    // The row of the current label whose roles were last looked at.
+    int32_t rollenGeprueft = 0;
 };
 
 // The projects object; nullptr before startProjecte and after stopProjecte.
