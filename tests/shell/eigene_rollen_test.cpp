@@ -18,6 +18,7 @@
 #include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
 #include "projects/EigeneDatenNr.h"
+#include "projects/dbProjectDienste.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
@@ -27,6 +28,9 @@
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
+#include "support/volldisk.h"
+#include "base/ssMeldung.h"
+#include "shell/LabelListeSeite.h"
 #include "ui/qvEdit.h"
 
 #include <QAbstractButton>
@@ -163,8 +167,61 @@ protected:
         beendeSaubereMaschine(w);
     }
 
+    // The first start: an own data file of one record whose call is not its first field, and
+    // the label "Eigen/Gipfel" on a card, bound to it and then stored as the older version
+    // kept it; with ersteLabel a label "Aaa/Anders" before it, on no log.
+    void legeAltesLabelAn(bool ersteLabel)
+    {
+        ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
+        // the call is not the file's first field
+        const int32_t datei = eigeneDatei(
+            QStringLiteral("Gipfelbesuche"),
+            {QStringLiteral("Band"), QStringLiteral("Rufzeichen"), QStringLiteral("Datum")});
+        ASSERT_GT(datei, 0);
+        neuerEintrag(datei, {QStringLiteral("20M"), QStringLiteral("DK1ABC"),
+                             QStringLiteral("07.03.2025")});
+        {
+            TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+            karten.Clear();
+            karten.SetGruppe(QStringLiteral("Eigen"));
+            karten.SetName(QStringLiteral("Postkarte"));
+            karten.SetBlattBreite(14);
+            karten.SetBlattHoehe(9);
+            ASSERT_TRUE(karten.Add());
+            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+            l.Clear();
+            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Eigen"));
+            l.setName(QStringLiteral("Gipfel"));
+            l.set_Karte(qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
+            ASSERT_TRUE(l.Add());
+            if (ersteLabel) {
+                l.Clear();
+                l.neuRecLabel.Gruppe.setStr(QStringLiteral("Aaa"));
+                l.setName(QStringLiteral("Anders"));
+                l.set_Karte(qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
+                ASSERT_TRUE(l.Add());
+            }
+        }
+        // the current label, as the next start opens it
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Eigen"), QStringLiteral("Gipfel")));
+        akt = oProjecte->getAktLabel();
+        ASSERT_TRUE(bindeEigeneDatei(*akt, QStringLiteral("Gipfelbesuche")));
+        TLLogbuch LL = gespeichert();
+        ASSERT_EQ(LL.DateiTyp, qdprojects::kDateiTypEigeneDaten);
+        ASSERT_EQ(LL.RufZNr, 2);
+        ASSERT_EQ(LL.DatumNr, 3);
+        // the row as the older version wrote it: no roles, the file bound by its name
+        akt->getLL_(LL);
+        LL.RufZNr = LL.DatumNr = LL.ModeNr = LL.BandNr = LL.FreqNr = 0;
+        qdprojects::setEigeneDatenNr(LL, 0);
+        akt->setLL(LL);
+        ASSERT_TRUE(akt->Change(eDBChangeStd, QStringLiteral("Test")));
+        beendeSaubereMaschine(w);
+    }
+
     ScratchDataFolder dir;
     std::unique_ptr<THauptWin> w;
+    TdbProject *akt = nullptr;
 };
 
 } // namespace
@@ -174,50 +231,13 @@ protected:
 // date parts and the bureau, and the printed log takes the call and date of the record.
 TEST_F(EigeneRollen, ALabelStoredWithoutRolesGetsThemAtTheNextStart)
 {
-    ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
-    // the call is not the file's first field
-    const int32_t datei = eigeneDatei(
-        QStringLiteral("Gipfelbesuche"),
-        {QStringLiteral("Band"), QStringLiteral("Rufzeichen"), QStringLiteral("Datum")});
-    ASSERT_GT(datei, 0);
-    neuerEintrag(datei, {QStringLiteral("20M"), QStringLiteral("DK1ABC"),
-                         QStringLiteral("07.03.2025")});
-    {
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("Eigen"));
-        karten.SetName(QStringLiteral("Postkarte"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        l.Clear();
-        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Eigen"));
-        l.setName(QStringLiteral("Gipfel"));
-        l.set_Karte(qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
-        ASSERT_TRUE(l.Add());
-    }
-    // the current label, as the next start opens it
-    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Eigen"), QStringLiteral("Gipfel")));
-    TdbProject *akt = oProjecte->getAktLabel();
-    ASSERT_TRUE(bindeEigeneDatei(*akt, QStringLiteral("Gipfelbesuche")));
-    TLLogbuch LL = gespeichert();
-    ASSERT_EQ(LL.DateiTyp, qdprojects::kDateiTypEigeneDaten);
-    ASSERT_EQ(LL.RufZNr, 2);
-    ASSERT_EQ(LL.DatumNr, 3);
-    // the row as the older version wrote it: no roles, the file bound by its name
-    akt->getLL_(LL);
-    LL.RufZNr = LL.DatumNr = LL.ModeNr = LL.BandNr = LL.FreqNr = 0;
-    qdprojects::setEigeneDatenNr(LL, 0);
-    akt->setLL(LL);
-    ASSERT_TRUE(akt->Change(eDBChangeStd, QStringLiteral("Test")));
-    beendeSaubereMaschine(w);
+    ASSERT_NO_FATAL_FAILURE(legeAltesLabelAn(false));
 
     ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
     akt = oProjecte->getAktLabel();
     ASSERT_EQ(akt->Name().trimmed(), QStringLiteral("Gipfel"));
     // stored once, with the roles the binding finds; the roles the file lacks stay 0
-    LL = gespeichert();
+    const TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.RufZNr, 2);
     EXPECT_EQ(LL.DatumNr, 3);
     EXPECT_EQ(LL.BandNr, 1);
@@ -290,6 +310,89 @@ TEST_F(EigeneRollen, ALabelStoredWithoutRolesGetsThemAtTheNextStart)
                                     QString::number(oDates().DateStringToDate(
                                         QStringLiteral("07.03.2025"), QStringLiteral("dd.mm.yyyy")))})
         << gedruckt.join('|').toStdString() << " / " << boxen.join('\n').toStdString();
+}
+
+// The disk fails once the label's roles are found in its file, as the label is opened from the
+// label list: its stored row stays as it was, no message is shown, and it opens with the roles
+// (the printed log takes its call and date); the next opening on a sound disk stores them.
+TEST_F(EigeneRollen, ARoleStoreThatFailsLeavesTheRowAndTheLabelOpensWithItsRoles)
+{
+    ASSERT_NO_FATAL_FAILURE(legeAltesLabelAn(true));
+    VollePlatte platte;
+    ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Anders"));
+    const TLLogbuch alt = gespeichert();
+    ASSERT_EQ(alt.DateiTyp, qdprojects::kDateiTypEigeneDaten);
+    ASSERT_EQ(alt.RufZNr, 0);
+    TLabelListeSeite *seite = labelListeSeite(*w);
+    seite->UpdateListView(false);
+    const auto waehle = [seite](const QString &name) {
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+            if (seite->ListViewLabel->item(i)->text().startsWith(name + QLatin1Char(' ')))
+                seite->ListViewLabel->setCurrentItem(seite->ListViewLabel->item(i));
+        ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), name);
+    };
+    const auto bytes = [](const TLLogbuch &LL) {
+        return QByteArray(reinterpret_cast<const char *>(&LL), sizeof LL);
+    };
+    // the program's finder, with the disk failing from its answer on
+    auto &finder = qdprojects::eigeneDatenRollenFinden();
+    auto programm = finder.set({});
+    finder.set(programm);
+    const auto scharf = finder.scoped([&](TdbProject &datei, TLLogbuch &LL) {
+        programm(datei, LL);
+        platte.voll = true;
+    });
+    QStringList boxen;
+    const qdbase::MeldungAnzeige vorherige =
+        qdbase::setzeMeldungAnzeige([&boxen](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    ModalAnswer a([&boxen](TqvForm &f) {
+        boxen << beschriftungen(f);
+        f.setModalResult(mrCancel);
+    });
+    for (const PlattenFall &f : kPlattenFaelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(waehle(QStringLiteral("Anders")));
+        // the row as the older version left it, also after the roles the last case held
+        {
+            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+            ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Eigen"), QStringLiteral("Gipfel"), 0));
+            TLLogbuch LL = alt;
+            l.setLL(LL);
+            ASSERT_TRUE(l.Change(eDBChangeStd, QStringLiteral("Test")));
+        }
+        boxen.clear();
+        platte.stelle = f.stelle;
+        platte.fehler = f.code;
+        ASSERT_NO_FATAL_FAILURE(waehle(QStringLiteral("Gipfel")));
+        platte.voll = false;
+        EXPECT_EQ(bytes(gespeichert()), bytes(alt));
+        EXPECT_TRUE(boxen.isEmpty()) << boxen.join('\n').toStdString();
+        akt = oProjecte->getAktLabel();
+        TdbQSO q(akt, eLbLog, eDBFlushNein, eTreiberSQLite, true);
+        ASSERT_TRUE(q.Erste(1, eDBLimitAll));
+        const TGedrucktWerte g = TPrintedFkt::GedrucktWerte(akt, q);
+        EXPECT_EQ(g.call.trimmed(), QStringLiteral("DK1ABC"));
+        EXPECT_EQ(g.datum.trimmed(), QStringLiteral("07.03.2025"));
+    }
+    qdbase::setzeMeldungAnzeige(vorherige);
+    finder.set(programm);
+    ASSERT_NO_FATAL_FAILURE(waehle(QStringLiteral("Anders")));
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Eigen"), QStringLiteral("Gipfel"), 0));
+        TLLogbuch LL = alt;
+        l.setLL(LL);
+        ASSERT_TRUE(l.Change(eDBChangeStd, QStringLiteral("Test")));
+    }
+    ASSERT_NO_FATAL_FAILURE(waehle(QStringLiteral("Gipfel")));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.RufZNr, 2);
+    EXPECT_EQ(LL.DatumNr, 3);
+    EXPECT_EQ(LL.BandNr, 1);
 }
 
 } // namespace eigene_rollen_test
