@@ -87,6 +87,8 @@ TdbProject *ToProjecte::getAktProject()
 
 TdbProject *ToProjecte::getAktLabel()
 {
+    if (!aktLabel)
+        rollenGeprueft = 0;
     erzeuge(aktLabel, eProjectLabel, nullptr);
     // a row the label object was moved onto by any path, once
     if (aktLabel->getWorkRefNr() != rollenGeprueft)
@@ -135,6 +137,7 @@ bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
         erzeuge(aktLabel, eProjectLabel, &r);
     if (!aktLabel->FindeGruppeName(Gruppe, Name, 0)) {
         aktLabel->Clear();
+        rollenGeprueft = 0;
         r = false;
     } else {
         pruefeRollen();
