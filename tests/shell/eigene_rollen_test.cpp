@@ -14,6 +14,7 @@
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
+#include "label/manage/LabelListeFkt.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
@@ -389,6 +390,46 @@ TEST_F(EigeneRollen, ARoleStoreThatFailsLeavesTheRowAndTheLabelOpensWithItsRoles
         ASSERT_TRUE(l.Change(eDBChangeStd, QStringLiteral("Test")));
     }
     ASSERT_NO_FATAL_FAILURE(waehle(QStringLiteral("Gipfel")));
+    const TLLogbuch LL = gespeichert();
+    EXPECT_EQ(LL.RufZNr, 2);
+    EXPECT_EQ(LL.DatumNr, 3);
+    EXPECT_EQ(LL.BandNr, 1);
+}
+
+// A label exchange file written by the older version, taken in through the label import and
+// then opened from the label list: the imported label gets its roles and stores them.
+TEST_F(EigeneRollen, AnImportedExchangeFileLabelGetsItsRolesWhenOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(legeAltesLabelAn(true));
+    ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Anders"));
+    // the older version's file: the label row as it stood, then the label gone from the list
+    const QString qd3 = dir.file(QStringLiteral("Gipfel.qd3"));
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(oLabelListeFkt().ExportiereDatei(&l, QStringLiteral("Eigen"),
+                                                      QStringLiteral("Gipfel"), qd3));
+        ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, QStringLiteral("Eigen"),
+                                                  QStringLiteral("Gipfel")));
+    }
+    FileShellOperations::setFileChooser([qd3](FileChoice &c) {
+        c.fileName = qd3;
+        return true;
+    });
+    QString g, n;
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ModalAnswer ok(press(QStringLiteral("BitBtnOK")));
+        ASSERT_EQ(oLabelListeFkt().Importieren(&l, g, n), enumLabelImport::Importiert);
+    }
+    ASSERT_EQ(n.trimmed(), QStringLiteral("Gipfel"));
+    ASSERT_EQ(gespeichert().RufZNr, 0);
+    TLabelListeSeite *seite = labelListeSeite(*w);
+    seite->UpdateListView(false);
+    for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+        if (seite->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Gipfel ")))
+            seite->ListViewLabel->setCurrentItem(seite->ListViewLabel->item(i));
+    ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Gipfel"));
     const TLLogbuch LL = gespeichert();
     EXPECT_EQ(LL.RufZNr, 2);
     EXPECT_EQ(LL.DatumNr, 3);
