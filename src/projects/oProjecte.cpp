@@ -31,11 +31,13 @@ bool speichereSatz(TdbProject &p)
     return p.Change(eDBChangeStd, QStringLiteral("oProjecte"));
 }
 
+} // namespace
+
 // A label bound to an own data file before the file's call, date, mode, band and frequency
 // fields were kept with it carries 0 for all of them: they are found in the file once and
 // stored with the row. A store that fails tells nothing; the row holds them until it is
 // written, and the next opening finds them again.
-void ergaenzeEigeneDatenRollen(TdbProject &l)
+void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l)
 {
     TLLogbuch LL;
     if (!zeileAktuell(l) || !l.getLL_(LL) || LL.DateiTyp != qdprojects::kDateiTypEigeneDaten)
@@ -61,8 +63,6 @@ void ergaenzeEigeneDatenRollen(TdbProject &l)
                   QStringLiteral(" ") + halten.ursache());
     halten.verwerfen();
 }
-
-} // namespace
 
 ToProjecte::ToProjecte()
 {
@@ -99,7 +99,7 @@ TdbProject *ToProjecte::getAktLabel()
 void ToProjecte::pruefeRollen()
 {
     rollenGeprueft = aktLabel->getWorkRefNr();
-    ergaenzeEigeneDatenRollen(*aktLabel);
+    qdprojects::ergaenzeEigeneDatenRollen(*aktLabel);
 }
 
 bool ToProjecte::hatAktLabel()

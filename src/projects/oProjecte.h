@@ -64,6 +64,10 @@ private:
 extern ToProjecte *oProjecte;
 
 namespace qdprojects {
+// A label row bound to an own data file that names none of the file's call, date, mode, band
+// and frequency fields gets those the file holds, and is stored; when the store fails the row
+// object keeps them.
+void ergaenzeEigeneDatenRollen(TdbProject &label);
 void startProjecte();
 void stopProjecte();
 } // namespace qdprojects

@@ -436,4 +436,38 @@ TEST_F(EigeneRollen, AnImportedExchangeFileLabelGetsItsRolesWhenOpened)
     EXPECT_EQ(LL.BandNr, 1);
 }
 
+// "Bearbeiten" in the label list opens the designer on the list's own row of a label that is
+// not the current one: its placeholder list offers the date parts and the bureau as well.
+TEST_F(EigeneRollen, TheDesignerOpenedFromTheLabelListOffersTheDatePartsAndTheBureau)
+{
+    ASSERT_NO_FATAL_FAILURE(legeAltesLabelAn(true));
+    ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Anders"));
+    QStringList liste;
+    QStringList andere;
+    {
+        ModalAnswer a([&](TqvForm &f) {
+            auto *form = dynamic_cast<qdlabel::TMaskenEditorqd4 *>(&f);
+            if (!form) {
+                andere << QString::fromLatin1(f.metaObject()->className());
+                f.setModalResult(mrCancel);
+                return;
+            }
+            for (QToolButton *b : form->findChildren<QToolButton *>())
+                if (b->property("Tag").toInt() == 681)
+                    b->click();
+            for (const QString &e : form->PlatzhalterListe->eintraege())
+                liste << qdlabel::TPlatzhalterListe::anzeige(e).trimmed();
+            f.setModalResult(mrCancel);
+        });
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        oLabelListeFkt().Bearbeiten(&l, QStringLiteral("Eigen"), QStringLiteral("Gipfel"), true);
+    }
+    ASSERT_FALSE(liste.isEmpty()) << andere.join(',').toStdString();
+    for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)",
+                          "__Bureau__"})
+        EXPECT_TRUE(liste.contains(QLatin1String(e))) << e << ": " << liste.join('|').toStdString();
+    EXPECT_EQ(gespeichert().RufZNr, 2);
+}
+
 } // namespace eigene_rollen_test
