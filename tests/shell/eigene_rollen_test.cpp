@@ -179,8 +179,8 @@ protected:
             QStringLiteral("Gipfelbesuche"),
             {QStringLiteral("Band"), QStringLiteral("Rufzeichen"), QStringLiteral("Datum")});
         ASSERT_GT(datei, 0);
-        neuerEintrag(datei, {QStringLiteral("20M"), QStringLiteral("DK1ABC"),
-                             QStringLiteral("07.03.2025")});
+        neuerEintrag(
+            datei, {QStringLiteral("20M"), QStringLiteral("DK1ABC"), QStringLiteral("07.03.2025")});
         {
             TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
             karten.Clear();
@@ -199,7 +199,8 @@ protected:
                 l.Clear();
                 l.neuRecLabel.Gruppe.setStr(QStringLiteral("Aaa"));
                 l.setName(QStringLiteral("Anders"));
-                l.set_Karte(qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
+                l.set_Karte(
+                    qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
                 ASSERT_TRUE(l.Add());
             }
         }
@@ -246,8 +247,7 @@ TEST_F(EigeneRollen, ALabelStoredWithoutRolesGetsThemAtTheNextStart)
     EXPECT_EQ(LL.FreqNr, 0);
 
     const QStringList liste = platzhalterListe(akt);
-    for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)",
-                          "__Bureau__"})
+    for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)", "__Bureau__"})
         EXPECT_TRUE(liste.contains(QLatin1String(e))) << e << ": " << liste.join('|').toStdString();
 
     // the record chosen on the print page and printed; the result list closed as it stands
@@ -307,9 +307,10 @@ TEST_F(EigeneRollen, ALabelStoredWithoutRolesGetsThemAtTheNextStart)
     TdbGedruckt t(eGedruckt, eTreiberSQLite);
     for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
         gedruckt << t.Call().trimmed() + QLatin1Char(' ') + QString::number(t.QSODatum());
-    EXPECT_EQ(gedruckt, QStringList{QStringLiteral("DK1ABC ") +
-                                    QString::number(oDates().DateStringToDate(
-                                        QStringLiteral("07.03.2025"), QStringLiteral("dd.mm.yyyy")))})
+    EXPECT_EQ(gedruckt,
+              QStringList{QStringLiteral("DK1ABC ") +
+                          QString::number(oDates().DateStringToDate(QStringLiteral("07.03.2025"),
+                                                                    QStringLiteral("dd.mm.yyyy")))})
         << gedruckt.join('|').toStdString() << " / " << boxen.join('\n').toStdString();
 }
 
@@ -408,9 +409,9 @@ TEST_F(EigeneRollen, AnImportedExchangeFileLabelGetsItsRolesWhenOpened)
     {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(oLabelListeFkt().ExportiereDatei(&l, QStringLiteral("Eigen"),
-                                                      QStringLiteral("Gipfel"), qd3));
-        ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, QStringLiteral("Eigen"),
-                                                  QStringLiteral("Gipfel")));
+                                                     QStringLiteral("Gipfel"), qd3));
+        ASSERT_TRUE(
+            TLabelListeFkt::LoescheZeilen(l, QStringLiteral("Eigen"), QStringLiteral("Gipfel")));
     }
     FileShellOperations::setFileChooser([qd3](FileChoice &c) {
         c.fileName = qd3;
@@ -464,8 +465,7 @@ TEST_F(EigeneRollen, TheDesignerOpenedFromTheLabelListOffersTheDatePartsAndTheBu
         oLabelListeFkt().Bearbeiten(&l, QStringLiteral("Eigen"), QStringLiteral("Gipfel"), true);
     }
     ASSERT_FALSE(liste.isEmpty()) << andere.join(',').toStdString();
-    for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)",
-                          "__Bureau__"})
+    for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)", "__Bureau__"})
         EXPECT_TRUE(liste.contains(QLatin1String(e))) << e << ": " << liste.join('|').toStdString();
     EXPECT_EQ(gespeichert().RufZNr, 2);
 }
