@@ -1368,6 +1368,13 @@ QStringList qdimport::VolleNamen(TdbProject *label, uint32_t tabelle)
     return r;
 }
 
+void qdimport::EigeneDatenRollen(TdbProject &datei, TLLogbuch &LL)
+{
+    if (LL.DatumNr == 0)
+        LL.DatumNr = eigeneDatenDatumsfeld(datei);
+    eigeneDatenRollen(datei, LL);
+}
+
 QString qdimport::BeschaedigtText(const QList<int> &zeilen)
 {
     if (zeilen.isEmpty())

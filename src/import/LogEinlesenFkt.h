@@ -188,4 +188,7 @@ bool SpeichereZeilen(TLogEinlesenFkt &run, TdbProject *label, int schritt, int v
 qdbase::Seam<void(int32_t schritt)> &NachWechselSchritt();
 // German text of the records found damaged, empty when none.
 QString BeschaedigtText(const QList<int> &zeilen);
+// The call, date, mode, band and frequency fields of the own data file datei for the roles of
+// LL that are 0; a role already set stays.
+void EigeneDatenRollen(TdbProject &datei, TLLogbuch &LL);
 } // namespace qdimport

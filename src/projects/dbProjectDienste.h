@@ -12,6 +12,7 @@
 #include <utility>
 
 class TdbProject;
+struct TLLogbuch;
 
 namespace qdprojects {
 
@@ -27,5 +28,8 @@ Seam<void(TdbProject *, enumLbWas)> &qsoTabelleSchliessen();
 Seam<bool(TdbProject *, enumLbWas)> &qsoTabelleOeffnen();
 // The current own-data input file, or nullptr.
 Seam<TdbProject *()> &aktEingabe();
+// Finds in the own data file datei the fields for the roles of LL that are 0 (call, date, mode,
+// band, frequency), as binding a label to the file does; by default nothing is found.
+Seam<void(TdbProject &datei, TLLogbuch &LL)> &eigeneDatenRollenFinden();
 
 } // namespace qdprojects

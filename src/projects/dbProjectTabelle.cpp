@@ -129,6 +129,12 @@ Seam<TdbProject *()> &aktEingabe()
     return s;
 }
 
+Seam<void(TdbProject &, TLLogbuch &)> &eigeneDatenRollenFinden()
+{
+    static Seam<void(TdbProject &, TLLogbuch &)> s([](TdbProject &, TLLogbuch &) {});
+    return s;
+}
+
 } // namespace qdprojects
 
 // ---------------------------------------------------------------- frame and writes

@@ -8,6 +8,9 @@
 #include "data/SetupQd.h"
 #include "data/oSetups.h"
 #include "base/ProgrammFkt.h"
+#include "data/dbMeldung.h"
+#include "projects/dbProjectDienste.h"
+#include "projects/dbProjectSpalten.h"
 
 ToProjecte *oProjecte = nullptr;
 
@@ -29,6 +32,37 @@ bool speichereSatz(TdbProject &p)
 }
 
 } // namespace
+
+// A label bound to an own data file before the file's call, date, mode, band and frequency
+// fields were kept with it carries 0 for all of them: they are found in the file once and
+// stored with the row. A store that fails tells nothing; the row holds them until it is
+// written, and the next opening finds them again.
+void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l)
+{
+    TLLogbuch LL;
+    if (!zeileAktuell(l) || !l.getLL_(LL) || LL.DateiTyp != qdprojects::kDateiTypEigeneDaten)
+        return;
+    const auto ohneRolle = [](const TLLogbuch &ll) {
+        return ll.RufZNr == 0 && ll.DatumNr == 0 && ll.ModeNr == 0 && ll.BandNr == 0 &&
+               ll.FreqNr == 0;
+    };
+    if (!ohneRolle(LL))
+        return;
+    // a file that is gone keeps the label without roles
+    const int32_t nr = l.EigeneDatenDateiNr();
+    TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+    if (nr <= 0 || !datei.FindeNr(nr) || datei.autore() != nr)
+        return;
+    qdprojects::eigeneDatenRollenFinden()(datei, LL);
+    if (ohneRolle(LL))
+        return;
+    l.setLL(LL);
+    qddata::DbMeldungenHalten halten;
+    if (!l.Change(eDBChangeStd, QStringLiteral("oProjecte.EigeneDatenRollen")))
+        Protokoll(QStringLiteral("Rollen der eigenen Daten nicht gespeichert: ") + l.Name() +
+                  QStringLiteral(" ") + halten.ursache());
+    halten.verwerfen();
+}
 
 ToProjecte::ToProjecte()
 {
@@ -53,7 +87,19 @@ TdbProject *ToProjecte::getAktProject()
 
 TdbProject *ToProjecte::getAktLabel()
 {
-    return erzeuge(aktLabel, eProjectLabel, nullptr);
+    if (!aktLabel)
+        rollenGeprueft = 0;
+    erzeuge(aktLabel, eProjectLabel, nullptr);
+    // a row the label object was moved onto by any path, once
+    if (aktLabel->getWorkRefNr() != rollenGeprueft)
+        pruefeRollen();
+    return aktLabel.get();
+}
+
+void ToProjecte::pruefeRollen()
+{
+    rollenGeprueft = aktLabel->getWorkRefNr();
+    qdprojects::ergaenzeEigeneDatenRollen(*aktLabel);
 }
 
 bool ToProjecte::hatAktLabel()
@@ -91,7 +137,10 @@ bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
         erzeuge(aktLabel, eProjectLabel, &r);
     if (!aktLabel->FindeGruppeName(Gruppe, Name, 0)) {
         aktLabel->Clear();
+        rollenGeprueft = 0;
         r = false;
+    } else {
+        pruefeRollen();
     }
     return r;
 }

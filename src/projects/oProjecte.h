@@ -54,12 +54,20 @@ public:
 
 private:
     TdbProject *erzeuge(std::unique_ptr<TdbProject> &p, enumProject typ, bool *positioniert);
+    // Gives the current label the own data roles it lacks (see oProjecte.cpp).
+    void pruefeRollen();
+    // The row of the current label whose roles were last looked at.
+    int32_t rollenGeprueft = 0;
 };
 
 // The projects object; nullptr before startProjecte and after stopProjecte.
 extern ToProjecte *oProjecte;
 
 namespace qdprojects {
+// A label row bound to an own data file that names none of the file's call, date, mode, band
+// and frequency fields gets those the file holds, and is stored; when the store fails the row
+// object keeps them.
+void ergaenzeEigeneDatenRollen(TdbProject &label);
 void startProjecte();
 void stopProjecte();
 } // namespace qdprojects

@@ -10,6 +10,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "import/ImportFkt.h"
+#include "import/LogEinlesenFkt.h"
 #include "label/elements/QvBlatt.h"
 #include "label/elements/QvLabel.h"
 #include "label/elements/QvShape.h"
@@ -224,6 +225,8 @@ int32_t blattAufloesung(const QObject *besitzer)
 //   label/elements  BlattBildschirmAufloesung   the sheet's resolution (ui)
 //   projects        aktEingabe                  the current own-data input file (projects)
 //   projects        qsoTabelleSchliessen/Oeffnen  the QSO table around a new key (qso)
+//   projects        eigeneDatenRollenFinden     an own data file's call, date, mode, band and
+//                                               frequency fields (import)
 // By the installers called here:
 //   installiereUntereDienste (in bereiteAnwendungVor): message and dialog services,
 //       prefix choice, printer choice, printer start step
@@ -268,6 +271,7 @@ void installiereDienste()
         return p && oDatQSO && oDBFkt &&
                oDatQSO->Open(p, was, oDBFkt->DummyTreiber, eTreiberSQLite, true);
     });
+    qdprojects::eigeneDatenRollenFinden().set(qdimport::EigeneDatenRollen);
 }
 
 // Program-wide service objects, freed in reverse order at the end.

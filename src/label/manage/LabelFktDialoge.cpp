@@ -1,5 +1,6 @@
 // The label module's label-list operations: each runs one label list controller modally.
 #include "label/designer/DesignerDialoge.h"
+#include "projects/oProjecte.h"
 #include "label/manage/LabelFormTeile.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorQD3Ctrl.h"
@@ -167,6 +168,8 @@ void TLabelFkt::AufrufMaskeneditor(QWidget *aowner, TdbProject *dbLabel, QWidget
 {
     if (!dbLabel)
         return;
+    // a label row of the label list, not the current label, gets its own data roles too
+    qdprojects::ergaenzeEigeneDatenRollen(*dbLabel);
     if (qdlabel::LabelLayoutVX7()()) {
         AufrufMaskeneditor2(dbLabel, false, vonLabelliste);
         return;
