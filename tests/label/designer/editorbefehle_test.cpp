@@ -23,6 +23,8 @@
 #include "support/volldisk.h"
 
 #include "data/dbMeldung.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
 #include "label/elements/QvImage.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelVorlageAnpassung.h"
@@ -47,6 +49,10 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qdlabel {
 QString VorschauSchluessel(const QString &zeile);
@@ -778,6 +784,69 @@ TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
     EXPECT_TRUE(lauf.boxen.isEmpty()) << qPrintable(lauf.boxen.join('\n'));
     EXPECT_EQ(gespeichert(QStringLiteral("Test"), kopie).second, kElemente);
     EXPECT_EQ(label->Name().trimmed(), kopie);
+}
+
+namespace {
+
+// The child dies with kill -9 at the n-th row its label database writes, or at its k-th
+// commit.
+int geschriebeneZeilen = 0, zeilenBisTod = 0, commits = 0, commitsBisTod = 0;
+
+void nachZeile(void *, int, const char *, const char *, sqlite3_int64)
+{
+    if (++geschriebeneZeilen == zeilenBisTod)
+        std::raise(SIGKILL);
+}
+
+int vorCommit(void *)
+{
+    if (++commits == commitsBisTod)
+        std::raise(SIGKILL);
+    return 0;
+}
+
+} // namespace
+
+// "Speichern unter ..." killed with kill -9 at a row of its write or at a commit: the new label
+// is not there, or there whole with the design the editor showed; the label it came from is
+// unchanged.
+TEST_F(Befehle, EinGetoetetesSpeichernUnterLaesstKeinHalbesLabel)
+{
+    constexpr int kElemente = 900;
+    for (int i = 0; i < kElemente; ++i)
+        rechteck(1 + i % 90, 1 + i / 90, 3 + i % 90, 3 + i / 90);
+    QAction *befehl = menue("neuemNamen1");
+    ASSERT_NE(befehl, nullptr);
+    const QString kopie = QStringLiteral("Kopie");
+    const auto karteVorher = gespeichert(QStringLiteral("Test"), QStringLiteral("Karte"));
+    const std::pair<int, int> punkte[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {0, 1}, {0, 2}};
+    for (const auto &[zeile, commit] : punkte) {
+        SCOPED_TRACE(testing::Message() << "Zeile " << zeile << ", Commit " << commit);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            sqlite3 *h = label->getDB()->SqLiteTreiber->getConnection()->handle();
+            zeilenBisTod = zeile;
+            commitsBisTod = commit;
+            sqlite3_update_hook(h, nachZeile, nullptr);
+            sqlite3_commit_hook(h, vorCommit, nullptr);
+            SpeichernUnterLauf lauf;
+            lauf(befehl, kopie, [] {});
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        // the command ended before the point, or was killed there
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                    (WIFEXITED(status) && WEXITSTATUS(status) == 3))
+            << status;
+        const auto neu = gespeichert(QStringLiteral("Test"), kopie);
+        EXPECT_TRUE(neu.first == 0 || neu.second == kElemente)
+            << neu.first << " rows, " << neu.second << " elements";
+        EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")), karteVorher);
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(LabelBlattFkt().LoescheLabel(l, QStringLiteral("Test"), kopie));
+    }
 }
 
 TEST_F(Befehle, VorlageNurAufsLeereBlatt)
