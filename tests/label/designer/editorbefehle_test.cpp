@@ -20,14 +20,13 @@
 #include "projects/ProjectRecords.h"
 #include "qso/LogbuchQd.h"
 #include "support/modal_runner.h"
+#include "programmdialoge.h"
 #include "support/volldisk.h"
 
 #include "data/dbMeldung.h"
 #include "data/dbBase_SqLite.h"
 #include "data/sqlitedb.h"
-#include "label/elements/QvImage.h"
 #include "label/formats/LabelBlattFkt.h"
-#include "label/formats/LabelVorlageAnpassung.h"
 #include "label/manage/LabelListeFkt.h"
 
 #include <QAction>
@@ -573,26 +572,6 @@ TEST_F(Befehle, FormattexteUndUmrissJeFormat)
     label->setEMailTyp(kEMailRueckseite);
     ctrl->getKarteEtikCaption(name, groesse, karte, etikette);
     EXPECT_EQ(name, QStringLiteral("Label für Email"));
-}
-
-// The label-list dialogs as the program's start-up installs them; every other seam the
-// start-up sets comes back as it was.
-std::function<bool(enumLabelListeTyp, QString &, bool)> programmListeDialog()
-{
-    auto p = PlatzhalterzuordnungDialog().set({});
-    auto b = BildDateiWahl().set({});
-    auto l = LabelListeDialog().set({});
-    auto k = KatalogWahl().set({});
-    auto s = SymbolWahl().set({});
-    auto v = VorlagenWahl().set({});
-    installiereLabelDialoge();
-    auto programm = LabelListeDialog().set(std::move(l));
-    PlatzhalterzuordnungDialog().set(std::move(p));
-    BildDateiWahl().set(std::move(b));
-    KatalogWahl().set(std::move(k));
-    SymbolWahl().set(std::move(s));
-    VorlagenWahl().set(std::move(v));
-    return programm;
 }
 
 // Label > "Speichern unter ..." through the wizard: the new name typed on its name page, then
