@@ -184,7 +184,8 @@ bool speichereAlsNeuesLabel(TdbProject &label, TQvBlatt &blatt, const TRecLabel 
             label.setRefNotiz(0);
             if (notiz && (label.setNotiz(*notiz, false) <= 0 || label.getNotiz() != *notiz))
                 return false;
-            return label.Add() && LabelBlattFkt().SaveLabel(blatt, label, &blatt, &ursache);
+            // the editor's changed mark stays until the whole write is committed
+            return label.Add() && LabelBlattFkt().SaveLabel(blatt, label, nullptr, &ursache);
         },
         grund, QStringLiteral("Label speichern unter: "));
 }

@@ -689,6 +689,8 @@ TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
             for (int i = 0; i < kElemente; ++i)
                 rechteck(1 + i % 90, 1 + i / 90, 3 + i % 90, 3 + i / 90);
         }
+        // as after any edit
+        ctrl->SetGeaendertVermerk(true);
     };
     // The writes of the command on a sound disk.
     long writes = 0;
@@ -756,6 +758,7 @@ TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
         EXPECT_EQ(ctrl->Blattcontainer(), blatt);
         EXPECT_EQ(blatt->Elemente.Count(), kElemente);
         EXPECT_TRUE(ctrl->EntwurfGeaendert());
+        EXPECT_EQ(form()->lGeandert->text(), QStringLiteral("Geändert"));
     }
     // On a sound disk again, the same command stores the new label and moves the editor there.
     SpeichernUnterLauf lauf;
