@@ -17,6 +17,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 #include "base/Sprache.h"
+#include "data/dbMeldung.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -158,30 +160,86 @@ void TLabelMaskenEditorCtrl::NeuesLabel()
     dbLabel->FindeGruppeName(g, n, 0);
 }
 
+namespace {
+
+// Stores the design on blatt with the row zeile as the new label g/n: its row, a note row of
+// its own and every row of the design in one transaction, or nothing. False with the cause in
+// grund.
+bool speichereAlsNeuesLabel(TdbProject &label, TQvBlatt &blatt, const TRecLabel &zeile,
+                            const QString *notiz, const QString &g, const QString &n,
+                            QString &grund)
+{
+    return qddata::ganzOderGarNicht(
+        label,
+        [&](QString &ursache) {
+            if (label.FindeGruppeName(g, n, 0)) {
+                ursache = Sprachtext(QStringLiteral("der Name ist schon vergeben"));
+                return false;
+            }
+            label.Clear();
+            label.setRecLabel(zeile);
+            label.setGruppe(g);
+            label.setName(n);
+            label.setlfdNummer(0);
+            label.setRefNotiz(0);
+            if (notiz && (label.setNotiz(*notiz, false) <= 0 || label.getNotiz() != *notiz))
+                return false;
+            // the editor's changed mark stays until the whole write is committed
+            return label.Add() && LabelBlattFkt().SaveLabel(blatt, label, nullptr, &ursache);
+        },
+        grund, QStringLiteral("Label speichern unter: "));
+}
+
+} // namespace
+
 void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
 {
-    if (!dbLabel)
+    TQvBlatt *blatt = Blattcontainer();
+    if (!dbLabel || !blatt)
         return;
     const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
-    auto ll = std::make_unique<TLLogbuch>();
-    const bool mitLL = dbLabel->getLL_(*ll);
-    // a logbook change not saved yet lives in the row's buffer only
+    QString key = LabelKey(g, n);
+    if (!LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false))
+        return;
+    const QString nG = key.left(10).trimmed(), nN = key.mid(10).trimmed();
+    if (nG == g.trimmed() && nN == n.trimmed()) {
+        // the same name: an ordinary save
+        if (Sichern(false))
+            Layout().LabelNeuLaden();
+        return;
+    }
+    // The new label is the design as the editor shows it, with the row as edited (a logbook
+    // change not saved yet included), stored whole or not at all.
     auto zeile = std::make_unique<TRecLabel>();
     dbLabel->getRecLabel(*zeile);
-    QString key = LabelKey(g, n);
-    if (LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false) && findeLabel(*dbLabel, key)) {
-        // The new label keeps the logbook of the design it was saved from; the design's
-        // commit stores it with the row.
-        if (mitLL)
-            dbLabel->setLL(*ll);
-        if (Sichern(false)) {
-            Layout().LabelNeuLaden();
-            return;
-        }
-        // Not stored (the message said why): the editor stays on the label it showed.
+    std::optional<QString> notiz;
+    if (dbLabel->RefNotiz() > 0)
+        notiz = dbLabel->getNotiz();
+    const bool gehalten = dbLabel->haeltAenderungenZurueck();
+    dbLabel->halteAenderungenZurueck(false);
+    QString grund;
+    if (speichereAlsNeuesLabel(*dbLabel, *blatt, *zeile, notiz ? &*notiz : nullptr, nG, nN,
+                               grund)) {
+        // the old label stays as it was stored; the editor goes on with the new one
+        LogbuchAenderungUebernehmen();
+        dbLabel->FindeGruppeName(nG, nN, 0);
+        Layout().LabelNeuLaden();
+        return;
     }
-    dbLabel->FindeGruppeName(g, n, 0);
+    // Nothing stored: the editor stays on the label it showed, with the unsaved changes. A
+    // read that fails in the aftermath stays silent: the message below is the command's one.
+    {
+        qddata::DbMeldungenHalten nachher;
+        dbLabel->FindeGruppeName(g, n, 0);
+        nachher.verwerfen();
+    }
     dbLabel->setRecLabel(*zeile);
+    dbLabel->halteAenderungenZurueck(gehalten);
+    LabelMeldung()(Sprachtext(QStringLiteral("Label nicht gespeichert")),
+                   Sprachtext(QStringLiteral("Das Label „%1/%2“ konnte nicht gespeichert werden "
+                                             "(%3). Das Label „%4/%5“ bleibt mit Ihren "
+                                             "Änderungen im Editor."))
+                       .arg(nG, nN, grund, g.trimmed(), n.trimmed()));
 }
 
 void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)

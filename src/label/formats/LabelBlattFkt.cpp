@@ -730,7 +730,8 @@ QByteArray TLabelBlattFkt::EntwurfDaten(TQvContainer &Blatt)
     return r;
 }
 
-bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlatt *editor)
+bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlatt *editor,
+                               QString *grund)
 {
     const QString g = dbLabel.Gruppe();
     const QString n = dbLabel.Name();
@@ -799,6 +800,10 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
         meldungen.verwerfen();
         // The settings being edited stay in the row buffer; the stored design is the old one.
         dbLabel.neuRecLabel = vorher;
+        if (grund) {
+            *grund = fehler;
+            return false;
+        }
         LabelMeldung()(QStringLiteral("Label nicht gespeichert"),
                        QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2). Das "
                                       "bisher gespeicherte Label bleibt erhalten.")

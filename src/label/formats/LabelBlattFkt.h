@@ -48,8 +48,11 @@ public:
     // Writes the elements of Blatt as the design of dbLabel's current row, together with the
     // row's pending settings, in one transaction. False when the design does not fit or a
     // write failed: the stored design stays as it was and the user is told. editor: the
-    // editor's sheet (its modified mark is cleared), or none.
-    bool SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlatt *editor = nullptr);
+    // editor's sheet (its modified mark is cleared), or none. grund: where given, the cause of
+    // a failure goes there in German words instead of into a message, for a caller that tells
+    // a larger command once.
+    bool SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlatt *editor = nullptr,
+                   QString *grund = nullptr);
     // The records SaveLabel would write for the elements of Blatt, one after the other: equal
     // designs give equal bytes.
     QByteArray EntwurfDaten(TQvContainer &Blatt);

@@ -10,6 +10,7 @@
 #include "label/formats/LabelVorschau.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelFormTeile.h"
+#include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelModus.h"
 #include "projects/dbProjectTabelle.h"
 #include "ui/Grafik.h"
@@ -753,6 +754,22 @@ void TLabelAssistentForm::modusEingabe(enumLabelListeMode)
     SetMarke(aktgruppe, aktname);
     eName->setEnabled(true);
     eName->setFocus();
+}
+
+bool TLabelAssistentForm::modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode)
+{
+    if (typ != eLabelListeTypSpeichernUnter)
+        return TLabelModusForm::modusSchreiben(R, Mode);
+    // Save under only names the new label: the editor stores it with the design it shows, in
+    // one write, so that a failed save leaves no label behind.
+    const QString name = Ctrl->CheckName(R.eGruppe_text.trimmed(), R.eName_text, true);
+    if (name.isEmpty()) {
+        qdlabel::LabelListeMeldung()(
+            QStringLiteral("Das Label konnte nicht gespeichert werden: es hat keinen Namen."));
+        return false;
+    }
+    R.eName_text = name;
+    return true;
 }
 
 void TLabelAssistentForm::modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,

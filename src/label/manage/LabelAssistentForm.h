@@ -89,6 +89,7 @@ private:
     void SetMode(enumLabelListeMode Mode) { ModusSchritt(Mode); }
     void SpeichereNachMode() { ModusSpeichern(); }
     void modusEingabe(enumLabelListeMode Mode) override;
+    bool modusSchreiben(TLabelListeRec &R, enumLabelListeMode Mode) override;
     void modusGespeichert(const TLabelListeRec &R, enumLabelListeMode Mode,
                           bool gespeichert) override;
     void modusZeigen(const TLabelListeRec &R) override;

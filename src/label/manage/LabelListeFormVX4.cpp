@@ -764,7 +764,17 @@ void TLabelListeFormVx4::btnImportierenClick()
 {
     if (!Ctrl)
         return;
-    Ctrl->Importieren(aktgruppe, aktname);
+    if (!Ctrl->Importieren(aktgruppe, aktname)) {
+        // Nothing added: the list stays as shown (a disk that still fails could not read it
+        // again, and the command has told its one message).
+        qddata::DbMeldungenHalten nachher;
+        if (Ctrl->dbLabel())
+            Ctrl->dbLabel()->FindeGruppeName(aktgruppe, aktname, 0);
+        waehle(aktgruppe, aktname);
+        nachher.verwerfen();
+        Labels->setFocus();
+        return;
+    }
     UpdateLabels();
     SetzeModus(eLabelListeAnzeigen);
     waehle(aktgruppe, aktname);

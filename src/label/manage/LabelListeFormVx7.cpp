@@ -1,6 +1,7 @@
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelFormTeile.h"
 
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "label/manage/LabelListeVorschau.h"
 #include "label/manage/LabelModus.h"
@@ -654,13 +655,21 @@ void TLabelListeFormVx7::btnImportierenClick()
 {
     if (!Ctrl)
         return;
-    if (Ctrl->Importieren(aktgruppe, aktname)) {
+    if (!Ctrl->Importieren(aktgruppe, aktname)) {
+        // Nothing added: the list stays as shown (a disk that still fails could not read it
+        // again, and the command has told its one message).
+        qddata::DbMeldungenHalten nachher;
         if (Ctrl->dbLabel())
             Ctrl->dbLabel()->FindeGruppeName(aktgruppe, aktname, 0);
-        const int32_t links = Ctrl->GetLinksGruppe();
-        if (links != aktschalter)
-            LinksMenueWahl(links);
+        waehleAktuellesLabel();
+        nachher.verwerfen();
+        return;
     }
+    if (Ctrl->dbLabel())
+        Ctrl->dbLabel()->FindeGruppeName(aktgruppe, aktname, 0);
+    const int32_t links = Ctrl->GetLinksGruppe();
+    if (links != aktschalter)
+        LinksMenueWahl(links);
     UpdateLabels();
     waehleAktuellesLabel();
     SetzeModus(eLabelListeAnzeigen);

@@ -20,9 +20,14 @@
 #include "projects/ProjectRecords.h"
 #include "qso/LogbuchQd.h"
 #include "support/modal_runner.h"
+#include "programmdialoge.h"
 #include "support/volldisk.h"
 
 #include "data/dbMeldung.h"
+#include "data/dbBase_SqLite.h"
+#include "data/sqlitedb.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/manage/LabelListeFkt.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,9 +43,15 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <climits>
 #include <cstddef>
 #include <cstring>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qdlabel {
 QString VorschauSchluessel(const QString &zeile);
@@ -565,6 +576,59 @@ TEST_F(Befehle, FormattexteUndUmrissJeFormat)
     EXPECT_EQ(name, QStringLiteral("Label für Email"));
 }
 
+// Label > "Speichern unter ..." through the wizard: the new name typed on its name page, then
+// "Fertigstellen". vorher runs right before that click. Every other window is a box.
+struct SpeichernUnterLauf
+{
+    QStringList boxen;
+    bool assistent = false;
+    qdbase::Seam<bool(enumLabelListeTyp, QString &, bool)>::Scoped dialog{LabelListeDialog(),
+                                                                         programmListeDialog()};
+    qdbase::Seam<void(const QString &)>::Scoped listeMeldung{
+        LabelListeMeldung(), [this](const QString &t) { boxen << t; }};
+
+    void operator()(QAction *befehl, const QString &name, const std::function<void()> &vorher)
+    {
+        ModalAnswer antwort([&](TqvForm &f) {
+            auto *eName = f.findChild<QLineEdit *>(QStringLiteral("eName"));
+            auto *weiter = f.findChild<QAbstractButton *>(QStringLiteral("btnweiter"));
+            if (f.objectName() != QStringLiteral("LabelAssistentForm") || !eName || !weiter) {
+                boxen << beschriftungen(f);
+                f.setModalResult(mrCancel);
+                return;
+            }
+            assistent = true;
+            eName->selectAll();
+            QTest::keyClicks(eName, name);
+            vorher();
+            weiter->click();
+            if (f.ModalResult() == mrNone)
+                f.setModalResult(mrCancel);
+        });
+        const auto alterHook =
+            qddata::setDbMeldungHook([&](qddata::DbMeldungArt, const QString &t) { boxen << t; });
+        befehl->trigger();
+        qddata::setDbMeldungHook(alterHook);
+    }
+};
+
+// The rows and elements of the stored design of g/n; -1 elements when it is damaged.
+std::pair<int, int> gespeichert(const QString &g, const QString &n)
+{
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    int zeilen = 0;
+    while (l.FindeGruppeName(g, n, zeilen))
+        ++zeilen;
+    if (zeilen == 0 || !l.FindeGruppeName(g, n, 0))
+        return {zeilen, 0};
+    TQvLabelPanel p;
+    p.dpix = 10;
+    const bool heil = LabelBlattFkt().LoadLabel(p, nullptr, l, false) == TLadeErgebnis::Geladen;
+    return {zeilen, heil ? p.Elemente.Count() : -1};
+}
+
+// "Speichern unter ..." stores the design the editor shows, unsaved changes and the logbook
+// included, under the new name; the label it came from stays as it was stored.
 TEST_F(Befehle, SpeichernUnterBehaeltDasLogbuch)
 {
     TLLogbuch LL;
@@ -572,22 +636,30 @@ TEST_F(Befehle, SpeichernUnterBehaeltDasLogbuch)
     LL.ImportDatei.setStr(QStringLiteral("Log1"));
     label->setLL(LL);
     ASSERT_TRUE(label->Change(eDBChangeStd));
+    ASSERT_TRUE(label->setNotiz(QStringLiteral("Notiz der Karte"), true) > 0);
     const QString logbuch = label->ImportDatei();
     rechteck(10, 10, 20, 20);
-    // The wizard makes the new label and stands on it.
-    auto dialog = LabelListeDialog().scoped([&](enumLabelListeTyp typ, QString &key, bool) {
-        EXPECT_EQ(typ, eLabelListeTypSpeichernUnter);
-        neuesLabel(QStringLiteral("Test"), QStringLiteral("Kopie"));
-        key = LabelKey(QStringLiteral("Test"), QStringLiteral("Kopie"));
-        return true;
-    });
-    ctrl->SpeichernUnter(*blatt);
+    SpeichernUnterLauf lauf;
+    QAction *befehl = menue("neuemNamen1");
+    ASSERT_NE(befehl, nullptr);
+    lauf(befehl, QStringLiteral("Kopie"), [] {});
+    EXPECT_TRUE(lauf.assistent);
+    EXPECT_TRUE(lauf.boxen.isEmpty()) << qPrintable(lauf.boxen.join('\n'));
+    EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
     EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Kopie"));
     EXPECT_EQ(label->ImportDatei(), logbuch);
-    TQvLabelPanel p;
-    p.dpix = 10;
-    LabelBlattFkt().LoadLabel(p, nullptr, *label, false);
-    EXPECT_EQ(p.Elemente.Count(), 1);
+    EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Kopie")).second, 1);
+    EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")).second, 0);
+    {
+        TdbProject k(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(k.FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Kopie"), 0));
+        EXPECT_EQ(k.getNotiz(), QStringLiteral("Notiz der Karte"));
+        TdbProject a(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(a.FindeGruppeName(QStringLiteral("Test"), QStringLiteral("Karte"), 0));
+        // each label has a note row of its own
+        EXPECT_NE(k.RefNotiz(), a.RefNotiz());
+    }
+    EXPECT_FALSE(ctrl->EntwurfGeaendert());
 
     // A cancelled wizard leaves the row on the label it stood on.
     auto abbruch =
@@ -598,32 +670,167 @@ TEST_F(Befehle, SpeichernUnterBehaeltDasLogbuch)
 
 using BefehlePlatte = AufVollerPlatte<Befehle>;
 
-// "Speichern unter" on a failing disk: the editor stays on the label it showed, with its
-// design, and one message names the cause.
+// "Speichern unter ..." on a failing disk, at each point of its write: the new label is stored
+// whole with the design the editor shows, or not at all; one message says that it was not
+// saved and why, and the editor stays on its label with the unsaved design.
 TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
 {
-    rechteck(10, 10, 20, 20);
-    QStringList db;
-    const auto alterHook =
-        qddata::setDbMeldungHook([&](qddata::DbMeldungArt, const QString &t) { db << t; });
-    auto dialog = LabelListeDialog().scoped([&](enumLabelListeTyp, QString &key, bool) {
-        neuesLabel(QStringLiteral("Test"), QStringLiteral("Kopie"));
-        key = LabelKey(QStringLiteral("Test"), QStringLiteral("Kopie"));
-        platte->stelle = VollePlatte::Stelle::Schreiben;
-        platte->voll = true;
-        return true;
-    });
-    meldungen.clear();
+    constexpr int kElemente = 900; // a design of several rows
+    for (int i = 0; i < kElemente; ++i)
+        rechteck(1 + i % 90, 1 + i / 90, 3 + i % 90, 3 + i / 90);
     QAction *befehl = menue("neuemNamen1");
     ASSERT_NE(befehl, nullptr);
-    befehl->trigger();
-    platte->voll = false;
-    qddata::setDbMeldungHook(alterHook);
-    EXPECT_EQ(meldungen.size() + db.size(), 1)
-        << meldungen.join('|').toStdString() << db.join('|').toStdString();
-    EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
-    EXPECT_EQ(ctrl->Blattcontainer(), blatt);
-    EXPECT_EQ(blatt->Elemente.Count(), 1);
+    const QString kopie = QStringLiteral("Kopie");
+    const auto vorbereiten = [&] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(LabelBlattFkt().LoescheLabel(l, QStringLiteral("Test"), kopie));
+        if (label->Name().trimmed() != QStringLiteral("Karte")) {
+            ASSERT_TRUE(findeLabel(*label, LabelKey(QStringLiteral("Test"), QStringLiteral("Karte"))));
+            QString f;
+            ASSERT_TRUE(form()->LabelNeuLaden(f));
+            for (int i = 0; i < kElemente; ++i)
+                rechteck(1 + i % 90, 1 + i / 90, 3 + i % 90, 3 + i / 90);
+        }
+        // as after any edit
+        ctrl->SetGeaendertVermerk(true);
+    };
+    // The writes of the command on a sound disk.
+    long writes = 0;
+    {
+        SpeichernUnterLauf lauf;
+        lauf(befehl, kopie, [&] {
+            platte->schreibzugriffe = 0;
+            platte->vollAb = LONG_MAX;
+        });
+        writes = platte->schreibzugriffe;
+        platte->vollAb = -1;
+        ASSERT_TRUE(lauf.boxen.isEmpty()) << qPrintable(lauf.boxen.join('\n'));
+        ASSERT_EQ(gespeichert(QStringLiteral("Test"), kopie).second, kElemente);
+        ASSERT_GT(gespeichert(QStringLiteral("Test"), kopie).first, 2);
+        ASSERT_GT(writes, 4);
+    }
+    struct Fall
+    {
+        std::string name;
+        VollePlatte::Stelle stelle;
+        int code;
+        double anteil;
+        const char *grund;
+    };
+    std::vector<Fall> faelle;
+    for (const PlattenFall &p : kPlattenFaelle)
+        faelle.push_back({p.name, p.stelle, p.code, 0, p.grund});
+    faelle.push_back({"ab 25 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 0.25,
+                      "Der Datenträger ist voll"});
+    faelle.push_back({"ab 50 %", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE, 0.5,
+                      "Lese- oder Schreibfehler des Datenträgers"});
+    faelle.push_back({"ab 75 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 0.75,
+                      "Der Datenträger ist voll"});
+    for (const Fall &p : faelle) {
+        SCOPED_TRACE(p.name);
+        vorbereiten();
+        if (HasFatalFailure())
+            return;
+        const auto karteVorher = gespeichert(QStringLiteral("Test"), QStringLiteral("Karte"));
+        meldungen.clear();
+        SpeichernUnterLauf lauf;
+        lauf(befehl, kopie, [&] {
+            platte->stelle = p.stelle;
+            platte->fehler = p.code;
+            platte->schreibzugriffe = 0;
+            if (p.anteil <= 0)
+                platte->voll = true;
+            else
+                platte->vollAb = std::max(1L, long(double(writes) * p.anteil));
+        });
+        platte->voll = false;
+        platte->vollAb = -1;
+        EXPECT_TRUE(lauf.assistent);
+        const QStringList alle = lauf.boxen + meldungen;
+        EXPECT_EQ(gespeichert(QStringLiteral("Test"), kopie).first, 0) << "a label was left";
+        EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")), karteVorher);
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QStringLiteral("nicht gespeichert"))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(p.grund))) << qPrintable(alle[0]);
+        for (const char *e : kEngineTexte)
+            EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << qPrintable(alle[0]);
+        // The editor stays on its label with the design it showed, unsaved.
+        EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
+        EXPECT_EQ(ctrl->Blattcontainer(), blatt);
+        EXPECT_EQ(blatt->Elemente.Count(), kElemente);
+        EXPECT_TRUE(ctrl->EntwurfGeaendert());
+        EXPECT_EQ(form()->lGeandert->text(), QStringLiteral("Geändert"));
+    }
+    // On a sound disk again, the same command stores the new label and moves the editor there.
+    SpeichernUnterLauf lauf;
+    lauf(befehl, kopie, [] {});
+    EXPECT_TRUE(lauf.boxen.isEmpty()) << qPrintable(lauf.boxen.join('\n'));
+    EXPECT_EQ(gespeichert(QStringLiteral("Test"), kopie).second, kElemente);
+    EXPECT_EQ(label->Name().trimmed(), kopie);
+}
+
+namespace {
+
+// The child dies with kill -9 at the n-th row its label database writes, or at its k-th
+// commit.
+int geschriebeneZeilen = 0, zeilenBisTod = 0, commits = 0, commitsBisTod = 0;
+
+void nachZeile(void *, int, const char *, const char *, sqlite3_int64)
+{
+    if (++geschriebeneZeilen == zeilenBisTod)
+        std::raise(SIGKILL);
+}
+
+int vorCommit(void *)
+{
+    if (++commits == commitsBisTod)
+        std::raise(SIGKILL);
+    return 0;
+}
+
+} // namespace
+
+// "Speichern unter ..." killed with kill -9 at a row of its write or at a commit: the new label
+// is not there, or there whole with the design the editor showed; the label it came from is
+// unchanged.
+TEST_F(Befehle, EinGetoetetesSpeichernUnterLaesstKeinHalbesLabel)
+{
+    constexpr int kElemente = 900;
+    for (int i = 0; i < kElemente; ++i)
+        rechteck(1 + i % 90, 1 + i / 90, 3 + i % 90, 3 + i / 90);
+    QAction *befehl = menue("neuemNamen1");
+    ASSERT_NE(befehl, nullptr);
+    const QString kopie = QStringLiteral("Kopie");
+    const auto karteVorher = gespeichert(QStringLiteral("Test"), QStringLiteral("Karte"));
+    const std::pair<int, int> punkte[] = {{1, 0}, {2, 0}, {3, 0}, {5, 0}, {0, 1}, {0, 2}};
+    for (const auto &[zeile, commit] : punkte) {
+        SCOPED_TRACE(testing::Message() << "Zeile " << zeile << ", Commit " << commit);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            sqlite3 *h = label->getDB()->SqLiteTreiber->getConnection()->handle();
+            zeilenBisTod = zeile;
+            commitsBisTod = commit;
+            sqlite3_update_hook(h, nachZeile, nullptr);
+            sqlite3_commit_hook(h, vorCommit, nullptr);
+            SpeichernUnterLauf lauf;
+            lauf(befehl, kopie, [] {});
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        // the command ended before the point, or was killed there
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                    (WIFEXITED(status) && WEXITSTATUS(status) == 3))
+            << status;
+        const auto neu = gespeichert(QStringLiteral("Test"), kopie);
+        EXPECT_TRUE(neu.first == 0 || neu.second == kElemente)
+            << neu.first << " rows, " << neu.second << " elements";
+        EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")), karteVorher);
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(LabelBlattFkt().LoescheLabel(l, QStringLiteral("Test"), kopie));
+    }
 }
 
 TEST_F(Befehle, VorlageNurAufsLeereBlatt)

@@ -246,7 +246,8 @@ TEST_F(Assistent, AfterAPageChangeTheFocusIsOnThePageSoEnterGoesOn)
     });
 }
 
-TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndStoresACopy)
+// Save under only names the new label: the editor that asked stores it with its design.
+TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndNamesTheNewLabel)
 {
     label->setEMailTyp(2);
     ASSERT_TRUE(label->Change(eDBChangeStd));
@@ -275,12 +276,22 @@ TEST_F(Assistent, SaveUnderOpensOnTheNamePageAndStoresACopy)
         },
         LabelKey(QStringLiteral("Test"), QStringLiteral("Karte")));
     EXPECT_TRUE(ok);
-    auto kopie = gespeichert(QStringLiteral("Test"), QStringLiteral("Kopie"));
-    ASSERT_NE(kopie, nullptr);
-    EXPECT_EQ(kopie->EMailTyp(), 2);
+    EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Kopie")), nullptr);
     EXPECT_NE(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")), nullptr);
-    // The caller goes on with the copy.
+    // The caller goes on with the new name.
     EXPECT_EQ(ctrl->UebLabel, LabelKey(QStringLiteral("Test"), QStringLiteral("Kopie")));
+
+    // A name that is taken becomes a free one.
+    const bool belegt = lauf(
+        eLabelListeTypSpeichernUnter,
+        [](TLabelAssistentForm &f) {
+            f.eName->setText(QStringLiteral("Karte "));
+            f.btnweiter->click();
+            EXPECT_EQ(f.ModalResult(), mrOk);
+        },
+        LabelKey(QStringLiteral("Test"), QStringLiteral("Karte")));
+    EXPECT_TRUE(belegt);
+    EXPECT_EQ(ctrl->UebLabel, LabelKey(QStringLiteral("Test"), QStringLiteral("Karte_1")));
 }
 
 TEST_F(Assistent, APickedLabelFillsTheFieldsAndIsStoredUnderAFreeName)

@@ -464,7 +464,8 @@ TEST_F(LabelListePlatte, NewLabelIsWholeOrNothingWithOneMessage)
     });
 }
 
-// Label list > "Importieren" of an exchange file: the label is there, or not.
+// Label list > "Importieren" of an exchange file: the label is there, or not; when not, the
+// list still shows the labels stored, also while the disk keeps failing.
 TEST_F(LabelListePlatte, ImportIsWholeOrNothingWithOneMessage)
 {
     const QString datei = dir.path() + QStringLiteral("karte.qd3");
@@ -483,7 +484,7 @@ TEST_F(LabelListePlatte, ImportIsWholeOrNothingWithOneMessage)
                                  const int neu = t.zeilen(kTest, importiert);
                                  return neu == 0 ? 0 : neu == 1 ? 1 : -1;
                              },
-                             nullptr, nullptr, false};
+                             nullptr};
     pruefeBefehl(importieren, [&] {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, kTest, importiert));

@@ -10,10 +10,13 @@
 #include "shell/HauptWin.h"
 #include "shell/HauptWinDienste.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
+#include "label/manage/LabelListeFkt.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <climits>
 
 namespace listevx7_test {
 
@@ -269,6 +272,64 @@ TEST_F(ListeVx7, AfterTheEmbeddedNewFormTheLabelTakesTheChosenTemplatesDesign)
     qdlabel::LabelBlattFkt().LoadLabel(panel, nullptr, gelesen, false);
     EXPECT_EQ(panel.Elemente.Count(), 2);
     panel.Elemente.Clear();
+}
+
+using ListeVx7Platte = qdtest::AufVollerPlatte<ListeVx7>;
+
+// "Importieren" of an exchange file while the disk fails at the commit and keeps failing through
+// the command's aftermath: nothing is added, one message says so, and the list still shows the
+// labels stored.
+TEST_F(ListeVx7Platte, AFailedImportKeepsTheListShown)
+{
+    const QString datei = dir.path() + QStringLiteral("/karte.qd3");
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(oLabelListeFkt().ExportiereDatei(&l, QStringLiteral("DL1ABC"),
+                                                     QStringLiteral("Karte"), datei));
+    }
+    auto wahl = qdlabel::LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
+    QStringList boxen;
+    auto meldung = qdlabel::LabelListeMeldung().scoped([&](const QString &t) { boxen << t; });
+    TLabelListeCtrl ctrl(eLabelListeTypBearbeiten,
+                         LabelKey(QStringLiteral("DL1ABC"), QStringLiteral("Karte")), false, false,
+                         false);
+    TLabelListeFormVx7 *f = liste(ctrl);
+    ASSERT_TRUE(f);
+    f->LinksMenueWahl(1);
+    const QStringList vorher = namen(f);
+    ASSERT_EQ(vorher, QStringList{QStringLiteral("Karte[DL1ABC]")});
+    // The writes of the import on a sound disk.
+    platte->schreibzugriffe = 0;
+    platte->vollAb = LONG_MAX;
+    f->btnImportieren->click();
+    const long writes = platte->schreibzugriffe;
+    platte->vollAb = -1;
+    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    ASSERT_GT(writes, 1);
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(qdlabel::LabelBlattFkt().LoescheLabel(l, QStringLiteral("DL1ABC"),
+                                                          QStringLiteral("Karte_Neu001")));
+    }
+    f->LinksMenueWahl(1);
+    f->ItemClick(0);
+    ASSERT_EQ(namen(f), vorher);
+
+    platte->stelle = qdtest::VollePlatte::Stelle::Schreiben;
+    platte->fehler = SQLITE_IOERR_FSYNC;
+    platte->auchSync = true;
+    platte->schreibzugriffe = 0;
+    platte->vollAb = writes;
+    meldungen.clear();
+    f->btnImportieren->click();
+    platte->voll = false;
+    platte->vollAb = -1;
+    platte->auchSync = false;
+    EXPECT_EQ(boxen.size() + meldungen.size(), 1) << qPrintable((boxen + meldungen).join('\n'));
+    EXPECT_EQ(namen(f), vorher) << "the list lost its labels";
+    EXPECT_EQ(f->aktname, QStringLiteral("Karte"));
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    EXPECT_FALSE(l.FindeGruppeName(QStringLiteral("DL1ABC"), QStringLiteral("Karte_Neu001"), 0));
 }
 
 } // namespace listevx7_test
