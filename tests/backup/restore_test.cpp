@@ -938,6 +938,49 @@ TEST_F(Unterbrochen, ASecondNameSwappedForALinkDuringTheRollbackNeverBecomesTheL
     EXPECT_EQ(lies(opfer), opferVorher);
 }
 
+// A start that finds a link at a live database's name, as a rollback cut off while another
+// process swapped names could leave it: the link is never opened or followed, the old file is
+// put back, and one message says both.
+TEST_F(Unterbrochen, ALinkAtTheLiveNameIsMovedAsideAndNeverOpened)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QByteArray opferVorher = lies(opfer);
+    for (const bool mitJournal : {true, false}) {
+        SCOPED_TRACE(mitJournal);
+        fehler.clear();
+        QFile::remove(ziel + ".abgelehnt");
+        QFile::remove(ziel);
+        ASSERT_TRUE(QFile::link(opfer, ziel));
+        if (mitJournal) {
+            schreibe(ziel + ".qdneu", neu);
+        } else {
+            QFile::remove(journal);
+            QFile::remove(ziel + ".qdalt");
+        }
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_TRUE(fehler.first().startsWith(
+            QStringLiteral("Diese Dateien sind keine gewöhnlichen Dateien, sondern Verweise "
+                           "(Links) oder Geräte, und werden nicht geöffnet: ") +
+            ziel))
+            << qPrintable(fehler.first());
+        EXPECT_EQ(QFileInfo(ziel + ".abgelehnt").symLinkTarget(), opfer);
+        EXPECT_EQ(lies(opfer), opferVorher);
+        if (mitJournal) {
+            EXPECT_TRUE(fehler.first().contains(
+                QStringLiteral("es gelten die Daten wie vor der Rücksicherung")))
+                << qPrintable(fehler.first());
+            EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+            EXPECT_EQ(lies(ziel), alt);
+            EXPECT_FALSE(qdbase::existiertOhneLink(journal));
+        } else {
+            EXPECT_FALSE(qdbase::existiertOhneLink(ziel));
+        }
+    }
+}
+
 TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
 {
     // Played into the old file when it opened, the log would change it.
@@ -1135,6 +1178,18 @@ TEST_P(Abgeschossen, OldOrNewSetNeverAMix)
                 jetzt[name] = lies(daten.file(name));
             const bool istAlt = jetzt == alt, istNeu = jetzt == neu;
             EXPECT_TRUE(istAlt || istNeu);
+            // A restore cut off before it was done is told once: the old data hold.
+            if (getoetet && istAlt) {
+                EXPECT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+                EXPECT_TRUE(fehler.value(0) == QStringLiteral("Die Rücksicherung wurde "
+                                                              "unterbrochen; Ihre bisherigen "
+                                                              "Daten sind unverändert.") ||
+                            fehler.value(0).contains(QStringLiteral(
+                                "es gelten die Daten wie vor der Rücksicherung")))
+                    << qPrintable(fehler.value(0));
+            } else {
+                EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+            }
             alteGesehen += istAlt;
             neueGesehen += istNeu;
             // Nothing of the run is left behind.
