@@ -64,8 +64,8 @@ Kopie schreibfehler()
 
 bool istSqlite(const QString &datei)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return false;
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
@@ -379,6 +379,7 @@ namespace {
 
 struct ZipQuelle
 {
+    QString pfad;
     QFile datei;
     int64_t groesse = 0;
     int64_t gelesen = 0;
@@ -393,7 +394,8 @@ zip_int64_t zipQuelleCb(void *ud, void *data, zip_uint64_t len, zip_source_cmd_t
     auto *q = static_cast<ZipQuelle *>(ud);
     switch (cmd) {
     case ZIP_SOURCE_OPEN:
-        if (!q->datei.open(QIODevice::ReadOnly)) {
+        // Only a regular file: a pipe or a device would hold the run for good.
+        if (qdbase::oeffneNurDatei(q->pfad, q->datei) != qdbase::Lesen::Ok) {
             zip_error_set(&q->fehler, ZIP_ER_OPEN, 0);
             return -1;
         }
@@ -590,7 +592,7 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
         return Zip::Archivfehler;
     }
     ZipQuelle q;
-    q.datei.setFileName(quelle);
+    q.pfad = quelle;
     q.groesse = fi.size();
     q.mtime = mtime;
     q.fortschritt = &fortschritt;

@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <optional>
 
 namespace backup_auto_test {
@@ -170,7 +175,7 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
     const struct
     {
         const char *name;
-        int bup; // -1: none
+        int bup; // -1: none, -2: a pipe
         bool umbenennenScheitert;
         int schreibfehler; // errno of every write of the copy; 0: none
         uint8_t code;
@@ -179,6 +184,9 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         {"leer", 0, false, 0, eAutorestoreKopieLeer, "Die automatische Kopie %1 ist leer."},
         {"fehlt", -1, false, 0, eAutorestoreKopieOeffnen,
          "Die automatische Kopie %1 fehlt oder kann nicht geöffnet werden."},
+        {"Pipe", -2, false, 0, eAutorestoreKeineDatei,
+         "Die automatische Kopie %1 ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) "
+         "und wird nicht gelesen."},
         {"umbenennen", 3000, true, 0, eAutorestoreVerschieben,
          "Die Labeldatei %2 kann nicht ersetzt werden."},
         {"voll", 3000, false, ENOSPC, eAutorestoreSchreiben,
@@ -193,6 +201,22 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         QFile::remove(A + "userLabel.db.BUP");
         if (f.bup >= 0)
             kopie(f.bup);
+        if (f.bup == -2)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(A + "userLabel.db.BUP").constData(), 0600), 0);
+        // A reader waiting on the pipe shows as a writer that can open it; that writer frees it.
+        std::atomic<bool> halt{false};
+        std::atomic<int> gewartet{0};
+        std::thread befreier([&] {
+            const QByteArray pipe = QFile::encodeName(A + "userLabel.db.BUP");
+            while (f.bup == -2 && !halt) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ++gewartet;
+                    ::close(fd);
+                }
+                std::this_thread::yield();
+            }
+        });
         std::optional<qdbase::Seam<bool(const QString &, const QString &)>::Scoped> r;
         if (f.umbenennenScheitert)
             r.emplace(dateiIO().umbenennen.scoped(
@@ -208,6 +232,9 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         }
         oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
                                  nullptr, {});
+        halt = true;
+        befreier.join();
+        EXPECT_EQ(gewartet, 0);
         EXPECT_EQ(oBackupAutoFkt().letzterCode(), f.code);
         // One German sentence with the cause, no code.
         ASSERT_EQ(fehler.size(), 1);
