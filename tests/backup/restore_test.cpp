@@ -938,6 +938,46 @@ TEST_F(Unterbrochen, ASecondNameSwappedForALinkDuringTheRollbackNeverBecomesTheL
     EXPECT_EQ(lies(opfer), opferVorher);
 }
 
+// The old file's second name swapped for a link right before the rollback's rename to the
+// live name, and the start killed right after that rename: the live name holds the checked old
+// file, never the link, and the next start opens no link.
+TEST_F(Unterbrochen, AStartKilledRightAfterTheRenameLeavesTheCheckedFileLive)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QByteArray opferVorher = lies(opfer);
+    const QString zweiter = ziel + ".qdalt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const auto echt = dateiIO().ohneErsetzen;
+        auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
+            if (nach != ziel || von == ziel + ".qdneu")
+                return echt(von, nach);
+            QFile::remove(zweiter);
+            if (!QFile::link(opfer, zweiter))
+                ::_exit(4);
+            const bool ok = echt(von, nach);
+            ::raise(SIGKILL);
+            return ok;
+        });
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+    EXPECT_EQ(lies(ziel), alt);
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+    EXPECT_EQ(lies(ziel), alt);
+    EXPECT_EQ(lies(opfer), opferVorher);
+}
+
 // A start that finds a link at a live database's name, as a rollback cut off while another
 // process swapped names could leave it: the link is never opened or followed, the old file is
 // put back, and one message says both.
