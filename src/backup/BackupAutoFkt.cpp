@@ -200,6 +200,7 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     const QString q = ordner + qdbackup::echterName(ordner, name + QStringLiteral(".BUP"));
     const QString d = datenOrdner();
     const QString ziel = d + qdbackup::echterName(d, labelName());
+    qdbackup::RestoreLaeuft laeuft(d);
     QFile pruefen;
     switch (qdbase::oeffneNurDatei(q, pruefen)) {
     case qdbase::Lesen::Ok:
@@ -275,6 +276,7 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     // The program's connection lets the old file go and opens the new one afterwards.
     const auto getrennt = sqliteDriverListe().SchliesseFuerDateien({ziel});
     qdbackup::entferneNebendateien(ziel);
+    laeuft.ende();
     const bool umbenannt = qdbackup::dateiIO().umbenennen(temp, ziel);
     sqliteDriverListe().OeffneWieder(getrennt);
     if (!umbenannt) {

@@ -129,13 +129,6 @@ QString restoreJournal(const QString &datenordner)
     return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("qdrestore.lst");
 }
 
-// Stands in the data folder from the start of a restore to its end: a start that finds it
-// tells the user that the restore was cut off.
-QString restoreBegonnen(const QString &datenordner)
-{
-    return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("qdrestore.laeuft");
-}
-
 void syncOrdnerDerDatei(const QString &datei)
 {
     const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
@@ -145,33 +138,6 @@ void syncOrdnerDerDatei(const QString &datei)
         ::close(fd);
     }
 }
-
-// Made afresh and empty, never through a link; removed when the restore ends.
-class RestoreLaeuft
-{
-public:
-    explicit RestoreLaeuft(const QString &datei) : m_datei(QFile::encodeName(datei))
-    {
-        ::unlink(m_datei.constData());
-        const int fd = ::open(m_datei.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-            syncOrdnerDerDatei(datei);
-        }
-    }
-    ~RestoreLaeuft()
-    {
-        ::unlink(m_datei.constData());
-        syncOrdnerDerDatei(QFile::decodeName(m_datei));
-    }
-    RestoreLaeuft(const RestoreLaeuft &) = delete;
-    RestoreLaeuft &operator=(const RestoreLaeuft &) = delete;
-
-private:
-    QByteArray m_datei;
-};
 
 QString ohneDatei(const QString &name)
 {
@@ -318,6 +284,36 @@ QString nimmNichtDateienWeg()
 }
 
 } // namespace
+
+QString qdbackup::restoreLaeuftDatei(const QString &datenordner)
+{
+    return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("qdrestore.laeuft");
+}
+
+qdbackup::RestoreLaeuft::RestoreLaeuft(const QString &datenordner)
+    : m_datei(restoreLaeuftDatei(datenordner))
+{
+    if (m_datei.isEmpty())
+        return;
+    const QByteArray n = QFile::encodeName(m_datei);
+    ::unlink(n.constData());
+    const int fd = ::open(n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+        syncOrdnerDerDatei(m_datei);
+    }
+}
+
+void qdbackup::RestoreLaeuft::ende()
+{
+    if (m_datei.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(m_datei).constData());
+    syncOrdnerDerDatei(m_datei);
+    m_datei.clear();
+}
 
 void TBackupRestoreFkt::melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1,
                               int64_t a1, int64_t g1, const QString &s2, int64_t a2, int64_t g2)
@@ -699,7 +695,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         ++l.fehler;
         return;
     }
-    const RestoreLaeuft laeuft(restoreBegonnen(datenordner));
+    qdbackup::RestoreLaeuft laeuft(datenordner);
     const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
                                    ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)
                                    : QString();
@@ -717,6 +713,9 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert);
     l.sammeln = false;
     const bool getauscht = gut && tauscheRestoreEin(l, journal, tausch, offen, ohneAlt);
+    // The journal says the swap is complete: a start from here on finishes it.
+    if (getauscht)
+        laeuft.ende();
     // Old files that could not be put back keep their second names and the journal; those
     // whose second name was gone keep the restored data. Either is told already.
     if (!offen.isEmpty() || !ohneAlt.isEmpty())
@@ -744,7 +743,7 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     const QString vorspann = nimmNichtDateienWeg();
     // A restore that began and was cut off before its journal was in force left no file
     // changed, yet its user is to hear of it.
-    const QString begonnen = restoreBegonnen(daten);
+    const QString begonnen = qdbackup::restoreLaeuftDatei(daten);
     const bool warBegonnen = qdbase::existiertOhneLink(begonnen);
     const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten), vorspann);
     const qdbackup::Tauschstand stand = e.stand;

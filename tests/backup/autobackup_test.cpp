@@ -1,6 +1,7 @@
 // The automatic copy of the label file and its restore.
 #include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
+#include "backup/BackupRestoreFkt.h"
 #include "backup/backupsetups.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
@@ -10,10 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
 
@@ -167,6 +170,40 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
                      fd.symLinkTarget().endsWith(QLatin1String(" (deleted)")))
             << qPrintable(fd.symLinkTarget());
     sqliteDriverListe().SchliesseConnections(false);
+}
+
+// An automatic restore killed while it copies: the next start says once that it was cut off,
+// and the label file is as it was.
+TEST_F(Autobackup, ARestoreKilledWhileItCopiesIsToldOnceAtTheNextStart)
+{
+    setups->Extern.Programme.QardistoPfadDaten = daten.path();
+    label(4000, 'L');
+    kopie(3000);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto k = qdtest::ohneKernKopie();
+        auto w = dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
+            ::raise(SIGKILL);
+            return int64_t(-1);
+        });
+        oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
+                                 nullptr, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(fehler[0], QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre bisherigen "
+                                        "Daten sind unverändert."));
+    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
+    EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
 }
 
 TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
