@@ -257,13 +257,16 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
     return e;
 }
 
-// Takes every live file of the data that is no regular file (a link, a pipe, a device) off its
+// Takes every live file of the data folder that is no regular file (a link, a pipe, a device) off its
 // name, so that no start opens what it points at; the entry is moved aside, never followed.
 // Answers the sentence that says so, empty when all were files.
-QString nimmNichtDateienWeg()
+QString nimmNichtDateienWeg(const QString &daten)
 {
     QStringList weg;
     for (const QString &z : TBackupRestoreFkt::RestoreZiele()) {
+        // The data folder's own files; what an installation ships may well be a link.
+        if (QDir::cleanPath(QFileInfo(z).absolutePath()) != QDir::cleanPath(daten))
+            continue;
         struct stat sb
         {
         };
@@ -740,7 +743,7 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (datenordner.trimmed().isEmpty())
         return false;
     const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
-    const QString vorspann = nimmNichtDateienWeg();
+    const QString vorspann = nimmNichtDateienWeg(daten);
     // A restore that began and was cut off before its journal was in force left no file
     // changed, yet its user is to hear of it.
     const QString begonnen = qdbackup::restoreLaeuftDatei(daten);
