@@ -2,6 +2,7 @@
 
 #include "backup/BackupIntern.h"
 #include "ui/FortschrittWin.h"
+#include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "data/SQLiteDriverListe.h"
@@ -160,6 +161,11 @@ void TBackupAutoFkt::melde(const QString &autorestorepfad, const QString &autore
         grund = QStringLiteral("Die automatische Kopie %1 fehlt oder kann nicht geöffnet werden.")
                     .arg(kopie);
         break;
+    case eAutorestoreKeineDatei:
+        grund = QStringLiteral("Die automatische Kopie %1 ist keine gewöhnliche Datei (etwa eine "
+                               "Pipe oder ein Gerät) und wird nicht gelesen.")
+                    .arg(kopie);
+        break;
     case eAutorestoreKopieLeer:
         grund = QStringLiteral("Die automatische Kopie %1 ist leer.").arg(kopie);
         break;
@@ -194,9 +200,16 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     const QString q = ordner + qdbackup::echterName(ordner, name + QStringLiteral(".BUP"));
     const QString d = datenOrdner();
     const QString ziel = d + qdbackup::echterName(d, labelName());
-    QFile pruefen(q);
-    if (!pruefen.open(QIODevice::ReadOnly))
+    qdbackup::RestoreLaeuft laeuft(d);
+    QFile pruefen;
+    switch (qdbase::oeffneNurDatei(q, pruefen)) {
+    case qdbase::Lesen::Ok:
+        break;
+    case qdbase::Lesen::KeineDatei:
+        return eAutorestoreKeineDatei;
+    default:
         return eAutorestoreKopieOeffnen;
+    }
     const int64_t z = pruefen.size();
     pruefen.close();
     if (z <= 0)
@@ -263,6 +276,7 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     // The program's connection lets the old file go and opens the new one afterwards.
     const auto getrennt = sqliteDriverListe().SchliesseFuerDateien({ziel});
     qdbackup::entferneNebendateien(ziel);
+    laeuft.ende();
     const bool umbenannt = qdbackup::dateiIO().umbenennen(temp, ziel);
     sqliteDriverListe().OeffneWieder(getrennt);
     if (!umbenannt) {

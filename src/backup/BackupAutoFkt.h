@@ -17,6 +17,7 @@ enum enumAutorestoreCode : uint8_t {
     eAutorestoreTempDatei = 3,
     eAutorestoreKopieOeffnen = 4,
     eAutorestoreKopieLeer = 5,
+    eAutorestoreKeineDatei = 6, // the copy is a pipe, a device or a folder
     eAutorestoreSchreiben = 11,
     eAutorestoreLesen = 12,
     eAutorestoreVerschieben = 21,

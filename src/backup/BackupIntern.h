@@ -225,4 +225,22 @@ constexpr int kPackStufe = 6;
 Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &archiv,
                const std::function<void(int64_t, int64_t)> &fortschritt);
 
+// Stands in the data folder from the start of a restore to its end, made afresh and never
+// through a link: a start that finds it tells the user that the restore was cut off.
+QString restoreLaeuftDatei(const QString &datenordner);
+class RestoreLaeuft
+{
+public:
+    explicit RestoreLaeuft(const QString &datenordner);
+    ~RestoreLaeuft() { ende(); }
+    // Right before the step that puts the restored data in force: a start after it must not
+    // say that the old data hold.
+    void ende();
+    RestoreLaeuft(const RestoreLaeuft &) = delete;
+    RestoreLaeuft &operator=(const RestoreLaeuft &) = delete;
+
+private:
+    QString m_datei;
+};
+
 } // namespace qdbackup

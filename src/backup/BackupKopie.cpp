@@ -64,8 +64,8 @@ Kopie schreibfehler()
 
 bool istSqlite(const QString &datei)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
         return false;
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
@@ -379,6 +379,7 @@ namespace {
 
 struct ZipQuelle
 {
+    QString pfad;
     QFile datei;
     int64_t groesse = 0;
     int64_t gelesen = 0;
@@ -393,7 +394,8 @@ zip_int64_t zipQuelleCb(void *ud, void *data, zip_uint64_t len, zip_source_cmd_t
     auto *q = static_cast<ZipQuelle *>(ud);
     switch (cmd) {
     case ZIP_SOURCE_OPEN:
-        if (!q->datei.open(QIODevice::ReadOnly)) {
+        // Only a regular file: a pipe or a device would hold the run for good.
+        if (qdbase::oeffneNurDatei(q->pfad, q->datei) != qdbase::Lesen::Ok) {
             zip_error_set(&q->fehler, ZIP_ER_OPEN, 0);
             return -1;
         }
@@ -590,7 +592,7 @@ Zip packeDatei(const QString &quelle, const QString &eintrag, const QString &arc
         return Zip::Archivfehler;
     }
     ZipQuelle q;
-    q.datei.setFileName(quelle);
+    q.pfad = quelle;
     q.groesse = fi.size();
     q.mtime = mtime;
     q.fortschritt = &fortschritt;
@@ -750,6 +752,7 @@ namespace {
 
 const QString kNeuEndung = QStringLiteral(".qdneu");
 const QString kAltEndung = QStringLiteral(".qdalt");
+const QString kZurueckEndung = QStringLiteral(".qdzurueck");
 const QByteArray kJournalKopf = "QDRESTORE";
 const QByteArray kJournalFertig = "QDRESTORE FERTIG";
 
@@ -844,20 +847,37 @@ enum class Zurueck : uint8_t {
     Vertauscht, // the second name no longer named the old file: it was not taken
 };
 
-// Takes an entry that is not the old file off the live name of x: back under the second name
-// while that is free, else a link goes (which loses no data); a file stays. The live name
-// never stays a link, whoever took the second name meanwhile.
+// The private name that gets the checked old file before it takes the live name.
+QString zurueckName(const Tausch &x)
+{
+    return x.ziel + kZurueckEndung;
+}
+
+// Takes an entry that is not the old file off the live name of x where that loses no data: a
+// link, or another name of a file that has more. A file of its own stays.
 void raeumeFremdWeg(const Tausch &x)
 {
-    if (umbenennenOhneErsetzen(x.ziel, x.alt))
-        return;
-    if (const auto e = eintragOhneLink(x.ziel); e && e->art == S_IFLNK)
+    const auto e = eintragOhneLink(x.ziel);
+    if (e && (e->art == S_IFLNK || (e->art == S_IFREG && e->links > 1)))
         ::unlink(QFile::encodeName(x.ziel).constData());
 }
 
-// Renames the old file of x over its live file. The second name must still name the file
-// erwartet describes, with no other name; so must the live name after the rename, or the
-// rename is undone. The restored file steps aside under its copy's name meanwhile, so that
+// Gives the file held as fd one more name, zurueckName(x), made afresh: never an entry that
+// was there, nor one that another process put there.
+bool verknuepfeGehalten(const Tausch &x, const qdbase::Deskriptor &fd)
+{
+    const QByteArray temp = QFile::encodeName(zurueckName(x));
+    ::unlink(temp.constData()); // left by a run that was cut off
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd.fd());
+    return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) ==
+           0;
+}
+
+// Puts the old file of x back under its live name. The second name must still name the file
+// erwartet describes, with no other name. That file, held by a descriptor, gets a private name
+// of its own, and only that name is renamed to the live one, so the live name can only ever
+// become the file that was checked; it is checked again after the rename, and an entry that
+// came between is taken off. The restored file steps aside under its copy's name meanwhile, so that
 // an undone rename loses it not.
 Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
 {
@@ -876,27 +896,36 @@ Zurueck legeZurueck(const Tausch &x, const std::optional<Eintrag> &erwartet)
         return Zurueck::Vertauscht;
     const Eintrag gehalten{sb.st_dev, sb.st_ino, mode_t(sb.st_mode & S_IFMT), sb.st_nlink,
                            sb.st_uid};
-    if (!passt(gehalten) || !passt(eintragOhneLink(x.alt)))
+    if (!passt(gehalten) || !passt(eintragOhneLink(x.alt)) || gehalten.art != S_IFREG)
         return Zurueck::Vertauscht;
     if (!entferneNebendateien(x.ziel))
         return Zurueck::Offen;
+    const QString temp = zurueckName(x);
+    if (!verknuepfeGehalten(x, fd))
+        return Zurueck::Offen;
     // No rename here replaces an entry: a file that took a name meanwhile stays.
     const bool beiseite = qdbase::existiertOhneLink(x.ziel);
-    if (beiseite && !umbenennenOhneErsetzen(x.ziel, x.neu))
-        return Zurueck::Offen;
-    if (!umbenennenOhneErsetzen(x.alt, x.ziel)) {
-        if (beiseite)
+    if ((beiseite && !umbenennenOhneErsetzen(x.ziel, x.neu)) ||
+        !umbenennenOhneErsetzen(temp, x.ziel)) {
+        if (beiseite && !qdbase::existiertOhneLink(x.ziel))
             umbenennenOhneErsetzen(x.neu, x.ziel);
+        ::unlink(QFile::encodeName(temp).constData());
         return Zurueck::Offen;
     }
-    if (const auto live = eintragOhneLink(x.ziel); passt(live) && live->gleicheDatei(gehalten))
+    const auto live = eintragOhneLink(x.ziel);
+    if (live && live->gleicheDatei(gehalten) && live->art == S_IFREG && live->eigen()) {
+        // The second name goes while it still names the file now live.
+        if (const auto alt = eintragOhneLink(x.alt); alt && alt->gleicheDatei(gehalten))
+            ::unlink(QFile::encodeName(x.alt).constData());
         return Zurueck::Gut;
-    // Swapped between the check and the rename: the entry leaves the live name, the restored
-    // file takes it again.
+    }
+    // Another entry took the private or the live name meanwhile: it leaves the live name, the
+    // restored file takes it again, and the old file keeps its second name for the next try.
     raeumeFremdWeg(x);
     if (beiseite)
         umbenennenOhneErsetzen(x.neu, x.ziel);
-    return Zurueck::Vertauscht;
+    ::unlink(QFile::encodeName(temp).constData());
+    return Zurueck::Offen;
 }
 
 // Puts every old file back; safe to run again after a stop. A line put back keeps the
@@ -1055,6 +1084,8 @@ Tauschstand pruefeZeile(const Tausch &x, const std::function<bool(const QString 
         return Tauschstand::Abgelehnt;
     if (x.neu != x.ziel + kNeuEndung || (!x.alt.isEmpty() && x.alt != x.ziel + kAltEndung))
         return Tauschstand::Abgelehnt;
+    // A name a cut-off rollback gave the old file is its second one too many.
+    ::unlink(QFile::encodeName(zurueckName(x)).constData());
     const auto ziel = eintragOhneLink(x.ziel);
     const auto neu = eintragOhneLink(x.neu);
     alt = eintragOhneLink(x.alt);
@@ -1162,7 +1193,8 @@ void entferneReste(const QString &ordner)
     const QDir d(ordner);
     for (const QString &n : d.entryList({QStringLiteral("*") + kNeuEndung,
                                          QStringLiteral("*") + kNeuEndung + kTempEndung,
-                                         QStringLiteral("*") + kAltEndung},
+                                         QStringLiteral("*") + kAltEndung,
+                                         QStringLiteral("*") + kZurueckEndung},
                                         QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(d.filePath(n));
 }

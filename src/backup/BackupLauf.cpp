@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 struct TBackupRestoreFkt::Lauf
 {
@@ -127,6 +129,16 @@ QString restoreJournal(const QString &datenordner)
     return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("qdrestore.lst");
 }
 
+void syncOrdnerDerDatei(const QString &datei)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 QString ohneDatei(const QString &name)
 {
     return Sprachtext(QStringLiteral("Die Datei ")) + name;
@@ -176,8 +188,10 @@ QString ohneAltText(const QStringList &ohneAlt)
 
 // Finishes or takes back an earlier swap; a journal that is none of this folder's restores is
 // refused, put aside and reported, as is one whose old files could not all be put back.
-qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
+qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QString &vorspann = {})
 {
+    // What the start found before leads the one message.
+    const auto fehler = [&](const QString &text) { qdbackup::dialoge().fehler(vorspann + text); };
     const QStringList ziele = TBackupRestoreFkt::RestoreZiele();
     const qdbackup::Tauschergebnis e = qdbackup::schliesseTauschAb(
         journal, [&](const QString &ziel) { return ziele.contains(ziel); });
@@ -191,14 +205,14 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
                                                "verändert."));
     switch (e.stand) {
     case qdbackup::Tauschstand::Abgelehnt:
-        qdbackup::dialoge().fehler(
+        fehler(
             ohneDatei(name) +
             Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt Dateien, die "
                                       "keine Rücksicherung dieses Datenordners schreibt.")) +
             verbleib);
         break;
     case qdbackup::Tauschstand::Unlesbar:
-        qdbackup::dialoge().fehler(
+        fehler(
             ohneDatei(name) +
             Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung ist kein Protokoll, "
                                       "wie es eine Rücksicherung schreibt (keine gewöhnliche "
@@ -206,7 +220,7 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
             verbleib);
         break;
     case qdbackup::Tauschstand::Fremd:
-        qdbackup::dialoge().fehler(
+        fehler(
             ohneDatei(name) +
             (e.fremd == journal
                  ? Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung gehört einem "
@@ -219,7 +233,7 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
             verbleib);
         break;
     case qdbackup::Tauschstand::Vertauscht:
-        qdbackup::dialoge().fehler(
+        fehler(
             Sprachtext(QStringLiteral("Eine unterbrochene Rücksicherung wurde zurückgenommen, "
                                       "außer bei diesen Dateien: ")) +
             e.offen.join(QStringLiteral(", ")) +
@@ -235,7 +249,7 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
             ohneAltText(e.ohneAlt));
         break;
     case qdbackup::Tauschstand::NichtZurueckgenommen:
-        qdbackup::dialoge().fehler(nichtZurueckText(e.offen, true) + ohneAltText(e.ohneAlt));
+        fehler(nichtZurueckText(e.offen, true) + ohneAltText(e.ohneAlt));
         break;
     default:
         break;
@@ -243,7 +257,66 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal)
     return e;
 }
 
+// Takes every live file of the data folder that is no regular file (a link, a pipe, a device) off its
+// name, so that no start opens what it points at; the entry is moved aside, never followed.
+// Answers the sentence that says so, empty when all were files.
+QString nimmNichtDateienWeg(const QString &daten)
+{
+    QStringList weg;
+    for (const QString &z : TBackupRestoreFkt::RestoreZiele()) {
+        // The data folder's own files; what an installation ships may well be a link.
+        if (QDir::cleanPath(QFileInfo(z).absolutePath()) != QDir::cleanPath(daten))
+            continue;
+        struct stat sb
+        {
+        };
+        if (::lstat(QFile::encodeName(z).constData(), &sb) != 0 || S_ISREG(sb.st_mode))
+            continue;
+        const QString beiseite = z + QStringLiteral(".abgelehnt");
+        if (!qdbackup::umbenennenOhneErsetzen(z, beiseite) && S_ISLNK(sb.st_mode))
+            ::unlink(QFile::encodeName(z).constData());
+        weg << z;
+    }
+    if (weg.isEmpty())
+        return {};
+    return Sprachtext(QStringLiteral("Diese Dateien sind keine gewöhnlichen Dateien, sondern "
+                                     "Verweise (Links) oder Geräte, und werden nicht geöffnet: ")) +
+           weg.join(QStringLiteral(", ")) +
+           Sprachtext(QStringLiteral(". Sie wurden mit der Endung .abgelehnt beiseitegelegt; "
+                                     "worauf ein Verweis zeigt, bleibt unverändert. "));
+}
+
 } // namespace
+
+QString qdbackup::restoreLaeuftDatei(const QString &datenordner)
+{
+    return datenordner.isEmpty() ? QString() : datenordner + QStringLiteral("qdrestore.laeuft");
+}
+
+qdbackup::RestoreLaeuft::RestoreLaeuft(const QString &datenordner)
+    : m_datei(restoreLaeuftDatei(datenordner))
+{
+    if (m_datei.isEmpty())
+        return;
+    const QByteArray n = QFile::encodeName(m_datei);
+    ::unlink(n.constData());
+    const int fd = ::open(n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+        syncOrdnerDerDatei(m_datei);
+    }
+}
+
+void qdbackup::RestoreLaeuft::ende()
+{
+    if (m_datei.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(m_datei).constData());
+    syncOrdnerDerDatei(m_datei);
+    m_datei.clear();
+}
 
 void TBackupRestoreFkt::melde(Lauf &l, enumBackupRestoreFortschritt mode, const QString &s1,
                               int64_t a1, int64_t g1, const QString &s2, int64_t a2, int64_t g2)
@@ -625,6 +698,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         ++l.fehler;
         return;
     }
+    qdbackup::RestoreLaeuft laeuft(datenordner);
     const QString tempOrdner = oSetups && !oSetups->getDirs()->DirTemp.trimmed().isEmpty()
                                    ? qdbackup::absolut(oSetups->getDirs()->DirTemp, datenordner)
                                    : QString();
@@ -642,6 +716,9 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert);
     l.sammeln = false;
     const bool getauscht = gut && tauscheRestoreEin(l, journal, tausch, offen, ohneAlt);
+    // The journal says the swap is complete: a start from here on finishes it.
+    if (getauscht)
+        laeuft.ende();
     // Old files that could not be put back keep their second names and the journal; those
     // whose second name was gone keep the restored data. Either is told already.
     if (!offen.isEmpty() || !ohneAlt.isEmpty())
@@ -666,8 +743,26 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (datenordner.trimmed().isEmpty())
         return false;
     const QString daten = qdbackup::absolut(datenordner, QDir::currentPath());
-    const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten));
+    const QString vorspann = nimmNichtDateienWeg(daten);
+    // A restore that began and was cut off before its journal was in force left no file
+    // changed, yet its user is to hear of it.
+    const QString begonnen = qdbackup::restoreLaeuftDatei(daten);
+    const bool warBegonnen = qdbase::existiertOhneLink(begonnen);
+    const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten), vorspann);
     const qdbackup::Tauschstand stand = e.stand;
+    if (warBegonnen) {
+        ::unlink(QFile::encodeName(begonnen).constData());
+        syncOrdnerDerDatei(begonnen);
+    }
+    // Told once: with what the journal's end says, else alone.
+    const bool journalGesagt = stand != qdbackup::Tauschstand::Keiner &&
+                               stand != qdbackup::Tauschstand::Abgeschlossen;
+    if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
+        qdbackup::dialoge().fehler(
+            vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
+                                                 "bisherigen Daten sind unverändert.")));
+    else if (!journalGesagt && !vorspann.isEmpty())
+        qdbackup::dialoge().fehler(vorspann.trimmed());
     // The copies beside a refused journal's files stay for whoever looks into it, the old
     // files that could not be put back keep their second names, and an entry found under a
     // second name that is no file of the run is left alone.
@@ -689,13 +784,15 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     // Say what is there: the old data, or the restored data where the old file was gone.
     if (!e.ohneAlt.isEmpty())
         qdbackup::dialoge().fehler(
+            vorspann +
             Sprachtext(QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen, "
                                       "soweit es ging.")) +
             ohneAltText(e.ohneAlt));
     else
-        qdbackup::dialoge().fehler(Sprachtext(
-            QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen; es gelten "
-                           "die Daten wie vor der Rücksicherung.")));
+        qdbackup::dialoge().fehler(
+            vorspann + Sprachtext(QStringLiteral("Eine Rücksicherung wurde unterbrochen und "
+                                                 "zurückgenommen; es gelten die Daten wie vor der "
+                                                 "Rücksicherung.")));
     return true;
 }
 

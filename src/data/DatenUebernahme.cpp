@@ -125,9 +125,11 @@ QStringList lieferdatenFehlen(const QString &datei)
 
 bool kopiereSicher(const QString &quelle, const QString &ziel)
 {
-    QFile q(quelle), z(ziel);
+    QFile q, z(ziel);
     QFile::remove(ziel);
-    if (!q.open(QIODevice::ReadOnly) || !z.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Only a regular file is read: a pipe or a device would hold the copy for good.
+    if (qdbase::oeffneNurDatei(quelle, q) != qdbase::Lesen::Ok ||
+        !z.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     bool ok = true;
     while (ok && !q.atEnd()) {

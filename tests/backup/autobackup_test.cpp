@@ -1,6 +1,7 @@
 // The automatic copy of the label file and its restore.
 #include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
+#include "backup/BackupRestoreFkt.h"
 #include "backup/backupsetups.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
@@ -9,7 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <csignal>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 
 namespace backup_auto_test {
@@ -164,13 +172,47 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
     sqliteDriverListe().SchliesseConnections(false);
 }
 
+// An automatic restore killed while it copies: the next start says once that it was cut off,
+// and the label file is as it was.
+TEST_F(Autobackup, ARestoreKilledWhileItCopiesIsToldOnceAtTheNextStart)
+{
+    setups->Extern.Programme.QardistoPfadDaten = daten.path();
+    label(4000, 'L');
+    kopie(3000);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto k = qdtest::ohneKernKopie();
+        auto w = dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
+            ::raise(SIGKILL);
+            return int64_t(-1);
+        });
+        oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
+                                 nullptr, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(fehler[0], QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre bisherigen "
+                                        "Daten sind unverändert."));
+    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
+    EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+}
+
 TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
 {
     label(4000, 'L');
     const struct
     {
         const char *name;
-        int bup; // -1: none
+        int bup; // -1: none, -2: a pipe
         bool umbenennenScheitert;
         int schreibfehler; // errno of every write of the copy; 0: none
         uint8_t code;
@@ -179,6 +221,9 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         {"leer", 0, false, 0, eAutorestoreKopieLeer, "Die automatische Kopie %1 ist leer."},
         {"fehlt", -1, false, 0, eAutorestoreKopieOeffnen,
          "Die automatische Kopie %1 fehlt oder kann nicht geöffnet werden."},
+        {"Pipe", -2, false, 0, eAutorestoreKeineDatei,
+         "Die automatische Kopie %1 ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) "
+         "und wird nicht gelesen."},
         {"umbenennen", 3000, true, 0, eAutorestoreVerschieben,
          "Die Labeldatei %2 kann nicht ersetzt werden."},
         {"voll", 3000, false, ENOSPC, eAutorestoreSchreiben,
@@ -193,6 +238,22 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         QFile::remove(A + "userLabel.db.BUP");
         if (f.bup >= 0)
             kopie(f.bup);
+        if (f.bup == -2)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(A + "userLabel.db.BUP").constData(), 0600), 0);
+        // A reader waiting on the pipe shows as a writer that can open it; that writer frees it.
+        std::atomic<bool> halt{false};
+        std::atomic<int> gewartet{0};
+        std::thread befreier([&] {
+            const QByteArray pipe = QFile::encodeName(A + "userLabel.db.BUP");
+            while (f.bup == -2 && !halt) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    ++gewartet;
+                    ::close(fd);
+                }
+                std::this_thread::yield();
+            }
+        });
         std::optional<qdbase::Seam<bool(const QString &, const QString &)>::Scoped> r;
         if (f.umbenennenScheitert)
             r.emplace(dateiIO().umbenennen.scoped(
@@ -208,6 +269,9 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
         }
         oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
                                  nullptr, {});
+        halt = true;
+        befreier.join();
+        EXPECT_EQ(gewartet, 0);
         EXPECT_EQ(oBackupAutoFkt().letzterCode(), f.code);
         // One German sentence with the cause, no code.
         ASSERT_EQ(fehler.size(), 1);

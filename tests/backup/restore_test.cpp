@@ -685,7 +685,7 @@ TEST_F(Rueck, ARestoreWhoseRollbackFailsKeepsTheOldFileAsideAndTheJournal)
         });
         const auto echt = dateiIO().ohneErsetzen;
         auto o = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
-            return !von.endsWith(QLatin1String(".qdalt")) && echt(von, nach);
+            return !von.endsWith(QLatin1String(".qdzurueck")) && echt(von, nach);
         });
         zuruecksichern(satz);
     }
@@ -808,13 +808,13 @@ INSTANTIATE_TEST_SUITE_P(Dateien, FremderBesitzer,
                              return n.replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
                          });
 
-// The old file's second name swapped right before its rename: for a link, or for another
-// name of a foreign file.
+// The name that takes the old file to the live one swapped right before its rename: for a
+// link, or for another name of a foreign file. Only the checked old file may become live.
 class VorDemUmbenennen : public Unterbrochen, public ::testing::WithParamInterface<bool>
 {
 };
 
-TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
+TEST_P(VorDemUmbenennen, TheForeignEntryNeverStaysLiveAndTheNextStartPutsTheOldFileBack)
 {
     const bool hart = GetParam();
     qdtest::ScratchDataFolder aussen;
@@ -827,7 +827,7 @@ TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
     {
         const auto echt = dateiIO().ohneErsetzen;
         auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
-            if (von == zweiter && getauscht++ == 0) {
+            if (nach == ziel && von != ziel + ".qdneu" && getauscht++ == 0) {
                 QFile::remove(von);
                 if (hart)
                     EXPECT_EQ(::link(QFile::encodeName(opfer).constData(),
@@ -843,23 +843,33 @@ TEST_P(VorDemUmbenennen, TheRenameIsUndoneAndTheForeignFileKept)
     EXPECT_EQ(getauscht, 1);
     ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
     EXPECT_TRUE(fehler.first().startsWith(
-        QStringLiteral("Eine unterbrochene Rücksicherung wurde zurückgenommen, außer bei diesen "
-                       "Dateien: ") +
-        ziel))
+        QStringLiteral("Eine unterbrochene Rücksicherung konnte nicht zurückgenommen werden")))
         << qPrintable(fehler.first());
-    // The live file keeps the restored data; the foreign entry is back under its name.
+    // The live file keeps the restored data, the old one its second name; the foreign file
+    // is untouched and no name of this folder leads to it.
     EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
     EXPECT_EQ(lies(ziel), neu);
-    if (hart)
-        EXPECT_TRUE(qdbase::kennungOhneLink(zweiter)->gleicheDatei(*opferKennung));
-    else
-        EXPECT_EQ(QFileInfo(zweiter).symLinkTarget(), opfer);
+    EXPECT_EQ(lies(zweiter), alt);
     EXPECT_EQ(lies(opfer), opferVorher);
     EXPECT_EQ(qdbase::kennungOhneLink(opfer), opferKennung);
-    EXPECT_FALSE(qdbase::existiertOhneLink(ziel + ".qdneu"));
-    // Nothing is left to try again: the journal is put aside.
+    EXPECT_EQ(QFileInfo(opfer).size(), opferVorher.size());
+    for (const QString &n : QDir(daten.path()).entryList(QDir::Files | QDir::System))
+        EXPECT_FALSE(qdbase::kennungOhneLink(daten.file(n))->gleicheDatei(*opferKennung) ||
+                     QFileInfo(daten.file(n)).isSymLink())
+            << qPrintable(n);
+    EXPECT_EQ(lies(journal), text);
+
+    // The next start tries again and puts the old file back.
+    fehler.clear();
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("es gelten die Daten wie vor der "
+                                                       "Rücksicherung")))
+        << qPrintable(fehler.first());
+    EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+    EXPECT_EQ(lies(ziel), alt);
     EXPECT_FALSE(qdbase::existiertOhneLink(journal));
-    EXPECT_EQ(lies(journal + ".abgelehnt"), text);
+    EXPECT_EQ(lies(opfer), opferVorher);
 }
 INSTANTIATE_TEST_SUITE_P(LinkUndHarterLink, VorDemUmbenennen, ::testing::Bool());
 
@@ -928,6 +938,89 @@ TEST_F(Unterbrochen, ASecondNameSwappedForALinkDuringTheRollbackNeverBecomesTheL
     EXPECT_EQ(lies(opfer), opferVorher);
 }
 
+// The old file's second name swapped for a link right before the rollback's rename to the
+// live name, and the start killed right after that rename: the live name holds the checked old
+// file, never the link, and the next start opens no link.
+TEST_F(Unterbrochen, AStartKilledRightAfterTheRenameLeavesTheCheckedFileLive)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QByteArray opferVorher = lies(opfer);
+    const QString zweiter = ziel + ".qdalt";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const auto echt = dateiIO().ohneErsetzen;
+        auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
+            if (nach != ziel || von == ziel + ".qdneu")
+                return echt(von, nach);
+            QFile::remove(zweiter);
+            if (!QFile::link(opfer, zweiter))
+                ::_exit(4);
+            const bool ok = echt(von, nach);
+            ::raise(SIGKILL);
+            return ok;
+        });
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+    EXPECT_EQ(lies(ziel), alt);
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+    EXPECT_EQ(lies(ziel), alt);
+    EXPECT_EQ(lies(opfer), opferVorher);
+}
+
+// A start that finds a link at a live database's name, as a rollback cut off while another
+// process swapped names could leave it: the link is never opened or followed, the old file is
+// put back, and one message says both.
+TEST_F(Unterbrochen, ALinkAtTheLiveNameIsMovedAsideAndNeverOpened)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QByteArray opferVorher = lies(opfer);
+    for (const bool mitJournal : {true, false}) {
+        SCOPED_TRACE(mitJournal);
+        fehler.clear();
+        QFile::remove(ziel + ".abgelehnt");
+        QFile::remove(ziel);
+        ASSERT_TRUE(QFile::link(opfer, ziel));
+        if (mitJournal) {
+            schreibe(ziel + ".qdneu", neu);
+        } else {
+            QFile::remove(journal);
+            QFile::remove(ziel + ".qdalt");
+        }
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_TRUE(fehler.first().startsWith(
+            QStringLiteral("Diese Dateien sind keine gewöhnlichen Dateien, sondern Verweise "
+                           "(Links) oder Geräte, und werden nicht geöffnet: ") +
+            ziel))
+            << qPrintable(fehler.first());
+        EXPECT_EQ(QFileInfo(ziel + ".abgelehnt").symLinkTarget(), opfer);
+        EXPECT_EQ(lies(opfer), opferVorher);
+        if (mitJournal) {
+            EXPECT_TRUE(fehler.first().contains(
+                QStringLiteral("es gelten die Daten wie vor der Rücksicherung")))
+                << qPrintable(fehler.first());
+            EXPECT_TRUE(qdbase::istDateiOhneLink(ziel));
+            EXPECT_EQ(lies(ziel), alt);
+            EXPECT_FALSE(qdbase::existiertOhneLink(journal));
+        } else {
+            EXPECT_FALSE(qdbase::existiertOhneLink(ziel));
+        }
+    }
+}
+
 TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
 {
     // Played into the old file when it opened, the log would change it.
@@ -973,7 +1066,7 @@ TEST_F(Unterbrochen, TheRollbackSaysWhichDataTheLiveFileHolds)
         const auto echt = dateiIO().ohneErsetzen;
         auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
             const bool ok = echt(von, nach);
-            if (von == zweiter)
+            if (nach == ziel && von != ziel + ".qdneu")
                 ::raise(SIGKILL);
             return ok;
         });
@@ -1125,6 +1218,18 @@ TEST_P(Abgeschossen, OldOrNewSetNeverAMix)
                 jetzt[name] = lies(daten.file(name));
             const bool istAlt = jetzt == alt, istNeu = jetzt == neu;
             EXPECT_TRUE(istAlt || istNeu);
+            // A restore cut off before it was done is told once: the old data hold.
+            if (getoetet && istAlt) {
+                EXPECT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+                EXPECT_TRUE(fehler.value(0) == QStringLiteral("Die Rücksicherung wurde "
+                                                              "unterbrochen; Ihre bisherigen "
+                                                              "Daten sind unverändert.") ||
+                            fehler.value(0).contains(QStringLiteral(
+                                "es gelten die Daten wie vor der Rücksicherung")))
+                    << qPrintable(fehler.value(0));
+            } else {
+                EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+            }
             alteGesehen += istAlt;
             neueGesehen += istNeu;
             // Nothing of the run is left behind.
@@ -1227,11 +1332,11 @@ TEST_P(OhneNoReplace, TheOldFileIsPutBackWithoutReplacingOrLosingAFile)
     // Before the old file's rename to the live name, or after it took that name (the link of
     // the rename without the flag, or a rename that replaces).
     const auto vorher = [&](const QString &von, const QString &nach) {
-        if (!f.nachLink && von == zweiter && nach == ziel && gekommen++ == 0)
+        if (!f.nachLink && von == ziel + ".qdzurueck" && nach == ziel && gekommen++ == 0)
             andererKommt();
     };
     const auto nachher = [&](const QString &von, const QString &nach) {
-        if (f.nachLink && von == zweiter && nach == ziel && gekommen++ == 0)
+        if (f.nachLink && von == ziel + ".qdzurueck" && nach == ziel && gekommen++ == 0)
             andererKommt();
     };
     auto ohne = dateiIO().renameOhneErsetzen.scoped([&](const char *von, const char *nach) {

@@ -533,4 +533,27 @@ TEST(DatenUebernahme, EinePipeStattDerDatenbankBlockiertNichts)
     EXPECT_FALSE(QFileInfo::exists(ziel.filePath(QStringLiteral("daten.db"))));
 }
 
+// The safe copy the support centre moves files with reads only a regular file.
+TEST(DatenUebernahme, DieSichereKopieLiestKeinePipe)
+{
+    QTemporaryDir quelle, ziel;
+    ASSERT_TRUE(quelle.isValid() && ziel.isValid());
+    const QString pipe = quelle.filePath(QStringLiteral("qardisto.zip"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString kopie = ziel.filePath(QStringLiteral("qardisto.zip"));
+    auto lauf = std::async(std::launch::async, [&] { return qddata::kopiereSicher(pipe, kopie); });
+    int gewartet = 0;
+    while (lauf.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ++gewartet;
+            ::close(fd);
+        }
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(lauf.get());
+    EXPECT_EQ(gewartet, 0);
+    EXPECT_FALSE(QFileInfo::exists(kopie));
+}
+
 } // namespace uebernahme_fifo_test

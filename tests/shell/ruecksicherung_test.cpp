@@ -18,11 +18,16 @@
 #include "support/scratch.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace ruecksicherung_test {
 
@@ -193,6 +198,106 @@ TEST_F(Ruecksicherung, TheRunningProgramShowsAndWritesTheRestoredData)
     w->dienste().LeseSetups();
     EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen.trimmed().toStdString(), "DL5NEU");
     EXPECT_TRUE(dbMeldungen.isEmpty()) << qPrintable(dbMeldungen.join('|'));
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+}
+
+// The wizard's restore of the full set, walked as the user walks it; "Diese Funktion
+// abbrechen?" is answered Nein.
+void ruecksichernImProgramm(THauptWin &w)
+{
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        if (auto *wahl = f.findChild<TqvBitBtn *>("btnSchalter102")) {
+            wahl->click();
+            return;
+        }
+        if (auto *nein = f.findChild<QAbstractButton *>("BitBtnNein")) {
+            nein->click();
+            return;
+        }
+        auto *assi = dynamic_cast<TBackupRestoreForm *>(&f);
+        if (!assi) {
+            f.close();
+            return;
+        }
+        assi->btnweiter->click();
+        assi->btnweiter->click();
+        for (int i = 0; i < assi->ListViewBackup->count(); ++i)
+            if (assi->ListViewBackup->item(i)->text().startsWith(QStringLiteral("Vollsicherung")))
+                assi->ListViewBackup->setCurrentRow(i);
+        assi->btnweiter->click();
+        assi->lalleauswaehlenClick();
+        assi->btnweiter->click();
+        assi->btnweiter->click();
+        assi->btnbeenden->click();
+    });
+    w.Befehl(QStringLiteral("MenueLabelExtrasDatensicherungClick"));
+}
+
+const char *const kKindOrdner = "QD_RUECKKIND_ORDNER";
+
+// The program started on the folder the test below gave it; its restore dies with kill -9 at
+// the first block it writes.
+TEST(RuecksicherungKind, Lauf)
+{
+    if (!qEnvironmentVariableIsSet(kKindOrdner))
+        GTEST_SKIP() << "only as the child of the test below";
+    const QString ordner = qEnvironmentVariable(kKindOrdner);
+    Registry::setStoreFiles(ordner + "reg/user.ini", ordner + "reg/system.ini");
+    ToVerzeichnisse::setShippedDataFolder(ordner + "share/qardisto");
+    FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+    starteDienstobjekte();
+    auto w = std::make_unique<THauptWin>();
+    {
+        qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
+        ASSERT_TRUE(w->FormCreate());
+    }
+    // Copies go through the write seam; its first write ends the process.
+    auto k = qdbackup::dateiIO().imKern.scoped(
+        [](int, int, int64_t, int64_t) { return qdbackup::kKernNichtMoeglich; });
+    auto s = qdbackup::dateiIO().schreiben.scoped([](QIODevice &, const char *, int64_t) {
+        ::raise(SIGKILL);
+        return int64_t(-1);
+    });
+    ruecksichernImProgramm(*w);
+    ::_exit(0);
+}
+
+// A restore killed while it copies the set, before any file was swapped: the next start of the
+// program says once that it was cut off, and the data are those from before.
+TEST_F(Ruecksicherung, ARestoreKilledBeforeItsSwapIsToldOnceAtTheNextStart)
+{
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Urlaub 2023")));
+    datensicherung(true);
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Nach der Sicherung")));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    const std::string vorher = labelListe();
+    ASSERT_EQ(vorher, "Nach der Sicherung [Standard]|Urlaub 2023 [Standard]");
+    qdtest::beendeSaubereMaschine(w);
+
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kKindOrdner, dir.path());
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RuecksicherungKind.Lauf"});
+    ASSERT_TRUE(kind.waitForStarted());
+    ASSERT_TRUE(kind.waitForFinished(-1));
+    ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit);
+
+    // The next start.
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+    EXPECT_EQ(backupFehler.first(), QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
+                                                   "bisherigen Daten sind unverändert."));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    EXPECT_EQ(labelListe(), vorher);
+    // Told once: the start after it says nothing.
+    qdtest::beendeSaubereMaschine(w);
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
     EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
 }
 
