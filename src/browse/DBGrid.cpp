@@ -287,8 +287,12 @@ void TqvBrowDBGridCtrl::InitBrow()
                              return;
                          spalten[i].Width = neu;
                          spalten[i].Standard = false; // the user's width, kept
+                         // The filling column dragged inside the grid shows no change:
+                         // its own width stays, only a width beyond the grid is taken.
                          if (letzteFuellt_ && i == fuellSpalte())
-                             letzteGrundbreite_ = neu;
+                             letzteGrundbreite_ = neu >= fuellRest()
+                                                      ? neu
+                                                      : std::min(letzteGrundbreite_, fuellRest());
                          fuelleLetzteSpalte();
                      });
     // Title and indicator cells in a gradient from the layout's window colour.
@@ -1125,7 +1129,7 @@ bool TqvBrowDBGridCtrl::polster(int i) const
     return i > fuellSpalte() && i < spalten.size();
 }
 
-int TqvBrowDBGridCtrl::fuellBreite() const
+int TqvBrowDBGridCtrl::fuellRest() const
 {
     // The grid's lines lie inside the columns and the viewport is inside the frame: the
     // columns fill it when their widths add up to its width.
@@ -1135,7 +1139,12 @@ int TqvBrowDBGridCtrl::fuellBreite() const
         if (i != f && !polster(i))
             andere += spalten[i].Width;
     const int client = DBControl ? DBControl->viewport()->width() : 0;
-    return std::max(letzteGrundbreite_, client - andere);
+    return client - andere;
+}
+
+int TqvBrowDBGridCtrl::fuellBreite() const
+{
+    return std::max(letzteGrundbreite_, fuellRest());
 }
 
 int TqvBrowDBGridCtrl::merkBreite(int i, int gezeigt) const

@@ -294,6 +294,7 @@ private:
     bool letzteFuellt_ = false;      // the last titled column fills the grid
     int letzteGrundbreite_ = 0;      // its own width, without the filling
     int fuellBreite() const;         // the last column's width that fills the grid
+    int fuellRest() const;           // the grid's width the other columns leave
     // The column that fills: the last titled one; blank captions after it only pad the header.
     int fuellSpalte() const;
     bool polster(int i) const;       // a blank column after the last titled one: not shown

@@ -467,6 +467,56 @@ TEST_F(PrintedListeTest, AWidenedOrNarrowedColumnComesBackAtTheNextOpening)
     }
 }
 
+// The filling last column dragged narrower inside the grid shows no change, and keeps its own
+// width for a narrower window and the next opening.
+TEST_F(PrintedListeTest, ADragOfTheFillingLastColumnInsideTheGridKeepsItsOwnWidth)
+{
+    neu(QStringLiteral("OK1XYZ"), "04.03.2020", QStringLiteral("SSB"));
+    ListenDialoge d;
+    enum class Schritt { Schmal, Ziehen, Wieder } schritt = Schritt::Schmal;
+    int eigen = -1, nachZiehen = -1, danach = -1, wieder = -1, luecke = -1;
+    d.aktionen[QStringLiteral("TDatenListeForm")] = [&](TqvForm &f) {
+        auto &l = static_cast<TDatenListeForm &>(f);
+        l.resize(schritt == Schritt::Ziehen ? 1400 : 420, 500);
+        l.show();
+        QApplication::processEvents();
+        QTableView *t = sichtbareTabelle(l);
+        ASSERT_NE(t, nullptr);
+        int letzte = t->model()->columnCount() - 1;
+        while (letzte > 0 && (t->isColumnHidden(letzte) || t->columnWidth(letzte) == 0 ||
+                              t->model()->headerData(letzte, Qt::Horizontal).toString().isEmpty()))
+            --letzte;
+        if (schritt == Schritt::Schmal) {
+            eigen = t->columnWidth(letzte);
+        } else if (schritt == Schritt::Ziehen) {
+            const int gefuellt = t->columnWidth(letzte);
+            ASSERT_GT(gefuellt, eigen + 200);
+            qdtest::ziehePlatzBis(*t->horizontalHeader(), letzte, gefuellt - 150);
+            QApplication::processEvents();
+            nachZiehen = t->columnWidth(letzte);
+            luecke = t->viewport()->width() -
+                     (t->columnViewportPosition(letzte) + t->columnWidth(letzte));
+            l.resize(420, 500);
+            QApplication::processEvents();
+            danach = t->columnWidth(letzte);
+        } else {
+            wieder = t->columnWidth(letzte);
+        }
+        l.btnabbruchvx4->click();
+    };
+    TPrintedListeCtrl c;
+    c.Init(nullptr, false);
+    c.Execute();
+    ASSERT_GT(eigen, 0);
+    schritt = Schritt::Ziehen;
+    c.Execute();
+    EXPECT_EQ(luecke, 0) << nachZiehen; // still fills the grid
+    EXPECT_EQ(danach, eigen);           // its own width in a narrower window
+    schritt = Schritt::Wieder;
+    c.Execute();
+    EXPECT_EQ(wieder, eigen); // and at the next opening
+}
+
 // A column an earlier session left at its caption's width, because the list was empty, is no
 // width the user chose: once there are values, it grows to them.
 TEST_F(PrintedListeTest, AColumnLeftAtItsCaptionInAnEmptyListGrowsToItsValuesLater)
