@@ -314,12 +314,20 @@ QString TLabelListeCtrl::CheckName(const QString &g, const QString &p0, bool neu
         if (!rest.isEmpty() && oStrings().IstZahl(rest, false))
             p = p.left(u);
     }
+    // A name is stored with at most as many characters as the row holds: the counter takes
+    // its room from the name, or the stored candidate would be the taken name again.
+    constexpr int kNameMax = 20;
+    p = p.left(kNameMax).trimmed();
+    const auto mitZaehler = [&p](int i) {
+        const QString z = QLatin1Char('_') + QString::number(i);
+        return p.left(kNameMax - int(z.size())) + z;
+    };
     TdbProject test(eProjectLabel, 0, eTreiberSQLite);
     QString kandidat = p;
     for (int i = 1; i <= 99; ++i) {
         if (!test.FindeGruppeName(g, kandidat, 0))
             return kandidat;
-        kandidat = p + QLatin1Char('_') + QString::number(i);
+        kandidat = mitZaehler(i);
     }
     return kandidat;
 }

@@ -138,6 +138,13 @@ TEST_F(LabelListeTest, CheckNameFindsAFreeName)
     neuesLabel(g, QStringLiteral("Test_A"));
     EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("Test_A"), true), QStringLiteral("Test_A_1"));
     EXPECT_EQ(ctrl->CheckName(g, QString(), true), QString());
+    // A taken name of full length: the counter takes its room from the name.
+    neuesLabel(g, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("ABCDEFGHIJKLMNOPQRST"), true),
+              QStringLiteral("ABCDEFGHIJKLMNOPQR_1"));
+    neuesLabel(g, QStringLiteral("ABCDEFGHIJKLMNOPQR_1"));
+    EXPECT_EQ(ctrl->CheckName(g, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUV"), true),
+              QStringLiteral("ABCDEFGHIJKLMNOPQR_2"));
 
     // The current label keeps its own name unless a new one is asked for.
     ASSERT_TRUE(ctrl->dbLabel()->FindeGruppeName(g, QStringLiteral("Test"), 0));
