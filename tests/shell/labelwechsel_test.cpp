@@ -3,7 +3,6 @@
 // program stays on a label and usable; and a change stored through another path meanwhile
 // survives the switch.
 #include "base/ssMeldung.h"
-#include "data/oSetups.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelListeFormVX4.h"
@@ -33,6 +32,13 @@ protected:
     {
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(starte());
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         for (const char *name : {"Erste", "Zweite"}) {
             l.Clear();
@@ -62,9 +68,10 @@ protected:
     void starte()
     {
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-        w->StartTimer->stop();
         w->show();
         w->ZeigeLabelListeSeite();
+        // the start's consent and notices are not part of these tests
+        w->StartTimer->stop();
     }
 
     // The program ended as the user ends it and started again.
