@@ -296,6 +296,7 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
     trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem in"));
     // One click, one message: the table layer's are held back and the first cause is told.
     std::optional<qddata::DbMeldungenHalten> halten(std::in_place);
+    oProjecte->nimmNichtGespeichert(); // what an earlier run left untold is not this click's
     const bool monitor = TProgrammFkt::SQLMonitorGetSetAnzeige(false);
     const QString altDatei = akt->ImportDatei();
     const uint8_t altTyp = akt->DateiTyp();
