@@ -37,7 +37,7 @@ bool speichereSatz(TdbProject &p)
 }
 
 // Writes back what was changed on the label row in memory since it was read (the printer
-// settings the print page puts in): only those bytes, laid over the row as it is stored now,
+// settings a printer set-up puts in): only those bytes, laid over the row as it is stored now,
 // so that a change stored meanwhile through another row object (the label list, the designer,
 // the own data roles) stays. Nothing is written when nothing was changed, while the row holds
 // a change the user has not finished, or when the row is no longer stored under the name it
@@ -367,7 +367,8 @@ void startProjecte()
         if (!oProjecte)
             return QString();
         TdbProject *l = oProjecte->getAktLabel();
-        const QString g = l->neuRecLabel.Gruppe.str().left(10).leftJustified(10, QLatin1Char(' '));
+        const QString g =
+            l->neuRecLabel.Gruppe.str().left(10).leftJustified(10, QLatin1Char(' '));
         const QString n = l->neuRecLabel.Name.str().left(20).leftJustified(20, QLatin1Char(' '));
         return g + n;
     });
