@@ -4,6 +4,7 @@
 #include "base/Dienst.h"
 #include "base/FileBaseSS.h"
 #include "base/ProtSS.h"
+#include "base/oMessages.h"
 #include "base/oStrings.h"
 #include "data/SetupQd.h"
 #include "data/oSetups.h"
@@ -11,6 +12,10 @@
 #include "data/dbMeldung.h"
 #include "projects/dbProjectDienste.h"
 #include "projects/dbProjectSpalten.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
 
 ToProjecte *oProjecte = nullptr;
 
@@ -29,6 +34,59 @@ bool speichereSatz(TdbProject &p)
     if (!zeileAktuell(p))
         return false;
     return p.Change(eDBChangeStd, QStringLiteral("oProjecte"));
+}
+
+// Writes back what was changed on the label row in memory since it was read (the printer
+// settings a printer set-up puts in): only those bytes, laid over the row as it is stored now,
+// so that a change stored meanwhile through another row object (the label list, the designer,
+// the own data roles) stays. Nothing is written when nothing was changed, while the row holds
+// a change the user has not finished, or when the row is no longer stored under the name it
+// was read by. False when the write failed; grund then holds the cause in German words.
+bool schreibeLabelZurueck(TdbProject &p, QString &grund, bool &gehalten)
+{
+    constexpr size_t n = sizeof(TRecLabel);
+    const auto *gelesen = reinterpret_cast<const uint8_t *>(&p.iRecLabel);
+    const auto *neu = reinterpret_cast<const uint8_t *>(&p.neuRecLabel);
+    if (!zeileAktuell(p) || p.haeltAenderungenZurueck() || std::memcmp(gelesen, neu, n) == 0)
+        return true;
+    qddata::DbMeldungenHalten halten;
+    gehalten = halten.aussenGehalten();
+    TdbProject da(p.GetTyp(), 0, eTreiberSQLite);
+    if (!da.FindeGruppeName(p.iRecLabel.Gruppe.str(), p.iRecLabel.Name.str(),
+                            p.iRecLabel.lfdNummer) ||
+        da.getWorkRefNr() != p.getWorkRefNr()) {
+        halten.verwerfen();
+        Protokoll(QStringLiteral("Label nicht mehr gespeichert, nicht zurückgeschrieben: ") +
+                  p.iRecLabel.Name.str());
+        return true;
+    }
+    auto zeile = std::make_unique<TRecLabel>();
+    da.getRecLabel(*zeile);
+    auto *z = reinterpret_cast<uint8_t *>(zeile.get());
+    for (size_t i = 0; i < n; ++i)
+        if (gelesen[i] != neu[i])
+            z[i] = neu[i];
+    da.setRecLabel(*zeile);
+    const bool ok = da.Change(eDBChangeStd, QStringLiteral("oProjecte"));
+    if (ok) {
+        p.setRecLabel(*zeile);
+        std::memcpy(&p.iRecLabel, zeile.get(), n);
+    } else {
+        grund = halten.grund();
+        Protokoll(QStringLiteral("Label nicht zurückgeschrieben: ") + p.iRecLabel.Name.str() +
+                  QStringLiteral(" ") + halten.ursache());
+    }
+    halten.verwerfen();
+    return ok;
+}
+
+// The sentence that tells that the label's settings could not be written back.
+QString nichtGespeichertText(const QString &name, const QString &grund)
+{
+    return QStringLiteral("Die Einstellungen des Labels „%1“ konnten nicht gespeichert werden")
+               .arg(name.trimmed()) +
+           (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+           QLatin1Char('.');
 }
 
 } // namespace
@@ -131,10 +189,11 @@ bool ToProjecte::setAktProject(int32_t Nr, bool altspeichern)
 bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
 {
     bool r = true;
-    if (aktLabel)
-        speichereSatz(*aktLabel);
-    else
+    if (aktLabel) {
+        schreibeZurueck();
+    } else {
         erzeuge(aktLabel, eProjectLabel, &r);
+    }
     if (!aktLabel->FindeGruppeName(Gruppe, Name, 0)) {
         aktLabel->Clear();
         rollenGeprueft = 0;
@@ -143,6 +202,28 @@ bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
         pruefeRollen();
     }
     return r;
+}
+
+void ToProjecte::schreibeZurueck()
+{
+    QString grund;
+    bool gehalten = false;
+    const QString name = aktLabel->iRecLabel.Name.str();
+    if (schreibeLabelZurueck(*aktLabel, grund, gehalten))
+        return;
+    const QString text = nichtGespeichertText(name, grund);
+    if (!gehalten) {
+        oMessages().qvFehler(text);
+        return;
+    }
+    // the run that holds the messages tells it once; its cause goes to the held ones
+    nichtGespeichert_ = text;
+    qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, text);
+}
+
+QString ToProjecte::nimmNichtGespeichert()
+{
+    return std::exchange(nichtGespeichert_, QString());
 }
 
 bool ToProjecte::setAktEingabe(const QString &Name)
@@ -184,7 +265,7 @@ void ToProjecte::closeAktLabel()
     if (!aktLabel)
         return;
     if (aktLabel->autore() > 0)
-        speichereSatz(*aktLabel);
+        schreibeZurueck();
     aktLabel.reset();
 }
 

@@ -25,7 +25,13 @@ public:
     bool hatAktLabel();
 
     bool setAktProject(int32_t Nr, bool altspeichern);
+    // Moves the current label to Gruppe/Name. What was changed on the previous label in
+    // memory is written back over its stored row first; when that fails, one message says so
+    // (or, while a run holds the table layer's messages, nimmNichtGespeichert answers it) and
+    // the label changes all the same.
     bool setAktLabel(const QString &Gruppe, const QString &Name);
+    // The sentence of the last write-back that failed while messages were held; cleared.
+    QString nimmNichtGespeichert();
     bool setAktEingabe(const QString &Name);
     void reloadAktProject(int32_t Nr);
     // Forgets the current project without writing it; the caller gets the object.
@@ -56,6 +62,9 @@ private:
     TdbProject *erzeuge(std::unique_ptr<TdbProject> &p, enumProject typ, bool *positioniert);
     // Gives the current label the own data roles it lacks (see oProjecte.cpp).
     void pruefeRollen();
+    // Writes back the current label's changes in memory (see setAktLabel).
+    void schreibeZurueck();
+    QString nichtGespeichert_;
     // The row of the current label whose roles were last looked at.
     int32_t rollenGeprueft = 0;
 };

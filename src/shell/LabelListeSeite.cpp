@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace qdshellintern;
 
@@ -293,6 +294,9 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
     if (!akt)
         return;
     trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem in"));
+    // One click, one message: the table layer's are held back and the first cause is told.
+    std::optional<qddata::DbMeldungenHalten> halten(std::in_place);
+    oProjecte->nimmNichtGespeichert(); // what an earlier run left untold is not this click's
     const bool monitor = TProgrammFkt::SQLMonitorGetSetAnzeige(false);
     const QString altDatei = akt->ImportDatei();
     const uint8_t altTyp = akt->DateiTyp();
@@ -325,6 +329,13 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
     liste.reset();
     TProgrammFkt::SQLMonitorGetSetAnzeige(monitor);
     w.dienste().DruckseiteAktualisieren(w, true);
+    const QString nichtGespeichert = oProjecte->nimmNichtGespeichert();
+    if (nichtGespeichert.isEmpty()) {
+        halten->ersteWeitergeben();
+    } else {
+        halten.reset();
+        oMessages().qvFehler(nichtGespeichert);
+    }
     trace(QStringLiteral("TLabelFkt.ListViewLabelSelectItem out"));
 }
 

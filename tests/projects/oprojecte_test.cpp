@@ -2,11 +2,16 @@
 // storage kind of the family's tables.
 #include "projects/projectfixture.h"
 #include "base/BaseHooks.h"
+#include "base/DialogDienste.h"
+#include "base/ssMeldung.h"
 #include "data/SetupQd.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
+#include "support/volldisk.h"
 
 #include <QDir>
+
+#include <memory>
 
 namespace oprojecte_test {
 
@@ -222,6 +227,75 @@ TEST_F(ProjecteTest, TheCurrentLabelSurvivesARestart)
     Lesesetups();
     EXPECT_EQ(oProjecte->getAktLabel()->neuRecLabel.Gruppe.str(), "Standard");
     EXPECT_EQ(oProjecte->getAktLabel()->Name(), "QSL");
+}
+
+// The current label left for another: what was changed on it in memory (the printer the
+// print set-up took in) is stored, and a change stored meanwhile through another row object
+// (the label list) stays; a label changed nowhere in memory is not written at all.
+TEST_F(ProjecteTest, LeavingALabelWritesBackOnlyWhatChangedInMemory)
+{
+    neuesLabel("Standard", "QSL");
+    neuesLabel("Standard", "Karte");
+    const auto gespeichert = [](const QString &name) {
+        auto l = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l->FindeGruppeName("Standard", name, 0));
+        return l;
+    };
+    ASSERT_TRUE(oProjecte->setAktLabel("Standard", "QSL"));
+    oProjecte->getAktLabel()->setdrucker("Laser");
+    {
+        auto l = gespeichert("QSL");
+        l->setnichtanzeigen(true);
+        ASSERT_TRUE(l->Change(eDBChangeStd));
+    }
+    ASSERT_TRUE(oProjecte->setAktLabel("Standard", "Karte"));
+    auto qsl = gespeichert("QSL");
+    EXPECT_EQ(qsl->drucker(), "Laser");
+    EXPECT_TRUE(qsl->nichtanzeigen());
+
+    // nothing changed in memory: a change stored through another object stays whole
+    {
+        auto l = gespeichert("Karte");
+        l->setdrucker("Tinte");
+        ASSERT_TRUE(l->Change(eDBChangeStd));
+    }
+    ASSERT_TRUE(oProjecte->setAktLabel("Standard", "QSL"));
+    EXPECT_EQ(gespeichert("Karte")->drucker(), "Tinte");
+    oProjecte->closeAktLabel();
+    EXPECT_EQ(gespeichert("QSL")->drucker(), "Laser");
+    EXPECT_TRUE(gespeichert("QSL")->nichtanzeigen());
+}
+
+// The write-back fails on a full disk: the label changes all the same, the stored row stays as
+// it was, and one message names the label left and the cause.
+using ProjecteVoll = AufVollerPlatte<ProjecteTest>;
+
+TEST_F(ProjecteVoll, AWriteBackThatFailsIsOneMessageAndTheLabelChanges)
+{
+    neuesLabel("Standard", "QSL");
+    neuesLabel("Standard", "Karte");
+    QStringList boxen;
+    const qdbase::MeldungAnzeige vorher =
+        qdbase::setzeMeldungAnzeige([&boxen](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    auto &d = qdbase::dialogDienste();
+    qdbase::Seam<void(const QString &)>::Scoped fehler(d.fehler,
+                                                       [&boxen](const QString &t) { boxen << t; });
+    ASSERT_TRUE(oProjecte->setAktLabel("Standard", "QSL"));
+    oProjecte->getAktLabel()->setdrucker("Laser");
+    platte->voll = true;
+    EXPECT_TRUE(oProjecte->setAktLabel("Standard", "Karte"));
+    platte->voll = false;
+    qdbase::setzeMeldungAnzeige(vorher);
+    EXPECT_EQ(oProjecte->getAktLabel()->Name(), "Karte");
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName("Standard", "QSL", 0));
+    EXPECT_TRUE(l.drucker().isEmpty());
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(boxen[0], QStringLiteral("Die Einstellungen des Labels „QSL“ konnten nicht "
+                                       "gespeichert werden (Der Datenträger ist voll)."));
 }
 
 } // namespace

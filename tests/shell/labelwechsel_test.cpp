@@ -1,0 +1,205 @@
+// The current label changed by a click in the label list page (and the other ways the current
+// label changes) while the disk fails: one German message at most for the one action, the
+// program stays on a label and usable; and a change stored through another path meanwhile
+// survives the switch.
+#include "base/ssMeldung.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/manage/LabelListeFormVX4.h"
+#include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
+#include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "shell/sauberer_start.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "support/volldisk.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace labelwechsel_test {
+
+using qdtest::VollePlatte;
+
+class LabelWechsel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        ASSERT_NO_FATAL_FAILURE(starte());
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        for (const char *name : {"Erste", "Zweite"}) {
+            l.Clear();
+            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+            l.setName(QString::fromLatin1(name));
+            l.set_Karte(qdlabel::StandardKarteKey());
+            ASSERT_TRUE(l.Add());
+        }
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
+        ASSERT_NO_FATAL_FAILURE(neuStart());
+        ASSERT_EQ(aktName(), QStringLiteral("Erste"));
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
+            if (a == qdbase::MeldungArt::JaNeinFrage)
+                return true;
+            boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        qdtest::beendeSaubereMaschine(w);
+        platte.reset();
+    }
+
+    void starte()
+    {
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        w->show();
+        w->ZeigeLabelListeSeite();
+        // the start's consent and notices are not part of these tests
+        w->StartTimer->stop();
+    }
+
+    // The program ended as the user ends it and started again.
+    void neuStart()
+    {
+        qdtest::beendeSaubereMaschine(w);
+        ASSERT_NO_FATAL_FAILURE(starte());
+    }
+
+    // Every window shown meanwhile is a box: its texts are counted, it is closed.
+    qdtest::ModalAnswer boxenZaehlen()
+    {
+        return qdtest::ModalAnswer([this](TqvForm &f) {
+            if (auto *ja = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                ja->click();
+                return;
+            }
+            boxen << qdtest::beschriftungen(f);
+            for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnNein", "btnOK"})
+                if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                    b->click();
+                    return;
+                }
+            f.setModalResult(mrCancel);
+        });
+    }
+
+    TLabelListeSeite *seite() { return qobject_cast<TLabelListeSeite *>(w->panellistview); }
+
+    // A mouse click on the label name in the label list page.
+    void klicke(const QString &name)
+    {
+        TLabelListeSeite *s = seite();
+        ASSERT_NE(s, nullptr);
+        QListWidgetItem *ziel = nullptr;
+        for (int i = 0; i < s->ListViewLabel->count(); ++i)
+            if (s->ListViewLabel->item(i)->text().startsWith(name + QLatin1Char(' ')))
+                ziel = s->ListViewLabel->item(i);
+        ASSERT_NE(ziel, nullptr) << qPrintable(name);
+        s->ListViewLabel->scrollToItem(ziel);
+        const QPoint p = s->ListViewLabel->visualItemRect(ziel).center();
+        QTest::mouseClick(s->ListViewLabel->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+    QString aktName() { return oProjecte->getAktLabel()->Name().trimmed(); }
+
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<VollePlatte> platte;
+    std::unique_ptr<THauptWin> w;
+    QStringList boxen;
+    qdbase::MeldungAnzeige alteAnzeige;
+};
+
+// A click on another label in the label list page while the disk fails at each point: the
+// label changes, and the user sees one German message naming the cause at most once for the
+// click, without the engine's text; the next click on a sound disk shows none.
+TEST_F(LabelWechsel, AClickOnAnotherLabelOnAFailingDiskIsOneMessageAndTheLabelChanges)
+{
+    QString ziel = QStringLiteral("Zweite");
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(f.name);
+        boxen.clear();
+        {
+            auto z = boxenZaehlen();
+            platte->stelle = f.stelle;
+            platte->fehler = f.code;
+            platte->voll = true;
+            ASSERT_NO_FATAL_FAILURE(klicke(ziel));
+            platte->voll = false;
+        }
+        EXPECT_EQ(aktName(), ziel);
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << qPrintable(boxen[0]);
+        ziel = ziel == QStringLiteral("Erste") ? QStringLiteral("Zweite") : QStringLiteral("Erste");
+    }
+    boxen.clear();
+    {
+        auto z = boxenZaehlen();
+        ASSERT_NO_FATAL_FAILURE(klicke(ziel));
+    }
+    EXPECT_EQ(aktName(), ziel);
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
+}
+
+// Label > Label-Liste, the current label changed there ("Ändern", "nicht anzeigen", "Speichern"),
+// then a click on another label and a restart: the change made through the list is kept, not
+// overwritten by the row the program held for the current label.
+TEST_F(LabelWechsel, AChangeStoredThroughTheLabelListSurvivesASwitchAndARestart)
+{
+    const auto verborgen = [] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        return l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Erste"), 0) &&
+               l.Name().trimmed() == QStringLiteral("Erste") && l.nichtanzeigen();
+    };
+    {
+        auto z = boxenZaehlen();
+        qdtest::ModalAnswer liste([this](TqvForm &f) {
+            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
+            if (!l) {
+                boxen << qdtest::beschriftungen(f);
+                f.setModalResult(mrCancel);
+                return;
+            }
+            for (int k = 0; k < l->Labels->topLevelItemCount(); ++k) {
+                QTreeWidgetItem *g = l->Labels->topLevelItem(k);
+                for (int i = 0; i < g->childCount(); ++i)
+                    if (g->child(i)->text(0).left(20).trimmed() == QStringLiteral("Erste"))
+                        l->Labels->setCurrentItem(g->child(i));
+            }
+            l->btnAendernModal->click();
+            l->enichtanzeigen->click();
+            l->btnSpeichernModal->click();
+            l->btnabbruchvx4->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    }
+    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
+    ASSERT_TRUE(verborgen());
+    ASSERT_EQ(aktName(), QStringLiteral("Erste"));
+    ASSERT_NO_FATAL_FAILURE(klicke(QStringLiteral("Zweite")));
+    ASSERT_EQ(aktName(), QStringLiteral("Zweite"));
+    ASSERT_NO_FATAL_FAILURE(neuStart());
+    EXPECT_TRUE(verborgen());
+    for (int i = 0; i < seite()->ListViewLabel->count(); ++i)
+        EXPECT_FALSE(seite()->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Erste ")));
+}
+
+} // namespace labelwechsel_test
