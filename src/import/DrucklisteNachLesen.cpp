@@ -70,7 +70,12 @@ bool qdimport::DrucklisteSichern::Zurueck(TdbProject *label)
     label->getLL_(neu);
     if (zeilen_.isEmpty() || gleichesLayout(*alt_, neu))
         return true;
-    // the table opens with the new columns; rows it still holds are written anew
+    // the rows go to a list of their own, built with the new columns: the stored label row
+    // names the old list in the old layout until the run stores the new columns with the new list
+    neu.QSOTabelle = NeueDrucklisteNr();
+    if (neu.QSOTabelle == 0)
+        return false;
+    label->setLL(neu);
     TdbQSO liste(label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     if (!liste.LeereTabelle(false))
         return false;

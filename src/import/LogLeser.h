@@ -28,13 +28,18 @@ bool Einlesen_Logbuch_Text(TLogEinlesenFkt &run);
 bool Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run);
 // art: 0 Cabrillo, 1 STF, 2 EDI.
 bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
+// A number for a new print list, above every one a label names or the folder holds; 0 when
+// none is found.
+uint32_t NeueDrucklisteNr();
 
 constexpr int kSpaltenMax = 52;
 constexpr int kZeileMax = 8000;
 
 // The print list of a label whose log is read again: its rows, taken while the label still
 // has the old columns, and put back in the new layout once the read has changed them (a print
-// list whose columns change is built anew when it is opened).
+// list whose columns change is built anew when it is opened). They go into a print list of a
+// new number that the label row names with its new columns; the stored row keeps naming the
+// old list, unchanged, until the run stores it.
 class DrucklisteSichern
 {
 public:
@@ -42,7 +47,7 @@ public:
     ~DrucklisteSichern();
     DrucklisteSichern(const DrucklisteSichern &) = delete;
     DrucklisteSichern &operator=(const DrucklisteSichern &) = delete;
-    // True when the rows are in the list again, or the columns did not change.
+    // True when the rows are in the label's (new) list again, or the columns did not change.
     bool Zurueck(TdbProject *label);
 
 private:
