@@ -6,12 +6,14 @@
 
 #include "data/dbSelect.h"
 #include "import/ImportFkt.h"
+#include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "qso/QSOSchluessel.h"
 #include "qso/dbQSO.h"
+#include "support/volldisk.h"
 
 #include <QFile>
 #include <cstring>
@@ -58,6 +60,39 @@ QByteArray dbase(const QList<Feld> &felder, const QList<QStringList> &saetze)
     return d + '\x1a';
 }
 
+struct Fall
+{
+    const char *name, *art;
+    QByteArray vorher, nachher;
+};
+
+// A log of each kind whose re-read adds a column and widens others.
+QList<Fall> faelle()
+{
+    const QByteArray cabrillo = "START-OF-LOG: 3.0\nCALLSIGN: DK0XX\n"
+                                "QSO: 14025 CW 2026-03-01 1205 DK0XX 599 001 OE3XYZ 599 017\n"
+                                "QSO: 7010 CW 2026-03-02 1210 DK0XX 599 002 DK2AB 579 033\n";
+    return {
+        // a wider CALL and BEM, a new field in front of BEM
+        {"log.dbf", "",
+         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"BEM", 'C', 6}},
+               {{"20260301", "OE3XYZ", "one"}, {"20260302", "DK2AB", "hi"}}),
+         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 14}, {"QTH", 'C', 12}, {"BEM", 'C', 30}},
+               {{"20260301", "OE3XYZ", "Wien", "one corrected later"},
+                {"20260302", "DK2AB", "Bonn", "hi"},
+                {"20260304", "DL/OE3XYZ/P", "Brocken", "on the summit"}})},
+        {"log.adi", "ADIF",
+         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:3>one<EOR>\n"
+         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n",
+         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:19>one corrected later<QTH:4>Wien<EOR>\n"
+         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n"},
+        // an exchange part no QSO had before
+        {"contest.log", "CABRILLO", cabrillo + "END-OF-LOG:\n",
+         cabrillo + "QSO: 7010 CW 2026-03-04 1215 DK0XX 599 003 DL DL1ABC 599 044 ESX\n"
+                    "END-OF-LOG:\n"},
+    };
+}
+
 class DrucklisteNachLesen : public ImportTest
 {
 protected:
@@ -99,15 +134,17 @@ protected:
     }
 
     // The named columns of every print-list row, joined by "|".
-    QStringList druckliste() const
+    QStringList druckliste(TdbProject *l = nullptr) const
     {
+        if (!l)
+            l = label.get();
         TLLogbuch LL;
-        label->getLL_(LL);
+        l->getLL_(LL);
         int n = 0;
         while (n < qdimport::kSpaltenMax && !LL.DBBlock[n].s.bytes().isEmpty())
             ++n;
         QStringList r;
-        TdbQSO q(label.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO q(l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
         for (bool ok = q.Erste(eKAll, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
             QStringList z;
             for (int k = 1; k <= n; ++k) {
@@ -120,43 +157,11 @@ protected:
         return r;
     }
 
-    QString datei, art;
-};
-
-} // namespace
-
-TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReRead)
-{
-    const QByteArray cabrillo = "START-OF-LOG: 3.0\nCALLSIGN: DK0XX\n"
-                                "QSO: 14025 CW 2026-03-01 1205 DK0XX 599 001 OE3XYZ 599 017\n"
-                                "QSO: 7010 CW 2026-03-02 1210 DK0XX 599 002 DK2AB 579 033\n";
-    const struct Fall
+    // A new label on the case's first log, both QSOs moved to the print list on the selection
+    // screen; vorher gets the print list.
+    void mitWartendenQSOs(const Fall &f, int nr, QStringList &vorher)
     {
-        const char *name, *art;
-        QByteArray vorher, nachher;
-    } faelle[] = {
-        // a wider CALL and BEM, a new field in front of BEM
-        {"log.dbf", "",
-         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"BEM", 'C', 6}},
-               {{"20260301", "OE3XYZ", "one"}, {"20260302", "DK2AB", "hi"}}),
-         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 14}, {"QTH", 'C', 12}, {"BEM", 'C', 30}},
-               {{"20260301", "OE3XYZ", "Wien", "one corrected later"},
-                {"20260302", "DK2AB", "Bonn", "hi"},
-                {"20260304", "DL/OE3XYZ/P", "Brocken", "on the summit"}})},
-        {"log.adi", "ADIF",
-         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:3>one<EOR>\n"
-         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n",
-         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:19>one corrected later<QTH:4>Wien<EOR>\n"
-         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n"},
-        // an exchange part no QSO had before
-        {"contest.log", "CABRILLO", cabrillo + "END-OF-LOG:\n",
-         cabrillo + "QSO: 7010 CW 2026-03-04 1215 DK0XX 599 003 DL DL1ABC 599 044 ESX\n"
-                    "END-OF-LOG:\n"},
-    };
-    int nr = 0;
-    for (const Fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        label = neuesProjekt(QStringLiteral("Label%1").arg(++nr), [](TLLogbuch &) {},
+        label = neuesProjekt(QStringLiteral("Label%1").arg(nr), [](TLLogbuch &) {},
                              eProjectLabel);
         datei = dir.file(QLatin1String(f.name));
         art = QLatin1String(f.art);
@@ -164,7 +169,6 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReR
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
         {
-            // both QSOs moved to the print list on the selection screen
             Tauswahlqso s(nullptr, label.get(), false, nullptr);
             s.show();
             ASSERT_TRUE(s.dbQSOL->Erste(eKAll, eDBLimitAll));
@@ -175,11 +179,30 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReR
                 }
             }
         }
-        const QStringList vorher = druckliste();
+        vorher = druckliste();
         ASSERT_EQ(vorher.size(), 2);
         ASSERT_TRUE(vorher[0].contains(QLatin1String("OE3XYZ")) &&
                     vorher[1].contains(QLatin1String("DK2AB")))
             << vorher.join(' ').toStdString();
+    }
+
+    QString datei, art;
+};
+
+// The databases on a disk that can be made full.
+class DrucklisteNachLesenVoll : public AufVollerPlatte<DrucklisteNachLesen>
+{
+};
+
+} // namespace
+
+TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReRead)
+{
+    int nr = 0;
+    for (const Fall &f : faelle()) {
+        SCOPED_TRACE(f.name);
+        QStringList vorher;
+        ASSERT_NO_FATAL_FAILURE(mitWartendenQSOs(f, ++nr, vorher));
 
         schreib(f.nachher);
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
@@ -188,6 +211,54 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReR
         EXPECT_EQ(gespeichert().QSOAnzahl, 2);
         EXPECT_EQ(druckliste(), QStringList({vorher[0] + QLatin1Char('|'),
                                              vorher[1] + QLatin1Char('|')}));
+    }
+}
+
+// The same re-read with the disk full once the log is read and the label row is to be stored:
+// one message, and the label as stored keeps its columns with its queued QSOs, also at the
+// next start.
+TEST_F(DrucklisteNachLesenVoll, AReReadWhoseSaveFailsKeepsTheQueuedQSOsUnderTheOldColumns)
+{
+    int nr = 0;
+    for (const Fall &f : faelle()) {
+        SCOPED_TRACE(f.name);
+        QStringList vorher;
+        ASSERT_NO_FATAL_FAILURE(mitWartendenQSOs(f, ++nr, vorher));
+        // the columns of a label row, by name and width
+        const auto spalten = [](const TLLogbuch &LL) {
+            QStringList r;
+            for (const DBFeld &d : LL.DBBlock)
+                if (!d.s.bytes().isEmpty())
+                    r << QString::fromLatin1(d.s.bytes()) + QLatin1Char(':') +
+                             QString::number(d.anz);
+            return r;
+        };
+        const QStringList alt = spalten(gespeichert());
+
+        schreib(f.nachher);
+        meldungen.clear();
+        qdimport::NachWechselSchritt().set([this](int32_t s) {
+            if (s == 0)
+                platte->voll = true;
+        });
+        const bool ok =
+            oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false);
+        qdimport::NachWechselSchritt().set([](int32_t) {});
+        platte->voll = false;
+
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Der Datenträger ist voll")) &&
+                    meldungen[0].contains(QStringLiteral("unverändert erhalten")))
+            << meldungen[0].toStdString();
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        for (TdbProject *l : {label.get(), frisch.get()}) {
+            TLLogbuch LL;
+            l->getLL_(LL);
+            EXPECT_EQ(spalten(LL), alt);
+            EXPECT_EQ(druckliste(l), vorher);
+        }
     }
 }
 
