@@ -161,8 +161,8 @@ protected:
     // screen; vorher gets the print list.
     void mitWartendenQSOs(const Fall &f, int nr, QStringList &vorher)
     {
-        label = neuesProjekt(QStringLiteral("Label%1").arg(nr), [](TLLogbuch &) {},
-                             eProjectLabel);
+        label = neuesProjekt(
+            QStringLiteral("Label%1").arg(nr), [](TLLogbuch &) {}, eProjectLabel);
         datei = dir.file(QLatin1String(f.name));
         art = QLatin1String(f.art);
         schreib(f.vorher);
@@ -241,8 +241,7 @@ TEST_F(DrucklisteNachLesenVoll, AReReadWhoseSaveFailsKeepsTheQueuedQSOsUnderTheO
             if (s == 0)
                 platte->voll = true;
         });
-        const bool ok =
-            oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false);
+        const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false);
         qdimport::NachWechselSchritt().set([](int32_t) {});
         platte->voll = false;
 
