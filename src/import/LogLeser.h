@@ -8,9 +8,11 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TLogEinlesenFkt;
 class TdbProject;
@@ -37,9 +39,10 @@ constexpr int kZeileMax = 8000;
 
 // The print list of a label whose log is read again: its rows, taken while the label still
 // has the old columns, and put back in the new layout once the read has changed them (a print
-// list whose columns change is built anew when it is opened). They go into a print list of a
-// new number that the label row names with its new columns; the stored row keeps naming the
-// old list, unchanged, until the run stores it.
+// list whose columns change is built anew when it is opened). A row whose QSO the new log
+// still holds, found by the fields the old layout identified it with, takes the log's record. They
+// go into a print list of a new number that the label row names with its new columns; the stored
+// row keeps naming the old list, unchanged, until the run stores it.
 class DrucklisteSichern
 {
 public:
@@ -53,6 +56,8 @@ public:
 private:
     std::unique_ptr<TLLogbuch> alt_;
     QList<QByteArray> zeilen_;
+    std::vector<std::array<QString, 5>> werte_; // per row: call, date, time, band, mode
+    std::array<bool, 5> hatte_{};               // which of them the old layout has
 };
 
 // ---- dBase

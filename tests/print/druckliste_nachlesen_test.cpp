@@ -1,5 +1,6 @@
 // A log read again while some of its QSOs wait in the label's print list: the waiting copies
-// keep their values in their fields when the log gains fields or its fields grow wider.
+// take the log's present values when the log gains fields or its fields grow wider, and a copy
+// whose QSO the log no longer holds keeps its values in its fields.
 #include "print/auswahlqso.h"
 #include "print/dbAuswahlWerte.h"
 #include "print/dbGedruckt.h"
@@ -64,9 +65,11 @@ struct Fall
 {
     const char *name, *art;
     QByteArray vorher, nachher;
+    int gone = -1;
 };
 
-// A log of each kind whose re-read adds a column and widens others.
+// A log of each kind whose re-read adds columns (among them the mode, which tells QSOs apart)
+// and widens others; gone names the queued QSO the new log no longer holds as it was.
 QList<Fall> faelle()
 {
     const QByteArray cabrillo = "START-OF-LOG: 3.0\nCALLSIGN: DK0XX\n"
@@ -77,15 +80,21 @@ QList<Fall> faelle()
         {"log.dbf", "",
          dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"BEM", 'C', 6}},
                {{"20260301", "OE3XYZ", "one"}, {"20260302", "DK2AB", "hi"}}),
-         dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 14}, {"QTH", 'C', 12}, {"BEM", 'C', 30}},
-               {{"20260301", "OE3XYZ", "Wien", "one corrected later"},
-                {"20260302", "DK2AB", "Bonn", "hi"},
-                {"20260304", "DL/OE3XYZ/P", "Brocken", "on the summit"}})},
+         dbase({{"DATUM", 'D', 8},
+                {"CALL", 'C', 14},
+                {"QTH", 'C', 12},
+                {"MODE", 'C', 4},
+                {"BEM", 'C', 30}},
+               {{"20260301", "OE3XYZ", "Wien", "CW", "one corrected later"},
+                {"20260302", "DK2AB", "Bonn", "SSB", "hi"},
+                {"20260304", "DL/OE3XYZ/P", "Brocken", "FT8", "on the summit"}})},
         {"log.adi", "ADIF",
          "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:3>one<EOR>\n"
          "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n",
-         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:19>one corrected later<QTH:4>Wien<EOR>\n"
-         "<CALL:5>DK2AB<QSO_DATE:8>20260302<COMMENT:2>hi<EOR>\n"},
+         "<CALL:6>OE3XYZ<QSO_DATE:8>20260301<COMMENT:19>one corrected later<QTH:4>Wien"
+         "<MODE:2>CW<EOR>\n"
+         "<CALL:5>DK2AB<QSO_DATE:8>20260303<COMMENT:2>hi<MODE:2>CW<EOR>\n",
+         1},
         // an exchange part no QSO had before
         {"contest.log", "CABRILLO", cabrillo + "END-OF-LOG:\n",
          cabrillo + "QSO: 7010 CW 2026-03-04 1215 DK0XX 599 003 DL DL1ABC 599 044 ESX\n"
@@ -107,8 +116,7 @@ protected:
         importDienste().IstDBF = qdimport::IstDBF;
         importDienste().HoleDatei = [this] { return datei; };
         importDienste().LogSucheDatei = [this](TAssiRec_ &a, bool) { a.ImportFilterName = art; };
-        importDienste().FeldZuordnung = [](uint8_t, const TdbProject *,
-                                           TdbImporteinstellung &def) {
+        importDienste().FeldZuordnung = [](uint8_t, const TdbProject *, TdbImporteinstellung &def) {
             TImporteinstellung d = def.getRecImporteinstellung();
             d.assiDatumNr = 1;
             d.assiRufZNr = 2;
@@ -133,8 +141,8 @@ protected:
         ASSERT_EQ(f.write(inhalt), inhalt.size());
     }
 
-    // The named columns of every print-list row, joined by "|".
-    QStringList druckliste(TdbProject *l = nullptr) const
+    // The named columns of every print-list (or log) row, joined by "|".
+    QStringList druckliste(TdbProject *l = nullptr, enumLbWas was = eLbQSO) const
     {
         if (!l)
             l = label.get();
@@ -144,7 +152,7 @@ protected:
         while (n < qdimport::kSpaltenMax && !LL.DBBlock[n].s.bytes().isEmpty())
             ++n;
         QStringList r;
-        TdbQSO q(l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        TdbQSO q(l, was, eDBFlushNein, eTreiberSQLite, true);
         for (bool ok = q.Erste(eKAll, eDBLimitAll); ok; ok = q.Naechste(true, true)) {
             QStringList z;
             for (int k = 1; k <= n; ++k) {
@@ -196,7 +204,7 @@ class DrucklisteNachLesenVoll : public AufVollerPlatte<DrucklisteNachLesen>
 
 } // namespace
 
-TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReRead)
+TEST_F(DrucklisteNachLesen, QueuedQSOsTakeTheLogsValuesWhenTheLogGainsFieldsOnAReRead)
 {
     int nr = 0;
     for (const Fall &f : faelle()) {
@@ -207,10 +215,27 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsKeepTheirValuesWhenTheLogGainsAFieldOnAReR
         schreib(f.nachher);
         ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
-        // the waiting copies as they were queued; the new column is empty in them
+        // each waiting copy holds its QSO as the log holds it now; one whose QSO changed a
+        // field that tells it apart keeps its old values, the new columns empty
         EXPECT_EQ(gespeichert().QSOAnzahl, 2);
-        EXPECT_EQ(druckliste(), QStringList({vorher[0] + QLatin1Char('|'),
-                                             vorher[1] + QLatin1Char('|')}));
+        const QStringList log = druckliste(nullptr, eLbLog);
+        QStringList erwartet;
+        for (int i = 0; i < 2; ++i) {
+            const QString call = i == 0 ? QStringLiteral("|OE3XYZ|") : QStringLiteral("|DK2AB|");
+            QString z;
+            if (i == f.gone) {
+                z = vorher[i] + QString(log.value(0).count('|') - vorher[i].count('|'), '|');
+            } else {
+                for (const QString &l : log)
+                    if (('|' + l + '|').contains(call))
+                        z = l;
+            }
+            ASSERT_FALSE(z.isEmpty()) << log.join(' ').toStdString();
+            erwartet << z;
+        }
+        EXPECT_EQ(druckliste(), erwartet);
+        EXPECT_FALSE(erwartet.join(' ').contains(QLatin1String("one|")))
+            << erwartet.join(' ').toStdString();
     }
 }
 
