@@ -8,6 +8,7 @@
 #include "qso/LogbuchQd.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -110,6 +111,13 @@ std::vector<DBFQuelle> dbfUmbau(TLLogbuch &LL, const DBFeld (&datei)[qdimport::k
     return quelle;
 }
 
+// The message for a file whose head or records cannot be read as a dBase table.
+QString beschaedigt(const TLogEinlesenFkt &run)
+{
+    return QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt oder kann nicht gelesen werden.")
+        .arg(QDir::toNativeSeparators(run.einlAssi.ImportDatei));
+}
+
 } // namespace
 
 int qdimport::dbfDeskriptoren(const DBFHeader &kopf)
@@ -210,8 +218,11 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     std::vector<DBFQuelle> quelle;
     std::optional<DrucklisteSichern> druckliste;
     if (run.updateDatei) {
-        if (!LeseDBFKopf(run))
+        if (!LeseDBFKopf(run)) {
+            if (run.fehlerText.isEmpty())
+                run.fehlerText = beschaedigt(run);
             return false;
+        }
         druckliste.emplace(label);
         quelle = dbfUmbau(LL, run.einlDBBlock, run.iDBFHeader.SatzLaenge);
         label->setLL(LL);
@@ -224,6 +235,7 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     std::vector<char> satz(quelle.empty() ? 0 : size_t(LL.Satzlaenge));
     int32_t gespeichert = 0;
     bool abgebrochen = false;
+    bool speicherFehler = false;
     if (run.ifile->seek(kopf.KopfLaenge)) {
         std::vector<char> puffer(kopf.SatzLaenge);
         run.Fortschritt(eEinlesenLBFStart, 0, kopf.Anzahl,
@@ -250,8 +262,10 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
                     ? klammer.Speichere(puffer.data(), kopf.SatzLaenge, kopf.SatzLaenge, eDBAddFast)
                     : klammer.Speichere(satz.data(), int(satz.size()), int(satz.size()),
                                         eDBAddFast);
-            if (!gespeichertOk)
+            if (!gespeichertOk) {
+                speicherFehler = true;
                 break;
+            }
             ++gespeichert;
             if (zaehler == kopf.Anzahl)
                 break;
@@ -266,6 +280,13 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
         }
         run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
     }
+    // a file that ends before the records its head counts is named, with what was read
+    if (!abgebrochen && !speicherFehler && gespeichert < kopf.Anzahl)
+        run.hinweise << QStringLiteral("Die Logbuchdatei „%1“ ist unvollständig: %2 von %3 "
+                                       "Datensätzen, die sie nennt, wurden eingelesen.")
+                            .arg(QDir::toNativeSeparators(run.einlAssi.ImportDatei))
+                            .arg(gespeichert)
+                            .arg(kopf.Anzahl);
     bool ok = klammer.Ende();
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);

@@ -516,15 +516,20 @@ bool TLogEinlesenFkt::Execute()
                 MeldeEnde(r);
             }
         } else if (const uint8_t typ = updateDatei ? alterDateiTyp : neuerDateiTyp;
-                   istKopierTyp(typ) && !importDatei().isEmpty() &&
-                   !QFileInfo(importDatei()).isFile()) {
-            // the bound file has gone, or something that is no file took its place: said
-            // once, with its name
-            fehlerText = (QFileInfo::exists(importDatei())
-                              ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
-                                               "eingelesen werden kann.")
-                              : QStringLiteral("Die Logbuchdatei „%1“ wurde nicht gefunden."))
-                             .arg(QDir::toNativeSeparators(importDatei()));
+                   istKopierTyp(typ) && !importDatei().isEmpty()) {
+            // the bound file has gone, something that is no file took its place, or it cannot
+            // be opened as its kind: said once, with its name
+            const QFileInfo info(importDatei());
+            fehlerText =
+                (!info.exists()   ? QStringLiteral("Die Logbuchdatei „%1“ wurde nicht "
+                                                     "gefunden.")
+                 : !info.isFile() ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
+                                                   "eingelesen werden kann.")
+                 : info.size() == 0
+                     ? QStringLiteral("In der Logbuchdatei „%1“ wurde kein QSO gefunden.")
+                     : QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt oder kann "
+                                      "nicht gelesen werden."))
+                    .arg(QDir::toNativeSeparators(importDatei()));
             meldungen.weitergeben();
             MeldeEnde(false);
         }
@@ -922,12 +927,12 @@ void TLogEinlesenFkt::SetzeLogEinstellung()
         LL.QSOTabelle = bisher.QSOTabelle;
         // an own data file is bound by its row number; a re-read keeps the binding
         if (neuerDateiTyp == kTypEigeneDaten)
-            qdprojects::setEigeneDatenNr(
-                LL, einlAssi.EigeneDatenNr != 0 ? einlAssi.EigeneDatenNr
-                    : bisher.DateiTyp == kTypEigeneDaten &&
-                            bisher.Logbuchprogramm.str() == einlAssi.ImportFilterName.left(20)
-                        ? qdprojects::eigeneDatenNr(bisher)
-                        : 0);
+            qdprojects::setEigeneDatenNr(LL, einlAssi.EigeneDatenNr != 0 ? einlAssi.EigeneDatenNr
+                                             : bisher.DateiTyp == kTypEigeneDaten &&
+                                                     bisher.Logbuchprogramm.str() ==
+                                                         einlAssi.ImportFilterName.left(20)
+                                                 ? qdprojects::eigeneDatenNr(bisher)
+                                                 : 0);
     }
     LL.DateiTyp = neuerDateiTyp;
     LL.ImportDatei.setStr(einlAssi.ImportDatei.left(255));

@@ -16,6 +16,7 @@
 #include "qso/dbQSO.h"
 #include "support/volldisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstring>
 
@@ -236,6 +237,49 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsTakeTheLogsValuesWhenTheLogGainsFieldsOnAR
         EXPECT_EQ(druckliste(), erwartet);
         EXPECT_FALSE(erwartet.join(' ').contains(QLatin1String("one|")))
             << erwartet.join(' ').toStdString();
+    }
+}
+
+// A dBase log read again from a file that is cut, empty or shorter than its head says: the
+// message names the file, not the disk; a log that cannot be read stays as it was.
+TEST_F(DrucklisteNachLesen, ADamagedOrEmptyDBaseFileIsNamedOnAReRead)
+{
+    const Fall f = faelle()[0];
+    struct
+    {
+        QByteArray inhalt;
+        const char *meldung;
+        bool gelesen;
+    } const faelle[] = {
+        {f.nachher.left(100), "ist beschädigt oder kann nicht gelesen werden", false},
+        {QByteArray(), "wurde kein QSO gefunden", false},
+        // the head counts three records, the file holds two
+        {f.nachher.left(f.nachher.size() - 1 - (1 + 8 + 14 + 12 + 4 + 30)),
+         "ist unvollständig: 2 von 3 Datensätzen", true},
+    };
+    int nr = 0;
+    for (const auto &c : faelle) {
+        SCOPED_TRACE(c.meldung);
+        QStringList vorher;
+        ASSERT_NO_FATAL_FAILURE(mitWartendenQSOs(f, ++nr, vorher));
+        const QStringList log = druckliste(nullptr, eLbLog);
+        schreib(c.inhalt);
+        meldungen.clear();
+        EXPECT_EQ(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false),
+                  c.gelesen);
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(c.meldung)) &&
+                    meldungen[0].contains(QDir::toNativeSeparators(datei)) &&
+                    !meldungen[0].contains(QStringLiteral("Datenträger voll")))
+            << meldungen[0].toStdString();
+        ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+        if (c.gelesen) {
+            EXPECT_EQ(druckliste(nullptr, eLbLog).size(), 2);
+        } else {
+            EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+            EXPECT_EQ(druckliste(nullptr, eLbLog), log);
+            EXPECT_EQ(druckliste(), vorher);
+        }
     }
 }
 
