@@ -927,12 +927,12 @@ void TLogEinlesenFkt::SetzeLogEinstellung()
         LL.QSOTabelle = bisher.QSOTabelle;
         // an own data file is bound by its row number; a re-read keeps the binding
         if (neuerDateiTyp == kTypEigeneDaten)
-            qdprojects::setEigeneDatenNr(LL, einlAssi.EigeneDatenNr != 0 ? einlAssi.EigeneDatenNr
-                                             : bisher.DateiTyp == kTypEigeneDaten &&
-                                                     bisher.Logbuchprogramm.str() ==
-                                                         einlAssi.ImportFilterName.left(20)
-                                                 ? qdprojects::eigeneDatenNr(bisher)
-                                                 : 0);
+            qdprojects::setEigeneDatenNr(
+                LL, einlAssi.EigeneDatenNr != 0 ? einlAssi.EigeneDatenNr
+                    : bisher.DateiTyp == kTypEigeneDaten &&
+                            bisher.Logbuchprogramm.str() == einlAssi.ImportFilterName.left(20)
+                        ? qdprojects::eigeneDatenNr(bisher)
+                        : 0);
     }
     LL.DateiTyp = neuerDateiTyp;
     LL.ImportDatei.setStr(einlAssi.ImportDatei.left(255));
