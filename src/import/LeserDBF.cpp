@@ -4,6 +4,7 @@
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/NormiereSpalten.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 
@@ -112,10 +113,33 @@ std::vector<DBFQuelle> dbfUmbau(TLLogbuch &LL, const DBFeld (&datei)[qdimport::k
 }
 
 // The message for a file whose head or records cannot be read as a dBase table.
-QString beschaedigt(const TLogEinlesenFkt &run)
+QString dbfBeschaedigt(const TLogEinlesenFkt &run)
 {
     return QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt oder kann nicht gelesen werden.")
         .arg(QDir::toNativeSeparators(run.einlAssi.ImportDatei));
+}
+
+// Told once after the read: the label's columns its placeholders use that the file no longer
+// has (they print empty).
+void fehlendeFelder(TLogEinlesenFkt &run, const TLLogbuch &LL, const std::vector<DBFQuelle> &quelle)
+{
+    QStringList fehlt;
+    QList<int32_t> benutzt;
+    bool geladen = false;
+    for (int k = 0; k < qdimport::kSpaltenMax && !LL.DBBlock[k].s.bytes().isEmpty(); ++k) {
+        if (quelle[size_t(k)].breite > 0)
+            continue;
+        if (!geladen) {
+            benutzt = qdlabel::PlatzhalterFelder(*run.dbProjectFest);
+            geladen = true;
+        }
+        if (benutzt.contains(k + 1))
+            fehlt << LL.DBBlock[k].s.str().trimmed();
+    }
+    if (!fehlt.isEmpty())
+        run.hinweise << QStringLiteral("Folgende Felder, die das Label verwendet, fehlen in der "
+                                       "neuen Logbuchdatei: %1.")
+                            .arg(fehlt.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -220,11 +244,13 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     if (run.updateDatei) {
         if (!LeseDBFKopf(run)) {
             if (run.fehlerText.isEmpty())
-                run.fehlerText = beschaedigt(run);
+                run.fehlerText = dbfBeschaedigt(run);
             return false;
         }
         druckliste.emplace(label);
+        const TLLogbuch vorher = LL;
         quelle = dbfUmbau(LL, run.einlDBBlock, run.iDBFHeader.SatzLaenge);
+        fehlendeFelder(run, vorher, quelle);
         label->setLL(LL);
     }
     TEinlesenKlammer klammer(label);

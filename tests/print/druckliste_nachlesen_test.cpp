@@ -10,6 +10,12 @@
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/importfixture.h"
+#include "label/elements/QvIntern.h"
+#include "label/elements/QvPlatzhalter.h"
+#include "label/formats/LabelBlattFkt.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/LabelPanel.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "prefix/dbPrefix.h"
 #include "prefix/oPrefix.h"
 #include "qso/QSOSchluessel.h"
@@ -281,6 +287,53 @@ TEST_F(DrucklisteNachLesen, ADamagedOrEmptyDBaseFileIsNamedOnAReRead)
             EXPECT_EQ(druckliste(), vorher);
         }
     }
+}
+
+// A dBase log read again from a file without QTH whose BEM is now NOTIZ: one message names
+// the fields the label's placeholders use that the file no longer has, by the names the label
+// shows (BEM is read as COMMENT), not the unused DATUM.
+TEST_F(DrucklisteNachLesen, ADBaseReReadNamesTheFieldsThePlaceholdersUseThatTheFileLacks)
+{
+    qdlabel::startLabelFkt();
+    label = neuesProjekt(
+        QStringLiteral("Felder"), [](TLLogbuch &) {}, eProjectLabel);
+    datei = dir.file(QStringLiteral("felder.dbf"));
+    const QList<QStringList> saetze = {{"20260301", "OE3XYZ", "Wien", "one"},
+                                       {"20260302", "DK2AB", "Bonn", "hi"}};
+    schreib(
+        dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"QTH", 'C', 12}, {"BEM", 'C', 6}}, saetze));
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    {
+        qdlabel::TQvLabelPanel panel;
+        panel.dpix = 10;
+        auto *liste = const_cast<qdlabel::TQvElementListe *>(panel.ElementListe());
+        for (const int feld : {2, 3, 4}) { // CALL, QTH, BEM
+            auto e = std::make_unique<qdlabel::TQvPlatzhalter>(&panel, qdlabel::kLadePos,
+                                                               qdlabel::kLadePos);
+            e->SetLinks(qdlabel::Length::fromMm(5));
+            e->SetOben(qdlabel::Length::fromMm(5 + 8 * feld));
+            e->SetRechts(qdlabel::Length::fromMm(60));
+            e->SetUnten(qdlabel::Length::fromMm(11 + 8 * feld));
+            e->beimladen = false;
+            e->phFeldIndex = feld;
+            e->Setcaption(QStringLiteral("Feld %1").arg(feld));
+            liste->Add(std::move(e));
+        }
+        ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *label));
+    }
+    ASSERT_EQ(qdlabel::PlatzhalterFelder(*label), QList<int32_t>({2, 3, 4}));
+    schreib(dbase({{"DATUM", 'D', 8}, {"CALL", 'C', 8}, {"NOTIZ", 'C', 20}},
+                  {{"20260301", "OE3XYZ", "one"}, {"20260302", "DK2AB", "hi"}}));
+    meldungen.clear();
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), {}, false));
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+    EXPECT_TRUE(
+        meldungen[0].contains(QStringLiteral("Folgende Felder, die das Label verwendet, fehlen in "
+                                             "der neuen Logbuchdatei: QTH, COMMENT.")))
+        << meldungen[0].toStdString();
+
+    qdlabel::stopLabelFkt();
 }
 
 // The same re-read with the disk full once the log is read and the label row is to be stored:
