@@ -4,10 +4,12 @@
 #include "import/LogEinlesenFkt.h"
 #include "import/LogLeser.h"
 #include "import/NormiereSpalten.h"
+#include "label/formats/LabelVorlageAnpassung.h"
 #include "projects/dbProjectTabelle.h"
 #include "qso/LogbuchQd.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -110,6 +112,36 @@ std::vector<DBFQuelle> dbfUmbau(TLLogbuch &LL, const DBFeld (&datei)[qdimport::k
     return quelle;
 }
 
+// The message for a file whose head or records cannot be read as a dBase table.
+QString dbfBeschaedigt(const TLogEinlesenFkt &run)
+{
+    return QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt oder kann nicht gelesen werden.")
+        .arg(QDir::toNativeSeparators(run.einlAssi.ImportDatei));
+}
+
+// Told once after the read: the label's columns its placeholders use that the file no longer
+// has (they print empty).
+void fehlendeFelder(TLogEinlesenFkt &run, const TLLogbuch &LL, const std::vector<DBFQuelle> &quelle)
+{
+    QStringList fehlt;
+    QList<int32_t> benutzt;
+    bool geladen = false;
+    for (int k = 0; k < qdimport::kSpaltenMax && !LL.DBBlock[k].s.bytes().isEmpty(); ++k) {
+        if (quelle[size_t(k)].breite > 0)
+            continue;
+        if (!geladen) {
+            benutzt = qdlabel::PlatzhalterFelder(*run.dbProjectFest);
+            geladen = true;
+        }
+        if (benutzt.contains(k + 1))
+            fehlt << LL.DBBlock[k].s.str().trimmed();
+    }
+    if (!fehlt.isEmpty())
+        run.hinweise << QStringLiteral("Folgende Felder, die das Label verwendet, fehlen in der "
+                                       "neuen Logbuchdatei: %1.")
+                            .arg(fehlt.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 int qdimport::dbfDeskriptoren(const DBFHeader &kopf)
@@ -210,10 +242,15 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     std::vector<DBFQuelle> quelle;
     std::optional<DrucklisteSichern> druckliste;
     if (run.updateDatei) {
-        if (!LeseDBFKopf(run))
+        if (!LeseDBFKopf(run)) {
+            if (run.fehlerText.isEmpty())
+                run.fehlerText = dbfBeschaedigt(run);
             return false;
+        }
         druckliste.emplace(label);
+        const TLLogbuch vorher = LL;
         quelle = dbfUmbau(LL, run.einlDBBlock, run.iDBFHeader.SatzLaenge);
+        fehlendeFelder(run, vorher, quelle);
         label->setLL(LL);
     }
     TEinlesenKlammer klammer(label);
@@ -224,6 +261,7 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
     std::vector<char> satz(quelle.empty() ? 0 : size_t(LL.Satzlaenge));
     int32_t gespeichert = 0;
     bool abgebrochen = false;
+    bool speicherFehler = false;
     if (run.ifile->seek(kopf.KopfLaenge)) {
         std::vector<char> puffer(kopf.SatzLaenge);
         run.Fortschritt(eEinlesenLBFStart, 0, kopf.Anzahl,
@@ -250,8 +288,10 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
                     ? klammer.Speichere(puffer.data(), kopf.SatzLaenge, kopf.SatzLaenge, eDBAddFast)
                     : klammer.Speichere(satz.data(), int(satz.size()), int(satz.size()),
                                         eDBAddFast);
-            if (!gespeichertOk)
+            if (!gespeichertOk) {
+                speicherFehler = true;
                 break;
+            }
             ++gespeichert;
             if (zaehler == kopf.Anzahl)
                 break;
@@ -266,6 +306,13 @@ bool qdimport::Einlesen_Logbuch_DBF(TLogEinlesenFkt &run)
         }
         run.Fortschritt(eEinlesenLBFEnd, 0, 0, QString());
     }
+    // a file that ends before the records its head counts is named, with what was read
+    if (!abgebrochen && !speicherFehler && gespeichert < kopf.Anzahl)
+        run.hinweise << QStringLiteral("Die Logbuchdatei „%1“ ist unvollständig: %2 von %3 "
+                                       "Datensätzen, die sie nennt, wurden eingelesen.")
+                            .arg(QDir::toNativeSeparators(run.einlAssi.ImportDatei))
+                            .arg(gespeichert)
+                            .arg(kopf.Anzahl);
     bool ok = klammer.Ende();
     LL.LogbuchAnzahl = gespeichert;
     label->setLL(LL);

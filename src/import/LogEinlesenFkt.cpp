@@ -280,6 +280,11 @@ QString datenbankFehler(const qddata::DbMeldungenHalten &m)
 
 } // namespace
 
+uint32_t qdimport::NeueDrucklisteNr()
+{
+    return neueDruckliste(benannteDrucklisten());
+}
+
 qdbase::Seam<void(int32_t)> &qdimport::NachWechselSchritt()
 {
     static qdbase::Seam<void(int32_t)> seam([](int32_t) {});
@@ -347,6 +352,10 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
     } else if (gewechselt) {
         // a journal of an older version: the label kept its print list, which is emptied
         ok = leereDruckliste(&label, 0, &fehlerText);
+    } else if (const uint32_t neue = uint32_t(j.value(QLatin1String("druckliste")).toInteger());
+               neue != 0 && neue != LL.QSOTabelle && !benannteDrucklisten().contains(neue)) {
+        // the label kept its old log and list: a list filled for the change no label names goes
+        ok = loescheDruckliste(neue, &fehlerText);
     }
     if (!ok) {
         QString grund = qdsql::erklaerungIn(fehlerText);
@@ -507,15 +516,20 @@ bool TLogEinlesenFkt::Execute()
                 MeldeEnde(r);
             }
         } else if (const uint8_t typ = updateDatei ? alterDateiTyp : neuerDateiTyp;
-                   istKopierTyp(typ) && !importDatei().isEmpty() &&
-                   !QFileInfo(importDatei()).isFile()) {
-            // the bound file has gone, or something that is no file took its place: said
-            // once, with its name
-            fehlerText = (QFileInfo::exists(importDatei())
-                              ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
-                                               "eingelesen werden kann.")
-                              : QStringLiteral("Die Logbuchdatei „%1“ wurde nicht gefunden."))
-                             .arg(QDir::toNativeSeparators(importDatei()));
+                   istKopierTyp(typ) && !importDatei().isEmpty()) {
+            // the bound file has gone, something that is no file took its place, or it cannot
+            // be opened as its kind: said once, with its name
+            const QFileInfo info(importDatei());
+            fehlerText =
+                (!info.exists()   ? QStringLiteral("Die Logbuchdatei „%1“ wurde nicht "
+                                                     "gefunden.")
+                 : !info.isFile() ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
+                                                   "eingelesen werden kann.")
+                 : info.size() == 0
+                     ? QStringLiteral("In der Logbuchdatei „%1“ wurde kein QSO gefunden.")
+                     : QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt oder kann "
+                                      "nicht gelesen werden."))
+                    .arg(QDir::toNativeSeparators(importDatei()));
             meldungen.weitergeben();
             MeldeEnde(false);
         }
@@ -562,6 +576,26 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
         return false;
     }
     uint32_t alteListe = 0;
+    bool mitJournal = false;
+    const auto journalSchreiben = [&](const TLLogbuch &LL) {
+        const QJsonObject journal{{QStringLiteral("typ"), int(dbProjectFest->GetTyp())},
+                                  {QStringLiteral("label"), int(dbProjectFest->autore())},
+                                  {QStringLiteral("gruppe"), dbProjectFest->Gruppe()},
+                                  {QStringLiteral("name"), dbProjectFest->Name()},
+                                  {QStringLiteral("logbuch"), qint64(LL.LBTabelle)},
+                                  {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)},
+                                  {QStringLiteral("alteDruckliste"), qint64(alteListe)},
+                                  {QStringLiteral("altesLogbuch"), qint64(alt.LBTabelle)}};
+        if (QString grund; !schreibeJournal(journal, grund)) {
+            // the cause in plain words: the journal is the program's own business
+            fehlerText =
+                QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.").arg(grund);
+            return false;
+        }
+        mitJournal = true;
+        schritt(1);
+        return true;
+    };
     // A row held back (an editor's change the user has not saved) stores nothing: the label
     // keeps its stored log, its print list and the tables they name until the save.
     const bool zurueckgehalten = dbProjectFest->haeltAenderungenZurueck();
@@ -584,27 +618,24 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
             alteListe = LL.QSOTabelle;
             LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
             dbProjectFest->setLL(LL);
-            const QJsonObject journal{{QStringLiteral("typ"), int(dbProjectFest->GetTyp())},
-                                      {QStringLiteral("label"), int(dbProjectFest->autore())},
-                                      {QStringLiteral("gruppe"), dbProjectFest->Gruppe()},
-                                      {QStringLiteral("name"), dbProjectFest->Name()},
-                                      {QStringLiteral("logbuch"), qint64(LL.LBTabelle)},
-                                      {QStringLiteral("druckliste"), qint64(LL.QSOTabelle)},
-                                      {QStringLiteral("alteDruckliste"), qint64(alteListe)},
-                                      {QStringLiteral("altesLogbuch"), qint64(alt.LBTabelle)}};
-            if (QString grund; !schreibeJournal(journal, grund)) {
-                // the cause in plain words: the journal is the program's own business
-                fehlerText =
-                    QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.").arg(grund);
+            if (!journalSchreiben(LL))
                 return false;
-            }
-            schritt(1);
+        }
+    } else if (!zurueckgehalten) {
+        // a re-read that changed the columns put the print list into a list of its own: the
+        // stored row names the old one until the commit, which a journal finishes
+        TLLogbuch LL;
+        dbProjectFest->getLL_(LL);
+        if (LL.QSOTabelle != alt.QSOTabelle) {
+            alteListe = alt.QSOTabelle;
+            if (!journalSchreiben(LL))
+                return false;
         }
     }
     if (!dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Uebernehme")) ||
         !dbProjectFest->EndCache(true)) {
         // the journal goes unless the stored row names the new log table after all
-        if (alteListe != 0)
+        if (mitJournal)
             Nachholen();
         return false;
     }
@@ -630,6 +661,15 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
             else
                 aufgeraeumt = false;
         }
+        schritt(5);
+    } else if (mitJournal) {
+        // the old layout's print list goes unless a label still names it
+        schritt(4);
+        if (alteListe == 0 || benannteDrucklisten().contains(alteListe) ||
+            loescheDruckliste(alteListe, &fehler))
+            entferneJournal();
+        else
+            aufgeraeumt = false;
         schritt(5);
     }
     if (!aufgeraeumt) {
@@ -658,6 +698,10 @@ void TLogEinlesenFkt::Verwerfe(const TLLogbuch &alt)
     dbProjectFest->setLL(alt);
     if (LL.LBTabelle != alt.LBTabelle)
         qdimport::LoescheLogTabelle(dbProjectFest, LL.LBTabelle);
+    // a print list filled for the new columns goes; the stored row names the old one
+    if (LL.QSOTabelle != alt.QSOTabelle && LL.QSOTabelle != 0 &&
+        !benannteDrucklisten().contains(LL.QSOTabelle))
+        loescheDruckliste(LL.QSOTabelle);
 }
 
 void TLogEinlesenFkt::MeldeEnde(bool ok)

@@ -8,9 +8,11 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TLogEinlesenFkt;
 class TdbProject;
@@ -28,13 +30,19 @@ bool Einlesen_Logbuch_Text(TLogEinlesenFkt &run);
 bool Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run);
 // art: 0 Cabrillo, 1 STF, 2 EDI.
 bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
+// A number for a new print list, above every one a label names or the folder holds; 0 when
+// none is found.
+uint32_t NeueDrucklisteNr();
 
 constexpr int kSpaltenMax = 52;
 constexpr int kZeileMax = 8000;
 
 // The print list of a label whose log is read again: its rows, taken while the label still
 // has the old columns, and put back in the new layout once the read has changed them (a print
-// list whose columns change is built anew when it is opened).
+// list whose columns change is built anew when it is opened). A row whose QSO the new log
+// still holds, found by the fields the old layout identified it with, takes the log's record. They
+// go into a print list of a new number that the label row names with its new columns; the stored
+// row keeps naming the old list, unchanged, until the run stores it.
 class DrucklisteSichern
 {
 public:
@@ -42,12 +50,14 @@ public:
     ~DrucklisteSichern();
     DrucklisteSichern(const DrucklisteSichern &) = delete;
     DrucklisteSichern &operator=(const DrucklisteSichern &) = delete;
-    // True when the rows are in the list again, or the columns did not change.
+    // True when the rows are in the label's (new) list again, or the columns did not change.
     bool Zurueck(TdbProject *label);
 
 private:
     std::unique_ptr<TLLogbuch> alt_;
     QList<QByteArray> zeilen_;
+    std::vector<std::array<QString, 5>> werte_; // per row: call, date, time, band, mode
+    std::array<bool, 5> hatte_{};               // which of them the old layout has
 };
 
 // ---- dBase

@@ -83,6 +83,13 @@ protected:
         return oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, l, {}, false);
     }
 
+    // The bound file rewritten and read again, as "Logbuchdaten aktualisieren?" › Ja does.
+    bool liesNeu(TdbProject *l, const QString &name, const QByteArray &inhalt)
+    {
+        schreibe(name, inhalt);
+        return oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, l, {}, false);
+    }
+
     // The calls of the label's log table in the order stored.
     static QStringList calls(TdbProject *l)
     {
@@ -801,7 +808,7 @@ using SpurAn = int (*)(sqlite3 *, char **, const sqlite3_api_routines *);
 // an (vorher runs there first); true when the child was killed on the way, after checking
 // that it ended one way or the other.
 bool importiereImKind(TdbProject *label, const QString &neuDatei, SpurAn an,
-                      const std::function<void()> &vorher)
+                      const std::function<void()> &vorher, int32_t modus = kEinlesenDatei)
 {
     const pid_t kind = fork();
     EXPECT_GE(kind, 0);
@@ -816,7 +823,7 @@ bool importiereImKind(TdbProject *label, const QString &neuDatei, SpurAn an,
                     an(c->handle(), nullptr, nullptr);
         importDienste().HoleDatei = [neuDatei] { return neuDatei; };
         importDienste().LogSucheDatei = [](TAssiRec_ &a, bool) { a.ImportFilterName = "ADIF"; };
-        const bool ok = oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label, {}, false);
+        const bool ok = oImportFkt->EinlesenLogbuch(modus, false, label, {}, false);
         _exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -988,6 +995,106 @@ TEST_F(LogbuchBindung, AKilledChangeLeavesOldLogbookWithOldPrintListOrNewWithAnE
     EXPECT_GE(alteGefunden, 3);
     EXPECT_GE(neueGefunden, 3);
     EXPECT_LT(getoetet, int(punkte.size()));
+}
+
+// ---------------------------------------------------------------- re-read with new columns
+
+// A re-read that adds a column while QSOs wait in the print list, on a disk that fills up at
+// each step of the final save: the label as stored keeps its queued QSOs, under the old
+// columns when the save failed and under the new ones when it went through, with one message.
+TEST_F(LogbuchBindungVoll, AReReadWhoseFinalSaveFailsKeepsThePrintListOfTheStoredColumns)
+{
+    const QByteArray a = adif("OK1", 12), b = adif("OK1", 12, true);
+    for (int schritt = 0; schritt <= 4; ++schritt) {
+        SCOPED_TRACE(schritt);
+        const bool neu = schritt >= 2;
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+        mitDruckliste(label.get(), 2);
+        const QStringList altListe = sortiert(druckliste(label.get()));
+        ASSERT_EQ(altListe.size(), 6);
+        meldungen.clear();
+        qdimport::NachWechselSchritt().set([&](int32_t s) {
+            if (s == schritt)
+                platte->voll = true;
+        });
+        const bool ok = liesNeu(label.get(), QStringLiteral("a.adi"), b);
+        qdimport::NachWechselSchritt().set([](int32_t) {});
+        platte->voll = false;
+
+        EXPECT_EQ(ok, neu);
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Der Datenträger ist voll")))
+            << meldungen[0].toStdString();
+        if (!neu) {
+            EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert erhalten")));
+        }
+        // the running program and the next start see the same label
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        for (TdbProject *l : {label.get(), frisch.get()}) {
+            TLLogbuch LL;
+            l->getLL_(LL);
+            EXPECT_EQ(LL.QTHNr != 0, neu);
+            EXPECT_EQ(sortiert(druckliste(l)), altListe);
+        }
+        label = std::move(frisch);
+    }
+}
+
+// A re-read that adds a column, killed while the print list is put into the new columns and
+// at every step of the final save: the next start finds the label with its queued QSOs, under
+// the old columns or the new ones, and no journal.
+TEST_F(LogbuchBindung, AKilledReReadKeepsThePrintListOfTheStoredColumns)
+{
+    const QByteArray a = adif("OK1", 12), b = adif("OK1", 12, true);
+    for (int g = 0; g < TreiberTabelleGruppeAnzahl; ++g)
+        if (qdsql::Connection *c = sqliteDriverListe().connection(enumTreiberTabelleGruppe(g)))
+            if (c->handle())
+                c->exec(QStringLiteral("PRAGMA synchronous=OFF;"));
+    struct Punkt
+    {
+        int schritt; // a step of the final save, or -1
+        int zeile;   // the row of the print list put back, or 0
+    };
+    QList<Punkt> punkte;
+    for (int z = 1; z <= 6; ++z)
+        punkte.append({-1, z});
+    for (int s = 0; s <= 5; ++s)
+        punkte.append({s, 0});
+    int getoetet = 0, alteGefunden = 0, neueGefunden = 0;
+    for (const Punkt &p : punkte) {
+        SCOPED_TRACE("Schritt " + std::to_string(p.schritt) + " Zeile " + std::to_string(p.zeile));
+        ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), a));
+        mitDruckliste(label.get(), 2);
+        const QStringList altListe = sortiert(druckliste(label.get()));
+        ASSERT_EQ(altListe.size(), 6);
+        const QString datei = schreibe(QStringLiteral("a.adi"), b);
+        getoetet += importiereImKind(
+            label.get(), datei, spurAn,
+            [p] {
+                haltepunkt = {"Druckliste", "INSERT INTO VEMPQSO_", p.zeile == 0 ? -1 : p.zeile};
+                qdimport::NachWechselSchritt().set([s = p.schritt](int32_t n) {
+                    if (n == s)
+                        raise(SIGKILL);
+                });
+            },
+            kEinlesenNeu);
+
+        // the next start
+        EXPECT_TRUE(TLogEinlesenFkt::Nachholen());
+        EXPECT_FALSE(QFile::exists(TLogEinlesenFkt::JournalDatei()));
+        auto frisch = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(frisch->FindWithHauptKeyStr(label->getHauptKeyStr()));
+        TLLogbuch LL;
+        frisch->getLL_(LL);
+        (LL.QTHNr != 0 ? neueGefunden : alteGefunden) += 1;
+        EXPECT_EQ(sortiert(druckliste(frisch.get())), altListe);
+        label = std::move(frisch);
+    }
+    // both sides of the commit were reached
+    EXPECT_GE(getoetet, 10);
+    EXPECT_GE(alteGefunden, 7);
+    EXPECT_GE(neueGefunden, 2);
 }
 
 } // namespace logbuchbindung_test

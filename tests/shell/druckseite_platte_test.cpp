@@ -5,6 +5,7 @@
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "import/ImportFkt.h"
+#include "import/LogEinlesenFkt.h"
 #include "platform/registry.h"
 #include "projects/dbProject.h"
 #include "projects/oProjecte.h"
@@ -240,6 +241,66 @@ TEST_F(DruckSeitePlatte, TheSelectionOfTheOpenLogDialogSaysAFullDiskOnce)
     EXPECT_EQ(gezeigt, QStringList{QStringLiteral("Tauswahlqso")});
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
     EXPECT_TRUE(boxen[0].contains(QStringLiteral("Der Datenträger ist voll."))) << qPrintable(boxen[0]);
+}
+
+// QSOs waiting in the print list, the log gaining a field, "Logbuchdaten aktualisieren?" › Ja
+// and the disk full once the log is read, as the label row is to be stored: one message, the
+// selection does not open, and the waiting QSOs are there when it opens next and after a
+// restart of the label.
+TEST_F(DruckSeitePlatte, AReReadWhoseSaveFailsKeepsTheWaitingQSOs)
+{
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    // the print list as the label stored in the database names it
+    const auto warten = [](TdbProject *l) {
+        QStringList r;
+        TdbQSO q(l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = q.Erste(eKAll, eDBLimitAll); ok; ok = q.Naechste(true, true))
+            r << q.LbGet(2).trimmed();
+        r.sort();
+        return r;
+    };
+    {
+        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->dbQSOL->Erste(eKAll, eDBLimitAll));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s->UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+            if (i < 2) {
+                ASSERT_TRUE(s->dbQSOL->Naechste(true, true));
+            }
+        }
+    }
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->imgdruckenlogoClick();
+    const QStringList vorher = warten(oProjecte->getAktLabel());
+    ASSERT_EQ(vorher.size(), 3);
+
+    {
+        QFile f(dir.file("log.adi"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(adif(12).replace("<MODE:2>CW", "<MODE:2>CW <QTH:4>Wien"));
+    }
+    boxen.clear();
+    qdimport::NachWechselSchritt().set([this](int32_t s) {
+        if (s == 0)
+            platte->voll = true;
+    });
+    auswaehlen(true);
+    qdimport::NachWechselSchritt().set([](int32_t) {});
+    platte->voll = false;
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("Der Datenträger ist voll.")))
+        << qPrintable(boxen[0]);
+    EXPECT_TRUE(seite->fauswahlqso.isNull());
+
+    TdbProject gespeichert(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(gespeichert.FindWithHauptKeyStr(oProjecte->getAktLabel()->getHauptKeyStr()));
+    EXPECT_EQ(warten(&gespeichert), vorher);
+    auswaehlen(false);
+    ASSERT_FALSE(seite->fauswahlqso.isNull());
+    EXPECT_EQ(warten(oProjecte->getAktLabel()), vorher);
 }
 
 } // namespace druckseite_platte_test

@@ -11,6 +11,7 @@
 #include "label/elements/QvStream.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LabelPanel.h"
 #include "projects/ProjectRecords.h"
 #include "projects/dbProjectTabelle.h"
 
@@ -107,6 +108,27 @@ QStringList PlatzhalterListe(const TQvElementListe &liste, const QStringList &fe
                       QLatin1Char(']');
     }
     return ts;
+}
+
+QList<int32_t> PlatzhalterFelder(TdbProject &label)
+{
+    // read through a row of its own: the label's row buffer may hold changes not yet stored
+    QList<int32_t> felder;
+    TdbProject gespeichert(eProjectLabel, 0, eTreiberSQLite);
+    if (!gespeichert.FindeGruppeName(label.Gruppe(), label.Name(), 0))
+        return felder;
+    TQvLabelPanel entwurf;
+    entwurf.dpix = 10;
+    const bool geladen =
+        LabelBlattFkt().LoadLabel(entwurf, nullptr, gespeichert, false) == TLadeErgebnis::Geladen;
+    const TQvElementListe *liste = entwurf.ElementListe();
+    if (!geladen || !liste)
+        return felder;
+    for (const TQvPlatzhalter *ph : platzhalterVon(*liste))
+        if (!ungebunden(*ph) && ph->phFeldIndex > 0 && !felder.contains(ph->phFeldIndex))
+            felder << ph->phFeldIndex;
+    std::sort(felder.begin(), felder.end());
+    return felder;
 }
 
 int32_t ErgebnisPosition(const QStringList &ergebnis, int32_t alt)

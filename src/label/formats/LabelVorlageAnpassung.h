@@ -5,6 +5,7 @@
 #include "base/Seam.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -34,6 +35,10 @@ void NummeriereNachTabelle(TQvElementListe &liste, uint8_t dateiTyp);
 // The re-mapping list of the placeholders in use: for each field position i (from 1) whose
 // number a placeholder not marked "__" uses, the i-th field name (blanks trimmed) with "[i]".
 QStringList PlatzhalterListe(const TQvElementListe &liste, const QStringList &felder);
+// The field numbers the placeholders of the label's stored design use (those not marked "__"),
+// ascending and each once, as stored; empty when the design cannot be loaded. The label's own
+// row is not moved.
+QList<int32_t> PlatzhalterFelder(TdbProject &label);
 // The position k (from 1) of the first result entry that names old number alt between "["
 // and "]" (in any of its bracket pairs); 0 when none does.
 int32_t ErgebnisPosition(const QStringList &ergebnis, int32_t alt);
