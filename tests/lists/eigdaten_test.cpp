@@ -1307,10 +1307,14 @@ TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
                 ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
                 EXPECT_EQ(label->EigeneDatenDateiNr(), 0);
             }
-            // the next file, on a sound disk, shows nothing of the deleted one
+            // the next file, on a sound disk, shows nothing of the deleted one, also when it
+            // takes the deleted file's number (no label holds that any more)
+            ASSERT_TRUE(label->Loesche());
             meldungen.clear();
             dialoge.clear();
             const int32_t neu = neueDatei("Neu", {"Rufzeichen"});
+            if (!eigDatei(nr))
+                EXPECT_EQ(neu, nr);
             EXPECT_TRUE(werteAllerEintraege(neu).isEmpty()) << qPrintable(
                 werteAllerEintraege(neu).join(' '));
             EXPECT_EQ(eingabeSpaltenNamen(neu), QStringList({"Rufzeichen"}));
@@ -1320,7 +1324,6 @@ TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
                 loesche(nr);
             ASSERT_FALSE(eigDatei(nr));
             ASSERT_FALSE(eigDatei(neu));
-            ASSERT_TRUE(label->Loesche());
         }
     }
     EXPECT_GT(behalten, 0);
