@@ -467,9 +467,12 @@ QString labelDatenName(TdbProject *label)
 {
     if (!label)
         return QString();
-    if (label->DateiTyp() == 6)
+    if (label->DateiTyp() == 6) {
         if (auto datei = eigDatei(label->EigeneDatenDateiNr()))
             return datei->Name().trimmed();
+        // the file is gone: the name it had, never its table's
+        return leseLL(*label).Logbuchprogramm.str().trimmed();
+    }
     return label->ImportDatei();
 }
 

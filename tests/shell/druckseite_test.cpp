@@ -492,6 +492,8 @@ TEST_F(DruckSeite, AnOwnDataLabelShowsItsFileByNameAndNothingToPrintOnceTheFileI
     EXPECT_TRUE(seite->lDateiFehlt->text().contains(
         QStringLiteral("Die Datendatei „Besuche“ dieses Labels ist nicht mehr vorhanden")))
         << seite->lDateiFehlt->text().toStdString();
+    // the file's name still, never its table's
+    EXPECT_EQ(seite->lAktLogbuchvx4->text(), QStringLiteral("Datendatei: Besuche"));
     EXPECT_TRUE(w->qsoliste.isEmpty());
     EXPECT_TRUE(seite->lanzqsovx4->text().endsWith(QStringLiteral(" 0")));
     EXPECT_TRUE(rek->p.filter(QStringLiteral("Datenauswahl")).isEmpty());
