@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -207,6 +208,112 @@ bool benenneLabels(int32_t projektNr, const QString &name)
 
 } // namespace
 
+namespace {
+
+const QString kLoeschProt = QStringLiteral("Datendatei löschen: ");
+
+QString eintraegeTabelle(int32_t projektNr)
+{
+    return QStringLiteral("QD%1").arg(projektNr, 6, 10, QLatin1Char('0'));
+}
+
+// Runs one clean-up step; a step that found nothing to remove because the disk failed while
+// it looked is no success either. False with the cause in grund.
+bool raeumeSchritt(QString &grund, const std::function<bool(QString &)> &schritt)
+{
+    qddata::DbMeldungenHalten halten;
+    bool ok = schritt(grund);
+    if (ok && !halten.erste().isEmpty()) {
+        grund = halten.grund();
+        ok = false;
+    }
+    if (!ok && grund.isEmpty())
+        grund = QStringLiteral("Die Datenbank meldet einen Schreibfehler");
+    halten.verwerfen();
+    return ok;
+}
+
+// Empties the records table of file number projektNr, whether a file row holds the number or
+// not: a deleted file may have left its records behind.
+bool leereEintraege(int32_t projektNr, QString &grund)
+{
+    return raeumeSchritt(grund, [projektNr](QString &grund) {
+        TdbProject leer(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+        leer.Clear();
+        TLLogbuch ll = leseLL(leer);
+        ll.ImportDatei.setStr(eintraegeTabelle(projektNr));
+        ll.DateiTyp = 6;
+        schreibeLL(leer, ll);
+        TdbQSO q(&leer, eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+        return qddata::ganzOderGarNicht(
+            q,
+            [&](QString &g) {
+                if (q.LeereTabelle(false))
+                    return true;
+                g = QStringLiteral("Die Einträge der Datendatei konnten nicht gelöscht werden.");
+                return false;
+            },
+            grund, kLoeschProt);
+    });
+}
+
+bool leereMaske(int32_t projektNr, QString &grund)
+{
+    return raeumeSchritt(grund, [projektNr](QString &grund) {
+        TdbEingabe eingabe(eEingabeFeld, eTreiberSQLite);
+        return qddata::ganzOderGarNicht(
+            eingabe, [&](QString &g) { return loescheEingabeZeilen(projektNr, &g); }, grund,
+            kLoeschProt);
+    });
+}
+
+// What a deleted file leaves behind: its layout rows, its records and the print lists of the
+// labels that were bound to it, each store on its own. False with the first cause in grund.
+bool raeumeAuf(int32_t projektNr, const std::vector<std::unique_ptr<TdbProject>> &labels,
+               QString &grund)
+{
+    grund.clear();
+    QString g;
+    const auto merke = [&](bool ok) {
+        if (!ok && grund.isEmpty())
+            grund = g;
+    };
+    merke(leereMaske(projektNr, g));
+    merke(leereEintraege(projektNr, g));
+    for (const auto &l : labels)
+        merke(raeumeSchritt(g, [&l](QString &grund) {
+            TdbQSO liste(l.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+            return qddata::ganzOderGarNicht(
+                liste,
+                [&](QString &h) {
+                    if (liste.LeereTabelle(false))
+                        return true;
+                    h = QStringLiteral("Die Druckliste eines Labels konnte nicht geleert werden.");
+                    return false;
+                },
+                grund, kLoeschProt);
+        }));
+    return grund.isEmpty();
+}
+
+std::vector<std::unique_ptr<TdbProject>> gebundeneLabels(int32_t projektNr)
+{
+    std::vector<std::unique_ptr<TdbProject>> labels;
+    QList<QPair<QString, QString>> namen;
+    TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+    for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
+        if (l.DateiTyp() == 6 && l.EigeneDatenDateiNr() == projektNr)
+            namen.append({l.Gruppe(), l.Name()});
+    for (const auto &[gruppe, labelName] : namen) {
+        auto g = std::make_unique<TdbProject>(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        if (g->FindeGruppeName(gruppe, labelName, 0))
+            labels.push_back(std::move(g));
+    }
+    return labels;
+}
+
+} // namespace
+
 bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
                       const QList<TEingabeElement> &elemente, QString &fehler)
 {
@@ -242,6 +349,14 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
             for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
                 if (l.getLL_(LL) && LL.DateiTyp == 6)
                     hoechste = std::max(hoechste, qdprojects::eigeneDatenNr(LL));
+        }
+        // a number once used may still hold a deleted file's records or layout rows: they are
+        // removed before the new file's row is stored, so it never shows them
+        QString grund;
+        if (!leereEintraege(hoechste + 1, grund) || !leereMaske(hoechste + 1, grund)) {
+            fehler = QStringLiteral("Die Datendatei \"%1\" konnte nicht angelegt werden: %2")
+                         .arg(name, grund);
+            return false;
         }
         p->Clear();
         p->neuRecEingabe.autore = hoechste + 1;
@@ -307,7 +422,7 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
         return false;
     }
     if (neu) {
-        ll.ImportDatei.setStr(QStringLiteral("QD%1").arg(projektNr, 6, 10, QLatin1Char('0')));
+        ll.ImportDatei.setStr(eintraegeTabelle(projektNr));
         ll.DateiTyp = 6;
     }
     schreibeLL(*p, ll);
@@ -352,78 +467,15 @@ QString labelDatenName(TdbProject *label)
 {
     if (!label)
         return QString();
-    if (label->DateiTyp() == 6)
+    if (label->DateiTyp() == 6) {
         if (auto datei = eigDatei(label->EigeneDatenDateiNr()))
             return datei->Name().trimmed();
+        // the file is gone: the name it had, never its table's
+        return leseLL(*label).Logbuchprogramm.str().trimmed();
+    }
     return label->ImportDatei();
 }
 
-namespace {
-
-// The file's layout rows, records and row and the print lists of the labels bound to it, all or
-// nothing. False with the cause in German words in grund.
-bool loescheMitDrucklisten(TdbProject &p, QString &grund)
-{
-    const int32_t projektNr = p.autore();
-    // the labels bound to the file: their queued records go with it
-    std::vector<std::unique_ptr<TdbProject>> labels;
-    {
-        QList<QPair<QString, QString>> namen;
-        TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
-        for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true))
-            if (l.DateiTyp() == 6 && l.EigeneDatenDateiNr() == projektNr)
-                namen.append({l.Gruppe(), l.Name()});
-        for (const auto &[gruppe, labelName] : namen) {
-            auto g = std::make_unique<TdbProject>(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
-            if (g->FindeGruppeName(gruppe, labelName, 0))
-                labels.push_back(std::move(g));
-        }
-    }
-    std::vector<std::unique_ptr<TdbQSO>> listen;
-    for (const auto &l : labels)
-        listen.push_back(
-            std::make_unique<TdbQSO>(l.get(), eLbQSO, eDBFlushNein, eTreiberSQLite, true));
-    std::unique_ptr<TdbQSO> eintraege;
-    if (!p.ImportDatei().isEmpty())
-        eintraege = std::make_unique<TdbQSO>(&p, eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
-    TdbEingabe eingabe(eEingabeFeld, eTreiberSQLite);
-
-    // Each database in a transaction of its own, one inside the other: a failure anywhere
-    // stores nothing. The inner ones are stored first, the file's row last, so the file never
-    // goes without its records and print lists.
-    const QString prot = QStringLiteral("Datendatei löschen: ");
-    const auto listenLeeren = [&](QString &g) {
-        for (const auto &q : listen)
-            if (!q->LeereTabelle(false)) {
-                g = QStringLiteral("Die Druckliste eines Labels konnte nicht geleert werden.");
-                return false;
-            }
-        return true;
-    };
-    const auto eintraegeLeeren = [&](QString &g) {
-        if (eintraege && !eintraege->LeereTabelle(false)) {
-            g = QStringLiteral("Die Einträge der Datendatei konnten nicht gelöscht werden.");
-            return false;
-        }
-        return listen.empty() || qddata::ganzOderGarNicht(*listen.front(), listenLeeren, g, prot);
-    };
-    const auto maskeLoeschen = [&](QString &g) {
-        if (!loescheEingabeZeilen(projektNr, &g))
-            return false;
-        return eintraege ? qddata::ganzOderGarNicht(*eintraege, eintraegeLeeren, g, prot)
-                         : eintraegeLeeren(g);
-    };
-    const auto dateiLoeschen = [&](QString &g) {
-        if (!p.Loesche()) {
-            g = QStringLiteral("Die Datendatei konnte nicht gelöscht werden.");
-            return false;
-        }
-        return qddata::ganzOderGarNicht(eingabe, maskeLoeschen, g, prot);
-    };
-    return qddata::ganzOderGarNicht(p, dateiLoeschen, grund, prot);
-}
-
-} // namespace
 
 bool LoescheEigDatei(int32_t projektNr, QString &fehler)
 {
@@ -437,13 +489,34 @@ bool LoescheEigDatei(int32_t projektNr, QString &fehler)
         return false;
     }
     const QString name = p->Name();
+    // the labels bound to it, found while the file is still there
+    const auto labels = gebundeneLabels(projektNr);
+    // Four stores cannot commit together: the file's row goes first, on its own, so a failure
+    // or a kill later leaves no listed file without its data. What it leaves behind is never
+    // read: a label whose file is gone reads no print list, and a new file under the same
+    // number finds its table emptied.
     QString grund;
-    const bool ok = loescheMitDrucklisten(*p, grund);
+    const bool ok = qddata::ganzOderGarNicht(
+        *p,
+        [&](QString &g) {
+            if (p->Loesche())
+                return true;
+            g = QStringLiteral("Die Datendatei konnte nicht gelöscht werden.");
+            return false;
+        },
+        grund, kLoeschProt);
     p.reset();
     if (!ok) {
         halten.verwerfen();
         fehler = QStringLiteral("Die Datendatei „%1“ wurde nicht gelöscht: %2").arg(name, grund);
         return false;
+    }
+    if (!raeumeAuf(projektNr, labels, grund)) {
+        halten.verwerfen();
+        fehler = QStringLiteral("Die Datendatei „%1“ wurde gelöscht. Ein Teil ihrer Daten "
+                                "konnte noch nicht entfernt werden: %2")
+                     .arg(name, grund);
+        return true;
     }
     halten.weitergeben();
     return true;

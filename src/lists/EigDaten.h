@@ -52,7 +52,9 @@ std::unique_ptr<TdbProject> eigDatei(int32_t projektNr);
 int32_t eigDateiNrDesLabels(TdbProject *label);
 // Number of records of an own data file.
 int eigDatenAnzahl(int32_t projektNr);
-// Deletes layout rows, records and the project row of one own data file.
+// Deletes one own data file: its row first, then its layout rows, records and the print lists
+// of the labels bound to it. False when the file stays; true with a text in fehler when it is
+// gone but some of its data could not be removed yet.
 bool LoescheEigDatei(int32_t projektNr, QString &fehler);
 // The names of the labels bound to the own data file projektNr, sorted.
 QStringList eigDateiLabels(int32_t projektNr);

@@ -148,6 +148,14 @@ void TEigDatenLogsCtrl::Loeschen(TEigDatenLogsRec &r)
             halten.verwerfen();
             return;
         }
+        // gone, but some of its data are left: said once, truthfully
+        if (!fehler.isEmpty()) {
+            qddata::DbMeldungenHalten halten;
+            ErstelleDatenRec(r);
+            halten.verwerfen();
+            oMessages().qvAchtung(QStringLiteral("Datei löschen"), fehler);
+            return;
+        }
     }
     ErstelleDatenRec(r);
 }

@@ -150,13 +150,13 @@ TGedrucktWerte TPrintedFkt::GedrucktWerte(TdbProject *dbProject, TdbQSO &q)
         if (const int32_t d = oDates().DatumAusLog(datum); d != qddates::BadDate)
             datum = oDates().DateToDateString(d, QStringLiteral("dd.mm.yyyy"));
         // mode and band from the fields that hold them, coded as the family's log codes them;
-        // without a band field the frequency gives the band
+        // without a band field the frequency gives the band, typed in MHz or kHz
         const QString mode = q.LbGetBedeutung(16).trimmed();
         const QString band = q.LbGetBedeutung(15).trimmed();
         const QString freq = q.LbGetBedeutung(18).trimmed();
         const QChar bandCode = !band.isEmpty() ? oBaender().BandName2Code(band)
                                : !freq.isEmpty()
-                                   ? oBaender().Freq2BandNameCode(oStrings().Str2Double(freq))
+                                   ? oBaender().EingabeFreq2BandNameCode(oStrings().Str2Double(freq))
                                    : QChar();
         return {q.LbGet(LL.RufZNr > 0 ? LL.RufZNr : 1), mode, datum,
                 mode.isEmpty() ? '\0' : codeAus(QString(oModi().GetModeCode(mode))),

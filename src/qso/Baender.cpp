@@ -988,6 +988,16 @@ QChar ToBaender::Freq2BandNameCode(double d) const
     return i < 0 ? unbekanntCode : namensCode[size_t(i)];
 }
 
+double ToBaender::EingabeFreqMHz(double d) const
+{
+    return d >= 1000 && freqBandIndex(d / 1000) >= 0 ? d / 1000 : d;
+}
+
+QChar ToBaender::EingabeFreq2BandNameCode(double d) const
+{
+    return Freq2BandNameCode(EingabeFreqMHz(d));
+}
+
 QString ToBaender::Freq2BandName(double d, enumBandname Mode) const
 {
     const int i = freqBandIndex(d);

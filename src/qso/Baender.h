@@ -93,6 +93,11 @@ public:
     QChar BandName2Code(const QString &s) const;
     // BandName2Code of Freq2BandName(d, eBandnameMitFrageZeichen), without the texts.
     QChar Freq2BandNameCode(double d) const;
+    // The same for a frequency as a user or a contest log types it: in MHz (14.205) or in
+    // kHz (14205). From 1000 on a value that gives a band in kHz is read as kHz.
+    QChar EingabeFreq2BandNameCode(double d) const;
+    // d in MHz, read as EingabeFreq2BandNameCode reads it.
+    double EingabeFreqMHz(double d) const;
     QChar Band2Code(double b) const;
     QChar CabName2Code(const QString &s) const;
     QString Code2CabName(QChar c, bool Freq) const;

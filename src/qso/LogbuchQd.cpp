@@ -891,12 +891,16 @@ QString lbGetFeld(const TQSOProjekt &p, TQSOSatz satz, int g, bool EGB)
             const int32_t fi = standard ? 18 : alt ? 4 : p.LL.FreqNr;
             if (fi > 0) {
                 const QString f = feldText(p, satz, fi, EGB);
+                if (f.trimmed().isEmpty())
+                    return QString();
+                // an imported log's frequency may be in kHz (a contest log's always is)
+                const double mhz = standard || alt
+                                       ? oStrings().Str2Double(f)
+                                       : oBaender().EingabeFreqMHz(oStrings().Str2Double(f));
                 // The band code straight from the frequency, as from its band name below.
                 if (g == 15)
-                    return f.trimmed().isEmpty()
-                               ? QString()
-                               : QString(oBaender().Freq2BandNameCode(oStrings().Str2Double(f)));
-                r = bandAusFrequenz(f);
+                    return QString(oBaender().Freq2BandNameCode(mhz));
+                r = oBaender().Freq2BandName(mhz, eBandnameMitFrageZeichen);
             }
             break;
         }

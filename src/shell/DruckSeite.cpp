@@ -808,6 +808,14 @@ void TDruckSeite::btnDruckVClick(QObject *Sender)
     const QString was = Sender == btnDruck   ? Sprachtext("Drucken")
                         : Sender == btnemail ? Sprachtext("E-Mail senden")
                                              : Sprachtext("Druckvorschau");
+    // the label's own data file may have gone meanwhile: the page shows it, and nothing runs
+    const QString weg =
+        qdlists::eigDateiFehltText(oProjecte ? oProjecte->getAktLabel() : nullptr);
+    if (!weg.isEmpty()) {
+        UpdateHauptwin(true);
+        oMessages().qvAchtung(was, weg);
+        return;
+    }
     imRahmen(was, [&] {
         // The job goes unchanged to the run.
         TLabelDruckAuftrag a;

@@ -481,6 +481,8 @@ bool THauptWinDienste::Befehl(THauptWin &w, const QString &handler)
                 w.BearbeiteEigLog();
         };
         c.Execute();
+        // a file deleted or changed there: the page shows what the current label has now
+        w.UpdateHauptwin(true);
         return true;
     }
     if (h == "MenueLabelDatenQSLMClick" || h == "MenueLabelDatenQSLMONClick") {

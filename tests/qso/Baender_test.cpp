@@ -38,6 +38,30 @@ TEST(Baender, EdgesLowerLimitIncludedOnlyByFreq2Band)
     EXPECT_EQ(o.FreqS2Code(QStringLiteral("14,074")), C('e'));
 }
 
+// A frequency as typed into an own data file or written by a contest log: MHz or kHz. The
+// band name a typed value gives is the one its MHz value gives.
+TEST(Baender, ATypedFrequencyInKilohertzOrMegahertzGivesItsBand)
+{
+    ToBaender &o = oBaender();
+    const struct
+    {
+        double f;
+        double mhz;
+    } cases[] = {
+        {21074, 21.074},  {14205, 14.205},   {14.205, 14.205}, {10120, 10.12},
+        {1840, 1.84},     {3573, 3.573},     {7.074, 7.074},   {144300, 144.3},
+        {432.2, 432.2},   {1296.2, 1296.2},  {10368, 10368},   {47200, 47200},
+        {5351.5, 5.3515}, {28, 28},          {0, 0},           {999, 999},
+    };
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(o.EingabeFreqMHz(c.f), c.mhz) << c.f;
+        EXPECT_EQ(o.EingabeFreq2BandNameCode(c.f), o.Freq2BandNameCode(c.mhz)) << c.f;
+    }
+    EXPECT_EQ(o.EingabeFreq2BandNameCode(21074), o.BandName2Code(QStringLiteral("15m")));
+    EXPECT_EQ(o.EingabeFreq2BandNameCode(14205), o.BandName2Code(QStringLiteral("20m")));
+    EXPECT_EQ(o.EingabeFreq2BandNameCode(10120), o.BandName2Code(QStringLiteral("30m")));
+}
+
 TEST(Baender, EveryBandRoundTripsAndItsDefaultFrequencyFindsIt)
 {
     ToBaender &o = oBaender();

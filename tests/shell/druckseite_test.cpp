@@ -487,11 +487,31 @@ TEST_F(DruckSeite, AnOwnDataLabelShowsItsFileByNameAndNothingToPrintOnceTheFileI
     QString weg;
     ASSERT_TRUE(qdlists::LoescheEigDatei(nr, weg)) << weg.toStdString();
     rek->p.clear();
+    // the page not shown anew yet, Drucken still offered: it refuses with the red text's
+    // sentence, runs nothing, and the page shows the file gone
+    {
+        const auto antwort = dialoge();
+        meldungen.clear();
+        rek->laeufe.clear();
+        ASSERT_TRUE(seite->btnDruck->isEnabled());
+        seite->btnDruck->click();
+        EXPECT_TRUE(rek->laeufe.isEmpty());
+        ASSERT_EQ(meldungen.size(), 1);
+        EXPECT_TRUE(meldungen[0].contains(
+            QStringLiteral("Die Datendatei „Besuche“ dieses Labels ist nicht mehr vorhanden")))
+            << meldungen[0].toStdString();
+        EXPECT_FALSE(seite->lDateiFehlt->isHidden());
+        EXPECT_FALSE(seite->btnDruck->isEnabled());
+        EXPECT_FALSE(seite->btnDruckV->isEnabled());
+    }
+    rek->p.clear();
     seite->UpdateHauptwin(true);
     EXPECT_FALSE(seite->lDateiFehlt->isHidden());
     EXPECT_TRUE(seite->lDateiFehlt->text().contains(
         QStringLiteral("Die Datendatei „Besuche“ dieses Labels ist nicht mehr vorhanden")))
         << seite->lDateiFehlt->text().toStdString();
+    // the file's name still, never its table's
+    EXPECT_EQ(seite->lAktLogbuchvx4->text(), QStringLiteral("Datendatei: Besuche"));
     EXPECT_TRUE(w->qsoliste.isEmpty());
     EXPECT_TRUE(seite->lanzqsovx4->text().endsWith(QStringLiteral(" 0")));
     EXPECT_TRUE(rek->p.filter(QStringLiteral("Datenauswahl")).isEmpty());
