@@ -2009,11 +2009,9 @@ TEST_F(EigeneDatenStrasse, ThePrintedLogOfAnOwnDataLabelKeepsBandAndMode)
 
 // A label bound while its file was still empty: the date field shows only once records are
 // typed, and a band field is added to the file's form afterwards. The selection and the print
-// run find both; the card prints the date on one line and the printed log keeps date and band.
+// run find both; the printed log keeps date and band.
 TEST_F(EigeneDatenStrasse, ALabelBoundToAnEmptyFileFindsTheDateAndLaterFieldsWhenItPrints)
 {
-    if (ohnePdftotext())
-        GTEST_SKIP() << "pdftotext not installed";
     installiereDienste();
     const int32_t datei = eigeneDatei(QStringLiteral("Funkbetrieb"),
                                       {QStringLiteral("Call"), QStringLiteral("Datum"),
@@ -2046,20 +2044,12 @@ TEST_F(EigeneDatenStrasse, ALabelBoundToAnEmptyFileFindsTheDateAndLaterFieldsWhe
     auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
     call->phFeldIndex = 1;
     call->Setcaption(QStringLiteral("Call"));
-    auto *datum = neu<qdlabel::TQvPlatzhalter>(panel, 5, 20, 60, 12);
-    datum->phFeldIndex = 2;
-    datum->Setcaption(QStringLiteral("Datum"));
     ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
 
     waehleAus(l.get(), QStringLiteral("Call"), QStringLiteral("DL1"));
     druckeUndHakeAb(l.get(), {});
     ASSERT_EQ(ergebnisZeilen.size(), 2);
 
-    // each date in one piece on its card
-    EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.(\\d\\d)?\\d\\d$")))
-                  .size(),
-              2)
-        << pdfText(pdf).toStdString();
     QStringList gedruckt;
     TdbGedruckt t(eGedruckt, eTreiberSQLite);
     for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
@@ -2079,7 +2069,8 @@ TEST_F(EigeneDatenStrasse, ALabelBoundToAnEmptyFileFindsTheDateAndLaterFieldsWhe
 }
 
 // Records typed after the label was bound to the still empty file: the designer's
-// placeholder list then offers the date parts and the date among the important fields.
+// placeholder list then offers the date parts and the date among the important fields, and
+// the date dropped from it prints whole.
 TEST_F(EigeneDatenStrasse, TheDesignerOffersTheDatePartsOnceTheEmptyFileHasRecords)
 {
     installiereDienste();
@@ -2095,6 +2086,14 @@ TEST_F(EigeneDatenStrasse, TheDesignerOffersTheDatePartsOnceTheEmptyFileHasRecor
         for (const QString &e : form.PlatzhalterListe->eintraege())
             eintraege << qdlabel::TPlatzhalterListe::anzeige(e).trimmed();
     });
+    // call and date dropped from the list: the card prints the date whole, on one line
+    ASSERT_EQ(entwirfImEditor(l.get(), {1, 2}).size(), 2);
+    waehleAus(l.get(), QStringLiteral("Call"), QStringLiteral("DL1"));
+    druckeUndHakeAb(l.get(), {});
+    if (!ohnePdftotext())
+        EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+[./-]\\d+[./-]\\d+$"))),
+                  QStringList{QStringLiteral("20.03.2026")})
+            << pdfText(pdf).toStdString();
     for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)"})
         EXPECT_TRUE(eintraege.contains(QLatin1String(e)))
             << e << ": " << eintraege.join('|').toStdString();
