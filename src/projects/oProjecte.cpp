@@ -79,6 +79,9 @@ void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l, bool speichern)
     if (!l.Change(eDBChangeStd, QStringLiteral("oProjecte.EigeneDatenRollen")))
         Protokoll(QStringLiteral("Rollen der eigenen Daten nicht gespeichert: ") + l.Name() +
                   QStringLiteral(" ") + halten.ursache());
+    else if (oProjecte && !stand.isEmpty())
+        // stored: the row read again holds them
+        oProjecte->eigeneRollenStand.insert(zeile, stand);
     halten.verwerfen();
 }
 

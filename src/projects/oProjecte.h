@@ -62,7 +62,8 @@ private:
 
 public:
     // Per label row: the own data file and what its role search read when it found nothing
-    // new, so the search waits until the file grows or its fields change.
+    // new or its finds were stored, so the search waits until the file grows or its fields
+    // change.
     QHash<int32_t, QString> eigeneRollenStand;
 };
 

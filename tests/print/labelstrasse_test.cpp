@@ -35,6 +35,8 @@
 #include "label/designer/MaskenOptionen.h"
 #include "label/elements/QvLabel.h"
 #include "print/LabelDialogTextAbfrage.h"
+#include "projects/dbProjectDienste.h"
+#include "projects/oProjecte.h"
 #include "shell/QardistoMain.h"
 #include "ui/qvEdit.h"
 #include "label/designer/PlatzhalterListe.h"
@@ -2102,6 +2104,47 @@ TEST_F(EigeneDatenStrasse, TheDesignerOffersTheDatePartsOnceTheEmptyFileHasRecor
     const qsizetype datum = eintraege.indexOf(QStringLiteral("Datum"));
     ASSERT_GE(datum, 0) << eintraege.join('|').toStdString();
     EXPECT_TRUE(weitere < 0 || datum < weitere) << eintraege.join('|').toStdString();
+}
+
+// A file with no mode or frequency field: opening the selection again looks at the file
+// again only after it grew.
+TEST_F(EigeneDatenStrasse, TheRolesAFileLacksAreSoughtAgainOnlyAfterTheFileChanged)
+{
+    installiereDienste();
+    // the projects object of a running program, which keeps what was sought
+    qdprojects::startProjecte();
+    struct Ende
+    {
+        ~Ende() { qdprojects::stopProjecte(); }
+    } ende;
+    const int32_t datei = eigeneDatei(QStringLiteral("Funkbetrieb"),
+                                      {QStringLiteral("Call"), QStringLiteral("Notiz")});
+    ASSERT_GT(datei, 0);
+    auto l = eigenesLabel(QStringLiteral("Funkkarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Funkbetrieb")));
+    auto &finder = qdprojects::eigeneDatenRollenFinden();
+    auto programm = finder.set({});
+    finder.set(programm);
+    int suchen = 0;
+    const auto zaehlend = finder.scoped([&](TdbProject &d, TLLogbuch &LL) {
+        ++suchen;
+        programm(d, LL);
+    });
+    const auto oeffne = [&] {
+        screen = std::make_unique<Tauswahlqso>(nullptr, l.get(), false, nullptr);
+        screen.reset();
+    };
+    oeffne();
+    oeffne();
+    EXPECT_EQ(suchen, 1);
+    neuerEintrag(datei, {"DL1ABC", "20.03.2026"});
+    oeffne();
+    oeffne();
+    EXPECT_EQ(suchen, 2);
+    // the date field the record shows is found and kept
+    TLLogbuch LL;
+    ASSERT_TRUE(l->getLL_(LL));
+    EXPECT_EQ(LL.DatumNr, 2);
 }
 
 // The captions a user types for the call, date, mode, band and frequency fields of an own
