@@ -33,35 +33,104 @@
 
 namespace {
 
-// The call, mode, frequency and band fields of an own data file that the file does not name
-// itself: recognised by their captions as an imported log's columns are.
-void eigeneDatenRollen(TdbProject &datei, TLLogbuch &LL)
+// The role a caption of an own data file names, as a German or English user writes it:
+// 'R' call, 'D' date, 'M' mode, 'F' frequency, 'B' band; 0 for none. The caption as a whole
+// ("Betr.art", "Call-Sign") counts first, then its words ("Frequenz (MHz)", "QSO-Datum").
+char eigeneDatenRolle(const QString &caption)
 {
-    TLLogbuch namen{};
-    int n = 0;
-    while (n < qdqso::kEigeneStringsMax) {
-        const QString c = datei.GlobCNr2Feldname(n + 1, false, 0, false, false).trimmed();
+    struct Name
+    {
+        const char *name;
+        char rolle;
+    };
+    static const Name ganz[] = {{"call", 'R'},     {"callsign", 'R'},    {"rufzeichen", 'R'},
+                                {"rufz", 'R'},     {"qslcall", 'R'},     {"datum", 'D'},
+                                {"date", 'D'},     {"qsodate", 'D'},     {"qsodatum", 'D'},
+                                {"mode", 'M'},     {"modus", 'M'},       {"betriebsart", 'M'},
+                                {"betrart", 'M'},  {"art", 'M'},         {"band", 'B'},
+                                {"freq", 'F'},     {"frequenz", 'F'},    {"frequency", 'F'},
+                                {"qrg", 'F'},      {"qrg1", 'F'},        {"mhz", 'F'},
+                                {"khz", 'F'}};
+    // a band given in MHz is still the band: the band's word wins over a unit
+    static const Name woerter[] = {{"band", 'B'},      {"rufzeichen", 'R'},  {"call", 'R'},
+                                   {"callsign", 'R'},  {"datum", 'D'},       {"date", 'D'},
+                                   {"betriebsart", 'M'}, {"mode", 'M'},      {"frequenz", 'F'},
+                                   {"frequency", 'F'}, {"freq", 'F'},        {"qrg", 'F'},
+                                   {"mhz", 'F'},       {"khz", 'F'}};
+    const QString klein = caption.toLower();
+    QString kompakt;
+    QStringList teile;
+    QString wort;
+    for (const QChar c : klein) {
+        if (c.isLetterOrNumber()) {
+            kompakt += c;
+            wort += c;
+        } else if (!wort.isEmpty()) {
+            teile << wort;
+            wort.clear();
+        }
+    }
+    if (!wort.isEmpty())
+        teile << wort;
+    for (const Name &n : ganz)
+        if (kompakt == QLatin1String(n.name))
+            return n.rolle;
+    for (const Name &n : woerter)
+        if (teile.contains(QLatin1String(n.name)))
+            return n.rolle;
+    return 0;
+}
+
+// The captions of an own data file's fields, in field order.
+QStringList eigeneDatenCaptions(TdbProject &datei)
+{
+    QStringList r;
+    while (r.size() < qdqso::kEigeneStringsMax) {
+        const QString c = datei.GlobCNr2Feldname(int(r.size()) + 1, false, 0, false, false).trimmed();
         if (c.isEmpty())
             break;
-        namen.DBBlock[n++].s.setStr(c.left(10));
+        r << c;
     }
-    int32_t band = 0;
-    for (int i = 0; i < n && band == 0; ++i)
-        if (namen.DBBlock[i].s.str().compare(QLatin1String("BAND"), Qt::CaseInsensitive) == 0)
-            band = i + 1;
-    NormiereSpalten(namen, false);
+    return r;
+}
+
+// The call, mode, frequency and band fields of an own data file, by their captions; a role
+// already set stays.
+void eigeneDatenRollen(TdbProject &datei, TLLogbuch &LL)
+{
+    const QStringList captions = eigeneDatenCaptions(datei);
+    int32_t ruf = 0, mode = 0, freq = 0, band = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        int32_t *rolle = nullptr;
+        switch (eigeneDatenRolle(captions[i])) {
+        case 'R':
+            rolle = &ruf;
+            break;
+        case 'M':
+            rolle = &mode;
+            break;
+        case 'F':
+            rolle = &freq;
+            break;
+        case 'B':
+            rolle = &band;
+            break;
+        default:
+            break;
+        }
+        if (rolle && *rolle == 0)
+            *rolle = i + 1;
+    }
     // TLLogbuch is packed: its fields by value
-    auto nimm = [n](int32_t rolle, int32_t gefunden) {
-        return rolle == 0 && gefunden > 0 && gefunden <= n ? gefunden : rolle;
-    };
-    LL.RufZNr = nimm(LL.RufZNr, namen.RufZNr);
-    LL.ModeNr = nimm(LL.ModeNr, namen.ModeNr);
-    LL.FreqNr = nimm(LL.FreqNr, namen.FreqNr);
+    auto nimm = [](int32_t rolle, int32_t gefunden) { return rolle == 0 ? gefunden : rolle; };
+    LL.RufZNr = nimm(LL.RufZNr, ruf);
+    LL.ModeNr = nimm(LL.ModeNr, mode);
+    LL.FreqNr = nimm(LL.FreqNr, freq);
     LL.BandNr = nimm(LL.BandNr, band);
 }
 
-// The date field of an own data file: the first field whose typed values are all dates, in
-// any form a log writes; 0 when no field is.
+// The date field of an own data file: of the fields whose typed values are all dates, in any
+// form a log writes, the first one captioned as a date, else the first one; 0 when no field is.
 int32_t eigeneDatenDatumsfeld(TdbProject &datei)
 {
     std::array<int, qdqso::kEigeneStringsMax + 1> daten{};
@@ -79,8 +148,13 @@ int32_t eigeneDatenDatumsfeld(TdbProject &datei)
             else
                 ++daten[size_t(i)];
         }
+    const QStringList captions = eigeneDatenCaptions(datei);
+    const auto datumsfeld = [&](int i) { return daten[size_t(i)] > 0 && !anderes[size_t(i)]; };
+    for (int i = 1; i <= int(captions.size()); ++i)
+        if (datumsfeld(i) && eigeneDatenRolle(captions[i - 1]) == 'D')
+            return i;
     for (int i = 1; i <= qdqso::kEigeneStringsMax; ++i)
-        if (daten[size_t(i)] > 0 && !anderes[size_t(i)])
+        if (datumsfeld(i))
             return i;
     return 0;
 }
@@ -1417,6 +1491,13 @@ void qdimport::EigeneDatenRollen(TdbProject &datei, TLLogbuch &LL)
     if (LL.DatumNr == 0)
         LL.DatumNr = eigeneDatenDatumsfeld(datei);
     eigeneDatenRollen(datei, LL);
+}
+
+QString qdimport::EigeneDatenStand(TdbProject &datei)
+{
+    TdbQSO q(&datei, eQSOLB6, eDBFlushNein, eTreiberSQLite, false);
+    return QString::number(q.Zaehle(QString(), QStringLiteral("*"))) + QLatin1Char('\n') +
+           eigeneDatenCaptions(datei).join(QLatin1Char('\n'));
 }
 
 QString qdimport::BeschaedigtText(const QList<int> &zeilen)

@@ -191,4 +191,6 @@ QString BeschaedigtText(const QList<int> &zeilen);
 // The call, date, mode, band and frequency fields of the own data file datei for the roles of
 // LL that are 0; a role already set stays.
 void EigeneDatenRollen(TdbProject &datei, TLLogbuch &LL);
+// What the roles of the own data file datei are found from: its record count and captions.
+QString EigeneDatenStand(TdbProject &datei);
 } // namespace qdimport

@@ -23,6 +23,7 @@
 #include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
 #include "qso/QSOListen.h"
 #include "qso/dbQSO.h"
 #include "print/PrintIntern.h"
@@ -130,6 +131,9 @@ Tauswahlqso::Tauswahlqso(QWidget *owner, TdbProject *label, bool embedded, TqvFo
     : TqvForm(owner), Hauptform(haupt), dbLabel(label), eingebettet(embedded)
 {
     setObjectName(QStringLiteral("auswahlqso"));
+    // own data fields that came with records or fields added since the label was bound
+    if (dbLabel)
+        qdprojects::ergaenzeEigeneDatenRollen(*dbLabel);
     try {
         baueFormular();
         baueListen();

@@ -31,5 +31,9 @@ Seam<TdbProject *()> &aktEingabe();
 // Finds in the own data file datei the fields for the roles of LL that are 0 (call, date, mode,
 // band, frequency), as binding a label to the file does; by default nothing is found.
 Seam<void(TdbProject &datei, TLLogbuch &LL)> &eigeneDatenRollenFinden();
+// What eigeneDatenRollenFinden reads of the file datei (its record count and captions), so a
+// search that found nothing is not repeated until the file changes; by default empty: always
+// searched.
+Seam<QString(TdbProject &datei)> &eigeneDatenStand();
 
 } // namespace qdprojects

@@ -135,6 +135,12 @@ Seam<void(TdbProject &, TLLogbuch &)> &eigeneDatenRollenFinden()
     return s;
 }
 
+Seam<QString(TdbProject &)> &eigeneDatenStand()
+{
+    static Seam<QString(TdbProject &)> s([](TdbProject &) { return QString(); });
+    return s;
+}
+
 } // namespace qdprojects
 
 // ---------------------------------------------------------------- frame and writes

@@ -13,6 +13,8 @@
 #include "projects/dbProjectDienste.h"
 #include "projects/dbProjectSpalten.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -91,34 +93,52 @@ QString nichtGespeichertText(const QString &name, const QString &grund)
 
 } // namespace
 
-// A label bound to an own data file before the file's call, date, mode, band and frequency
-// fields were kept with it carries 0 for all of them: they are found in the file once and
-// stored with the row. A store that fails tells nothing; the row holds them until it is
-// written, and the next opening finds them again.
-void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l)
+// A label bound to an own data file carries 0 for each of the file's call, date, mode, band
+// and frequency fields it was not given: bound by an older version, bound while the file had
+// no records to tell its date field, or a field added to the file later. Those are found in
+// the file and stored with the row; roles already set stay. A store that fails tells nothing;
+// the row holds them until it is written, and the next opening finds them again.
+void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l, bool speichern)
 {
     TLLogbuch LL;
     if (!zeileAktuell(l) || !l.getLL_(LL) || LL.DateiTyp != qdprojects::kDateiTypEigeneDaten)
         return;
-    const auto ohneRolle = [](const TLLogbuch &ll) {
-        return ll.RufZNr == 0 && ll.DatumNr == 0 && ll.ModeNr == 0 && ll.BandNr == 0 &&
-               ll.FreqNr == 0;
+    const auto rollen = [](const TLLogbuch &ll) {
+        return std::array<int32_t, 5>{ll.RufZNr, ll.DatumNr, ll.ModeNr, ll.BandNr, ll.FreqNr};
     };
-    if (!ohneRolle(LL))
+    const std::array<int32_t, 5> vorher = rollen(LL);
+    if (std::find(vorher.begin(), vorher.end(), 0) == vorher.end())
         return;
     // a file that is gone keeps the label without roles
     const int32_t nr = l.EigeneDatenDateiNr();
     TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
     if (nr <= 0 || !datei.FindeNr(nr) || datei.autore() != nr)
         return;
-    qdprojects::eigeneDatenRollenFinden()(datei, LL);
-    if (ohneRolle(LL))
+    // the file as the last search that found nothing new read it
+    const int32_t zeile = l.getWorkRefNr();
+    QString stand = qdprojects::eigeneDatenStand()(datei);
+    if (!stand.isEmpty())
+        stand = QString::number(nr) + QLatin1Char('\n') + stand;
+    if (oProjecte && !stand.isEmpty() && oProjecte->eigeneRollenStand.value(zeile) == stand)
         return;
+    qdprojects::eigeneDatenRollenFinden()(datei, LL);
+    if (rollen(LL) == vorher) {
+        if (oProjecte && !stand.isEmpty())
+            oProjecte->eigeneRollenStand.insert(zeile, stand);
+        return;
+    }
+    if (oProjecte)
+        oProjecte->eigeneRollenStand.remove(zeile);
     l.setLL(LL);
+    if (!speichern)
+        return;
     qddata::DbMeldungenHalten halten;
     if (!l.Change(eDBChangeStd, QStringLiteral("oProjecte.EigeneDatenRollen")))
         Protokoll(QStringLiteral("Rollen der eigenen Daten nicht gespeichert: ") + l.Name() +
                   QStringLiteral(" ") + halten.ursache());
+    else if (oProjecte && !stand.isEmpty())
+        // stored: the row read again holds them
+        oProjecte->eigeneRollenStand.insert(zeile, stand);
     halten.verwerfen();
 }
 

@@ -5,6 +5,7 @@
 #include "projects/LBFeld.h"
 #include "projects/dbProjectTabelle.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -67,16 +68,25 @@ private:
     QString nichtGespeichert_;
     // The row of the current label whose roles were last looked at.
     int32_t rollenGeprueft = 0;
+
+public:
+    // Per label row: the own data file and what its role search read when it found nothing
+    // new or its finds were stored, so the search waits until the file grows or its fields
+    // change.
+    QHash<int32_t, QString> eigeneRollenStand;
 };
 
 // The projects object; nullptr before startProjecte and after stopProjecte.
 extern ToProjecte *oProjecte;
 
 namespace qdprojects {
-// A label row bound to an own data file that names none of the file's call, date, mode, band
-// and frequency fields gets those the file holds, and is stored; when the store fails the row
-// object keeps them.
-void ergaenzeEigeneDatenRollen(TdbProject &label);
+// A label row bound to an own data file gets the call, date, mode, band and frequency fields
+// it does not name yet from the file, as far as the file holds them (a date field needs
+// records), and is stored; when the store fails the row object keeps them. Called where the
+// roles are used: a search that found nothing is repeated only after the file changed.
+// With speichern false the roles stay in the row object only (a label open in the designer
+// is stored when the user finishes).
+void ergaenzeEigeneDatenRollen(TdbProject &label, bool speichern = true);
 void startProjecte();
 void stopProjecte();
 } // namespace qdprojects

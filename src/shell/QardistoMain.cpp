@@ -227,6 +227,7 @@ int32_t blattAufloesung(const QObject *besitzer)
 //   projects        qsoTabelleSchliessen/Oeffnen  the QSO table around a new key (qso)
 //   projects        eigeneDatenRollenFinden     an own data file's call, date, mode, band and
 //                                               frequency fields (import)
+//   projects        eigeneDatenStand            what that search reads of the file (import)
 // By the installers called here:
 //   installiereUntereDienste (in bereiteAnwendungVor): message and dialog services,
 //       prefix choice, printer choice, printer start step
@@ -272,6 +273,7 @@ void installiereDienste()
                oDatQSO->Open(p, was, oDBFkt->DummyTreiber, eTreiberSQLite, true);
     });
     qdprojects::eigeneDatenRollenFinden().set(qdimport::EigeneDatenRollen);
+    qdprojects::eigeneDatenStand().set(qdimport::EigeneDatenStand);
 }
 
 // Program-wide service objects, freed in reverse order at the end.

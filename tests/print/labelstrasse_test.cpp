@@ -35,6 +35,8 @@
 #include "label/designer/MaskenOptionen.h"
 #include "label/elements/QvLabel.h"
 #include "print/LabelDialogTextAbfrage.h"
+#include "projects/dbProjectDienste.h"
+#include "projects/oProjecte.h"
 #include "shell/QardistoMain.h"
 #include "ui/qvEdit.h"
 #include "label/designer/PlatzhalterListe.h"
@@ -2005,6 +2007,181 @@ TEST_F(EigeneDatenStrasse, ThePrintedLogOfAnOwnDataLabelKeepsBandAndMode)
     EXPECT_EQ(sortiert(gedruckt), sortiert({QStringLiteral("DL1ABC 20 m SSB 03.01.2027"),
                                             QStringLiteral("DL1ABC 40 m SSB 04.01.2027"),
                                             QStringLiteral("DL1ABC 20 m CW 05.01.2027")}));
+}
+
+// A label bound while its file was still empty: the date field shows only once records are
+// typed, and a band field is added to the file's form afterwards. The selection and the print
+// run find both; the printed log keeps date and band.
+TEST_F(EigeneDatenStrasse, ALabelBoundToAnEmptyFileFindsTheDateAndLaterFieldsWhenItPrints)
+{
+    installiereDienste();
+    const int32_t datei = eigeneDatei(QStringLiteral("Funkbetrieb"),
+                                      {QStringLiteral("Call"), QStringLiteral("Datum"),
+                                       QStringLiteral("Mode")});
+    ASSERT_GT(datei, 0);
+    auto l = eigenesLabel(QStringLiteral("Funkkarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Funkbetrieb")));
+    // the band field added to the form in its editor
+    {
+        TEingabeEditor ed(nullptr);
+        ed.NeuModus = false;
+        ed.Ladeeingabe(datei);
+        ed.resize(600, 400);
+        ed.show();
+        ed.btnFeld->click();
+        klickeAuf(ed.blatt, QPoint(150, 20 + 30 * 3));
+        const QString vorgabe = ed.elemente().last().Text;
+        for (int k = 0; k < vorgabe.size(); ++k)
+            taste(&ed, Qt::Key_Backspace);
+        for (const QChar c : QStringLiteral("Band"))
+            taste(&ed, Qt::Key_A, QString(c));
+        ed.btnOKClick();
+        ASSERT_EQ(ed.ModalResult(), 1);
+    }
+    const QList<QStringList> werte{{"DL1ABC", "20.03.2026", "SSB", "20M"},
+                                   {"DL1ABC", "21.03.2026", "CW", "40M"}};
+    for (const QStringList &w : werte)
+        neuerEintrag(datei, w);
+    panel.Elemente.Clear();
+    auto *call = neu<qdlabel::TQvPlatzhalter>(panel, 5, 5, 60, 12);
+    call->phFeldIndex = 1;
+    call->Setcaption(QStringLiteral("Call"));
+    ASSERT_TRUE(qdlabel::TLabelBlattFkt().SaveLabel(panel, *l));
+
+    waehleAus(l.get(), QStringLiteral("Call"), QStringLiteral("DL1"));
+    druckeUndHakeAb(l.get(), {});
+    ASSERT_EQ(ergebnisZeilen.size(), 2);
+
+    QStringList gedruckt;
+    TdbGedruckt t(eGedruckt, eTreiberSQLite);
+    for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+        gedruckt << t.Call().trimmed() + QLatin1Char(' ') +
+                        TPrintedBrowCtrl::BandText(t).trimmed() + QLatin1Char(' ') +
+                        TPrintedBrowCtrl::ModeText(t).trimmed() + QLatin1Char(' ') +
+                        oDates().DateToDateString(t.QSODatum(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(sortiert(gedruckt), sortiert({QStringLiteral("DL1ABC 20 m SSB 20.03.2026"),
+                                            QStringLiteral("DL1ABC 40 m CW 21.03.2026")}));
+    // found once, stored with the label
+    TdbProject gelesen(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(gelesen.reloadRef(l->getWorkRefNr()));
+    TLLogbuch LL;
+    ASSERT_TRUE(gelesen.getLL_(LL));
+    EXPECT_EQ(LL.DatumNr, 2);
+    EXPECT_EQ(LL.BandNr, 4);
+}
+
+// Records typed after the label was bound to the still empty file: the designer's
+// placeholder list then offers the date parts and the date among the important fields, and
+// the date dropped from it prints whole.
+TEST_F(EigeneDatenStrasse, TheDesignerOffersTheDatePartsOnceTheEmptyFileHasRecords)
+{
+    installiereDienste();
+    const int32_t datei = eigeneDatei(QStringLiteral("Funkbetrieb"),
+                                      {QStringLiteral("Call"), QStringLiteral("Datum"),
+                                       QStringLiteral("Band"), QStringLiteral("Mode")});
+    ASSERT_GT(datei, 0);
+    auto l = eigenesLabel(QStringLiteral("Funkkarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Funkbetrieb")));
+    neuerEintrag(datei, {"DL1ABC", "20.03.2026", "20M", "SSB"});
+    QStringList eintraege;
+    imEditor(l.get(), 1000, 700, [&](qdlabel::TQvBlatt &, qdlabel::TMaskenEditorqd4 &form) {
+        for (const QString &e : form.PlatzhalterListe->eintraege())
+            eintraege << qdlabel::TPlatzhalterListe::anzeige(e).trimmed();
+    });
+    // call and date dropped from the list: the card prints the date whole, on one line
+    ASSERT_EQ(entwirfImEditor(l.get(), {1, 2}).size(), 2);
+    waehleAus(l.get(), QStringLiteral("Call"), QStringLiteral("DL1"));
+    druckeUndHakeAb(l.get(), {});
+    if (!ohnePdftotext())
+        EXPECT_EQ(pdfWoerter(pdf, QRegularExpression(QStringLiteral("^\\d+[./-]\\d+[./-]\\d+$"))),
+                  QStringList{QStringLiteral("20.03.2026")})
+            << pdfText(pdf).toStdString();
+    for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)"})
+        EXPECT_TRUE(eintraege.contains(QLatin1String(e)))
+            << e << ": " << eintraege.join('|').toStdString();
+    // the date stands before the group of further fields
+    const qsizetype weitere = eintraege.indexOf(QRegularExpression(QStringLiteral("^weitere.*")));
+    const qsizetype datum = eintraege.indexOf(QStringLiteral("Datum"));
+    ASSERT_GE(datum, 0) << eintraege.join('|').toStdString();
+    EXPECT_TRUE(weitere < 0 || datum < weitere) << eintraege.join('|').toStdString();
+}
+
+// A file with no mode or frequency field: opening the selection again looks at the file
+// again only after it grew.
+TEST_F(EigeneDatenStrasse, TheRolesAFileLacksAreSoughtAgainOnlyAfterTheFileChanged)
+{
+    installiereDienste();
+    // the projects object of a running program, which keeps what was sought
+    qdprojects::startProjecte();
+    struct Ende
+    {
+        ~Ende() { qdprojects::stopProjecte(); }
+    } ende;
+    const int32_t datei = eigeneDatei(QStringLiteral("Funkbetrieb"),
+                                      {QStringLiteral("Call"), QStringLiteral("Notiz")});
+    ASSERT_GT(datei, 0);
+    auto l = eigenesLabel(QStringLiteral("Funkkarte"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Funkbetrieb")));
+    auto &finder = qdprojects::eigeneDatenRollenFinden();
+    auto programm = finder.set({});
+    finder.set(programm);
+    int suchen = 0;
+    const auto zaehlend = finder.scoped([&](TdbProject &d, TLLogbuch &LL) {
+        ++suchen;
+        programm(d, LL);
+    });
+    const auto oeffne = [&] {
+        screen = std::make_unique<Tauswahlqso>(nullptr, l.get(), false, nullptr);
+        screen.reset();
+    };
+    oeffne();
+    oeffne();
+    EXPECT_EQ(suchen, 1);
+    neuerEintrag(datei, {"DL1ABC", "20.03.2026"});
+    oeffne();
+    oeffne();
+    EXPECT_EQ(suchen, 2);
+    // the date field the record shows is found and kept
+    TLLogbuch LL;
+    ASSERT_TRUE(l->getLL_(LL));
+    EXPECT_EQ(LL.DatumNr, 2);
+}
+
+// The captions a user types for the call, date, mode, band and frequency fields of an own
+// data file, in German and English: binding the label finds each field.
+TEST_F(EigeneDatenStrasse, TheFieldsOfAnOwnDataFileAreFoundByTheirGermanAndEnglishCaptions)
+{
+    installiereDienste();
+    struct Fall
+    {
+        QStringList felder;
+        int32_t ruf, datum, mode, band, freq;
+    };
+    const QList<Fall> faelle{
+        {{"Rufzeichen", "Datum", "Betriebsart", "Frequenz (MHz)"}, 1, 2, 3, 0, 4},
+        {{"Band", "Callsign", "Date", "Betr.art", "Frequency"}, 2, 3, 4, 1, 5},
+        {{"Notiz", "QRG", "Mode", "Call", "QSO-Datum"}, 4, 5, 3, 0, 2},
+        {{"Frequenz", "Band (m)", "Call-Sign", "Datum", "Betriebsart"}, 3, 4, 5, 2, 1},
+        {{"kHz", "Call", "Datum des Besuchs", "Mode"}, 2, 3, 4, 0, 1},
+    };
+    int n = 0;
+    for (const Fall &f : faelle) {
+        const QString name = QStringLiteral("Datei%1").arg(++n);
+        SCOPED_TRACE(name.toStdString());
+        const int32_t datei = eigeneDatei(name, f.felder);
+        ASSERT_GT(datei, 0);
+        QStringList satz;
+        for (const QString &c : f.felder)
+            satz << (c.contains(QStringLiteral("Dat")) ? QStringLiteral("07.03.2025")
+                                                       : QStringLiteral("x") + c.left(2));
+        neuerEintrag(datei, satz);
+        auto l = eigenesLabel(QStringLiteral("Karte%1").arg(n));
+        ASSERT_TRUE(bindeEigeneDatei(l.get(), name));
+        TLLogbuch LL;
+        ASSERT_TRUE(l->getLL_(LL));
+        EXPECT_EQ((QList<int32_t>{LL.RufZNr, LL.DatumNr, LL.ModeNr, LL.BandNr, LL.FreqNr}),
+                  (QList<int32_t>{f.ruf, f.datum, f.mode, f.band, f.freq}));
+    }
 }
 
 // Two labels on one own data file each keep their own print list; deleting the file names

@@ -6,6 +6,7 @@
 #include "label/elements/QvPlatzhalter.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
 
 #include <algorithm>
 
@@ -135,6 +136,9 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
 {
     ResetAktElement(false, false, false, false, false, true);
     NeuEingabe = eNeuEingabeNichts;
+    // own data fields that came with records typed while the designer is open
+    if (dbLabel)
+        qdprojects::ergaenzeEigeneDatenRollen(*dbLabel, false);
     if (!Platzhalter_getVisible()) {
         QStringList L = Platzhalterliste;
         bool neu = false;

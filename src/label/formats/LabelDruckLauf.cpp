@@ -10,6 +10,7 @@
 #include "label/formats/LabelFkt.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
+#include "projects/oProjecte.h"
 #include "qso/LogbuchQd.h"
 #include "qso/dbQSO.h"
 
@@ -231,6 +232,8 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a)
     TdbProject *l = a.dbLabel;
     if (!l || l->Name().isEmpty())
         return false;
+    // own data fields that came with records or fields added since the label was bound
+    qdprojects::ergaenzeEigeneDatenRollen(*l);
     // Several QSOs on one card of a table need the print list sorted by call or DXCC.
     if (l->EMailTyp() == kEMailKein) {
         const QString prog = l->LogbuchProgramm();
