@@ -2182,6 +2182,15 @@ TEST_F(EigeneDatenStrasse, TheFieldsOfAnOwnDataFileAreFoundByTheirGermanAndEngli
         EXPECT_EQ((QList<int32_t>{LL.RufZNr, LL.DatumNr, LL.ModeNr, LL.BandNr, LL.FreqNr}),
                   (QList<int32_t>{f.ruf, f.datum, f.mode, f.band, f.freq}));
     }
+    // bound to another file, a label takes that file's fields, none of the former file's
+    auto l = eigenesLabel(QStringLiteral("Wechsel"));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Datei1")));
+    ASSERT_TRUE(bindeEigeneDatei(l.get(), QStringLiteral("Datei2")));
+    TLLogbuch LL;
+    ASSERT_TRUE(l->getLL_(LL));
+    const Fall &zwei = faelle[1];
+    EXPECT_EQ((QList<int32_t>{LL.RufZNr, LL.DatumNr, LL.ModeNr, LL.BandNr, LL.FreqNr}),
+              (QList<int32_t>{zwei.ruf, zwei.datum, zwei.mode, zwei.band, zwei.freq}));
 }
 
 // Two labels on one own data file each keep their own print list; deleting the file names
