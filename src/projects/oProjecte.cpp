@@ -109,6 +109,9 @@ void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l, bool speichern)
     const std::array<int32_t, 5> vorher = rollen(LL);
     if (std::find(vorher.begin(), vorher.end(), 0) == vorher.end())
         return;
+    // Finding them reads the file, and opening its tables may write: whatever fails here is
+    // retried at the next use, without a word to the user.
+    qddata::DbMeldungenHalten halten;
     // a file that is gone keeps the label without roles
     const int32_t nr = l.EigeneDatenDateiNr();
     TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
@@ -132,7 +135,6 @@ void qdprojects::ergaenzeEigeneDatenRollen(TdbProject &l, bool speichern)
     l.setLL(LL);
     if (!speichern)
         return;
-    qddata::DbMeldungenHalten halten;
     if (!l.Change(eDBChangeStd, QStringLiteral("oProjecte.EigeneDatenRollen")))
         Protokoll(QStringLiteral("Rollen der eigenen Daten nicht gespeichert: ") + l.Name() +
                   QStringLiteral(" ") + halten.ursache());

@@ -314,7 +314,7 @@ TEST_F(EigeneRollen, ALabelStoredWithoutRolesGetsThemAtTheNextStart)
         << gedruckt.join('|').toStdString() << " / " << boxen.join('\n').toStdString();
 }
 
-// The disk fails once the label's roles are found in its file, as the label is opened from the
+// The disk fails while the label's roles are found in its file, as the label is opened from the
 // label list: its stored row stays as it was, no message is shown, and it opens with the roles
 // (the printed log takes its call and date); the next opening on a sound disk stores them.
 TEST_F(EigeneRollen, ARoleStoreThatFailsLeavesTheRowAndTheLabelOpensWithItsRoles)
@@ -337,13 +337,14 @@ TEST_F(EigeneRollen, ARoleStoreThatFailsLeavesTheRowAndTheLabelOpensWithItsRoles
     const auto bytes = [](const TLLogbuch &LL) {
         return QByteArray(reinterpret_cast<const char *>(&LL), sizeof LL);
     };
-    // the program's finder, with the disk failing from its answer on
+    // the program's finder, with the disk failing from its start on: finding reads the file,
+    // and opening its tables may write
     auto &finder = qdprojects::eigeneDatenRollenFinden();
     auto programm = finder.set({});
     finder.set(programm);
     const auto scharf = finder.scoped([&](TdbProject &datei, TLLogbuch &LL) {
-        programm(datei, LL);
         platte.voll = true;
+        programm(datei, LL);
     });
     QStringList boxen;
     const qdbase::MeldungAnzeige vorherige =
