@@ -7,6 +7,7 @@
 #include "base/Sprache.h"
 #include "base/ssMeldung.h"
 #include "base/oDates.h"
+#include "data/DatenUebernahme.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 
@@ -588,6 +589,15 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
     const TSaveArray &e = *d.eintrag;
     const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
     const int64_t groesse = QFileInfo(d.quelle).size();
+    // A link, a pipe or a device in the set is never read in place of the file.
+    QFile art;
+    if (QFileInfo(d.quelle).isSymLink() ||
+        qdbase::oeffneNurDatei(d.quelle, art) == qdbase::Lesen::KeineDatei) {
+        scheitere(l, ohneDatei(d.name) + Sprachtext(QStringLiteral(" ist keine gewöhnliche "
+                                                                   "Datei und wurde nicht "
+                                                                   "zurückgesichert.")));
+        return false;
+    }
     if (!QFileInfo(d.quelle).isFile() || groesse <= 0) {
         scheitere(l, ohneDatei(d.name) + Sprachtext(QStringLiteral(" ist leer oder fehlt und "
                                                                    "wurde nicht "
@@ -628,12 +638,16 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
         }
         platz -= groesse;
     }
-    // A database must be one, or the program could not open it afterwards.
-    if (d.inhalt.toUpper().endsWith(QLatin1String(".DB")) && !qdbackup::istSqliteDatei(neu)) {
-        scheitere(l, ohneDatei(d.inhalt) +
-                         Sprachtext(QStringLiteral(" ist keine gültige Datenbank und wurde "
-                                                   "nicht zurückgesichert.")));
-        return false;
+    // A database must be whole, or the program would work on a damaged file afterwards.
+    if (d.inhalt.toUpper().endsWith(QLatin1String(".DB"))) {
+        const bool gesund = qddata::datenbankGesund(neu);
+        qdbackup::entferneNebendateien(neu);
+        if (!gesund) {
+            scheitere(l, Sprachtext(QStringLiteral("Die Sicherung „")) + d.inhalt +
+                             Sprachtext(QStringLiteral("“ ist beschädigt und wurde nicht "
+                                                       "zurückgesichert.")));
+            return false;
+        }
     }
     return true;
 }
