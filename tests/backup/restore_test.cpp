@@ -1034,9 +1034,9 @@ TEST_F(Unterbrochen, ALinkAtTheLiveNameIsMovedAsideAndNeverOpened)
         TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
         ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
         EXPECT_TRUE(fehler.first().startsWith(
-            QStringLiteral("Diese Dateien sind keine gewöhnlichen Dateien, sondern Verweise "
-                           "(Links) oder Geräte, und werden nicht geöffnet: ") +
-            ziel))
+            ziel + QStringLiteral(" ist ein Verweis (Link) und wird nicht geöffnet; es wurde als ") +
+            ziel + QStringLiteral(".abgelehnt beiseitegelegt. Worauf ein Verweis zeigt, bleibt "
+                                  "unverändert.")))
             << qPrintable(fehler.first());
         EXPECT_EQ(QFileInfo(ziel + ".abgelehnt").symLinkTarget(), opfer);
         EXPECT_EQ(lies(opfer), opferVorher);
@@ -1051,6 +1051,30 @@ TEST_F(Unterbrochen, ALinkAtTheLiveNameIsMovedAsideAndNeverOpened)
             EXPECT_FALSE(qdbase::existiertOhneLink(ziel));
         }
     }
+}
+
+// A pipe at the live name whose first spare name is taken moves to the next free one, and
+// the start says where it went; it is never opened.
+TEST_F(Unterbrochen, APipeAtTheLiveNameMovesToAFreeNameAndIsNamedAsWhatItIs)
+{
+    QFile::remove(journal);
+    QFile::remove(ziel + ".qdalt");
+    QFile::remove(ziel);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ziel).constData(), 0600), 0);
+    schreibe(ziel + ".abgelehnt", "frueher");
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(fehler.first(),
+              ziel + QStringLiteral(" ist keine gewöhnliche Datei und wird nicht geöffnet; es "
+                                    "wurde als ") +
+                  ziel + QStringLiteral(".abgelehnt2 beiseitegelegt."));
+    EXPECT_FALSE(qdbase::existiertOhneLink(ziel));
+    struct stat sb
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(ziel + ".abgelehnt2").constData(), &sb), 0);
+    EXPECT_TRUE(S_ISFIFO(sb.st_mode));
+    EXPECT_EQ(lies(ziel + ".abgelehnt"), "frueher");
 }
 
 TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
