@@ -5,6 +5,7 @@
 #include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
+#include "data/DatenUebernahme.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 
@@ -169,6 +170,11 @@ void TBackupAutoFkt::melde(const QString &autorestorepfad, const QString &autore
     case eAutorestoreKopieLeer:
         grund = QStringLiteral("Die automatische Kopie %1 ist leer.").arg(kopie);
         break;
+    case eAutorestoreBeschaedigt:
+        grund = QStringLiteral("Die Sicherung „%1“ ist beschädigt und wurde nicht "
+                               "zurückgesichert.")
+                    .arg(kopie);
+        break;
     case eAutorestoreLesen:
         grund = QStringLiteral("Die automatische Kopie %1 kann nicht gelesen werden (Lese- oder "
                                "Schreibfehler des Datenträgers).")
@@ -272,6 +278,13 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
         return eAutorestoreVerschieben;
     default:
         return eAutorestoreSchreiben;
+    }
+    // A cut-off or foreign copy never takes the label file's place.
+    const bool gesund = qddata::datenbankGesund(temp);
+    qdbackup::entferneNebendateien(temp);
+    if (!gesund) {
+        QFile::remove(temp);
+        return eAutorestoreBeschaedigt;
     }
     // The program's connection lets the old file go and opens the new one afterwards.
     const auto getrennt = sqliteDriverListe().SchliesseFuerDateien({ziel});

@@ -17,7 +17,8 @@ enum enumAutorestoreCode : uint8_t {
     eAutorestoreTempDatei = 3,
     eAutorestoreKopieOeffnen = 4,
     eAutorestoreKopieLeer = 5,
-    eAutorestoreKeineDatei = 6, // the copy is a pipe, a device or a folder
+    eAutorestoreKeineDatei = 6,  // the copy is a pipe, a device or a folder
+    eAutorestoreBeschaedigt = 7, // the copy is no sound database
     eAutorestoreSchreiben = 11,
     eAutorestoreLesen = 12,
     eAutorestoreVerschieben = 21,

@@ -145,8 +145,6 @@ Zip entpackeEintrag(const QString &archiv, const QString &eintrag, const QString
 
 // Bytes free for a file in the folder; a large number when it cannot be told.
 int64_t freierPlatz(const QString &ordner);
-// Whether the file begins as an SQLite database does.
-bool istSqliteDatei(const QString &datei);
 
 // One file of a restore: the checked copy beside the live file, swapped in as a whole.
 struct Tausch

@@ -741,11 +741,6 @@ int64_t freierPlatz(const QString &ordner)
     return s.bytesAvailable();
 }
 
-bool istSqliteDatei(const QString &datei)
-{
-    return istSqlite(datei);
-}
-
 // --- Swapping a restore in
 
 namespace {

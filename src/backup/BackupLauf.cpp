@@ -7,6 +7,7 @@
 #include "base/Sprache.h"
 #include "base/ssMeldung.h"
 #include "base/oDates.h"
+#include "data/DatenUebernahme.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 
@@ -262,7 +263,8 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
 // Answers the sentence that says so, empty when all were files.
 QString nimmNichtDateienWeg(const QString &daten)
 {
-    QStringList weg;
+    QString text;
+    bool verweis = false;
     for (const QString &z : TBackupRestoreFkt::RestoreZiele()) {
         // The data folder's own files; what an installation ships may well be a link.
         if (QDir::cleanPath(QFileInfo(z).absolutePath()) != QDir::cleanPath(daten))
@@ -272,18 +274,33 @@ QString nimmNichtDateienWeg(const QString &daten)
         };
         if (::lstat(QFile::encodeName(z).constData(), &sb) != 0 || S_ISREG(sb.st_mode))
             continue;
-        const QString beiseite = z + QStringLiteral(".abgelehnt");
-        if (!qdbackup::umbenennenOhneErsetzen(z, beiseite) && S_ISLNK(sb.st_mode))
-            ::unlink(QFile::encodeName(z).constData());
-        weg << z;
+        const bool link = S_ISLNK(sb.st_mode);
+        verweis = verweis || link;
+        const QString art = link ? Sprachtext(QStringLiteral("ein Verweis (Link)"))
+                            : S_ISCHR(sb.st_mode) || S_ISBLK(sb.st_mode)
+                                ? Sprachtext(QStringLiteral("ein Gerät"))
+                                : Sprachtext(QStringLiteral("keine gewöhnliche Datei"));
+        // A name taken by an earlier refusal is kept; the next free one is used.
+        QString beiseite;
+        for (int i = 1; i <= 100 && beiseite.isEmpty(); ++i) {
+            const QString n = z + QStringLiteral(".abgelehnt") +
+                              (i > 1 ? QString::number(i) : QString());
+            if (!qdbase::existiertOhneLink(n) && qdbackup::umbenennenOhneErsetzen(z, n))
+                beiseite = n;
+        }
+        text += z + Sprachtext(QStringLiteral(" ist ")) + art +
+                Sprachtext(QStringLiteral(" und wird nicht geöffnet; "));
+        if (!beiseite.isEmpty())
+            text += Sprachtext(QStringLiteral("es wurde als ")) + beiseite +
+                    Sprachtext(QStringLiteral(" beiseitegelegt. "));
+        else if (link && ::unlink(QFile::encodeName(z).constData()) == 0)
+            text += Sprachtext(QStringLiteral("der Verweis wurde gelöscht. "));
+        else
+            text += Sprachtext(QStringLiteral("es konnte nicht beiseitegelegt werden. "));
     }
-    if (weg.isEmpty())
-        return {};
-    return Sprachtext(QStringLiteral("Diese Dateien sind keine gewöhnlichen Dateien, sondern "
-                                     "Verweise (Links) oder Geräte, und werden nicht geöffnet: ")) +
-           weg.join(QStringLiteral(", ")) +
-           Sprachtext(QStringLiteral(". Sie wurden mit der Endung .abgelehnt beiseitegelegt; "
-                                     "worauf ein Verweis zeigt, bleibt unverändert. "));
+    if (verweis)
+        text += Sprachtext(QStringLiteral("Worauf ein Verweis zeigt, bleibt unverändert. "));
+    return text;
 }
 
 } // namespace
@@ -588,6 +605,15 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
     const TSaveArray &e = *d.eintrag;
     const QString gruppeText = e.gruppe + QStringLiteral(" : ") + e.name;
     const int64_t groesse = QFileInfo(d.quelle).size();
+    // A link, a pipe or a device in the set is never read in place of the file.
+    QFile art;
+    if (QFileInfo(d.quelle).isSymLink() ||
+        qdbase::oeffneNurDatei(d.quelle, art) == qdbase::Lesen::KeineDatei) {
+        scheitere(l, ohneDatei(d.name) + Sprachtext(QStringLiteral(" ist keine gewöhnliche "
+                                                                   "Datei und wurde nicht "
+                                                                   "zurückgesichert.")));
+        return false;
+    }
     if (!QFileInfo(d.quelle).isFile() || groesse <= 0) {
         scheitere(l, ohneDatei(d.name) + Sprachtext(QStringLiteral(" ist leer oder fehlt und "
                                                                    "wurde nicht "
@@ -628,12 +654,16 @@ bool TBackupRestoreFkt::pruefeRueckdatei(Lauf &l, const Rueckdatei &d, const QSt
         }
         platz -= groesse;
     }
-    // A database must be one, or the program could not open it afterwards.
-    if (d.inhalt.toUpper().endsWith(QLatin1String(".DB")) && !qdbackup::istSqliteDatei(neu)) {
-        scheitere(l, ohneDatei(d.inhalt) +
-                         Sprachtext(QStringLiteral(" ist keine gültige Datenbank und wurde "
-                                                   "nicht zurückgesichert.")));
-        return false;
+    // A database must be whole, or the program would work on a damaged file afterwards.
+    if (d.inhalt.toUpper().endsWith(QLatin1String(".DB"))) {
+        const bool gesund = qddata::datenbankGesund(neu);
+        qdbackup::entferneNebendateien(neu);
+        if (!gesund) {
+            scheitere(l, Sprachtext(QStringLiteral("Die Sicherung „")) + d.inhalt +
+                             Sprachtext(QStringLiteral("“ ist beschädigt und wurde nicht "
+                                                       "zurückgesichert.")));
+            return false;
+        }
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace backup_auto_test {
 
@@ -62,6 +63,23 @@ protected:
     {
         return daten.writeFile(QStringLiteral("Backup/auto/userLabel.db.BUP"),
                                QByteArray(groesse, c));
+    }
+
+    // A sound database as the automatic copy, of at least groesse bytes; its content.
+    QByteArray kopieDb(int groesse)
+    {
+        const QString d = kopie(0);
+        QFile::remove(d);
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(d).constData(), &db), SQLITE_OK);
+        const QByteArray text =
+            "CREATE TABLE t(a INTEGER PRIMARY KEY, b TEXT);"
+            "WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < " +
+            QByteArray::number(groesse / 50 + 1) +
+            ") INSERT INTO t(b) SELECT hex(randomblob(40)) FROM z;";
+        EXPECT_EQ(sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        return lies(d);
     }
 
     std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> f1;
@@ -141,7 +159,7 @@ TEST_F(Autobackup, FailedCopyKeepsTheOldCopyAndSaysSo)
 TEST_F(Autobackup, RestoreReplacesTheLabelFile)
 {
     label(40000, 'L');
-    kopie(65000, 'K');
+    const QByteArray k = kopieDb(65000);
     daten.writeFile(QStringLiteral("userLabel.db-journal"), "alt");
     // The program has the label file open.
     qdsql::Connection *con = nullptr;
@@ -156,10 +174,11 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
                                  letzter = a1;
                              });
     EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
-    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(65000, 'K'));
+    EXPECT_EQ(lies(daten.file("userLabel.db")), k);
     EXPECT_FALSE(QFileInfo::exists(daten.file("userLabel.db-journal")));
-    EXPECT_EQ(modi, QList<int>({7, 8, 8, 8}));
-    EXPECT_EQ(letzter, 65000);
+    ASSERT_GE(modi.size(), 3);
+    EXPECT_EQ(modi, QList<int>({7}) + QList<int>(modi.size() - 1, 8));
+    EXPECT_EQ(letzter, k.size());
     EXPECT_EQ(fertig, QStringList({"Autorestore erfolgreich!"}));
     // The same connection is open on the new file; the old one is let go.
     EXPECT_EQ(sqliteDriverListe().connection(eTreiberTabUserLabel), con);
@@ -301,15 +320,38 @@ TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
     EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
 }
 
+// A copy that is no sound database never takes the label file's place; nor is it success.
+TEST_F(Autobackup, ADamagedCopyLeavesTheLabelFileAndSaysSo)
+{
+    const QByteArray ganz = kopieDb(40000);
+    for (const QByteArray &b : {QByteArray(10240, 'x'), ganz.left(8192)}) {
+        SCOPED_TRACE(b.size());
+        fehler.clear();
+        fertig.clear();
+        label(4000, 'L');
+        daten.writeFile(QStringLiteral("Backup/auto/userLabel.db.BUP"), b);
+        oBackupAutoFkt().Restore(A, QString(), nullptr, nullptr, nullptr, nullptr, {});
+        EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreBeschaedigt);
+        EXPECT_TRUE(fertig.isEmpty()) << qPrintable(fertig.join('|'));
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_EQ(fehler[0], QStringLiteral("Autorestore nicht erfolgreich! Die Sicherung „") + A +
+                                 QStringLiteral("userLabel.db.BUP“ ist beschädigt und wurde "
+                                                "nicht zurückgesichert. Die Labeldatei ist "
+                                                "unverändert."));
+        EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
+        EXPECT_EQ(inhalt(daten.path()), QStringList({"Backup", "userLabel.db"}));
+    }
+}
+
 TEST_F(Autobackup, RestoreOfTheNameInCapitalsReplacesTheLabelFile)
 {
     // Names may come in capitals; the label file keeps its own spelling.
     label(4000, 'L');
-    kopie(5000, 'K');
-    oBackupAutoFkt().Restore(A, QStringLiteral("USERLABEL.DB"), nullptr, nullptr, nullptr,
-                             nullptr, {});
+    const QByteArray k = kopieDb(5000);
+    oBackupAutoFkt().Restore(A, QStringLiteral("USERLABEL.DB"), nullptr, nullptr, nullptr, nullptr,
+                             {});
     EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
-    EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(5000, 'K'));
+    EXPECT_EQ(lies(daten.file("userLabel.db")), k);
     EXPECT_FALSE(QFileInfo::exists(daten.file("USERLABEL.DB")));
     EXPECT_EQ(fertig, QStringList({"Autorestore erfolgreich!"}));
 }

@@ -314,12 +314,44 @@ INSTANTIATE_TEST_SUITE_P(
         Verdorben{"KaputtePruefsumme", true,
                   "Das Archiv USERLABEL.DB.zip ist beschädigt oder nicht lesbar.",
                   [](const QString &s) { kippeByte(s + "USERLABEL.DB.zip"); }},
-        Verdorben{"TextStattDatenbank", true, "USERLABEL.DB ist keine gültige Datenbank",
+        Verdorben{"TextStattDatenbank", true,
+                  "Die Sicherung „USERLABEL.DB“ ist beschädigt und wurde nicht zurückgesichert.",
                   [](const QString &s) {
                       QByteArray text;
                       for (int i = 0; text.size() < 2600; ++i)
                           text += "Zeile " + QByteArray::number(i * 7919 % 10007) + '\n';
                       bauArchiv(s + "USERLABEL.DB.zip", {{"USERLABEL.DB", text}});
+                  }},
+        // A database cut off or overwritten in the set is refused before anything is swapped.
+        Verdorben{"AbgeschnitteneKopie", false,
+                  "Die Sicherung „USERLABEL.DB“ ist beschädigt und wurde nicht zurückgesichert.",
+                  [](const QString &s) {
+                      schreibe(s + "USERLABEL.DB", lies(s + "USERLABEL.DB").left(8192));
+                  }},
+        Verdorben{"AbgeschnittenerEintrag", true,
+                  "Die Sicherung „USERLABEL.DB“ ist beschädigt und wurde nicht zurückgesichert.",
+                  [](const QString &s) {
+                      bauArchiv(s + "USERLABEL.DB.zip",
+                                {{"USERLABEL.DB", lies(s + "../../userLabel.db").left(8192)}});
+                  }},
+        Verdorben{"TextStattKopie", false,
+                  "Die Sicherung „USERLABEL.DB“ ist beschädigt und wurde nicht zurückgesichert.",
+                  [](const QString &s) { schreibe(s + "USERLABEL.DB", QByteArray(10240, 'x')); }},
+        // A link or a pipe in the set refuses the whole restore, named as what it is.
+        Verdorben{"VerweisInDerSicherung", false,
+                  "Die Datei USERLABEL.DB ist keine gewöhnliche Datei und wurde nicht "
+                  "zurückgesichert.",
+                  [](const QString &s) {
+                      ASSERT_TRUE(QFile::remove(s + "USERLABEL.DB"));
+                      ASSERT_TRUE(QFile::link(s + "USERDATEN.DB", s + "USERLABEL.DB"));
+                  }},
+        Verdorben{"PipeInDerSicherung", false,
+                  "Die Datei USERLABEL.DB ist keine gewöhnliche Datei und wurde nicht "
+                  "zurückgesichert.",
+                  [](const QString &s) {
+                      ASSERT_TRUE(QFile::remove(s + "USERLABEL.DB"));
+                      ASSERT_EQ(::mkfifo(QFile::encodeName(s + "USERLABEL.DB").constData(), 0600),
+                                0);
                   }},
         Verdorben{"LeeresArchiv", true, "USERLABEL.DB.zip ist leer",
                   [](const QString &s) { schreibe(s + "USERLABEL.DB.zip", {}); }},
@@ -1002,9 +1034,9 @@ TEST_F(Unterbrochen, ALinkAtTheLiveNameIsMovedAsideAndNeverOpened)
         TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
         ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
         EXPECT_TRUE(fehler.first().startsWith(
-            QStringLiteral("Diese Dateien sind keine gewöhnlichen Dateien, sondern Verweise "
-                           "(Links) oder Geräte, und werden nicht geöffnet: ") +
-            ziel))
+            ziel + QStringLiteral(" ist ein Verweis (Link) und wird nicht geöffnet; es wurde als ") +
+            ziel + QStringLiteral(".abgelehnt beiseitegelegt. Worauf ein Verweis zeigt, bleibt "
+                                  "unverändert.")))
             << qPrintable(fehler.first());
         EXPECT_EQ(QFileInfo(ziel + ".abgelehnt").symLinkTarget(), opfer);
         EXPECT_EQ(lies(opfer), opferVorher);
@@ -1019,6 +1051,30 @@ TEST_F(Unterbrochen, ALinkAtTheLiveNameIsMovedAsideAndNeverOpened)
             EXPECT_FALSE(qdbase::existiertOhneLink(ziel));
         }
     }
+}
+
+// A pipe at the live name whose first spare name is taken moves to the next free one, and
+// the start says where it went; it is never opened.
+TEST_F(Unterbrochen, APipeAtTheLiveNameMovesToAFreeNameAndIsNamedAsWhatItIs)
+{
+    QFile::remove(journal);
+    QFile::remove(ziel + ".qdalt");
+    QFile::remove(ziel);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ziel).constData(), 0600), 0);
+    schreibe(ziel + ".abgelehnt", "frueher");
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(fehler.first(),
+              ziel + QStringLiteral(" ist keine gewöhnliche Datei und wird nicht geöffnet; es "
+                                    "wurde als ") +
+                  ziel + QStringLiteral(".abgelehnt2 beiseitegelegt."));
+    EXPECT_FALSE(qdbase::existiertOhneLink(ziel));
+    struct stat sb
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(ziel + ".abgelehnt2").constData(), &sb), 0);
+    EXPECT_TRUE(S_ISFIFO(sb.st_mode));
+    EXPECT_EQ(lies(ziel + ".abgelehnt"), "frueher");
 }
 
 TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
