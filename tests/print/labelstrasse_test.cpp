@@ -27,6 +27,7 @@
 #include "lists/EigDatenEing.h"
 #include "lists/EigDatenListe.h"
 #include "lists/EingabeEditor.h"
+#include "support/eigene_datei.h"
 #include "lists/dbEingabe.h"
 #include "qso/dbQSO.h"
 #include "label/designer/MaskenEditorCtrl.h"
@@ -1289,32 +1290,6 @@ void klickeAuf(QWidget *w, QPoint p)
                       Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     }
-}
-
-// A new own data file laid out in the input-form editor: a heading, then one input field per
-// name below each other, each name typed into its field; saved with the editor's OK.
-int32_t eigeneDatei(const QString &name, const QStringList &felder)
-{
-    TEingabeEditor ed(nullptr);
-    ed.NeuModus = true;
-    ed.Ladeeingabe(0);
-    ed.resize(600, 400);
-    ed.show();
-    for (int i = 0; i < felder.size(); ++i) {
-        ed.btnFeld->click();
-        klickeAuf(ed.blatt, QPoint(150, 20 + 30 * i));
-        // the new field is marked with its default name: erased and typed anew
-        const QString vorgabe = ed.elemente().last().Text;
-        for (int k = 0; k < vorgabe.size(); ++k)
-            taste(&ed, Qt::Key_Backspace);
-        for (const QChar c : felder[i])
-            taste(&ed, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, QString(c));
-        EXPECT_EQ(ed.elemente().last().Text, felder[i]);
-    }
-    ed.eName->setText(name);
-    ed.btnOKClick();
-    EXPECT_EQ(ed.ModalResult(), 1);
-    return ed.DateiNr;
 }
 
 // One record typed into the entry form the records page opens with "Neu".

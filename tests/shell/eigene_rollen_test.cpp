@@ -11,6 +11,7 @@
 #include "lists/EigDatenListe.h"
 #include "lists/EigDatenLogs.h"
 #include "lists/EingabeEditor.h"
+#include "support/eigene_datei.h"
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
@@ -48,45 +49,6 @@ namespace eigene_rollen_test {
 using namespace qdtest;
 
 namespace {
-
-void taste(QWidget *w, int key, const QString &text = QString())
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &e);
-}
-
-void klickeAuf(QWidget *w, QPoint p)
-{
-    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
-// A new own data file laid out in the input-form editor, one field per name.
-int32_t eigeneDatei(const QString &name, const QStringList &felder)
-{
-    TEingabeEditor ed(nullptr);
-    ed.NeuModus = true;
-    ed.Ladeeingabe(0);
-    ed.resize(600, 400);
-    ed.show();
-    for (int i = 0; i < felder.size(); ++i) {
-        ed.btnFeld->click();
-        klickeAuf(ed.blatt, QPoint(150, 20 + 30 * i));
-        const QString vorgabe = ed.elemente().last().Text;
-        for (int k = 0; k < vorgabe.size(); ++k)
-            taste(&ed, Qt::Key_Backspace);
-        for (const QChar c : felder[i])
-            taste(&ed, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, QString(c));
-    }
-    ed.eName->setText(name);
-    ed.btnOKClick();
-    EXPECT_EQ(ed.ModalResult(), 1);
-    return ed.DateiNr;
-}
 
 // One record typed into the entry form of the records page's "Neu".
 void neuerEintrag(int32_t datei, const QStringList &werte)
