@@ -326,6 +326,29 @@ qdbackup::RestoreLaeuft::RestoreLaeuft(const QString &datenordner)
     }
 }
 
+void qdbackup::RestoreLaeuft::nenne(const QString &datei)
+{
+    if (m_datei.isEmpty())
+        return;
+    // Written whole under a temporary name and renamed over the marker.
+    const QString temp = m_datei + QStringLiteral(".tmp");
+    const QByteArray t = QFile::encodeName(temp);
+    ::unlink(t.constData());
+    const int fd =
+        ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const QByteArray text = QFile::encodeName(datei);
+    const bool gut = ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
+                     ::fsync(fd) == 0;
+    ::close(fd);
+    if (!gut || ::rename(t.constData(), QFile::encodeName(m_datei).constData()) != 0) {
+        ::unlink(t.constData());
+        return;
+    }
+    syncOrdnerDerDatei(m_datei);
+}
+
 void qdbackup::RestoreLaeuft::ende()
 {
     if (m_datei.isEmpty())
@@ -778,6 +801,14 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     // changed, yet its user is to hear of it.
     const QString begonnen = qdbackup::restoreLaeuftDatei(daten);
     const bool warBegonnen = qdbase::existiertOhneLink(begonnen);
+    // A marker that names a file was left right before that file's rename: the file gone
+    // means the restored data took their place.
+    QByteArray genannt;
+    const bool inKraft =
+        warBegonnen &&
+        qdbase::leseOhneLink(begonnen, 4096, genannt) == qdbase::Lesen::Ok &&
+        !genannt.isEmpty() && !qdbase::existiertOhneLink(QFile::decodeName(genannt));
+    ::unlink(QFile::encodeName(begonnen + QStringLiteral(".tmp")).constData());
     const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten), vorspann);
     const qdbackup::Tauschstand stand = e.stand;
     if (warBegonnen) {
@@ -787,7 +818,12 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     // Told once: with what the journal's end says, else alone.
     const bool journalGesagt = stand != qdbackup::Tauschstand::Keiner &&
                                stand != qdbackup::Tauschstand::Abgeschlossen;
-    if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
+    if (!journalGesagt && inKraft && stand == qdbackup::Tauschstand::Keiner)
+        qdbackup::dialoge().fehler(
+            vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen, nachdem "
+                                                 "die zurückgesicherte Datei an ihren Platz "
+                                                 "kam; es gelten die zurückgesicherten Daten.")));
+    else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
         qdbackup::dialoge().fehler(
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
                                                  "bisherigen Daten sind unverändert.")));
