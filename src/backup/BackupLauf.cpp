@@ -197,13 +197,18 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
     const qdbackup::Tauschergebnis e = qdbackup::schliesseTauschAb(
         journal, [&](const QString &ziel) { return ziele.contains(ziel); });
     const QString name = QFileInfo(journal).fileName();
+    // The run it was written by may have swapped files already: which data hold is not known.
+    const QString unklar = Sprachtext(
+        QStringLiteral(" Ob die zurückgesicherten oder die bisherigen Daten gelten, ist nicht "
+                       "sicher; alte Fassungen (Endung .qdalt) bleiben erhalten."));
     const QString verbleib =
-        e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
-                         QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
-                         Sprachtext(QStringLiteral(" beiseitegelegt; keine Datei wurde "
-                                                   "verändert."))
-                   : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt; keine Datei wurde "
-                                               "verändert."));
+        (e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
+                          QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
+                          Sprachtext(QStringLiteral(" beiseitegelegt; dabei wurde keine Datei "
+                                                    "verändert."))
+                    : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt; dabei wurde keine "
+                                                "Datei verändert."))) +
+        unklar;
     switch (e.stand) {
     case qdbackup::Tauschstand::Abgelehnt:
         fehler(
@@ -811,6 +816,10 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     ::unlink(QFile::encodeName(begonnen + QStringLiteral(".tmp")).constData());
     const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten), vorspann);
     const qdbackup::Tauschstand stand = e.stand;
+    // A refused journal's run may have swapped files: the old ones under their second names
+    // are then the only copies of the old data and stay.
+    const bool abgelehnt =
+        qdbase::existiertOhneLink(qdbackup::abgelehntesJournal(restoreJournal(daten)));
     if (warBegonnen) {
         ::unlink(QFile::encodeName(begonnen).constData());
         syncOrdnerDerDatei(begonnen);
@@ -823,6 +832,15 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen, nachdem "
                                                  "die zurückgesicherte Datei an ihren Platz "
                                                  "kam; es gelten die zurückgesicherten Daten.")));
+    else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner &&
+             abgelehnt)
+        qdbackup::dialoge().fehler(
+            vorspann +
+            Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; ihr Protokoll ")) +
+            QFileInfo(qdbackup::abgelehntesJournal(restoreJournal(daten))).fileName() +
+            Sprachtext(QStringLiteral(" wurde nicht ausgeführt. Ob die zurückgesicherten oder "
+                                      "die bisherigen Daten gelten, ist nicht sicher; alte "
+                                      "Fassungen (Endung .qdalt) bleiben erhalten.")));
     else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
         qdbackup::dialoge().fehler(
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
@@ -838,13 +856,15 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (stand == qdbackup::Tauschstand::NichtZurueckgenommen ||
         stand == qdbackup::Tauschstand::Vertauscht)
         return true;
-    oBackupRestoreFkt().AufbauDateiliste();
-    QStringList ordner = {daten};
-    for (const TSaveArray &e : Dateiliste)
-        ordner << EintragsOrdner(e);
-    ordner.removeDuplicates();
-    for (const QString &o : ordner)
-        qdbackup::entferneReste(o);
+    if (!abgelehnt) {
+        oBackupRestoreFkt().AufbauDateiliste();
+        QStringList ordner = {daten};
+        for (const TSaveArray &e : Dateiliste)
+            ordner << EintragsOrdner(e);
+        ordner.removeDuplicates();
+        for (const QString &o : ordner)
+            qdbackup::entferneReste(o);
+    }
     if (stand != qdbackup::Tauschstand::Zurueckgenommen)
         return false;
     // Say what is there: the old data, or the restored data where the old file was gone.
