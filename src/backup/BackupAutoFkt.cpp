@@ -289,8 +289,9 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     // The program's connection lets the old file go and opens the new one afterwards.
     const auto getrennt = sqliteDriverListe().SchliesseFuerDateien({ziel});
     qdbackup::entferneNebendateien(ziel);
-    laeuft.ende();
+    laeuft.nenne(temp);
     const bool umbenannt = qdbackup::dateiIO().umbenennen(temp, ziel);
+    laeuft.ende();
     sqliteDriverListe().OeffneWieder(getrennt);
     if (!umbenannt) {
         QFile::remove(temp);

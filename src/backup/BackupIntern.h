@@ -234,6 +234,9 @@ public:
     // Right before the step that puts the restored data in force: a start after it must not
     // say that the old data hold.
     void ende();
+    // Right before the one rename that puts datei in force: the marker names it, so that a
+    // start tells from whether datei is still there if the rename was done.
+    void nenne(const QString &datei);
     RestoreLaeuft(const RestoreLaeuft &) = delete;
     RestoreLaeuft &operator=(const RestoreLaeuft &) = delete;
 

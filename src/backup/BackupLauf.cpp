@@ -197,13 +197,18 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
     const qdbackup::Tauschergebnis e = qdbackup::schliesseTauschAb(
         journal, [&](const QString &ziel) { return ziele.contains(ziel); });
     const QString name = QFileInfo(journal).fileName();
+    // The run it was written by may have swapped files already: which data hold is not known.
+    const QString unklar = Sprachtext(
+        QStringLiteral(" Ob die zurückgesicherten oder die bisherigen Daten gelten, ist nicht "
+                       "sicher; alte Fassungen (Endung .qdalt) bleiben erhalten."));
     const QString verbleib =
-        e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
-                         QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
-                         Sprachtext(QStringLiteral(" beiseitegelegt; keine Datei wurde "
-                                                   "verändert."))
-                   : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt; keine Datei wurde "
-                                               "verändert."));
+        (e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
+                          QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
+                          Sprachtext(QStringLiteral(" beiseitegelegt; dabei wurde keine Datei "
+                                                    "verändert."))
+                    : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt; dabei wurde keine "
+                                                "Datei verändert."))) +
+        unklar;
     switch (e.stand) {
     case qdbackup::Tauschstand::Abgelehnt:
         fehler(
@@ -324,6 +329,29 @@ qdbackup::RestoreLaeuft::RestoreLaeuft(const QString &datenordner)
         ::close(fd);
         syncOrdnerDerDatei(m_datei);
     }
+}
+
+void qdbackup::RestoreLaeuft::nenne(const QString &datei)
+{
+    if (m_datei.isEmpty())
+        return;
+    // Written whole under a temporary name and renamed over the marker.
+    const QString temp = m_datei + QStringLiteral(".tmp");
+    const QByteArray t = QFile::encodeName(temp);
+    ::unlink(t.constData());
+    const int fd =
+        ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const QByteArray text = QFile::encodeName(datei);
+    const bool gut = ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
+                     ::fsync(fd) == 0;
+    ::close(fd);
+    if (!gut || ::rename(t.constData(), QFile::encodeName(m_datei).constData()) != 0) {
+        ::unlink(t.constData());
+        return;
+    }
+    syncOrdnerDerDatei(m_datei);
 }
 
 void qdbackup::RestoreLaeuft::ende()
@@ -778,8 +806,20 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     // changed, yet its user is to hear of it.
     const QString begonnen = qdbackup::restoreLaeuftDatei(daten);
     const bool warBegonnen = qdbase::existiertOhneLink(begonnen);
+    // A marker that names a file was left right before that file's rename: the file gone
+    // means the restored data took their place.
+    QByteArray genannt;
+    const bool inKraft =
+        warBegonnen &&
+        qdbase::leseOhneLink(begonnen, 4096, genannt) == qdbase::Lesen::Ok &&
+        !genannt.isEmpty() && !qdbase::existiertOhneLink(QFile::decodeName(genannt));
+    ::unlink(QFile::encodeName(begonnen + QStringLiteral(".tmp")).constData());
     const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten), vorspann);
     const qdbackup::Tauschstand stand = e.stand;
+    // A refused journal's run may have swapped files: the old ones under their second names
+    // are then the only copies of the old data and stay.
+    const bool abgelehnt =
+        qdbase::existiertOhneLink(qdbackup::abgelehntesJournal(restoreJournal(daten)));
     if (warBegonnen) {
         ::unlink(QFile::encodeName(begonnen).constData());
         syncOrdnerDerDatei(begonnen);
@@ -787,7 +827,21 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     // Told once: with what the journal's end says, else alone.
     const bool journalGesagt = stand != qdbackup::Tauschstand::Keiner &&
                                stand != qdbackup::Tauschstand::Abgeschlossen;
-    if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
+    if (!journalGesagt && inKraft && stand == qdbackup::Tauschstand::Keiner)
+        qdbackup::dialoge().fehler(
+            vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen, nachdem "
+                                                 "die zurückgesicherte Datei an ihren Platz "
+                                                 "kam; es gelten die zurückgesicherten Daten.")));
+    else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner &&
+             abgelehnt)
+        qdbackup::dialoge().fehler(
+            vorspann +
+            Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; ihr Protokoll ")) +
+            QFileInfo(qdbackup::abgelehntesJournal(restoreJournal(daten))).fileName() +
+            Sprachtext(QStringLiteral(" wurde nicht ausgeführt. Ob die zurückgesicherten oder "
+                                      "die bisherigen Daten gelten, ist nicht sicher; alte "
+                                      "Fassungen (Endung .qdalt) bleiben erhalten.")));
+    else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
         qdbackup::dialoge().fehler(
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
                                                  "bisherigen Daten sind unverändert.")));
@@ -802,13 +856,15 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (stand == qdbackup::Tauschstand::NichtZurueckgenommen ||
         stand == qdbackup::Tauschstand::Vertauscht)
         return true;
-    oBackupRestoreFkt().AufbauDateiliste();
-    QStringList ordner = {daten};
-    for (const TSaveArray &e : Dateiliste)
-        ordner << EintragsOrdner(e);
-    ordner.removeDuplicates();
-    for (const QString &o : ordner)
-        qdbackup::entferneReste(o);
+    if (!abgelehnt) {
+        oBackupRestoreFkt().AufbauDateiliste();
+        QStringList ordner = {daten};
+        for (const TSaveArray &e : Dateiliste)
+            ordner << EintragsOrdner(e);
+        ordner.removeDuplicates();
+        for (const QString &o : ordner)
+            qdbackup::entferneReste(o);
+    }
     if (stand != qdbackup::Tauschstand::Zurueckgenommen)
         return false;
     // Say what is there: the old data, or the restored data where the old file was gone.

@@ -225,6 +225,54 @@ TEST_F(Autobackup, ARestoreKilledWhileItCopiesIsToldOnceAtTheNextStart)
     EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
 }
 
+// An automatic restore killed right before or right after the rename that puts the copy in
+// force: the next start says once which data hold.
+TEST_F(Autobackup, ARestoreKilledAtItsRenameIsToldWhichDataHold)
+{
+    setups->Extern.Programme.QardistoPfadDaten = daten.path();
+    const QByteArray altesLabel(4000, 'L');
+    const QByteArray k = kopieDb(6000);
+    for (const bool danach : {false, true}) {
+        SCOPED_TRACE(danach);
+        daten.writeFile(QStringLiteral("userLabel.db"), altesLabel);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto c = qdtest::ohneKernKopie();
+            const auto echt = dateiIO().umbenennen;
+            auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+                if (!nach.endsWith(QLatin1String("userLabel.db")))
+                    return echt(von, nach);
+                if (!danach)
+                    ::raise(SIGKILL);
+                const bool ok = echt(von, nach);
+                ::raise(SIGKILL);
+                return ok;
+            });
+            oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr,
+                                     nullptr, {});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        fehler.clear();
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_EQ(fehler[0],
+                  danach ? QStringLiteral("Die Rücksicherung wurde unterbrochen, nachdem die "
+                                          "zurückgesicherte Datei an ihren Platz kam; es gelten "
+                                          "die zurückgesicherten Daten.")
+                         : QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre bisherigen "
+                                          "Daten sind unverändert."));
+        EXPECT_EQ(lies(daten.file("userLabel.db")), danach ? k : altesLabel);
+        EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
+        fehler.clear();
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    }
+}
+
 TEST_F(Autobackup, RestoreFailuresLeaveTheLabelFile)
 {
     label(4000, 'L');

@@ -970,6 +970,42 @@ TEST_F(Unterbrochen, ASecondNameSwappedForALinkDuringTheRollbackNeverBecomesTheL
     EXPECT_EQ(lies(opfer), opferVorher);
 }
 
+// A run killed after its swaps, the label file's second name then swapped for a link: the
+// journal is refused, and neither that start nor the next one (killed with its box open
+// before) deletes the other old file's second name or says the old data hold.
+TEST_F(Unterbrochen, ARefusedJournalKeepsTheOldFilesAndClaimsNoOldData)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    fuelle(opfer, 4);
+    const QString einst = daten.file("usereinstellungen.db");
+    const QByteArray einstAlt = "alte Einstellungen";
+    schreibe(einst + ".qdalt", einstAlt);
+    schreibe(journal, "QDRESTORE FERTIG\n" + zeile(ziel, ziel + ".qdneu", ziel + ".qdalt") +
+                          zeile(einst, einst + ".qdneu", einst + ".qdalt") + "ENDE\n");
+    QFile::remove(ziel + ".qdalt");
+    ASSERT_TRUE(QFile::link(opfer, ziel + ".qdalt"));
+    const QString marke = qdbackup::restoreLaeuftDatei(daten.path());
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        // The second start follows one killed with its box open: the marker is still there.
+        if (start == 1)
+            schreibe(marke, {});
+        fehler.clear();
+        EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+        EXPECT_EQ(fehler.size(), start < 2 ? 1 : 0) << qPrintable(fehler.join('|'));
+        for (const QString &f : fehler) {
+            EXPECT_FALSE(f.contains(QStringLiteral("unverändert")) ||
+                         f.contains(QStringLiteral("keine Datei wurde verändert")))
+                << qPrintable(f);
+            EXPECT_TRUE(f.contains(QStringLiteral("nicht sicher"))) << qPrintable(f);
+        }
+        EXPECT_EQ(lies(einst + ".qdalt"), einstAlt);
+        EXPECT_EQ(lies(ziel), neu);
+        EXPECT_TRUE(qdbase::existiertOhneLink(journal + ".abgelehnt"));
+    }
+}
+
 // The old file's second name swapped for a link right before the rollback's rename to the
 // live name, and the start killed right after that rename: the live name holds the checked old
 // file, never the link, and the next start opens no link.
