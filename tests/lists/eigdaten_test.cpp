@@ -5,6 +5,8 @@
 #include "data/tablelayer.h"
 #include "label/formats/LabelDruckLauf.h"
 #include "label/formats/LabelFkt.h"
+#include "import/ImportFkt.h"
+#include "import/LogbuchZuordnungForm.h"
 #include "lists/EigDaten.h"
 #include "lists/EigDatenEing.h"
 #include "lists/EigDatenListe.h"
@@ -1207,6 +1209,11 @@ TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
 // its own layout. On a sound disk the question says the queue goes with the file, and all goes.
 TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
 {
+    qdimport::startImportFkt();
+    struct ImportEnde
+    {
+        ~ImportEnde() { qdimport::stopImportFkt(); }
+    } importEnde;
     int lauf = 0;
     std::unique_ptr<TdbProject> label;
     const auto aufbauen = [&] {
@@ -1221,9 +1228,31 @@ TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
         ll.Logbuchprogramm.setStr("Besuche");
         ll.DateiTyp = 6;
         ll.QSOTabelle = uint32_t(lauf); // a print list of its own
-        qdprojects::setEigeneDatenNr(ll, nr);
         label->setLL(ll);
         EXPECT_TRUE(label->Add(QString()));
+        // bound the way the user does: the logbook dialog, its own data files, this file picked
+        QStringList andere;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
+                z->btnUmschaltung->click();
+                z->btnQDLog->click();
+                return;
+            }
+            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+                for (int i = 0; i < d->DatList->count(); ++i)
+                    if (d->DatList->item(i)->data(Qt::UserRole).toInt() == nr)
+                        d->DatList->setCurrentRow(i);
+                d->btnAuswahlVx4->click();
+                return;
+            }
+            andere << QString::fromLatin1(f.metaObject()->className());
+            f.close();
+        });
+        EXPECT_TRUE(oImportFkt->ZuordnungLogbuchLabel(nullptr, label.get()))
+            << antwort.classes.join(',').toStdString();
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
+        EXPECT_TRUE(label->reloadRef(label->getWorkRefNr()));
+        EXPECT_EQ(eigDateiNrDesLabels(label.get()), nr);
         auto p = eigDatei(nr);
         EXPECT_TRUE(p);
         TdbQSO q(p.get(), eQSOLB6, eDBFlushNein, eTreiberSQLite, false);

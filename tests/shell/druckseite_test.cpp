@@ -4,7 +4,10 @@
 
 #include "data/oSetups.h"
 #include "projects/dbProjectSpalten.h"
+#include "import/ImportFkt.h"
+#include "import/LogbuchZuordnungForm.h"
 #include "lists/EigDaten.h"
+#include "lists/EigDatenLogs.h"
 #include "lists/dbEingabe.h"
 #include "projects/EigeneDatenNr.h"
 #include "qso/dbQSO.h"
@@ -459,14 +462,35 @@ TEST_F(DruckSeite, AnOwnDataLabelShowsItsFileByNameAndNothingToPrintOnceTheFileI
         true, nr, QStringLiteral("Besuche"),
         {qdlists::TEingabeElement{'F', 80, 10, 100, 21, QStringLiteral("Call"), 0}}, fehler))
         << fehler.toStdString();
-    const auto binde = [nr](const char *name) {
+    // bound the way the user does: the logbook dialog, its own data files, the file picked
+    qdimport::startImportFkt();
+    struct ImportEnde
+    {
+        ~ImportEnde() { qdimport::stopImportFkt(); }
+    } importEnde;
+    const auto binde = [](const char *name) {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QString::fromUtf8(name), 0));
-        TLLogbuch LL;
-        ASSERT_TRUE(l.getLL_(LL));
-        qdprojects::setEigeneDatenNr(LL, nr);
-        l.setLL(LL);
-        ASSERT_TRUE(l.Change(eDBChangeStd, QString()));
+        QStringList andere;
+        ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
+                z->btnUmschaltung->click();
+                z->btnQDLog->click();
+                return;
+            }
+            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+                for (int i = 0; i < d->DatList->count(); ++i)
+                    if (d->DatList->item(i)->text().startsWith(QStringLiteral("Besuche")))
+                        d->DatList->setCurrentRow(i);
+                d->btnAuswahlVx4->click();
+                return;
+            }
+            andere << QString::fromLatin1(f.metaObject()->className());
+            f.close();
+        });
+        ASSERT_TRUE(oImportFkt->ZuordnungLogbuchLabel(nullptr, &l))
+            << antwort.classes.join(',').toStdString();
+        EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(name)));
     };
     label({.name = "Besuchskarte",
