@@ -224,7 +224,7 @@ TEST_F(DrucklisteNachLesen, QueuedQSOsTakeTheLogsValuesWhenTheLogGainsFieldsOnAR
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
         // each waiting copy holds its QSO as the log holds it now; one whose QSO changed a
         // field that tells it apart keeps its old values, the new columns empty
-        EXPECT_EQ(gespeichert().QSOAnzahl, 2);
+        EXPECT_EQ(int32_t{gespeichert().QSOAnzahl}, 2); // packed field, by value
         const QStringList log = druckliste(nullptr, eLbLog);
         QStringList erwartet;
         for (int i = 0; i < 2; ++i) {

@@ -2041,8 +2041,8 @@ TEST_F(EigeneDatenStrasse, ALabelBoundToAnEmptyFileFindsTheDateAndLaterFieldsWhe
     ASSERT_TRUE(gelesen.reloadRef(l->getWorkRefNr()));
     TLLogbuch LL;
     ASSERT_TRUE(gelesen.getLL_(LL));
-    EXPECT_EQ(LL.DatumNr, 2);
-    EXPECT_EQ(LL.BandNr, 4);
+    EXPECT_EQ(int32_t{LL.DatumNr}, 2); // packed fields, by value
+    EXPECT_EQ(int32_t{LL.BandNr}, 4);
 }
 
 // Records typed after the label was bound to the still empty file: the designer's
@@ -2119,7 +2119,7 @@ TEST_F(EigeneDatenStrasse, TheRolesAFileLacksAreSoughtAgainOnlyAfterTheFileChang
     // the date field the record shows is found and kept
     TLLogbuch LL;
     ASSERT_TRUE(l->getLL_(LL));
-    EXPECT_EQ(LL.DatumNr, 2);
+    EXPECT_EQ(int32_t{LL.DatumNr}, 2); // packed field, by value
 }
 
 // The captions a user types for the call, date, mode, band and frequency fields of an own
