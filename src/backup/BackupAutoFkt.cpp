@@ -262,6 +262,11 @@ uint8_t TBackupAutoFkt::restoreKopie(const QString &ordner, const QString &name,
     };
     // The copy is written beside the label file and takes its name in one step.
     const QString temp = ziel + QStringLiteral(".qdneu");
+    // A copy an earlier restore left there is kept under a free name.
+    if (!qdbackup::behalte(temp)) {
+        fenster.reset();
+        return eAutorestoreTempDatei;
+    }
     const qdbackup::Kopie k = qdbackup::kopiereDatei(q, temp, block);
     m_voll = k == qdbackup::Kopie::KeinPlatz;
     fenster.reset();

@@ -154,6 +154,11 @@ struct Tausch
     QString alt;  // a second name of the live file while the swap runs; empty when none was
 };
 
+// An entry at pfad that an earlier run left (an old file's second name, a checked copy) is
+// kept: it moves to the first free name pfad.1, pfad.2 ..., never followed and never removed.
+// False (errno set) when an entry stays at pfad.
+bool behalte(const QString &pfad);
+
 // Swaps every checked copy over its live file: the old files keep a second name, a journal in
 // journal's place says what is going on, then each copy is renamed over its live file (a log
 // beside the live file that cannot be removed stops the swap like a failed rename). True
@@ -194,7 +199,8 @@ struct Tauschergebnis
     // Fremd: the file of another user or with other names.
     QString fremd;
     // Abgelehnt, Unlesbar, Fremd, Vertauscht: the journal was put aside under
-    // abgelehntesJournal (else removed, or left where it is when neither worked).
+    // abgelehntesJournal (an earlier one there moves on under a free name, see behalte); else
+    // it is left where it is.
     bool beiseite = false;
 };
 // The journal put aside when it is refused.
@@ -211,7 +217,10 @@ constexpr int64_t kJournalHoechstens = 256 * 1024;
 // renamed back; one found swapped meanwhile is not taken.
 Tauschergebnis schliesseTauschAb(const QString &journal,
                                  const std::function<bool(const QString &ziel)> &bekannt);
-// Removes checked copies and second names of an earlier run left in ordner.
+// The checked copies and second names of earlier runs in ordner, with the names behalte gave
+// them, as full paths.
+QStringList reste(const QString &ordner);
+// Removes them.
 void entferneReste(const QString &ordner);
 
 // The deflate level of packed backups: the standard level of the common zip tools.

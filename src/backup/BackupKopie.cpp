@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStringList>
 
@@ -857,12 +858,27 @@ void raeumeFremdWeg(const Tausch &x)
         ::unlink(QFile::encodeName(x.ziel).constData());
 }
 
+// Frees the private name of x: a second name of the old file left by a rollback that was cut
+// off, or an entry that is no file, goes; any other file is kept under a free name.
+void raeumeZurueckName(const Tausch &x)
+{
+    const QString name = zurueckName(x);
+    const auto e = eintragOhneLink(name);
+    if (!e)
+        return;
+    const auto alt = eintragOhneLink(x.alt);
+    if (e->art != S_IFREG || (alt && alt->gleicheDatei(*e)))
+        ::unlink(QFile::encodeName(name).constData());
+    else
+        behalte(name);
+}
+
 // Gives the file held as fd one more name, zurueckName(x), made afresh: never an entry that
 // was there, nor one that another process put there.
 bool verknuepfeGehalten(const Tausch &x, const qdbase::Deskriptor &fd)
 {
     const QByteArray temp = QFile::encodeName(zurueckName(x));
-    ::unlink(temp.constData()); // left by a run that was cut off
+    raeumeZurueckName(x);
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd.fd());
     return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) ==
            0;
@@ -978,6 +994,22 @@ void entferneKopien(const std::vector<Tausch> &t)
 
 } // namespace
 
+bool behalte(const QString &pfad)
+{
+    if (!qdbase::existiertOhneLink(pfad))
+        return true;
+    for (int i = 1; i <= 1000; ++i) {
+        const QString frei = pfad + QLatin1Char('.') + QString::number(i);
+        if (qdbase::existiertOhneLink(frei))
+            continue;
+        if (umbenennenOhneErsetzen(pfad, frei))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
              QStringList *ohneAlt, int *fehlerNr)
 {
@@ -1010,8 +1042,13 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
         x.alt.clear();
         if (!QFileInfo::exists(x.ziel))
             continue;
+        // An old version an earlier run left under that name is kept under a free one.
+        if (!behalte(x.ziel + kAltEndung)) {
+            if (fehlerNr)
+                *fehlerNr = errno;
+            return verwerfen();
+        }
         x.alt = x.ziel + kAltEndung;
-        QFile::remove(x.alt);
         const auto live = eintragOhneLink(x.ziel);
         const bool verknuepfen = live && (live->art != S_IFREG || live->links == 1);
         if ((!verknuepfen || ::link(QFile::encodeName(x.ziel).constData(),
@@ -1080,7 +1117,7 @@ Tauschstand pruefeZeile(const Tausch &x, const std::function<bool(const QString 
     if (x.neu != x.ziel + kNeuEndung || (!x.alt.isEmpty() && x.alt != x.ziel + kAltEndung))
         return Tauschstand::Abgelehnt;
     // A name a cut-off rollback gave the old file is its second one too many.
-    ::unlink(QFile::encodeName(zurueckName(x)).constData());
+    raeumeZurueckName(x);
     const auto ziel = eintragOhneLink(x.ziel);
     const auto neu = eintragOhneLink(x.neu);
     alt = eintragOhneLink(x.alt);
@@ -1122,11 +1159,10 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
     // is put aside (a link is moved, never followed).
     const auto ablehnen = [&](Tauschstand stand) {
         e.stand = stand;
+        // An earlier refused journal keeps its files; it moves on to a free name.
         const QString beiseite = abgelehntesJournal(journal);
-        QFile::remove(beiseite);
-        e.beiseite = umbenennenOhneErsetzen(journal, beiseite);
-        if (!e.beiseite)
-            QFile::remove(journal);
+        // One that cannot be put aside stays where it is, so that its old files stay too.
+        e.beiseite = behalte(beiseite) && umbenennenOhneErsetzen(journal, beiseite);
         return e;
     };
     bool fertig = false;
@@ -1181,17 +1217,27 @@ Tauschergebnis schliesseTauschAb(const QString &journal,
     return e;
 }
 
+QStringList reste(const QString &ordner)
+{
+    QStringList r;
+    if (ordner.isEmpty())
+        return r;
+    // The names of a run and the free names behalte gives them.
+    static const QRegularExpression muster(
+        QStringLiteral("\\.(qdneu|qdalt|qdzurueck)(\\.[0-9]+)?$|\\.qdneu\\.qdtmp$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir d(ordner);
+    for (const QString &n :
+         d.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        if (muster.match(n).hasMatch())
+            r << d.filePath(n);
+    return r;
+}
+
 void entferneReste(const QString &ordner)
 {
-    if (ordner.isEmpty())
-        return;
-    const QDir d(ordner);
-    for (const QString &n : d.entryList({QStringLiteral("*") + kNeuEndung,
-                                         QStringLiteral("*") + kNeuEndung + kTempEndung,
-                                         QStringLiteral("*") + kAltEndung,
-                                         QStringLiteral("*") + kZurueckEndung},
-                                        QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(d.filePath(n));
+    for (const QString &n : reste(ordner))
+        QFile::remove(n);
 }
 
 } // namespace qdbackup

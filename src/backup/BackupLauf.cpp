@@ -187,6 +187,35 @@ QString ohneAltText(const QStringList &ohneAlt)
            ohneAlt.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
+// The folders whose files a restore swaps: the data folder and those of the file table.
+QStringList restoreOrdner(const QString &daten)
+{
+    oBackupRestoreFkt().AufbauDateiliste();
+    QStringList ordner = {daten};
+    for (const TSaveArray &e : Dateiliste)
+        ordner << TBackupRestoreFkt::EintragsOrdner(e);
+    ordner.removeDuplicates();
+    return ordner;
+}
+
+// The old files and copies of earlier runs that stay while a refused journal lies in the data
+// folder, each named in full, and how the user lets them go; empty when there are none.
+QString behalteneText(const QString &journal)
+{
+    const QString daten = qdbase::mitTrenner(QFileInfo(journal).absolutePath());
+    QStringList dateien;
+    for (const QString &o : restoreOrdner(daten))
+        dateien << qdbackup::reste(o);
+    dateien.removeDuplicates();
+    if (dateien.isEmpty())
+        return {};
+    return Sprachtext(QStringLiteral(" Diese alten Fassungen und Kopien bleiben erhalten: ")) +
+           dateien.join(QStringLiteral(", ")) +
+           Sprachtext(QStringLiteral(". Wenn Sie sie nicht mehr brauchen, löschen Sie die Datei ")) +
+           qdbackup::abgelehntesJournal(journal) +
+           Sprachtext(QStringLiteral("; der nächste Start entfernt sie dann."));
+}
+
 // Finishes or takes back an earlier swap; a journal that is none of this folder's restores is
 // refused, put aside and reported, as is one whose old files could not all be put back.
 qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QString &vorspann = {})
@@ -198,16 +227,18 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
         journal, [&](const QString &ziel) { return ziele.contains(ziel); });
     const QString name = QFileInfo(journal).fileName();
     // The run it was written by may have swapped files already: which data hold is not known.
-    const QString unklar = Sprachtext(
-        QStringLiteral(" Ob die zurückgesicherten oder die bisherigen Daten gelten, ist nicht "
-                       "sicher; alte Fassungen (Endung .qdalt) bleiben erhalten."));
+    const QString unklar =
+        Sprachtext(QStringLiteral(" Ob die zurückgesicherten oder die bisherigen Daten gelten, "
+                                  "ist nicht sicher.")) +
+        behalteneText(journal);
     const QString verbleib =
         (e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
                           QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
                           Sprachtext(QStringLiteral(" beiseitegelegt; dabei wurde keine Datei "
                                                     "verändert."))
-                    : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt; dabei wurde keine "
-                                                "Datei verändert."))) +
+                    : Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und bleibt, weil "
+                                                "sie nicht beiseitegelegt werden konnte; dabei "
+                                                "wurde keine Datei verändert."))) +
         unklar;
     switch (e.stand) {
     case qdbackup::Tauschstand::Abgelehnt:
@@ -250,7 +281,8 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
             (e.beiseite ? Sprachtext(QStringLiteral(" Die Datei ")) + name +
                               Sprachtext(QStringLiteral(" wurde als ")) +
                               QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
-                              Sprachtext(QStringLiteral(" beiseitegelegt."))
+                              Sprachtext(QStringLiteral(" beiseitegelegt.")) +
+                              behalteneText(journal)
                         : QString()) +
             ohneAltText(e.ohneAlt));
         break;
@@ -706,6 +738,14 @@ bool TBackupRestoreFkt::bereiteRestoreVor(Lauf &l, const std::vector<Rueckdatei>
         if (!frei.count(ordner))
             frei[ordner] = qdbackup::freierPlatz(ordner);
         const QString neu = d.ziel + QStringLiteral(".qdneu");
+        // A copy an earlier run left there is kept under a free name.
+        if (!qdbackup::behalte(neu)) {
+            scheitere(l, ohneDatei(neu) +
+                             Sprachtext(QStringLiteral(" einer früheren Rücksicherung kann nicht "
+                                                       "beiseitegelegt werden: ")) +
+                             qdbase::dateiFehlerGrund(errno));
+            return false;
+        }
         if (!pruefeRueckdatei(l, d, neu, frei[ordner])) {
             QFile::remove(neu);
             return false;
@@ -752,7 +792,9 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     if (dateien.empty() || journal.isEmpty())
         return;
     // Old files of an earlier run still under their second names: a new swap would lose them.
-    if (schliesseJournalAb(journal).stand == qdbackup::Tauschstand::NichtZurueckgenommen) {
+    // A refused journal that could not be put aside stays too, and keeps its old files.
+    if (schliesseJournalAb(journal).stand == qdbackup::Tauschstand::NichtZurueckgenommen ||
+        qdbase::existiertOhneLink(journal)) {
         ++l.fehler;
         return;
     }
@@ -839,8 +881,8 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
             Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; ihr Protokoll ")) +
             QFileInfo(qdbackup::abgelehntesJournal(restoreJournal(daten))).fileName() +
             Sprachtext(QStringLiteral(" wurde nicht ausgeführt. Ob die zurückgesicherten oder "
-                                      "die bisherigen Daten gelten, ist nicht sicher; alte "
-                                      "Fassungen (Endung .qdalt) bleiben erhalten.")));
+                                      "die bisherigen Daten gelten, ist nicht sicher.")) +
+            behalteneText(restoreJournal(daten)));
     else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
         qdbackup::dialoge().fehler(
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
@@ -856,15 +898,9 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     if (stand == qdbackup::Tauschstand::NichtZurueckgenommen ||
         stand == qdbackup::Tauschstand::Vertauscht)
         return true;
-    if (!abgelehnt) {
-        oBackupRestoreFkt().AufbauDateiliste();
-        QStringList ordner = {daten};
-        for (const TSaveArray &e : Dateiliste)
-            ordner << EintragsOrdner(e);
-        ordner.removeDuplicates();
-        for (const QString &o : ordner)
+    if (!abgelehnt)
+        for (const QString &o : restoreOrdner(daten))
             qdbackup::entferneReste(o);
-    }
     if (stand != qdbackup::Tauschstand::Zurueckgenommen)
         return false;
     // Say what is there: the old data, or the restored data where the old file was gone.

@@ -5,6 +5,7 @@
 #include "base/Dateidialoge.h"
 #include "base/Programm.h"
 #include "data/dbMeldung.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "data/oVerzeichnisse.h"
 #include "platform/registry.h"
@@ -44,6 +45,19 @@ QStringList geloeschtOffen(const QString &ordner)
             r << ziel;
     }
     return r;
+}
+
+QByteArray lies(const QString &datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibe(const QString &datei, const QByteArray &b)
+{
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(datei);
+    ASSERT_EQ(f.write(b), b.size());
 }
 
 // A clean machine with the shipped data and the main window started on it.
@@ -299,6 +313,86 @@ TEST_F(Ruecksicherung, ARestoreKilledBeforeItsSwapIsToldOnceAtTheNextStart)
     backupFehler.clear();
     ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
     EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+}
+
+// The old files of a run whose journal the start refused are the only copies of what they
+// hold: the start names each in full, a later restore from the wizard keeps them under free
+// names, and only once the user deletes the refused journal does a start remove them.
+TEST_F(Ruecksicherung, ARefusedRunsOldFilesAreNamedAndOutliveALaterRestore)
+{
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Urlaub 2023")));
+    datensicherung(true);
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Nach der Sicherung")));
+    const QString d = qdbase::mitTrenner(daten);
+    const QString label = d + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
+    const QString einst = d + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserEinstellungen);
+    qdtest::beendeSaubereMaschine(w);
+    ASSERT_TRUE(QFileInfo(label).isFile() && QFileInfo(einst).isFile());
+
+    // A run cut off after its swaps; another process then put a link to a foreign file in
+    // place of the settings file's old version, so the start refuses the journal.
+    qdtest::ScratchDataFolder aussen;
+    const QString fremd = aussen.writeFile(QStringLiteral("fremd.db"), "fremde Datei");
+    const QByteArray alt = "alte Fassung der Labeldatei", kopie = "Kopie aus der Sicherung";
+    schreibe(label + ".qdalt", alt);
+    schreibe(label + ".qdneu", kopie);
+    ASSERT_TRUE(QFile::link(fremd, einst + ".qdalt"));
+    const auto zeile = [](const QString &z) {
+        return (z + '\t' + z + ".qdneu\t" + z + ".qdalt\n").toUtf8();
+    };
+    schreibe(d + "qdrestore.lst", "QDRESTORE FERTIG\n" + zeile(label) + zeile(einst) + "ENDE\n");
+
+    // The start says once which files stay, where, and what lets them go.
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+    for (const QString &n : {label + ".qdalt", label + ".qdneu", einst + ".qdalt",
+                             d + "qdrestore.lst.abgelehnt"})
+        EXPECT_TRUE(backupFehler.first().contains(n))
+            << qPrintable(n) << " | " << qPrintable(backupFehler.first());
+
+    // A restore from the wizard takes the set in and keeps them.
+    backupFehler.clear();
+    datensicherung(false);
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    EXPECT_EQ(labelListe(), "Urlaub 2023 [Standard]");
+    // Every name that holds a kept file's bytes, or the kept link.
+    const auto woLiegt = [&](const QString &basis, const QByteArray &bytes) {
+        QStringList r;
+        for (const QString &n : QDir(d).entryList({QFileInfo(basis).fileName() + "*"},
+                                                  QDir::Files | QDir::System | QDir::Hidden)) {
+            const QFileInfo fi(d + n);
+            if (fi.isSymLink() ? fi.symLinkTarget() == fremd : lies(d + n) == bytes)
+                r << n;
+        }
+        return r;
+    };
+    const auto alleBehalten = [&] {
+        EXPECT_EQ(woLiegt(label + ".qdalt", alt).size(), 1);
+        EXPECT_EQ(woLiegt(label + ".qdneu", kopie).size(), 1);
+        EXPECT_EQ(woLiegt(einst + ".qdalt", {}).size(), 1);
+    };
+    alleBehalten();
+    EXPECT_EQ(lies(fremd), "fremde Datei");
+
+    // A start after it keeps them, and says nothing again.
+    qdtest::beendeSaubereMaschine(w);
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+    alleBehalten();
+
+    // Once the user deletes the refused journal, the next start removes what it kept.
+    qdtest::beendeSaubereMaschine(w);
+    ASSERT_TRUE(QFile::remove(d + "qdrestore.lst.abgelehnt"));
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    EXPECT_TRUE(woLiegt(label + ".qdalt", alt).isEmpty());
+    EXPECT_TRUE(woLiegt(label + ".qdneu", kopie).isEmpty());
+    EXPECT_TRUE(woLiegt(einst + ".qdalt", {}).isEmpty());
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+    EXPECT_EQ(lies(fremd), "fremde Datei");
 }
 
 } // namespace ruecksicherung_test
