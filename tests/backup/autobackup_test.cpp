@@ -191,6 +191,32 @@ TEST_F(Autobackup, RestoreReplacesTheLabelFile)
     sqliteDriverListe().SchliesseConnections(false);
 }
 
+// A copy kept beside a refused journal outlives an automatic restore and the start after it.
+TEST_F(Autobackup, ARestoreKeepsTheCopyOfARefusedRun)
+{
+    label(4000, 'L');
+    const QByteArray k = kopieDb(65000);
+    const QByteArray behalten = "Kopie einer abgelehnten Rücksicherung";
+    daten.writeFile(QStringLiteral("userLabel.db.qdneu"), behalten);
+    daten.writeFile(QStringLiteral("qdrestore.lst"), "kein Protokoll");
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(daten.file("userLabel.db.qdneu")))
+        << qPrintable(fehler.first());
+
+    fehler.clear();
+    oBackupAutoFkt().Restore(A, QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr, nullptr,
+                             {});
+    EXPECT_EQ(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
+    EXPECT_EQ(lies(daten.file("userLabel.db")), k);
+    EXPECT_EQ(lies(daten.file("userLabel.db.qdneu.1")), behalten);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    EXPECT_EQ(lies(daten.file("userLabel.db.qdneu.1")), behalten);
+    sqliteDriverListe().SchliesseConnections(false);
+}
+
 // An automatic restore killed while it copies: the next start says once that it was cut off,
 // and the label file is as it was.
 TEST_F(Autobackup, ARestoreKilledWhileItCopiesIsToldOnceAtTheNextStart)

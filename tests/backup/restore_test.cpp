@@ -1006,6 +1006,40 @@ TEST_F(Unterbrochen, ARefusedJournalKeepsTheOldFilesAndClaimsNoOldData)
     }
 }
 
+// A journal refused while an earlier refused one lies there: neither journal, nor a private
+// name of an old file that is no second name of it, is lost, and the one message names the
+// kept files in full.
+TEST_F(Unterbrochen, ASecondRefusalKeepsTheFirstJournalAndEveryNameOfItsRun)
+{
+    qdtest::ScratchDataFolder aussen;
+    const QString opfer = aussen.file("victim.db");
+    schreibe(opfer, "fremd");
+    const QString einst = daten.file("usereinstellungen.db");
+    schreibe(einst, "Einstellungen");
+    ASSERT_TRUE(QFile::link(opfer, einst + ".qdalt"));
+    schreibe(ziel + ".qdzurueck", "nur hier");
+    schreibe(journal + ".abgelehnt", "erstes Protokoll");
+    const QByteArray zweites = "QDRESTORE\n" + zeile(ziel, ziel + ".qdneu", ziel + ".qdalt") +
+                               zeile(einst, einst + ".qdneu", einst + ".qdalt") + "ENDE\n";
+    schreibe(journal, zweites);
+
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(lies(journal + ".abgelehnt"), zweites);
+    EXPECT_EQ(lies(journal + ".abgelehnt.1"), "erstes Protokoll");
+    const QStringList privat =
+        QDir(daten.path()).entryList({QStringLiteral("userLabel.db.qdzurueck*")}, QDir::Files);
+    ASSERT_EQ(privat.size(), 1) << qPrintable(privat.join('|'));
+    EXPECT_EQ(lies(daten.file(privat.first())), "nur hier");
+    EXPECT_EQ(lies(ziel + ".qdalt"), alt);
+    EXPECT_EQ(lies(ziel), neu);
+    EXPECT_EQ(lies(opfer), "fremd");
+    for (const QString &n : {ziel + ".qdalt", daten.file(privat.first()), einst + ".qdalt",
+                             journal + ".abgelehnt"})
+        EXPECT_TRUE(fehler.first().contains(n)) << qPrintable(n) << " | "
+                                                << qPrintable(fehler.first());
+}
+
 // The old file's second name swapped for a link right before the rollback's rename to the
 // live name, and the start killed right after that rename: the live name holds the checked old
 // file, never the link, and the next start opens no link.
