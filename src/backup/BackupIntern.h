@@ -159,9 +159,10 @@ struct Tausch
 // False (errno set) when an entry stays at pfad.
 bool behalte(const QString &pfad);
 
-// Swaps every checked copy over its live file: the old files keep a second name, a journal in
-// journal's place says what is going on, then each copy is renamed over its live file (a log
-// beside the live file that cannot be removed stops the swap like a failed rename). True
+// Swaps every checked copy over its live file: the old files keep a second name (an entry an
+// earlier run left under it is kept by behalte, never removed), a journal in journal's place
+// says what is going on, then each copy is renamed over its live file (a log beside the live
+// file that cannot be removed stops the swap like a failed rename). True
 // when all were swapped and the journal says so; the caller ends the run with beendeTausch.
 // On false every live file is as before and no copy is left, unless offen names live files
 // whose old file could not be put back: then their second names and the journal stay for

@@ -211,7 +211,8 @@ QString behalteneText(const QString &journal)
         return {};
     return Sprachtext(QStringLiteral(" Diese alten Fassungen und Kopien bleiben erhalten: ")) +
            dateien.join(QStringLiteral(", ")) +
-           Sprachtext(QStringLiteral(". Wenn Sie sie nicht mehr brauchen, löschen Sie die Datei ")) +
+           Sprachtext(QStringLiteral(". Wenn Sie sie nicht mehr brauchen, löschen Sie die "
+                                     "Datei ")) +
            qdbackup::abgelehntesJournal(journal) +
            Sprachtext(QStringLiteral("; der nächste Start entfernt sie dann."));
 }
