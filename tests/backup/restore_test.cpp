@@ -1040,6 +1040,40 @@ TEST_F(Unterbrochen, ASecondRefusalKeepsTheFirstJournalAndEveryNameOfItsRun)
                                                 << qPrintable(fehler.first());
 }
 
+// A refused journal that cannot be put aside stays where it is, so the old file of its run
+// stays too: the start after the next one, which puts it aside, still finds it.
+TEST_F(Unterbrochen, ARefusedJournalThatCannotBePutAsideStaysAndKeepsTheOldFile)
+{
+    schreibe(journal, "kein Protokoll");
+    {
+        const auto echt = dateiIO().ohneErsetzen;
+        auto u = dateiIO().ohneErsetzen.scoped([&](const QString &von, const QString &nach) {
+            if (nach == journal + ".abgelehnt") {
+                errno = EIO;
+                return false;
+            }
+            return echt(von, nach);
+        });
+        EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    }
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("nicht beiseitegelegt werden konnte")))
+        << qPrintable(fehler.first());
+    EXPECT_EQ(lies(journal), "kein Protokoll");
+    EXPECT_EQ(lies(ziel + ".qdalt"), alt);
+
+    fehler.clear();
+    EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().contains(ziel + ".qdalt")) << qPrintable(fehler.first());
+    EXPECT_EQ(lies(journal + ".abgelehnt"), "kein Protokoll");
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    EXPECT_EQ(lies(ziel + ".qdalt"), alt);
+    EXPECT_EQ(lies(ziel), neu);
+}
+
 // The old file's second name swapped for a link right before the rollback's rename to the
 // live name, and the start killed right after that rename: the live name holds the checked old
 // file, never the link, and the next start opens no link.
