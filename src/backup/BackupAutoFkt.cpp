@@ -139,6 +139,11 @@ void TBackupAutoFkt::melde(const QString &autorestorepfad, const QString &autore
             Sprachtext(QStringLiteral(" ist keine Kopie der Labeldatei ")) + n);
         return;
     }
+    // An earlier restore's journal that stays would put its old file back over this one.
+    if (!TBackupRestoreFkt::FruehereRestoreAbschliessen(datenOrdner())) {
+        m_code = eAutorestoreJournal;
+        return;
+    }
     const QString ordner =
         !autorestorepfad.isEmpty() ? qdbackup::absolut(autorestorepfad, datenOrdner()) : Ordner();
     m_code = restoreKopie(ordner, m, backupformpb1, backupformpb2, backupformlc1, backupformlc2,

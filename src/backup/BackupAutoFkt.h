@@ -23,6 +23,7 @@ enum enumAutorestoreCode : uint8_t {
     eAutorestoreLesen = 12,
     eAutorestoreVerschieben = 21,
     eAutorestoreFalscheDatei = 31, // the copy belongs to another file
+    eAutorestoreJournal = 32,      // an earlier restore's journal stays (told already)
 };
 
 // How an automatic backup ended.

@@ -792,10 +792,7 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     const QString journal = restoreJournal(datenordner);
     if (dateien.empty() || journal.isEmpty())
         return;
-    // Old files of an earlier run still under their second names: a new swap would lose them.
-    // A refused journal that could not be put aside stays too, and keeps its old files.
-    if (schliesseJournalAb(journal).stand == qdbackup::Tauschstand::NichtZurueckgenommen ||
-        qdbase::existiertOhneLink(journal)) {
+    if (!FruehereRestoreAbschliessen(datenordner)) {
         ++l.fehler;
         return;
     }
@@ -837,6 +834,18 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
         return;
     }
     schliesseRestoreAb(journal, tausch, tempOrdner, kopiert);
+}
+
+bool TBackupRestoreFkt::FruehereRestoreAbschliessen(const QString &datenordner)
+{
+    const QString journal = restoreJournal(datenordner);
+    if (journal.isEmpty())
+        return true;
+    // Old files of an earlier run still under their second names: the next start would put
+    // them back over the new data. A refused journal that could not be put aside stays too,
+    // and keeps its old files.
+    return schliesseJournalAb(journal).stand != qdbackup::Tauschstand::NichtZurueckgenommen &&
+           !qdbase::existiertOhneLink(journal);
 }
 
 bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenordner)

@@ -124,6 +124,10 @@ public:
     // and removes the staged copies a run left behind. Run at start before any table opens.
     // True when something had to be taken back, also when it could not be.
     static bool UnterbrochenenRestoreAbschliessen(const QString &datenordner);
+    // Before a restore: finishes or takes back the journal an earlier one left in the data
+    // folder. False, told to the user, while that journal stays (its old files wait under
+    // their second names for the next start, which would put them over a new restore).
+    static bool FruehereRestoreAbschliessen(const QString &datenordner);
 
     bool CheckBackupDatum(uint8_t backuptyp) const;
     void AufbauAuswahlundDatensicherungsart(bool backup, TBackupBaum *tree, TBackupListe *list);

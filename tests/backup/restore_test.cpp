@@ -1,4 +1,5 @@
 // Restores are all or nothing; a full backup holds every database where the program opens it.
+#include "backup/BackupAutoFkt.h"
 #include "backup/BackupIntern.h"
 #include "backup/BackupRestoreFkt.h"
 #include "backup/backupsetups.h"
@@ -1191,6 +1192,34 @@ TEST_F(Unterbrochen, ALogThatCannotBeRemovedKeepsTheRestoredFileAndTheJournal)
         QStringLiteral("Eine unterbrochene Rücksicherung konnte nicht zurückgenommen werden")))
         << qPrintable(fehler.first());
     EXPECT_TRUE(fehler.first().contains(ziel)) << qPrintable(fehler.first());
+    EXPECT_EQ(lies(ziel), neu);
+    EXPECT_EQ(lies(ziel + ".qdalt"), alt);
+    EXPECT_EQ(lies(journal), text);
+}
+
+// A journal whose old file could not be put back stays for the next start, which would put
+// that file over the label file: an automatic restore meanwhile is refused with the journal's
+// one message, and the label file stays as it is.
+TEST_F(Unterbrochen, AnAutomaticRestoreWaitsForAJournalThatStays)
+{
+    const QString kopie = daten.path() + QStringLiteral("Backup/auto/userLabel.db.BUP");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(kopie).absolutePath()));
+    fuelle(kopie, 7);
+    ASSERT_TRUE(QDir().mkdir(ziel + "-wal"));
+    EXPECT_TRUE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+
+    fehler.clear();
+    QStringList fertig;
+    auto f = dialoge().fertig.scoped([&](const QString &, const QString &t) { fertig << t; });
+    oBackupAutoFkt().Restore(daten.path() + QStringLiteral("Backup/auto/"),
+                             QStringLiteral("userLabel.db"), nullptr, nullptr, nullptr, nullptr, {});
+    EXPECT_NE(oBackupAutoFkt().letzterCode(), eAutorestoreOk);
+    EXPECT_TRUE(fertig.isEmpty()) << qPrintable(fertig.join('|'));
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler.first().startsWith(
+        QStringLiteral("Eine unterbrochene Rücksicherung konnte nicht zurückgenommen werden")))
+        << qPrintable(fehler.first());
     EXPECT_EQ(lies(ziel), neu);
     EXPECT_EQ(lies(ziel + ".qdalt"), alt);
     EXPECT_EQ(lies(journal), text);
