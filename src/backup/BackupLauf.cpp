@@ -198,9 +198,10 @@ QStringList restoreOrdner(const QString &daten)
     return ordner;
 }
 
-// The old files and copies of earlier runs that stay while a refused journal lies in the data
-// folder, each named in full, and how the user lets them go; empty when there are none.
-QString behalteneText(const QString &journal)
+// The old files and copies of earlier runs that stay while the refused journal schutz lies in
+// the data folder, each named in full, and how the user lets them go; empty when there are
+// none.
+QString behalteneText(const QString &journal, const QString &schutz)
 {
     const QString daten = qdbase::mitTrenner(QFileInfo(journal).absolutePath());
     QStringList dateien;
@@ -213,8 +214,7 @@ QString behalteneText(const QString &journal)
            dateien.join(QStringLiteral(", ")) +
            Sprachtext(QStringLiteral(". Wenn Sie sie nicht mehr brauchen, löschen Sie die "
                                      "Datei ")) +
-           qdbackup::abgelehntesJournal(journal) +
-           Sprachtext(QStringLiteral("; der nächste Start entfernt sie dann."));
+           schutz + Sprachtext(QStringLiteral("; der nächste Start entfernt sie dann."));
 }
 
 // Finishes or takes back an earlier swap; a journal that is none of this folder's restores is
@@ -231,7 +231,7 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
     const QString unklar =
         Sprachtext(QStringLiteral(" Ob die zurückgesicherten oder die bisherigen Daten gelten, "
                                   "ist nicht sicher.")) +
-        behalteneText(journal);
+        behalteneText(journal, e.beiseite ? qdbackup::abgelehntesJournal(journal) : journal);
     const QString verbleib =
         (e.beiseite ? Sprachtext(QStringLiteral(" Sie wurde nicht ausgeführt und als ")) +
                           QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
@@ -283,7 +283,7 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
                               Sprachtext(QStringLiteral(" wurde als ")) +
                               QFileInfo(qdbackup::abgelehntesJournal(journal)).fileName() +
                               Sprachtext(QStringLiteral(" beiseitegelegt.")) +
-                              behalteneText(journal)
+                              behalteneText(journal, qdbackup::abgelehntesJournal(journal))
                         : QString()) +
             ohneAltText(e.ohneAlt));
         break;
@@ -892,7 +892,8 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
             QFileInfo(qdbackup::abgelehntesJournal(restoreJournal(daten))).fileName() +
             Sprachtext(QStringLiteral(" wurde nicht ausgeführt. Ob die zurückgesicherten oder "
                                       "die bisherigen Daten gelten, ist nicht sicher.")) +
-            behalteneText(restoreJournal(daten)));
+            behalteneText(restoreJournal(daten),
+                          qdbackup::abgelehntesJournal(restoreJournal(daten))));
     else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner)
         qdbackup::dialoge().fehler(
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "

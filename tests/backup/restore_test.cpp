@@ -1058,7 +1058,9 @@ TEST_F(Unterbrochen, ARefusedJournalThatCannotBePutAsideStaysAndKeepsTheOldFile)
         EXPECT_FALSE(TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path()));
     }
     ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
-    EXPECT_TRUE(fehler.first().contains(QStringLiteral("nicht beiseitegelegt werden konnte")))
+    EXPECT_TRUE(fehler.first().contains(QStringLiteral("nicht beiseitegelegt werden konnte")) &&
+                fehler.first().contains(QStringLiteral("löschen Sie die Datei ") + journal +
+                                        QLatin1Char(';')))
         << qPrintable(fehler.first());
     EXPECT_EQ(lies(journal), "kein Protokoll");
     EXPECT_EQ(lies(ziel + ".qdalt"), alt);
