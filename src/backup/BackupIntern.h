@@ -197,7 +197,8 @@ struct Tauschergebnis
     // The live files that keep the restored data because their old file's second name was
     // gone (with any stand of a rollback).
     QStringList ohneAlt;
-    // Fremd: the file of another user or with other names.
+    // Fremd: the file of another user or with other names; Abgelehnt: the entry that is no
+    // regular file, when that was the cause.
     QString fremd;
     // Abgelehnt, Unlesbar, Fremd, Vertauscht: the journal was put aside under
     // abgelehntesJournal (an earlier one there moves on under a free name, see behalte); else

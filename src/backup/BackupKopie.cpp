@@ -1121,10 +1121,13 @@ Tauschstand pruefeZeile(const Tausch &x, const std::function<bool(const QString 
     const auto ziel = eintragOhneLink(x.ziel);
     const auto neu = eintragOhneLink(x.neu);
     alt = eintragOhneLink(x.alt);
-    const auto keineDatei = [](const std::optional<Eintrag> &e) {
-        return e && e->art != S_IFREG;
+    const auto keineDatei = [&](const QString &pfad, const std::optional<Eintrag> &e) {
+        if (!e || e->art == S_IFREG)
+            return false;
+        fremd = pfad;
+        return true;
     };
-    if (keineDatei(ziel) || keineDatei(neu) || keineDatei(alt))
+    if (keineDatei(x.ziel, ziel) || keineDatei(x.neu, neu) || keineDatei(x.alt, alt))
         return Tauschstand::Abgelehnt;
     // links 0: any number; the live file's other names are not touched.
     const auto fremdWenn = [&](const QString &pfad, const std::optional<Eintrag> &e,

@@ -245,8 +245,14 @@ qdbackup::Tauschergebnis schliesseJournalAb(const QString &journal, const QStrin
     case qdbackup::Tauschstand::Abgelehnt:
         fehler(
             ohneDatei(name) +
-            Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt Dateien, die "
-                                      "keine Rücksicherung dieses Datenordners schreibt.")) +
+            (e.fremd.isEmpty()
+                 ? Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt Dateien, "
+                                             "die keine Rücksicherung dieses Datenordners "
+                                             "schreibt."))
+                 : Sprachtext(QStringLiteral(" einer unterbrochenen Rücksicherung nennt ")) +
+                       e.fremd +
+                       Sprachtext(QStringLiteral(", und dort liegt keine gewöhnliche Datei "
+                                                 "(etwa ein Verweis oder eine Pipe)."))) +
             verbleib);
         break;
     case qdbackup::Tauschstand::Unlesbar:

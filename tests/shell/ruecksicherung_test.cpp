@@ -346,6 +346,10 @@ TEST_F(Ruecksicherung, ARefusedRunsOldFilesAreNamedAndOutliveALaterRestore)
     backupFehler.clear();
     ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
     ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+    EXPECT_TRUE(backupFehler.first().startsWith(
+        "Die Datei qdrestore.lst einer unterbrochenen Rücksicherung nennt " + einst +
+        ".qdalt, und dort liegt keine gewöhnliche Datei (etwa ein Verweis oder eine Pipe)."))
+        << qPrintable(backupFehler.first());
     for (const QString &n : {label + ".qdalt", label + ".qdneu", einst + ".qdalt",
                              d + "qdrestore.lst.abgelehnt"})
         EXPECT_TRUE(backupFehler.first().contains(n))
