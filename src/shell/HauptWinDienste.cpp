@@ -107,6 +107,9 @@ bool THauptWinDienste::InitialisiereDatenbanken()
     // So is a logbook change: the label with the new logbook gets its empty print list.
     if (QString fehler; !TLogEinlesenFkt::Nachholen(&fehler))
         qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, fehler);
+    // No change is pending before a label is opened: a log table or print list that no label
+    // names was left by a run that ended in the middle of one.
+    TLabelFkt::RaeumeUnbenannteTabellenAuf();
     return true;
 }
 
