@@ -13,6 +13,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
+#include "shell/LabelListeSeite.h"
 #include "shell/fenster_groesse.h"
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
@@ -190,6 +191,21 @@ TEST(VerwaistKind, Lauf)
             << editor->dbLabel->ImportDatei().toStdString();
         raise(SIGKILL);
     }
+    if (art == QLatin1String("loeschen")) {
+        // the label list, "Zwei" chosen, "Löschen" › Ja
+        w->show();
+        w->ZeigeLabelListeSeite();
+        auto *seite = qobject_cast<TLabelListeSeite *>(w->panellistview);
+        ASSERT_TRUE(seite);
+        for (int i = 0; i < seite->ListViewLabel->count(); ++i)
+            if (seite->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Zwei")))
+                seite->ListViewLabel->setCurrentRow(i);
+        ASSERT_TRUE(seite->ListViewLabel->currentItem());
+        qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
+        scharf = true;
+        seite->menueLabelLoeschenClick();
+        _exit(0);
+    }
     // "Logbuchdaten aktualisieren?" › Ja: the bound file, now with a column more, read again.
     qdtest::ModalAnswer schliessen([](TqvForm &f) {
         for (const char *k : {"BitBtnSchliessen", "BitBtnOK", "BitBtnJa"})
@@ -325,9 +341,9 @@ protected:
 
 } // namespace
 
-// Killed while the designer's logbook change waits for "Speichern", and while a re-read with a
-// new column puts the queued QSOs into a print list of their own: the next start finds the
-// labels as stored, and the tables the killed run made for them are gone.
+// Killed while the designer's logbook change waits for "Speichern", while a re-read with a new
+// column puts the queued QSOs into a print list of their own, and after a deleted label's
+// commit: the next start finds the labels as stored, and the tables no label names are gone.
 TEST_F(VerwaisteTabellen, TheNextStartDropsWhatAKilledChangeLeftAndKeepsEveryLabelsTables)
 {
     struct Fall
@@ -336,17 +352,21 @@ TEST_F(VerwaisteTabellen, TheNextStartDropsWhatAKilledChangeLeftAndKeepsEveryLab
         const char *art;
         const char *anfang;
         int n;
+        const char *weg = nullptr; // the label the run deleted
     } faelle[] = {{"Designer", "designer", "", 0},
                   {"Nachlesen, erste Zeile", "nachlesen", "INSERT INTO VEMPQSO_", 1},
-                  {"Nachlesen, dritte Zeile", "nachlesen", "INSERT INTO VEMPQSO_", 3}};
+                  {"Nachlesen, dritte Zeile", "nachlesen", "INSERT INTO VEMPQSO_", 3},
+                  {"Löschen nach dem Commit", "loeschen", "DROP TABLE", 1, "Zwei"}};
     const QString anders = dir.file("anders.adi");
     ASSERT_NO_FATAL_FAILURE(schreibe(anders, adif("SP", 5, true)));
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
         // the bound file gains a column: a re-read puts the print list into a new one
         ASSERT_NO_FATAL_FAILURE(schreibe(dir.file("Eins.adi"), adif("OK", 12, f.art[0] == 'n')));
-        const QMap<QString, Stand> vorher = staende();
+        QMap<QString, Stand> vorher = staende();
         ASSERT_EQ(vorher.size(), 2);
+        if (f.weg)
+            vorher.remove(QString::fromLatin1(f.weg));
         const QString logDb = oSetups->DirDaten() +
                               ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLogbuch);
         const QString listenDb =
