@@ -575,8 +575,8 @@ bool ToDatQSO::BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
     int gelesen = 0;
     for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
         p.getLL_(LL);
-        logs.insert(LL.LBTabelle);
-        listen.insert(LL.QSOTabelle);
+        logs.insert(uint32_t{LL.LBTabelle});
+        listen.insert(uint32_t{LL.QSOTabelle});
         ++gelesen;
     }
     const bool ganz = p.getDB() && gelesen == p.UsedRecs() && meldungen.erste().isEmpty();

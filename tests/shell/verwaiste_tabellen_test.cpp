@@ -307,8 +307,8 @@ protected:
         TLLogbuch LL;
         for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true)) {
             l.getLL_(LL);
-            logs.insert(LL.LBTabelle);
-            listen.insert(LL.QSOTabelle);
+            logs.insert(uint32_t{LL.LBTabelle});
+            listen.insert(uint32_t{LL.QSOTabelle});
         }
         return {logs, listen};
     }
