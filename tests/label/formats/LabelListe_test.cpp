@@ -249,7 +249,7 @@ TEST_F(LabelListeTest, RenameCopyAndDeleteCarryTheWholeDesign)
 }
 
 // The label list on a disk that can fail (in place before the tables open).
-class LabelListePlatte : public LabelListeTest
+class LabelLoeschenPlatte : public LabelListeTest
 {
 protected:
     // The texts of every stored label note.
@@ -267,7 +267,7 @@ protected:
 
 // "Löschen" of a label with a note: the note row goes with the label's rows in one commit, so
 // a disk that fails at any point of it leaves both; the copy's own note stays.
-TEST_F(LabelListePlatte, DeleteTakesTheNoteAlongInTheSameCommit)
+TEST_F(LabelLoeschenPlatte, DeleteTakesTheNoteAlongInTheSameCommit)
 {
     const QString G = QStringLiteral("G"), lang = QStringLiteral("Lang");
     design(G, lang, 3);
