@@ -13,6 +13,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/SeitenRenderer.h"
 #include "label/druck/PrintSS.h"
+#include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -393,6 +394,10 @@ QList<uint32_t> nummerierteTabellen(qdsql::Connection *con, const QString &vorsi
 
 int TLabelFkt::RaeumeUnbenannteTabellenAuf()
 {
+    // Asked without opening the table: opening an empty one takes over an older version's
+    // label file, which is the label tables' own first opening to do and to report.
+    if (!ToDatProject::HatZeilen(eProjectLabel, 0))
+        return 0;
     // Nothing of this reaches the user: a table that stays is tried again at the next start.
     qddata::DbMeldungenHalten meldungen;
     QSet<uint32_t> logs, listen;
