@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -1247,11 +1248,13 @@ qdsql::Connection *logVerbindung(TdbQSO &log)
     return t && t->SqLiteTreiber ? t->SqLiteTreiber->getConnection() : nullptr;
 }
 
-// The numbers of the log tables the stored label rows name.
-QSet<uint32_t> benannteLogTabellen()
+// The numbers of the log tables the stored label rows name; none when the rows could not all
+// be read, for then no table counts as unnamed (the next start tries again).
+std::optional<QSet<uint32_t>> benannteLogTabellen()
 {
     QSet<uint32_t> logs, listen;
-    ToDatQSO::BenannteTabellen(logs, listen);
+    if (!ToDatQSO::BenannteTabellen(logs, listen))
+        return std::nullopt;
     return logs;
 }
 
@@ -1273,8 +1276,7 @@ uint32_t neueLogTabelle(TdbProject *label)
     uint32_t hoechste = eigen.LBTabelle;
     if (!con)
         return hoechste + 1;
-    QSet<uint32_t> benannt = benannteLogTabellen();
-    benannt.insert(eigen.LBTabelle);
+    const std::optional<QSet<uint32_t>> benannt = benannteLogTabellen();
     QList<uint32_t> vorhanden;
     for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPLB"))) {
         bool ok = false;
@@ -1284,7 +1286,7 @@ uint32_t neueLogTabelle(TdbProject *label)
     }
     for (uint32_t n : vorhanden) {
         hoechste = std::max(hoechste, n);
-        if (!benannt.contains(n)) {
+        if (benannt && n != eigen.LBTabelle && !benannt->contains(n)) {
             try {
                 con->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\";")
                               .arg(ToDatQSO::LogTabellenName(n)));
@@ -1404,7 +1406,8 @@ bool qdimport::LoescheLogTabelle(TdbProject *label, uint32_t generation, QString
     TLLogbuch LL;
     label->getLL_(LL);
     // a copied label may still name the table
-    if (LL.LBTabelle == generation || benannteLogTabellen().contains(generation))
+    const std::optional<QSet<uint32_t>> benannt = benannteLogTabellen();
+    if (LL.LBTabelle == generation || !benannt || benannt->contains(generation))
         return true;
     TdbQSO log(label, eLbLog, eDBFlushNein, eTreiberSQLite, true);
     TdbTreiber *t = log.getDB();

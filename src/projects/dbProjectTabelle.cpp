@@ -2,6 +2,7 @@
 
 #include "base/BaseHooks.h"
 #include "base/oStrings.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "projects/ProjectIntern.h"
 #include "projects/dbProject.h"
@@ -284,6 +285,33 @@ int32_t TdbProject::setNotiz(const QString &s, bool speichern)
     if (speichern)
         Change(eDBChangeFast, QString());
     return nr;
+}
+
+bool TdbProject::LoescheNotiz(int32_t nr)
+{
+    const std::optional<enumProject> art = notizArt(Typ);
+    if (!art || nr <= 0)
+        return true;
+    // A read that fails must not pass for a note nobody names.
+    qddata::DbMeldungenHalten meldungen;
+    bool benannt = false;
+    // A template's temporary copy shares the template's note; older data may share one too.
+    for (const enumProject k : {eProjectLabel, eProjectLabelVorlage, eProjectLabelVorlage2}) {
+        if (benannt || notizArt(k) != art || (k != Typ && !ToDatProject::HatZeilen(k, 0)))
+            continue;
+        TdbProject p(k, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = p.Erste(1, eDBLimitAll); ok && !benannt; ok = p.Naechste(true, true))
+            benannt = p.lfdNummer() == 0 && p.RefNotiz() == nr;
+    }
+    bool ok = meldungen.erste().isEmpty();
+    if (ok && !benannt) {
+        TdbProject n(*art, 0, eDBFlushNein, eTreiberSQLite);
+        if (n.FindeNr(nr) && n.autore() == nr)
+            ok = n.Loesche();
+        ok = ok && meldungen.erste().isEmpty();
+    }
+    meldungen.weitergeben();
+    return ok;
 }
 
 // ---------------------------------------------------------------- whole rows

@@ -48,6 +48,10 @@ public:
     // Note text of an evaluation, label or template row.
     QString getNotiz();
     int32_t setNotiz(const QString &s, bool speichern);
+    // Deletes note row nr of this kind's notes unless the main row of another label or template
+    // still names it; false (with the table layer's message) when it could not be checked or
+    // deleted. Run inside the transaction that deletes the rows naming it.
+    bool LoescheNotiz(int32_t nr);
 
     // Whole label record (label kinds only; other kinds leave trec as it was).
     void getRecLabel(TRecLabel &trec) const;

@@ -5,6 +5,7 @@
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
+#include "data/dbMeldung.h"
 #include "data/dbSetup.h"
 #include "data/dbTabelle.h"
 #include "data/oSetups.h"
@@ -563,16 +564,24 @@ void ToDatQSO::GehalteneTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
         listen.insert(it.key());
 }
 
-void ToDatQSO::BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
+bool ToDatQSO::BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
 {
     GehalteneTabellen(logs, listen);
+    // A read that fails ends the walk early: what the table layer tells, or a count that
+    // differs, marks the answer as incomplete.
+    qddata::DbMeldungenHalten meldungen;
     TdbProject p(eProjectLabel, 0, eTreiberSQLite);
     TLLogbuch LL;
+    int gelesen = 0;
     for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
         p.getLL_(LL);
-        logs.insert(LL.LBTabelle);
-        listen.insert(LL.QSOTabelle);
+        logs.insert(uint32_t{LL.LBTabelle});
+        listen.insert(uint32_t{LL.QSOTabelle});
+        ++gelesen;
     }
+    const bool ganz = p.getDB() && gelesen == p.UsedRecs() && meldungen.erste().isEmpty();
+    meldungen.weitergeben();
+    return ganz;
 }
 
 arrLogDriverItem *ToDatQSO::slotFeld(enumQSO kind)

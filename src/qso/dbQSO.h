@@ -153,8 +153,9 @@ public:
     static QString VolleNamenTabelle() { return QStringLiteral("QDSPALTENNAMEN"); }
     // Drops the whole names kept for log table nummer; none kept is no fault.
     static void LoescheVolleNamen(qdsql::Connection *con, uint32_t nummer);
-    // The numbers of the log and print-list tables the stored label rows name, and those held.
-    static void BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen);
+    // The numbers of the log and print-list tables the stored label rows name, and those held;
+    // false when the label rows could not all be read (then some may be missing).
+    static bool BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen);
     // A change not finished yet holds the tables it may put back: held, they count as named
     // and are dropped by no clean-up. Each hold is given back once (halten false); 0 is never
     // held.

@@ -107,6 +107,11 @@ bool THauptWinDienste::InitialisiereDatenbanken()
     // So is a logbook change: the label with the new logbook gets its empty print list.
     if (QString fehler; !TLogEinlesenFkt::Nachholen(&fehler))
         qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, fehler);
+    // No change is pending before a label is opened: a log table or print list that no label
+    // names was left by a run that ended in the middle of one. Not while several instances are
+    // allowed ("vxmehrfach.dat"): another may hold a change that is not stored yet.
+    if (!QFileInfo::exists(QDir::current().filePath(QStringLiteral("vxmehrfach.dat"))))
+        TLabelFkt::RaeumeUnbenannteTabellenAuf();
     return true;
 }
 

@@ -1024,10 +1024,19 @@ bool TLabelBlattFkt::LoescheLabel(TdbProject &db, const QString &Gruppe, const Q
         if (con)
             t = std::make_unique<qdsql::Transaction>(*con);
         bool alle = true;
-        for (int32_t k : zeilenVon(db, Gruppe, Name))
-            if (!db.FindeGruppeName(Gruppe, Name, k) || !db.Loesche())
+        int32_t notiz = 0;
+        for (int32_t k : zeilenVon(db, Gruppe, Name)) {
+            if (!db.FindeGruppeName(Gruppe, Name, k)) {
                 alle = false;
-        if (!alle)
+                continue;
+            }
+            if (k == 0)
+                notiz = db.RefNotiz();
+            if (!db.Loesche())
+                alle = false;
+        }
+        // The note goes with the rows, in the same commit.
+        if (!alle || !db.LoescheNotiz(notiz))
             return false;
         if (t)
             t->commit();

@@ -221,6 +221,11 @@ public:
     // holds them; 0 (the tables older data share) is never dropped. False, with the cause in
     // German words in grund, when a table that had to go stays.
     static bool LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund = nullptr);
+    // At program start, before any label is opened: drops every numbered log table and print
+    // list that no stored label names (left by a run that was killed while a change was not
+    // finished). Silent; nothing is dropped when the labels cannot all be read, and a table
+    // that cannot be dropped is tried again at the next start. The number of tables dropped.
+    static int RaeumeUnbenannteTabellenAuf();
 
     // The print service takes the label's printer; with OrigSpeichern the current printer is
     // remembered first for DeInitialisiereDrucker.

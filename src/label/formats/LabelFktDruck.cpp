@@ -13,6 +13,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/SeitenRenderer.h"
 #include "label/druck/PrintSS.h"
+#include "projects/dbProject.h"
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -205,19 +206,34 @@ bool TLabelFkt::LoescheDruckAuswahl(TdbProject *dbLabel)
 
 namespace {
 
+// The connection of the slot's database in ordner; none (and vorhanden false) when that
+// database is not there, for then it holds no table.
+qdsql::Connection *vorhandeneDatenbank(enumTreiberTabelleGruppe slot, const QString &ordner,
+                                       const QString &tabelle, bool &vorhanden)
+{
+    vorhanden = true;
+    qdsql::Connection *con = sqliteDriverListe().connection(slot);
+    if (!con) {
+        // Not opened in this run: only a database that is there can hold the table.
+        if (!QFileInfo::exists(ordner + ToSQLiteDriverListe::GetDateiName(slot))) {
+            vorhanden = false;
+            return nullptr;
+        }
+        sqliteDriverListe().InitConnection(slot, ordner + tabelle, con);
+    }
+    return con;
+}
+
 // Drops a table of the slot's database in ordner, when that database exists; with nummer the
 // log table's column names go too. False, with the cause in German words in grund, when the
 // table stays.
 bool entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const QString &tabelle,
                      QString &grund, std::optional<uint32_t> nummer = std::nullopt)
 {
-    qdsql::Connection *con = sqliteDriverListe().connection(slot);
-    if (!con) {
-        // Not opened in this run: only a database that is there can hold the table.
-        if (!QFileInfo::exists(ordner + ToSQLiteDriverListe::GetDateiName(slot)))
-            return true;
-        sqliteDriverListe().InitConnection(slot, ordner + tabelle, con);
-    }
+    bool vorhanden = true;
+    qdsql::Connection *con = vorhandeneDatenbank(slot, ordner, tabelle, vorhanden);
+    if (!vorhanden)
+        return true;
     if (!con || !con->isOpen()) {
         grund = Sprachtext(QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden"));
         return false;
@@ -312,8 +328,8 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
         qdlabel::LabelFehler()(
             QString(),
             QStringLiteral("Das Label %1 wurde gelöscht. Sein Logbuch und seine Druckliste "
-                           "konnten aber nicht entfernt werden (%2) und belegen weiter Platz "
-                           "in der Datenbank.")
+                           "konnten aber nicht entfernt werden (%2); das wird beim nächsten "
+                           "Programmstart nachgeholt.")
                 .arg(N.trimmed(), tabellenGrund));
         return true;
     }
@@ -325,7 +341,16 @@ bool TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString 
 {
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
-    ToDatQSO::BenannteTabellen(logs, listen);
+    if (!ToDatQSO::BenannteTabellen(logs, listen)) {
+        // a label not read may name them (a copy shares its original's tables)
+        if ((log != 0 && !logs.contains(log)) || (liste != 0 && !listen.contains(liste))) {
+            if (grund)
+                *grund = Sprachtext(QStringLiteral("Die Labeldaten konnten nicht vollständig "
+                                                   "gelesen werden"));
+            return false;
+        }
+        return true;
+    }
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
     QString g;
     bool alle = true;
@@ -339,6 +364,92 @@ bool TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString 
     if (grund)
         *grund = g;
     return alle;
+}
+
+namespace {
+
+// The numbers of the tables named vorsilbe_<number> (number above 0) in con's database.
+QList<uint32_t> nummerierteTabellen(qdsql::Connection *con, const QString &vorsilbe,
+                                    QString (*name)(uint32_t))
+{
+    QList<uint32_t> r;
+    qdsql::Query q(con);
+    q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name LIKE ? "
+                            "ESCAPE '\\';"));
+    q.setParam(1, qdsql::Value::fromText(vorsilbe + QStringLiteral("\\_%")));
+    q.open();
+    for (int i = 0; i < q.rowCount(); ++i) {
+        q.setPosition(i);
+        const QString t = QString::fromUtf8(q.value(0).bytes);
+        bool ok = false;
+        const uint32_t n = t.mid(vorsilbe.size() + 1).toUInt(&ok);
+        // only the program's own names: VEMPLB_7, not VEMPLB_07 or VEMPLB_7_x
+        if (ok && n > 0 && t == name(n))
+            r << n;
+    }
+    return r;
+}
+
+} // namespace
+
+int TLabelFkt::RaeumeUnbenannteTabellenAuf()
+{
+    // Asked without opening the table: opening an empty one takes over an older version's
+    // label file, which is the label tables' own first opening to do and to report.
+    if (!ToDatProject::HatZeilen(eProjectLabel, 0))
+        return 0;
+    // Nothing of this reaches the user: a table that stays is tried again at the next start.
+    qddata::DbMeldungenHalten meldungen;
+    QSet<uint32_t> logs, listen;
+    // Without every label read, or without any label (a label database not found), every
+    // table counts as named.
+    if (!ToDatQSO::BenannteTabellen(logs, listen) || (logs.isEmpty() && listen.isEmpty())) {
+        meldungen.verwerfen();
+        return 0;
+    }
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    struct Art
+    {
+        enumTreiberTabelleGruppe slot;
+        QString ordner;
+        QString vorsilbe;
+        QString (*name)(uint32_t);
+        const QSet<uint32_t> &benannt;
+        bool log;
+    };
+    const Art arten[] = {
+        {eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
+         ToDatQSO::GetDatName(eQSOLVX3), ToDatQSO::LogTabellenName, logs, true},
+        {eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(), ToDatQSO::GetDatName(eQSOQVX3),
+         ToDatQSO::DrucklistenName, listen, false},
+    };
+    int entfernt = 0;
+    for (const Art &a : arten) {
+        bool vorhanden = true;
+        qdsql::Connection *con = vorhandeneDatenbank(a.slot, a.ordner, a.name(1), vorhanden);
+        if (!con || !con->isOpen())
+            continue;
+        QList<uint32_t> nummern;
+        try {
+            nummern = nummerierteTabellen(con, a.vorsilbe, a.name);
+        } catch (const qdsql::DbError &e) {
+            spur(QStringLiteral("TLabelFkt.RaeumeUnbenannteTabellenAuf: ") + e.text());
+            continue;
+        }
+        for (const uint32_t n : nummern) {
+            if (a.benannt.contains(n))
+                continue;
+            QString grund;
+            if (entferneTabelle(a.slot, a.ordner, a.name(n), grund,
+                                a.log ? std::optional<uint32_t>(n) : std::nullopt)) {
+                spur(QStringLiteral("TLabelFkt.RaeumeUnbenannteTabellenAuf: ") + a.name(n) +
+                     QStringLiteral(" entfernt"));
+                ++entfernt;
+            }
+        }
+    }
+    meldungen.verwerfen();
+    return entfernt;
 }
 
 QString TLabelFkt::NichtGeloeschtText(const QString &N, const QString &grund)

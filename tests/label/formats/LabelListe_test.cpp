@@ -13,6 +13,7 @@
 #include "platform/windowmessages.h"
 #include "projects/ProjectRecords.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
 
 #include <QFile>
 #include <cstring>
@@ -245,6 +246,66 @@ TEST_F(LabelListeTest, RenameCopyAndDeleteCarryTheWholeDesign)
     EXPECT_EQ(G, QStringLiteral("G"));
     EXPECT_EQ(N, QStringLiteral("Neu_1"));
     EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+}
+
+// The label list on a disk that can fail (in place before the tables open).
+class LabelLoeschenPlatte : public LabelListeTest
+{
+protected:
+    // The texts of every stored label note.
+    static QStringList notizen()
+    {
+        QStringList r;
+        TdbProject n(eProjectLabelNotiz, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = n.Erste(1, eDBLimitAll); ok; ok = n.Naechste(true, true))
+            r << n.SNotiz();
+        r.sort();
+        return r;
+    }
+    qdtest::VollePlatte platte;
+};
+
+// "Löschen" of a label with a note: the note row goes with the label's rows in one commit, so
+// a disk that fails at any point of it leaves both; the copy's own note stays.
+TEST_F(LabelLoeschenPlatte, DeleteTakesTheNoteAlongInTheSameCommit)
+{
+    const QString G = QStringLiteral("G"), lang = QStringLiteral("Lang");
+    design(G, lang, 3);
+    ASSERT_TRUE(ctrl->SpeicherNotizen(G, lang, QStringLiteral("Original")));
+    TLabelListeRec R;
+    ctrl->InitDatenRec(R, eLabellisteResetKopie, G, lang);
+    ASSERT_TRUE(ctrl->SpeichereDatenRec(R, eLabelListeSpeichereKopie));
+    const QString kopie = R.eName_text;
+    ASSERT_TRUE(ctrl->SpeicherNotizen(G, kopie, QStringLiteral("Kopie")));
+    ASSERT_EQ(notizen(), (QStringList{"Kopie", "Original"}));
+    const std::vector<int32_t> alle{100, 101, 102};
+
+    for (const qdtest::PlattenFall &fall : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(fall.name);
+        hinweise.clear();
+        QString g = G, n = lang;
+        platte.stelle = fall.stelle;
+        platte.fehler = fall.code;
+        platte.voll = true;
+        EXPECT_FALSE(ctrl->LoescheLabel(g, n));
+        platte.voll = false;
+        EXPECT_EQ(bloecke(G, lang), alle);
+        EXPECT_EQ(notizen(), (QStringList{"Kopie", "Original"}));
+        QString notiz;
+        EXPECT_TRUE(ctrl->GetNotizen(G, lang, notiz));
+        EXPECT_EQ(notiz, QStringLiteral("Original"));
+        EXPECT_EQ(hinweise.size(), 1) << qPrintable(hinweise.join('\n'));
+    }
+
+    for (const QString &name : {lang, kopie}) {
+        SCOPED_TRACE(name.toStdString());
+        QString g = G, n = name;
+        ASSERT_TRUE(ctrl->LoescheLabel(g, n));
+        EXPECT_TRUE(bloecke(G, name).empty());
+        EXPECT_EQ(notizen(), name == lang ? QStringList{"Kopie"} : QStringList{});
+    }
+    QString notiz;
+    EXPECT_FALSE(ctrl->GetNotizen(G, lang, notiz));
 }
 
 // Without the fixture's stand-in for the label question: the program's question window.

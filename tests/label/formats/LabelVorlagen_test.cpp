@@ -148,6 +148,31 @@ TEST_F(LabelVorlagenTest, ChosenTemplateIsAddedAndItsTemporaryCopyRemovedWithAll
     EXPECT_EQ(blatt.Elemente.Count(), 501);
 }
 
+// A template's note: its temporary copy (which carries the template's settings) leaves it when
+// it goes; the template takes it along.
+TEST_F(LabelVorlagenTest, ATemplatesNoteOutlivesItsTemporaryCopyAndGoesWithIt)
+{
+    const auto notizen = [] {
+        QStringList r;
+        TdbProject n(eProjectVorlageNotiz, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = n.Erste(1, eDBLimitAll); ok; ok = n.Naechste(true, true))
+            r << n.SNotiz();
+        return r;
+    };
+    ASSERT_GT(vorlage->setNotiz(QStringLiteral("Hinweis zur Vorlage"), true), 0);
+    neu<TQvLabel>(panel, 1, 1, 20, 5);
+    const QString key = SpeichereTempVorlage(panel.Elemente, *vorlage);
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(LoescheTempVorlage(*vorlage, key.left(10).trimmed(), key.mid(10).trimmed()));
+    EXPECT_EQ(notizen(), QStringList{"Hinweis zur Vorlage"});
+    ASSERT_TRUE(vorlage->FindeGruppeName(QStringLiteral("Eigene"), QStringLiteral("Vorlage"), 0));
+    EXPECT_EQ(vorlage->getNotiz(), QStringLiteral("Hinweis zur Vorlage"));
+
+    ASSERT_TRUE(
+        LabelBlattFkt().LoescheLabel(*vorlage, QStringLiteral("Eigene"), QStringLiteral("Vorlage")));
+    EXPECT_TRUE(notizen().isEmpty());
+}
+
 // The template tests on a disk that can fail (in place before the tables open).
 class VorlagenPlatte : public LabelVorlagenTest
 {
