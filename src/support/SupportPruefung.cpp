@@ -1,5 +1,6 @@
 #include "support/SupportPruefung.h"
 
+#include "base/ProtSS.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -45,8 +46,10 @@ QString fehlerText(int rc, sqlite3 *db)
     case SQLITE_NOMEM:
         return QStringLiteral("Nicht genug Arbeitsspeicher.");
     default:
-        return QStringLiteral("Datenbankfehler ") + QString::number(rc) +
-               (db ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+        // The engine's own words mean nothing to the user; they go to the protocol.
+        Protokoll(QStringLiteral("Datenbankfehler ") + QString::number(rc) +
+                  (db ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+        return QStringLiteral("Die Datenbank meldet einen unerwarteten Fehler.");
     }
 }
 
@@ -137,7 +140,10 @@ bool TDBPruefung::Sweep(const QString &datei)
         const int rc = sqlite3_exec(db.get(), "VACUUM", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        fehler = fehlerText(rc, db.get());
+        // The database itself is open: what cannot be opened is the sweep's journal or copy.
+        fehler = (rc & 0xff) == SQLITE_CANTOPEN
+                     ? QStringLiteral("Eine Hilfsdatei der Datenbank kann nicht angelegt werden.")
+                     : fehlerText(rc, db.get());
     }
     melde(QStringLiteral("Bereinigung fehlgeschlagen: ") + fehler);
     return false;
