@@ -595,17 +595,15 @@ void Tschauptwin::btnhilfeClick()
 
 void Tschauptwin::btnendeClick()
 {
-    if (!darfSchliessen())
+    if (!darfSchliessen() || !WritePerformanceFlags())
         return;
-    WritePerformanceFlags();
     close();
 }
 
 void Tschauptwin::btnendevxClick()
 {
-    if (!darfSchliessen())
+    if (!darfSchliessen() || !WritePerformanceFlags())
         return;
-    WritePerformanceFlags();
     starteQardisto(ordner.ProgDir);
     close();
 }

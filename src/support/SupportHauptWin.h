@@ -67,7 +67,9 @@ public:
     void PruefungFortschritt(const QString &meldung);
     // The four list switches, stored where the browse grids read them.
     void ReadPerformanceFlags();
-    void WritePerformanceFlags();
+    // Writes the list switches; false (after one message naming the cause) when one could not
+    // be stored.
+    bool WritePerformanceFlags();
     // Clean-up: the folders of a row ("Backupdateien", "Temp-Verzeichnis", "Updatedateien",
     // "alle Dateien").
     enum class enumAufrZeile : uint8_t { Backup, Temp, Update, Alle };
