@@ -294,12 +294,16 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
     return enumZipUpdate::OK;
 }
 
-bool TSupportFkt::TauscheSupportprogramm(const QString &progDir)
+bool TSupportFkt::TauscheSupportprogramm(const QString &progDir, QString *grund)
 {
     const QString dir = ordnerText(progDir);
     const QString neu = dir + kSupportNeu;
     if (!QFileInfo(neu).isFile())
         return false;
     QFile::setPermissions(neu, QFileInfo(neu).permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return ersetze(neu, dir + kSupport);
+    if (ersetze(neu, dir + kSupport))
+        return true;
+    if (grund)
+        *grund = qdbase::dateiFehlerGrund(errno);
+    return false;
 }

@@ -613,8 +613,12 @@ void Tschauptwin::FormClose()
     if (m_geschlossen)
         return;
     m_geschlossen = true;
-    // A support centre left by a packed update takes this one's place.
-    TSupportFkt::TauscheSupportprogramm(ordner.ProgDir);
+    // A support centre left by a packed update takes this one's place; when it cannot, it waits
+    // for the next close.
+    QString grund;
+    if (!TSupportFkt::TauscheSupportprogramm(ordner.ProgDir, &grund) && !grund.isEmpty())
+        melde(QStringLiteral("Das neue Supportcenter wurde nicht übernommen."),
+              grund + QStringLiteral(". Es wird beim nächsten Beenden erneut versucht."));
 }
 
 void Tschauptwin::closeEvent(QCloseEvent *e)

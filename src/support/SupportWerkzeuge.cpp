@@ -554,10 +554,11 @@ bool Tschauptwin::LoescheAuswahlOrdner(const QString &o, QStringList &fehlgeschl
                 continue;
             betroffen = true;
             // What could not be deleted stays selected.
-            if (LoescheEintrag(e))
+            QString grund;
+            if (LoescheEintrag(e, &grund))
                 setzeZustand(k, eDateiNichtAusgewaehlt);
             else
-                fehlgeschlagen << EintragPfad(e);
+                fehlgeschlagen << EintragPfad(e) + QStringLiteral(" (") + grund + QLatin1Char(')');
         }
         if (betroffen)
             setzeOrdnerNachDateien(ordnerKnoten);

@@ -85,6 +85,10 @@ TEST(SupportPlatteKind, Lauf)
         w.checklistldw->item(3)->setCheckState(Qt::Unchecked);
         w.findChild<TqvBitBtn *>("btnende")->click();
         ergebnis = w.isVisible() ? "offen" : "zu";
+    } else if (befehl == "schliessen") {
+        w.show();
+        w.findChild<TqvBitBtn *>("btnende")->click();
+        ergebnis = w.isVisible() ? "offen" : "zu";
     }
     FileShellOperations::setFileChooser({});
     haenge(aus + "ergebnis.txt", ergebnis.toUtf8());
@@ -339,6 +343,41 @@ TEST_F(SupportPlatte, ListSwitchesThatCannotBeStoredAreSaidAndTheWindowStays)
             EXPECT_EQ(l.ergebnis, "offen");
             eineDeutscheMeldung(l, "Nicht alle Schalter unter „Spezial“ wurden gespeichert.");
         }
+    }
+}
+
+TEST_F(SupportPlatte, ANewSupportCentreThatCannotTakeOverIsSaidAndWaitsForTheNextClose)
+{
+    const auto mitNeuemSupport = [this] {
+        const QString w = richteEin("schliessen");
+        EXPECT_TRUE(schreibe(w + "/inst/bin/qdsupport", "ALTER SUPPORT", true));
+        EXPECT_TRUE(schreibe(w + "/inst/bin/qdsupport.neu", "NEUER SUPPORT", true));
+        return w;
+    };
+    const QString g = mitNeuemSupport();
+    const Lauf gesund = starte(g, "schliessen", {"gesund", {}});
+    EXPECT_TRUE(gesund.boxen.isEmpty()) << gesund.boxen.join('\n').toStdString();
+    EXPECT_EQ(lies(g + "/inst/bin/qdsupport"), "NEUER SUPPORT");
+    for (const Stelle &s : {Stelle{"rename voll", {{"QD_FAIL_FN", "rename"},
+                                                   {"QD_FAIL_N", "1"},
+                                                   {"QD_FAIL_ERRNO", "ENOSPC"},
+                                                   {"QD_FAIL_PATH", "/inst/"}}},
+                            Stelle{"rename EIO", {{"QD_FAIL_FN", "rename"},
+                                                  {"QD_FAIL_N", "1"},
+                                                  {"QD_FAIL_ERRNO", "EIO"},
+                                                  {"QD_FAIL_PATH", "/inst/"}}},
+                            Stelle{"kill rename", {{"QD_KILL_FN", "rename"},
+                                                   {"QD_KILL_N", "1"},
+                                                   {"QD_KILL_PATH", "/inst/"}}, true}}) {
+        SCOPED_TRACE(s.name.toStdString());
+        const QString w = mitNeuemSupport();
+        const Lauf l = starte(w, "schliessen", s);
+        ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
+        // The old support centre whole, the new one still waiting.
+        EXPECT_EQ(lies(w + "/inst/bin/qdsupport"), "ALTER SUPPORT");
+        EXPECT_EQ(lies(w + "/inst/bin/qdsupport.neu"), "NEUER SUPPORT");
+        if (!s.toeten)
+            eineDeutscheMeldung(l, "Das neue Supportcenter wurde nicht übernommen.");
     }
 }
 

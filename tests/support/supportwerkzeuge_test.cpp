@@ -628,8 +628,9 @@ TEST_F(Aufraeumen, WhatCannotBeDeletedStaysSelectedAndIsReported)
     EXPECT_TRUE(QFileInfo::exists(backup + "b/inhalt"));
     EXPECT_EQ(zustaende(), "143");
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_EQ(meldungen[0],
-              "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup + "b");
+    // Each with its cause.
+    EXPECT_EQ(meldungen[0], "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup +
+                                "b (An der Stelle der Datei liegt jetzt ein Ordner)");
     EXPECT_EQ(w->lanzbackup->text(), "1 Datei / 0,00 MB ausgewählt");
 }
 
