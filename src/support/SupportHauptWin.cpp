@@ -463,8 +463,10 @@ void Tschauptwin::timerupdateTimer()
     if (UpdateFehler) {
         if (start.modus == enumSupportStart::Ungueltig) {
             melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + start.fehler);
+        } else if (!VerschiebeUpdateDateien()) {
+            // An update not wholly in place is not swapped in; the program runs as it is.
+            starteQardisto(UpdateZielDir);
         } else {
-            VerschiebeUpdateDateien();
             // The program folder's support centre swaps in the new main program.
             const QString support = UpdateZielDir + kSupport;
             if (!TSupportFkt::StarteProgramm(support, {QStringLiteral("auto")})) {
@@ -508,11 +510,15 @@ void Tschauptwin::btnupdatestartClick()
     melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler);
 }
 
-void Tschauptwin::VerschiebeUpdateDateien()
+bool Tschauptwin::VerschiebeUpdateDateien()
 {
     QString fehler;
-    if (!TSupportFkt::VerschiebeUpdateDateien(UpdateFehlerDir, UpdateZielDir, fehler))
-        melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler);
+    if (TSupportFkt::VerschiebeUpdateDateien(UpdateFehlerDir, UpdateZielDir, fehler))
+        return true;
+    melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler +
+                               QStringLiteral("Die übrigen Dateien bleiben im Update-Ordner; "
+                                              "Qardisto wird ohne das Update gestartet."));
+    return false;
 }
 
 void Tschauptwin::qvBitBtn14Click()

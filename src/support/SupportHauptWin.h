@@ -49,7 +49,8 @@ public:
 
     void timerupdateTimer();
     void btnupdatestartClick();
-    void VerschiebeUpdateDateien();
+    // Moves the update folder's files into the program folder; false after one message.
+    bool VerschiebeUpdateDateien();
     void qvBitBtn14Click();
     void btnupdate2Click();
     bool EntpackeUpdate(const QString &zip, const QString &ziel, bool &unsicher, QString &fehler);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -70,9 +71,17 @@ TEST(SupportPlatteKind, Lauf)
     });
     const QString befehl = qEnvironmentVariable(kBefehl);
     Tschauptwin w;
-    w.FormCreate({}, bin);
+    const QString quelle = daten + "Update/260101120000/";
+    if (befehl == "zweiordner")
+        w.FormCreate({quelle, bin}, quelle);
+    else
+        w.FormCreate({}, bin);
     QString ergebnis;
-    if (befehl == "tausch") {
+    if (befehl == "zweiordner") {
+        // The timer's ticks, then the move.
+        for (int i = 0; i <= Tschauptwin::kTimerTicks; ++i)
+            w.timerupdateTimer();
+    } else if (befehl == "tausch") {
         w.btnupdatestart->click();
         ergebnis = w.lgefunden->text();
     } else if (befehl == "zip") {
@@ -342,6 +351,68 @@ TEST_F(SupportPlatte, ListSwitchesThatCannotBeStoredAreSaidAndTheWindowStays)
         } else {
             EXPECT_EQ(l.ergebnis, "offen");
             eineDeutscheMeldung(l, "Nicht alle Schalter unter „Spezial“ wurden gespeichert.");
+        }
+    }
+}
+
+TEST_F(SupportPlatte, TheTwoFolderMoveLosesNoFileAndSaysWhatStayedBehind)
+{
+    const QList<QPair<QString, QByteArray>> dateien = {
+        {"qdsupport", "NEUER SUPPORT"}, {"a.so", QByteArray(150000, 'a')}, {"b.txt", "b"}};
+    const auto einrichten = [&] {
+        const QString w = richteEin("zweiordner");
+        const QString q = w + "/inst/daten/Update/260101120000/";
+        EXPECT_TRUE(QDir().mkpath(q));
+        for (const auto &[name, inhalt] : dateien)
+            EXPECT_TRUE(schreibe(q + name, inhalt, name == "qdsupport"));
+        return w;
+    };
+    // The sound run's renames.
+    QMap<QString, int> n;
+    {
+        const QString w = einrichten();
+        const QString spur = w + "/aus/spur.txt";
+        const Lauf l = starte(w, "zweiordner",
+                              {"Spur",
+                               {{"QD_FAIL_FN", "rename"},
+                                {"QD_FAIL_N", "0"},
+                                {"QD_FAIL_TRACE", "1"},
+                                {"QD_FAIL_LOG", spur},
+                                {"QD_FAIL_PATH", "/inst/"}}});
+        EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
+        for (const QByteArray &z : lies(spur).split('\n'))
+            n["rename"] += z.startsWith("CALL ") ? 1 : 0;
+    }
+    ASSERT_GE(n.value("rename"), int(dateien.size()));
+    // Within one file system the move only renames.
+    for (const Stelle &s : stellen(n)) {
+        if (!s.name.contains("rename"))
+            continue;
+        SCOPED_TRACE(s.name.toStdString());
+        const QString w = einrichten();
+        const QString q = w + "/inst/daten/Update/260101120000/", bin = w + "/inst/bin/";
+        const Lauf l = starte(w, "zweiordner", s);
+        ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
+        // Each file whole in one of the two folders.
+        int geblieben = 0;
+        for (const auto &[name, inhalt] : dateien) {
+            const bool dort = lies(bin + name) == inhalt, hier = QFileInfo::exists(q + name);
+            EXPECT_TRUE(dort != hier) << name.toStdString();
+            if (hier) {
+                EXPECT_EQ(lies(q + name), inhalt) << name.toStdString();
+                ++geblieben;
+            }
+        }
+        if (s.toeten)
+            continue;
+        // Not wholly moved: said once, and the program starts as it is instead of a swap.
+        const QByteArray start = lies(w + "/aus/gestartet.txt").trimmed();
+        if (geblieben == 0) {
+            EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
+            EXPECT_EQ(start, (bin + "qdsupport").toUtf8());
+        } else {
+            eineDeutscheMeldung(l, "Das Update ist fehlgeschlagen.");
+            EXPECT_EQ(start, (bin + "qardisto").toUtf8());
         }
     }
 }
