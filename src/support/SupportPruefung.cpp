@@ -1,5 +1,6 @@
 #include "support/SupportPruefung.h"
 
+#include "base/DateiOhneLink.h"
 #include "base/ProtSS.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
@@ -94,9 +95,13 @@ QString PruefDateiPfad(enumTreiberTabelleGruppe slot, const QString &datenDir,
 
 enumDBPruefung TDBPruefung::CheckOnly(const QString &datei)
 {
-    const QFileInfo fi(datei);
-    if (!fi.isFile())
+    if (!QFileInfo::exists(datei))
         return enumDBPruefung::Fehlt;
+    // A pipe, a device or a kernel entry in the file's place would hold the check for good.
+    if (!qdbase::istNurDatei(datei)) {
+        melde(QStringLiteral("An der Stelle der Datenbank liegt keine gewöhnliche Datei."));
+        return enumDBPruefung::NichtGeprueft;
+    }
     QString fehler;
     DbHandle db = oeffneVorhandene(datei, fehler);
     if (!db) {
@@ -132,7 +137,7 @@ enumDBPruefung TDBPruefung::CheckOnly(const QString &datei)
 
 bool TDBPruefung::Sweep(const QString &datei)
 {
-    if (!QFileInfo(datei).isFile())
+    if (!qdbase::istNurDatei(datei))
         return false;
     QString fehler;
     DbHandle db = oeffneVorhandene(datei, fehler);

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <csignal>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,6 +207,28 @@ TEST_F(Werkzeuge, TheCheckSaysInGermanWhyAFileFailed)
     EXPECT_TRUE(z.contains("Überprüfung label.db ok"));
     for (const QString &s : z)
         EXPECT_FALSE(s.contains("database", Qt::CaseInsensitive)) << s.toStdString();
+}
+
+// What stands in a database's place but is no file of a disk (a pipe, a device, a kernel entry,
+// each reached through a link too) is named as such and never opened by the engine.
+TEST_F(Werkzeuge, TheCheckOpensOnlyRegularFiles)
+{
+    baueDatenbank(daten + "label.db", 5, false);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(daten + "userlogbuch.db").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/proc/self/status", daten + "daten.db"));
+    ASSERT_TRUE(QFile::link("/dev/null", daten + "userdaten.db"));
+    ASSERT_TRUE(QFile::link(daten + "userlogbuch.db", daten + "userLabel.db"));
+    baueFenster();
+    w->btnloescheindexalle->click();
+    const QStringList z = memoZeilen();
+    for (const char *n : {"userlogbuch.db", "daten.db", "userdaten.db", "userLabel.db"}) {
+        const int urteil =
+            int(z.indexOf(QStringLiteral("Überprüfung ") + n + " konnte nicht geprüft werden"));
+        ASSERT_GE(urteil, 1) << n << "\n" << z.join('\n').toStdString();
+        EXPECT_EQ(z[urteil - 1], "An der Stelle der Datenbank liegt keine gewöhnliche Datei.");
+    }
+    EXPECT_TRUE(z.contains("Überprüfung label.db ok"));
+    EXPECT_EQ(w->lgefundenloescheindexdaten->text(), "beendet");
 }
 
 // The rows and the verdict of the check of a database, as a restart reads them.
