@@ -148,7 +148,8 @@ protected:
     {
         return {{"plugins/a.so", QByteArray(150000, 'a')},
                 {"lib/b.so", QByteArray(150000, 'b')},
-                {"hilfe.txt", "neu"}};
+                {"hilfe.txt", "neu"},
+                {"Daten/hinweis.txt", "daten neu"}};
     }
 
     Lauf starte(const QString &wurzel, const QString &befehl, const Stelle &s)
@@ -298,7 +299,9 @@ TEST_F(SupportPlatte, APackedUpdateThatFailedSaysWhyOnceAndTheNextTryCompletesIt
     ASSERT_GE(n.value("rename"), 3);
     const auto neuDa = [](const QString &bin) {
         return lies(bin + "plugins/a.so") == QByteArray(150000, 'a') &&
-               lies(bin + "lib/b.so") == QByteArray(150000, 'b') && lies(bin + "hilfe.txt") == "neu";
+               lies(bin + "lib/b.so") == QByteArray(150000, 'b') &&
+               lies(bin + "hilfe.txt") == "neu" &&
+               lies(bin + "../daten/hinweis.txt") == "daten neu";
     };
     for (const Stelle &s : stellen(n)) {
         SCOPED_TRACE(s.name.toStdString());
