@@ -88,11 +88,11 @@ TEST(SupportPlatteKind, Lauf)
         w.qvBitBtn14->click();
         w.btnupdate2->click();
         ergebnis = w.lupdatebeendet->text();
-    } else if (befehl == "ende") {
+    } else if (befehl == "ende" || befehl == "endevx") {
         w.show();
         w.checklistldw->item(0)->setCheckState(Qt::Unchecked);
         w.checklistldw->item(3)->setCheckState(Qt::Unchecked);
-        w.findChild<TqvBitBtn *>("btnende")->click();
+        w.findChild<TqvBitBtn *>(befehl == "ende" ? "btnende" : "btnendevx")->click();
         ergebnis = w.isVisible() ? "offen" : "zu";
     } else if (befehl == "schliessen") {
         w.show();
@@ -328,32 +328,40 @@ TEST_F(SupportPlatte, APackedUpdateThatFailedSaysWhyOnceAndTheNextTryCompletesIt
 
 TEST_F(SupportPlatte, ListSwitchesThatCannotBeStoredAreSaidAndTheWindowStays)
 {
-    const QMap<QString, int> n = zaehle("ende");
-    ASSERT_GE(n.value("rename"), 1);
-    for (const Stelle &s : stellen(n)) {
-        SCOPED_TRACE(s.name.toStdString());
-        const QString w = richteEin("ende");
-        const Lauf l = starte(w, "ende", s);
-        ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
-        // The store is whole: each switch unset or the new value.
-        QSettings ini(w + "/inst/reg/user.ini", QSettings::IniFormat);
-        EXPECT_EQ(ini.status(), QSettings::NoError);
-        EXPECT_EQ(ini.value("Software/Brisko/Qardisto/6/Wichtig").toString(), "42");
-        QStringList werte;
-        for (const QString &k : ini.allKeys()) {
-            if (!k.contains("ldw"))
+    // "Beenden" and "Beenden und Qardisto starten" both write the switches.
+    for (const QString befehl : {"ende", "endevx"}) {
+        const QMap<QString, int> n = zaehle(befehl);
+        ASSERT_GE(n.value("rename"), 1);
+        for (const Stelle &s : stellen(n)) {
+            SCOPED_TRACE((befehl + ": " + s.name).toStdString());
+            const QString w = richteEin(befehl);
+            const Lauf l = starte(w, befehl, s);
+            ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
+            // The store is whole: the other value kept, each switch unset or the new value.
+            QSettings ini(w + "/inst/reg/user.ini", QSettings::IniFormat);
+            EXPECT_EQ(ini.status(), QSettings::NoError);
+            EXPECT_EQ(ini.value("Software/Brisko/Qardisto/6/Wichtig").toString(), "42");
+            QStringList werte;
+            for (const QString &k : ini.allKeys()) {
+                if (!k.contains("ldw"))
+                    continue;
+                werte << k + "=" + ini.value(k).toString();
+                EXPECT_EQ(ini.value(k).toString(), "1") << k.toStdString();
+            }
+            if (s.toeten)
                 continue;
-            werte << k + "=" + ini.value(k).toString();
-            EXPECT_EQ(ini.value(k).toString(), "1") << k.toStdString();
-        }
-        if (s.toeten)
-            continue;
-        if (l.ergebnis == "zu") {
-            EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
-            EXPECT_EQ(werte.size(), 2) << werte.join(' ').toStdString();
-        } else {
-            EXPECT_EQ(l.ergebnis, "offen");
-            eineDeutscheMeldung(l, "Nicht alle Schalter unter „Spezial“ wurden gespeichert.");
+            const QByteArray start = lies(w + "/aus/gestartet.txt").trimmed();
+            if (l.ergebnis == "zu") {
+                EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
+                EXPECT_EQ(werte.size(), 2) << werte.join(' ').toStdString();
+                EXPECT_EQ(start, befehl == "endevx" ? (w + "/inst/bin/qardisto").toUtf8()
+                                                    : QByteArray());
+            } else {
+                // The window stays with the ticks for another try; nothing is started.
+                EXPECT_EQ(l.ergebnis, "offen");
+                EXPECT_TRUE(start.isEmpty());
+                eineDeutscheMeldung(l, "Nicht alle Schalter unter „Spezial“ wurden gespeichert.");
+            }
         }
     }
 }
