@@ -94,10 +94,9 @@ bool aendereSicher(const QString &file, const std::function<void(QSettings &)> &
     bool schlicht = !name.isEmpty();
     for (const char c : name)
         schlicht = schlicht && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-    const bool ganz =
-        !neu.isEmpty() && neu.endsWith('\n') &&
-        (mehr > 0 ? nachher >= vorher && (!schlicht || neu.contains(name + '='))
-                  : nachher >= vorher + mehr);
+    const bool ganz = !neu.isEmpty() && neu.endsWith('\n') &&
+                      (mehr > 0 ? nachher >= vorher && (!schlicht || neu.contains(name + '='))
+                                : nachher >= vorher + mehr);
     if (!ganz)
         return scheitern(nr);
     if (!syncPfad(kopie, O_RDONLY) ||
@@ -199,7 +198,8 @@ bool Registry::deleteValue(RegistryRoot root, const QString &keyPath, const QStr
     const QString key = settingsKey(keyPath, valueName);
     if (!QSettings(file, QSettings::IniFormat).contains(key))
         return false;
-    return aendereSicher(file, [&](QSettings &t) { t.remove(key); }, valueName.toUtf8(), -1);
+    return aendereSicher(
+        file, [&](QSettings &t) { t.remove(key); }, valueName.toUtf8(), -1);
 }
 
 } // namespace qdplatform

@@ -80,9 +80,9 @@ bool LoescheEintrag(const TSaveArray &e, QString *grund)
         return true;
     if (grund)
         *grund = nr ? qdbase::dateiFehlerGrund(nr)
-                    : danach.isDir() && !e.istdir
-                        ? QStringLiteral("An der Stelle der Datei liegt jetzt ein Ordner")
-                        : QStringLiteral("Der Ordner konnte nicht ganz geleert werden");
+                 : danach.isDir() && !e.istdir
+                     ? QStringLiteral("An der Stelle der Datei liegt jetzt ein Ordner")
+                     : QStringLiteral("Der Ordner konnte nicht ganz geleert werden");
     return false;
 }
 

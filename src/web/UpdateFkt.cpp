@@ -887,8 +887,7 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
     if (!falsch.isEmpty()) {
         // The cause in plain words: a full or failing disk is what the user can act on.
         fehlerText = Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + falsch +
-                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(falschNr) +
-                     QLatin1Char(')');
+                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(falschNr) + QLatin1Char(')');
         return enumEntpacken::Fehler;
     }
     return enumEntpacken::OK;

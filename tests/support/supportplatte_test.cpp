@@ -50,8 +50,7 @@ TEST(SupportPlatteKind, Lauf)
     if (!qEnvironmentVariableIsSet(kOrdner))
         GTEST_SKIP() << "only as the child of the tests below";
     const QString wurzel = qEnvironmentVariable(kOrdner) + "/";
-    const QString bin = wurzel + "inst/bin/", daten = wurzel + "inst/daten/",
-                  aus = wurzel + "aus/";
+    const QString bin = wurzel + "inst/bin/", daten = wurzel + "inst/daten/", aus = wurzel + "aus/";
     const QByteArray schluessel = QByteArray::fromHex(qgetenv(kSchluesselVar));
     auto s1 = TUpdateFkt::oeffentlicherSchluessel().scoped([schluessel] { return schluessel; });
     auto s2 = TSupportFkt::warte().scoped([](int32_t) {});
@@ -62,7 +61,8 @@ TEST(SupportPlatteKind, Lauf)
     auto s4 = Tschauptwin::meldung().scoped([aus](const QString &titel, const QString &text) {
         haenge(aus + "boxen.txt", (titel + "|" + text).toUtf8() + kTrenner);
     });
-    auto s5 = Tschauptwin::datenOrdnerSuche().scoped([daten](const QString &, bool) { return daten; });
+    auto s5 =
+        Tschauptwin::datenOrdnerSuche().scoped([daten](const QString &, bool) { return daten; });
     qdplatform::Registry::setStoreFiles(wurzel + "inst/reg/user.ini",
                                         wurzel + "inst/reg/system.ini");
     FileShellOperations::setFileChooser([wurzel](FileChoice &c) {
@@ -129,13 +129,13 @@ protected:
     QString richteEin(const QString &name)
     {
         const QString w = tmp.path() + "/" + name + QString::number(++nummer);
-        for (const QString &d : {w + "/inst/bin", w + "/inst/daten/Update", w + "/inst/reg",
-                                 w + "/aus"})
+        for (const QString &d :
+             {w + "/inst/bin", w + "/inst/daten/Update", w + "/inst/reg", w + "/aus"})
             EXPECT_TRUE(QDir().mkpath(d));
         EXPECT_TRUE(schreibe(w + "/inst/bin/qardisto", kAlt, true));
         // Another value of the settings store, which no command may lose.
-        EXPECT_TRUE(schreibe(w + "/inst/reg/user.ini",
-                             "[Software]\nBrisko\\Qardisto\\6\\Wichtig=42\n"));
+        EXPECT_TRUE(
+            schreibe(w + "/inst/reg/user.ini", "[Software]\nBrisko\\Qardisto\\6\\Wichtig=42\n"));
         EXPECT_TRUE(QDir().mkpath(w + "/inst/bin/plugins") &&
                     schreibe(w + "/inst/bin/plugins/a.so", "ALT-A"));
         EXPECT_TRUE(schreibeSigniert(key, w + "/inst/daten/Update/qardisto.neu", kNeu, true));
@@ -167,8 +167,7 @@ protected:
         for (auto it = s.env.cbegin(); it != s.env.cend(); ++it)
             env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=SupportPlatteKind.Lauf"});
+        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SupportPlatteKind.Lauf"});
         Lauf l;
         if (!p.waitForStarted(60000) || !p.waitForFinished(600000))
             return l;
@@ -176,8 +175,8 @@ protected:
         l.code = p.exitCode();
         l.fehlerausgabe = QString::fromUtf8(p.readAllStandardError());
         const QByteArray b = lies(wurzel + "/aus/boxen.txt");
-        for (const QString &t : QString::fromUtf8(b).split(QString::fromUtf8(kTrenner),
-                                                             Qt::SkipEmptyParts))
+        for (const QString &t :
+             QString::fromUtf8(b).split(QString::fromUtf8(kTrenner), Qt::SkipEmptyParts))
             l.boxen << t;
         l.ergebnis = QString::fromUtf8(lies(wurzel + "/aus/ergebnis.txt"));
         return l;
@@ -247,7 +246,8 @@ protected:
         const QString &b = l.boxen.first();
         EXPECT_TRUE(b.startsWith(titel)) << b.toStdString();
         bool grund = false;
-        for (const char *g : {"Der Datenträger ist voll", "Lese- oder Schreibfehler des Datenträgers"})
+        for (const char *g :
+             {"Der Datenträger ist voll", "Lese- oder Schreibfehler des Datenträgers"})
             grund = grund || b.contains(QString::fromUtf8(g));
         EXPECT_TRUE(grund) << b.toStdString();
         for (const char *os : {"No space", "Input/output", "Kein freier Speicherplatz",
@@ -354,8 +354,8 @@ TEST_F(SupportPlatte, ListSwitchesThatCannotBeStoredAreSaidAndTheWindowStays)
             if (l.ergebnis == "zu") {
                 EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
                 EXPECT_EQ(werte.size(), 2) << werte.join(' ').toStdString();
-                EXPECT_EQ(start, befehl == "endevx" ? (w + "/inst/bin/qardisto").toUtf8()
-                                                    : QByteArray());
+                EXPECT_EQ(start,
+                          befehl == "endevx" ? (w + "/inst/bin/qardisto").toUtf8() : QByteArray());
             } else {
                 // The window stays with the ticks for another try; nothing is started.
                 EXPECT_EQ(l.ergebnis, "offen");
@@ -440,17 +440,20 @@ TEST_F(SupportPlatte, ANewSupportCentreThatCannotTakeOverIsSaidAndWaitsForTheNex
     const Lauf gesund = starte(g, "schliessen", {"gesund", {}});
     EXPECT_TRUE(gesund.boxen.isEmpty()) << gesund.boxen.join('\n').toStdString();
     EXPECT_EQ(lies(g + "/inst/bin/qdsupport"), "NEUER SUPPORT");
-    for (const Stelle &s : {Stelle{"rename voll", {{"QD_FAIL_FN", "rename"},
-                                                   {"QD_FAIL_N", "1"},
-                                                   {"QD_FAIL_ERRNO", "ENOSPC"},
-                                                   {"QD_FAIL_PATH", "/inst/"}}},
-                            Stelle{"rename EIO", {{"QD_FAIL_FN", "rename"},
-                                                  {"QD_FAIL_N", "1"},
-                                                  {"QD_FAIL_ERRNO", "EIO"},
-                                                  {"QD_FAIL_PATH", "/inst/"}}},
-                            Stelle{"kill rename", {{"QD_KILL_FN", "rename"},
-                                                   {"QD_KILL_N", "1"},
-                                                   {"QD_KILL_PATH", "/inst/"}}, true}}) {
+    for (const Stelle &s :
+         {Stelle{"rename voll",
+                 {{"QD_FAIL_FN", "rename"},
+                  {"QD_FAIL_N", "1"},
+                  {"QD_FAIL_ERRNO", "ENOSPC"},
+                  {"QD_FAIL_PATH", "/inst/"}}},
+          Stelle{"rename EIO",
+                 {{"QD_FAIL_FN", "rename"},
+                  {"QD_FAIL_N", "1"},
+                  {"QD_FAIL_ERRNO", "EIO"},
+                  {"QD_FAIL_PATH", "/inst/"}}},
+          Stelle{"kill rename",
+                 {{"QD_KILL_FN", "rename"}, {"QD_KILL_N", "1"}, {"QD_KILL_PATH", "/inst/"}},
+                 true}}) {
         SCOPED_TRACE(s.name.toStdString());
         const QString w = mitNeuemSupport();
         const Lauf l = starte(w, "schliessen", s);

@@ -236,11 +236,11 @@ QString datenbankStand(const QString &pfad)
 {
     sqlite3 *db = nullptr;
     QString r;
-    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr) == SQLITE_OK) {
-        for (const char *sql : {"PRAGMA integrity_check",
-                                "SELECT group_concat(id || name || length(b), ',') FROM "
-                                "(SELECT * FROM t ORDER BY id)"}) {
+    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        for (const char *sql :
+             {"PRAGMA integrity_check", "SELECT group_concat(id || name || length(b), ',') FROM "
+                                        "(SELECT * FROM t ORDER BY id)"}) {
             sqlite3_stmt *st = nullptr;
             if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW)

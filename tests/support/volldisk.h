@@ -5,8 +5,8 @@
 // write on (writes are counted in schreibzugriffe); with auchSync every sync fails as well
 // meanwhile. stelle picks the point at which the disk fails instead: the opening of a journal
 // or other new file, every write, every sync, or the writes of the database file itself (the
-// commit, the journal already written); with toeten the process is killed there instead. The shim becomes the default VFS for the connections
-// opened while it lives.
+// commit, the journal already written); with toeten the process is killed there instead. The shim
+// becomes the default VFS for the connections opened while it lives.
 #include <sqlite3.h>
 
 #include <csignal>
