@@ -589,8 +589,9 @@ void Tschauptwin::btnupdate2Click()
     }
     lupdatebeendet->setText(kFehlgeschlagen);
     melde(kFehlgeschlagen, fehler);
-    // A refused or broken archive needs another file; a folder fault may be mended and retried.
-    if (r != enumZipUpdate::OrdnerFehler)
+    // A refused archive needs another file; after a fault of the disk or a folder the same file
+    // can be tried again.
+    if (r == enumZipUpdate::SignaturUngueltig || r == enumZipUpdate::Unsicher)
         btnupdate2->setEnabled(false);
 }
 

@@ -87,7 +87,8 @@ TEST(SupportPlatteKind, Lauf)
     } else if (befehl == "zip") {
         w.qvBitBtn14->click();
         w.btnupdate2->click();
-        ergebnis = w.lupdatebeendet->text();
+        ergebnis = w.lupdatebeendet->text() +
+                   (w.btnupdate2->isEnabled() ? QString() : QStringLiteral(" (gesperrt)"));
     } else if (befehl == "ende" || befehl == "endevx") {
         w.show();
         w.checklistldw->item(0)->setCheckState(Qt::Unchecked);
@@ -311,17 +312,19 @@ TEST_F(SupportPlatte, APackedUpdateThatFailedSaysWhyOnceAndTheNextTryCompletesIt
         ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
         EXPECT_EQ(lies(bin + "qardisto"), kAlt);
         if (!s.toeten) {
-            if (l.ergebnis == "Update beendet") {
+            if (l.ergebnis == "Update beendet (gesperrt)") {
                 EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
                 EXPECT_TRUE(neuDa(bin));
             } else {
+                // The same file may be tried again at once.
                 EXPECT_EQ(l.ergebnis, "Das Update ist fehlgeschlagen.");
                 eineDeutscheMeldung(l, "Das Update ist fehlgeschlagen.");
             }
         }
         // Whatever stayed half, the same file installs whole on a sound disk.
         const Lauf nochmal = starte(w, "zip", {"gesund", {}});
-        EXPECT_EQ(nochmal.ergebnis, "Update beendet") << nochmal.boxen.join('\n').toStdString();
+        EXPECT_EQ(nochmal.ergebnis, "Update beendet (gesperrt)")
+            << nochmal.boxen.join('\n').toStdString();
         EXPECT_TRUE(neuDa(bin));
     }
 }
