@@ -137,9 +137,13 @@ bool kopiereSicher(const QString &quelle, const QString &ziel)
         ok = q.error() == QFileDevice::NoError && z.write(b) == b.size();
     }
     ok = ok && z.flush() && ::fsync(z.handle()) == 0;
+    // The cause stays in errno for the caller's message.
+    const int nr = errno;
     z.close();
-    if (!ok)
+    if (!ok) {
         QFile::remove(ziel);
+        errno = nr;
+    }
     return ok;
 }
 

@@ -1,9 +1,17 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 
 namespace qdplatform {
 namespace {
@@ -21,6 +29,81 @@ QString settingsKey(const QString &keyPath, const QString &valueName)
     while (k.endsWith(QLatin1Char('/')))
         k.chop(1);
     return k + QLatin1Char('/') + valueName;
+}
+
+// The entries ("name=value" lines) of an INI text.
+int eintraege(const QByteArray &ini)
+{
+    int n = 0;
+    for (const QByteArray &z : ini.split('\n'))
+        n += z.contains('=') && !z.startsWith('[') ? 1 : 0;
+    return n;
+}
+
+bool syncPfad(const QString &pfad, int art)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), art | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int nr = errno;
+    ::close(fd);
+    errno = nr;
+    return ok;
+}
+
+// Changes the store through a copy beside it, which replaces the store in one rename once it
+// is written whole and synced. QSettings alone may leave an empty store behind while saying it
+// succeeded (its last flush fails unnoticed on a full disk), and with it every other value.
+// mehr: the entries the change adds (1) or removes (-1) at most. On failure errno tells why.
+bool aendereSicher(const QString &file, const std::function<void(QSettings &)> &aendern,
+                   const QByteArray &name, int mehr)
+{
+    const QString kopie = file + QStringLiteral(".neu");
+    QFile::remove(kopie);
+    const auto scheitern = [&kopie](int nr) {
+        QFile::remove(kopie);
+        errno = nr ? nr : EIO;
+        return false;
+    };
+    QByteArray alt;
+    if (QFileInfo::exists(file)) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return scheitern(errno);
+        alt = f.readAll();
+        QFile k(kopie);
+        if (!k.open(QIODevice::WriteOnly | QIODevice::NewOnly) || k.write(alt) != alt.size() ||
+            !k.flush())
+            return scheitern(errno);
+    }
+    errno = 0;
+    {
+        QSettings s(kopie, QSettings::IniFormat);
+        aendern(s);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return scheitern(errno);
+    }
+    const int nr = errno;
+    // What reached the disk: every entry of the store still there, the changed one included.
+    QFile k(kopie);
+    const QByteArray neu = k.open(QIODevice::ReadOnly) ? k.readAll() : QByteArray();
+    const int vorher = eintraege(alt), nachher = eintraege(neu);
+    // A name QSettings writes as it is must stand in the text (others it escapes).
+    bool schlicht = !name.isEmpty();
+    for (const char c : name)
+        schlicht = schlicht && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    const bool ganz = !neu.isEmpty() && neu.endsWith('\n') &&
+                      (mehr > 0 ? nachher >= vorher && (!schlicht || neu.contains(name + '='))
+                                : nachher >= vorher + mehr);
+    if (!ganz)
+        return scheitern(nr);
+    if (!syncPfad(kopie, O_RDONLY) ||
+        std::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(file).constData()) != 0)
+        return scheitern(errno);
+    syncPfad(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
 }
 
 } // namespace
@@ -96,10 +179,9 @@ bool Registry::writeTo(RegistryRoot root, const QString &keyPath, const QString 
         return false;
     if (fi.exists() ? !fi.isWritable() : !QFileInfo(fi.absolutePath()).isWritable())
         return false;
-    QSettings s(file, QSettings::IniFormat);
-    s.setValue(settingsKey(keyPath, valueName), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    const QString key = settingsKey(keyPath, valueName);
+    return aendereSicher(
+        file, [&](QSettings &s) { s.setValue(key, value); }, valueName.toUtf8(), 1);
 }
 
 bool Registry::write(const QString &keyPath, const QString &valueName, const QVariant &value)
@@ -113,13 +195,11 @@ bool Registry::deleteValue(RegistryRoot root, const QString &keyPath, const QStr
     const QString file = storeFile(root);
     if (!QFileInfo::exists(file))
         return false;
-    QSettings s(file, QSettings::IniFormat);
     const QString key = settingsKey(keyPath, valueName);
-    if (!s.contains(key))
+    if (!QSettings(file, QSettings::IniFormat).contains(key))
         return false;
-    s.remove(key);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return aendereSicher(
+        file, [&](QSettings &t) { t.remove(key); }, valueName.toUtf8(), -1);
 }
 
 } // namespace qdplatform

@@ -1,12 +1,15 @@
 #include "support/SupportAufraeumen.h"
 
 #include "base/FileBaseSS.h"
+#include "base/ssMeldung.h"
 #include "support/SupportIntern.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
 
 namespace qdsupport {
 
@@ -57,20 +60,30 @@ QString EintragPfad(const TSaveArray &e)
     return e.verzeichnis + (e.istdir ? e.dateiname.mid(kOrdnerPraefix.size()) : e.dateiname);
 }
 
-bool LoescheEintrag(const TSaveArray &e)
+bool LoescheEintrag(const TSaveArray &e, QString *grund)
 {
     const QString pfad = EintragPfad(e);
     const QFileInfo fi(pfad);
     if (!fi.exists() && !fi.isSymLink())
         return true;
+    int nr = 0;
     // Looked at again right before deleting: a link is removed as such, never followed.
     if (e.istdir && fi.isDir() && !fi.isSymLink()) {
         fileBaseSS().LoescheVerzeichnis(pfad + QLatin1Char('/'), true);
     } else if (fi.isSymLink() || !fi.isDir()) {
-        QFile::remove(pfad);
+        errno = 0;
+        if (!QFile::remove(pfad))
+            nr = errno;
     }
     const QFileInfo danach(pfad);
-    return !danach.exists() && !danach.isSymLink();
+    if (!danach.exists() && !danach.isSymLink())
+        return true;
+    if (grund)
+        *grund = nr ? qdbase::dateiFehlerGrund(nr)
+                 : danach.isDir() && !e.istdir
+                     ? QStringLiteral("An der Stelle der Datei liegt jetzt ein Ordner")
+                     : QStringLiteral("Der Ordner konnte nicht ganz geleert werden");
+    return false;
 }
 
 QString MBText(int64_t bytes)

@@ -34,8 +34,9 @@ QList<TSaveArray> LeseOrdnerEintraege(const QString &ordner);
 QString EintragPfad(const TSaveArray &e);
 
 // Deletes the entry: a sub-folder with all its content, without following links, anything
-// else as a single file (a link is removed, never its target). True when the entry is gone.
-bool LoescheEintrag(const TSaveArray &e);
+// else as a single file (a link is removed, never its target). True when the entry is gone;
+// otherwise grund, when given, says why in German.
+bool LoescheEintrag(const TSaveArray &e, QString *grund = nullptr);
 
 // Bytes as megabytes with two decimals in the user's number format ("1,50").
 QString MBText(int64_t bytes);

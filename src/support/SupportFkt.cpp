@@ -129,8 +129,8 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
     if (!kopiereSicher(neu, zwischen))
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht in den Programmordner kopiert "
-                                   "werden: ") +
-                        o.ProgDir);
+                                   "werden (") +
+                        qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + o.ProgDir);
     // The manifest must name the file as the program, with its bytes and a version that does
     // not go back unasked.
     const qdupdate::TSignaturPruefung p = TUpdateFkt::PruefeSignatur(zwischen, sig, kProgramm, true);
@@ -161,8 +161,8 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         QFile::remove(alt);
         if (!kopiereSicher(prog, alt))
             return ende(enumTausch::Fehler,
-                        QStringLiteral("Das bisherige Programm kann nicht gesichert werden: ") +
-                            alt);
+                        QStringLiteral("Das bisherige Programm kann nicht gesichert werden (") +
+                            qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + alt);
         QFile::setPermissions(alt, altesProgramm.permissions());
     }
     bool ok = ersetze(zwischen, prog);
@@ -198,7 +198,8 @@ bool TSupportFkt::VerschiebeUpdateDateien(const QString &quelle, const QString &
          QDir(q).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!verschiebeDatei(fi.filePath(), z + fi.fileName())) {
             alle = false;
-            fehler += QStringLiteral("Die Datei kann nicht verschoben werden: ") + fi.filePath() +
+            fehler += QStringLiteral("Die Datei kann nicht verschoben werden (") +
+                      qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + fi.filePath() +
                       QLatin1Char('\n');
         }
     }
@@ -247,12 +248,17 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
         return enumZipUpdate::SignaturUngueltig;
     }
     const QString basis = o.sdirupdate;
-    if (basis.isEmpty() || !QFileInfo(basis).isDir() || !QDir(basis).mkdir(datiertName)) {
+    // A try in the same second as one that failed or was cut short gets a folder of its own.
+    QString name = datiertName;
+    for (int i = 2; i < 100 && !basis.isEmpty() && QFileInfo::exists(basis + name); ++i)
+        name = datiertName + QLatin1Char('_') + QString::number(i);
+    errno = 0;
+    if (basis.isEmpty() || !QFileInfo(basis).isDir() || !QDir(basis).mkdir(name)) {
         fehler = QStringLiteral("Der Ordner für das Update kann nicht angelegt werden: ") +
-                 (basis.isEmpty() ? QStringLiteral("(kein Datenordner)") : basis + datiertName);
+                 (basis.isEmpty() ? QStringLiteral("(kein Datenordner)") : basis + name);
         return enumZipUpdate::OrdnerFehler;
     }
-    const QString datiert = basis + datiertName + QLatin1Char('/');
+    const QString datiert = basis + name + QLatin1Char('/');
     bool unsicher = false;
     if (!entpacke(kopie, datiert, unsicher, fehler)) {
         QDir(datiert).removeRecursively();
@@ -288,12 +294,16 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
     return enumZipUpdate::OK;
 }
 
-bool TSupportFkt::TauscheSupportprogramm(const QString &progDir)
+bool TSupportFkt::TauscheSupportprogramm(const QString &progDir, QString *grund)
 {
     const QString dir = ordnerText(progDir);
     const QString neu = dir + kSupportNeu;
     if (!QFileInfo(neu).isFile())
         return false;
     QFile::setPermissions(neu, QFileInfo(neu).permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return ersetze(neu, dir + kSupport);
+    if (ersetze(neu, dir + kSupport))
+        return true;
+    if (grund)
+        *grund = qdbase::dateiFehlerGrund(errno);
+    return false;
 }

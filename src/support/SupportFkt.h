@@ -62,8 +62,9 @@ public:
                                QString &fehler);
 
     // Puts a waiting "qdsupport.neu" in place of the support centre's program file; true when
-    // there was one and it was swapped.
-    static bool TauscheSupportprogramm(const QString &progDir);
+    // there was one and it was swapped. When one waits but cannot be put in place, grund (when
+    // given) says why in German.
+    static bool TauscheSupportprogramm(const QString &progDir, QString *grund = nullptr);
 
     // Starts a program by its absolute path with its arguments; false when it is not an
     // executable file or did not start. Tests replace it.

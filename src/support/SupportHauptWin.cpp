@@ -463,8 +463,10 @@ void Tschauptwin::timerupdateTimer()
     if (UpdateFehler) {
         if (start.modus == enumSupportStart::Ungueltig) {
             melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + start.fehler);
+        } else if (!VerschiebeUpdateDateien()) {
+            // An update not wholly in place is not swapped in; the program runs as it is.
+            starteQardisto(UpdateZielDir);
         } else {
-            VerschiebeUpdateDateien();
             // The program folder's support centre swaps in the new main program.
             const QString support = UpdateZielDir + kSupport;
             if (!TSupportFkt::StarteProgramm(support, {QStringLiteral("auto")})) {
@@ -508,11 +510,15 @@ void Tschauptwin::btnupdatestartClick()
     melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler);
 }
 
-void Tschauptwin::VerschiebeUpdateDateien()
+bool Tschauptwin::VerschiebeUpdateDateien()
 {
     QString fehler;
-    if (!TSupportFkt::VerschiebeUpdateDateien(UpdateFehlerDir, UpdateZielDir, fehler))
-        melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler);
+    if (TSupportFkt::VerschiebeUpdateDateien(UpdateFehlerDir, UpdateZielDir, fehler))
+        return true;
+    melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler +
+                               QStringLiteral("Die übrigen Dateien bleiben im Update-Ordner; "
+                                              "Qardisto wird ohne das Update gestartet."));
+    return false;
 }
 
 void Tschauptwin::qvBitBtn14Click()
@@ -583,8 +589,9 @@ void Tschauptwin::btnupdate2Click()
     }
     lupdatebeendet->setText(kFehlgeschlagen);
     melde(kFehlgeschlagen, fehler);
-    // A refused or broken archive needs another file; a folder fault may be mended and retried.
-    if (r != enumZipUpdate::OrdnerFehler)
+    // A refused archive needs another file; after a fault of the disk or a folder the same file
+    // can be tried again.
+    if (r == enumZipUpdate::SignaturUngueltig || r == enumZipUpdate::Unsicher)
         btnupdate2->setEnabled(false);
 }
 
@@ -595,17 +602,15 @@ void Tschauptwin::btnhilfeClick()
 
 void Tschauptwin::btnendeClick()
 {
-    if (!darfSchliessen())
+    if (!darfSchliessen() || !WritePerformanceFlags())
         return;
-    WritePerformanceFlags();
     close();
 }
 
 void Tschauptwin::btnendevxClick()
 {
-    if (!darfSchliessen())
+    if (!darfSchliessen() || !WritePerformanceFlags())
         return;
-    WritePerformanceFlags();
     starteQardisto(ordner.ProgDir);
     close();
 }
@@ -615,8 +620,12 @@ void Tschauptwin::FormClose()
     if (m_geschlossen)
         return;
     m_geschlossen = true;
-    // A support centre left by a packed update takes this one's place.
-    TSupportFkt::TauscheSupportprogramm(ordner.ProgDir);
+    // A support centre left by a packed update takes this one's place; when it cannot, it waits
+    // for the next close.
+    QString grund;
+    if (!TSupportFkt::TauscheSupportprogramm(ordner.ProgDir, &grund) && !grund.isEmpty())
+        melde(QStringLiteral("Das neue Supportcenter wurde nicht übernommen."),
+              grund + QStringLiteral(". Es wird beim nächsten Beenden erneut versucht."));
 }
 
 void Tschauptwin::closeEvent(QCloseEvent *e)

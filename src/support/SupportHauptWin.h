@@ -49,7 +49,8 @@ public:
 
     void timerupdateTimer();
     void btnupdatestartClick();
-    void VerschiebeUpdateDateien();
+    // Moves the update folder's files into the program folder; false after one message.
+    bool VerschiebeUpdateDateien();
     void qvBitBtn14Click();
     void btnupdate2Click();
     bool EntpackeUpdate(const QString &zip, const QString &ziel, bool &unsicher, QString &fehler);
@@ -67,7 +68,9 @@ public:
     void PruefungFortschritt(const QString &meldung);
     // The four list switches, stored where the browse grids read them.
     void ReadPerformanceFlags();
-    void WritePerformanceFlags();
+    // Writes the list switches; false (after one message naming the cause) when one could not
+    // be stored.
+    bool WritePerformanceFlags();
     // Clean-up: the folders of a row ("Backupdateien", "Temp-Verzeichnis", "Updatedateien",
     // "alle Dateien").
     enum class enumAufrZeile : uint8_t { Backup, Temp, Update, Alle };

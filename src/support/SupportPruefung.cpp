@@ -1,5 +1,7 @@
 #include "support/SupportPruefung.h"
 
+#include "base/DateiOhneLink.h"
+#include "base/ProtSS.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
@@ -45,8 +47,10 @@ QString fehlerText(int rc, sqlite3 *db)
     case SQLITE_NOMEM:
         return QStringLiteral("Nicht genug Arbeitsspeicher.");
     default:
-        return QStringLiteral("Datenbankfehler ") + QString::number(rc) +
-               (db ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+        // The engine's own words mean nothing to the user; they go to the protocol.
+        Protokoll(QStringLiteral("Datenbankfehler ") + QString::number(rc) +
+                  (db ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+        return QStringLiteral("Die Datenbank meldet einen unerwarteten Fehler.");
     }
 }
 
@@ -91,9 +95,13 @@ QString PruefDateiPfad(enumTreiberTabelleGruppe slot, const QString &datenDir,
 
 enumDBPruefung TDBPruefung::CheckOnly(const QString &datei)
 {
-    const QFileInfo fi(datei);
-    if (!fi.isFile())
+    if (!QFileInfo::exists(datei))
         return enumDBPruefung::Fehlt;
+    // A pipe, a device or a kernel entry in the file's place would hold the check for good.
+    if (!qdbase::istNurDatei(datei)) {
+        melde(QStringLiteral("An der Stelle der Datenbank liegt keine gewöhnliche Datei."));
+        return enumDBPruefung::NichtGeprueft;
+    }
     QString fehler;
     DbHandle db = oeffneVorhandene(datei, fehler);
     if (!db) {
@@ -129,7 +137,7 @@ enumDBPruefung TDBPruefung::CheckOnly(const QString &datei)
 
 bool TDBPruefung::Sweep(const QString &datei)
 {
-    if (!QFileInfo(datei).isFile())
+    if (!qdbase::istNurDatei(datei))
         return false;
     QString fehler;
     DbHandle db = oeffneVorhandene(datei, fehler);
@@ -137,7 +145,10 @@ bool TDBPruefung::Sweep(const QString &datei)
         const int rc = sqlite3_exec(db.get(), "VACUUM", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
-        fehler = fehlerText(rc, db.get());
+        // The database itself is open: what cannot be opened is the sweep's journal or copy.
+        fehler = (rc & 0xff) == SQLITE_CANTOPEN
+                     ? QStringLiteral("Eine Hilfsdatei der Datenbank kann nicht angelegt werden.")
+                     : fehlerText(rc, db.get());
     }
     melde(QStringLiteral("Bereinigung fehlgeschlagen: ") + fehler);
     return false;

@@ -4,6 +4,7 @@
 #include "base/oMessages.h"
 
 #include "base/oStrings.h"
+#include "base/ssMeldung.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "platform/registry.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cerrno>
 
 using namespace qdsupport;
 using namespace qdsupport::intern;
@@ -340,20 +342,31 @@ void Tschauptwin::ReadPerformanceFlags()
     }
 }
 
-void Tschauptwin::WritePerformanceFlags()
+bool Tschauptwin::WritePerformanceFlags()
 {
+    bool ok = true;
+    int grund = 0;
     for (int i = 0; i < int(kSchalter.size()); ++i) {
         const QString name = QString::fromLatin1(kSchalter[size_t(i)].wert);
         QString wert;
         oStrings().LeseRegistryString(qdplatform::Registry::QardistoKey, name, wert);
         const bool an = checklistldw->item(i)->checkState() == Qt::Checked;
-        if (wert == QLatin1String("1") && an)
-            oStrings().SchreibeRegistryString(qdplatform::Registry::QardistoKey, name, QString(),
-                                              0);
-        else if (wert != QLatin1String("1") && !an)
-            oStrings().SchreibeRegistryString(qdplatform::Registry::QardistoKey, name,
-                                              QStringLiteral("1"), 0);
+        if ((wert == QLatin1String("1")) != an)
+            continue;
+        errno = 0;
+        if (!oStrings().SchreibeRegistryString(qdplatform::Registry::QardistoKey, name,
+                                               an ? QString() : QStringLiteral("1"), 0)) {
+            if (ok)
+                grund = errno;
+            ok = false;
+        }
     }
+    if (!ok)
+        melde(QStringLiteral("Nicht alle Schalter unter „Spezial“ wurden gespeichert."),
+              qdbase::dateiFehlerGrund(grund) +
+                  QStringLiteral(". Das Supportcenter bleibt geöffnet, damit Sie es erneut "
+                                 "versuchen können."));
+    return ok;
 }
 
 // ---------------------------------------------------------------- clean-up
@@ -541,10 +554,11 @@ bool Tschauptwin::LoescheAuswahlOrdner(const QString &o, QStringList &fehlgeschl
                 continue;
             betroffen = true;
             // What could not be deleted stays selected.
-            if (LoescheEintrag(e))
+            QString grund;
+            if (LoescheEintrag(e, &grund))
                 setzeZustand(k, eDateiNichtAusgewaehlt);
             else
-                fehlgeschlagen << EintragPfad(e);
+                fehlgeschlagen << EintragPfad(e) + QStringLiteral(" (") + grund + QLatin1Char(')');
         }
         if (betroffen)
             setzeOrdnerNachDateien(ordnerKnoten);

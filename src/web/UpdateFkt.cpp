@@ -7,6 +7,7 @@
 #include "base/oDates.h"
 #include "base/oMessages.h"
 #include "base/oStrings.h"
+#include "base/ssMeldung.h"
 #include "data/DatenUebernahme.h"
 #include "data/SetupQd.h"
 #include "data/dbbase.h"
@@ -29,6 +30,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <cerrno>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <vector>
@@ -831,10 +833,13 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
     zipMelde(enumZipFortschritt::TotalFiles2Process);
     zipMelde(enumZipFortschritt::TotalSize2Process);
     QString falsch;
+    int falschNr = 0;
     for (const Eintrag &e : eintraege) {
         if (e.ordner) {
+            errno = 0;
             if (!QDir().mkpath(e.ziel)) {
                 falsch = e.ziel;
+                falschNr = errno;
                 break;
             }
             continue;
@@ -863,8 +868,11 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
         }
         if (zf)
             zip_fclose(zf);
+        if (ok)
+            errno = 0;
         if (!ok || !out.commit()) {
             falsch = e.ziel;
+            falschNr = errno;
             break;
         }
         // Run bits are taken from the entry just written, never from a second reading.
@@ -877,7 +885,9 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
     // The batch ends also when a file could not be written.
     zipMelde(enumZipFortschritt::EndOfBatch);
     if (!falsch.isEmpty()) {
-        fehlerText = Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + falsch;
+        // The cause in plain words: a full or failing disk is what the user can act on.
+        fehlerText = Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + falsch +
+                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(falschNr) + QLatin1Char(')');
         return enumEntpacken::Fehler;
     }
     return enumEntpacken::OK;

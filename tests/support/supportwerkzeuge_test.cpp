@@ -9,6 +9,7 @@
 #include "support/SupportFkt.h"
 #include "support/SupportHauptWin.h"
 #include "support/SupportPruefung.h"
+#include "support/volldisk.h"
 #include "web/WebSS.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@
 #include "ui/qvBitBtn.h"
 
 #include <sqlite3.h>
+#include <algorithm>
+#include <csignal>
+#include <limits>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace supportwerkzeugetest {
@@ -201,6 +207,148 @@ TEST_F(Werkzeuge, TheCheckSaysInGermanWhyAFileFailed)
     EXPECT_TRUE(z.contains("Überprüfung label.db ok"));
     for (const QString &s : z)
         EXPECT_FALSE(s.contains("database", Qt::CaseInsensitive)) << s.toStdString();
+}
+
+// What stands in a database's place but is no file of a disk (a pipe, a device, a kernel entry,
+// each reached through a link too) is named as such and never opened by the engine.
+TEST_F(Werkzeuge, TheCheckOpensOnlyRegularFiles)
+{
+    baueDatenbank(daten + "label.db", 5, false);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(daten + "userlogbuch.db").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/proc/self/status", daten + "daten.db"));
+    ASSERT_TRUE(QFile::link("/dev/null", daten + "userdaten.db"));
+    ASSERT_TRUE(QFile::link(daten + "userlogbuch.db", daten + "userLabel.db"));
+    baueFenster();
+    w->btnloescheindexalle->click();
+    const QStringList z = memoZeilen();
+    for (const char *n : {"userlogbuch.db", "daten.db", "userdaten.db", "userLabel.db"}) {
+        const int urteil =
+            int(z.indexOf(QStringLiteral("Überprüfung ") + n + " konnte nicht geprüft werden"));
+        ASSERT_GE(urteil, 1) << n << "\n" << z.join('\n').toStdString();
+        EXPECT_EQ(z[urteil - 1], "An der Stelle der Datenbank liegt keine gewöhnliche Datei.");
+    }
+    EXPECT_TRUE(z.contains("Überprüfung label.db ok"));
+    EXPECT_EQ(w->lgefundenloescheindexdaten->text(), "beendet");
+}
+
+// The rows and the verdict of the check of a database, as a restart reads them.
+QString datenbankStand(const QString &pfad)
+{
+    sqlite3 *db = nullptr;
+    QString r;
+    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        for (const char *sql :
+             {"PRAGMA integrity_check", "SELECT group_concat(id || name || length(b), ',') FROM "
+                                        "(SELECT * FROM t ORDER BY id)"}) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                r += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) +
+                     QLatin1Char('|');
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return r;
+}
+
+// The sweep of "alle Datenbanken überprüfen" on a disk that fails at each point, or with the
+// process killed there: the database is whole as it was (or swept), and the message list names
+// the cause once, in German.
+TEST_F(Werkzeuge, ASweepOnAFailingDiskOrKilledLeavesTheDatabaseWholeAndSaysWhyOnce)
+{
+    using qdtest::VollePlatte;
+    qdtest::VollePlatte platte;
+    const QString pfad = daten + "userlogbuch.db";
+    const auto neu = [&] {
+        platte.voll = false;
+        platte.vollAb = -1;
+        platte.schreibzugriffe = 0;
+        QFile::remove(pfad);
+        baueDatenbank(pfad, 150, false);
+    };
+    neu();
+    const QString vorher = datenbankStand(pfad);
+    ASSERT_TRUE(vorher.startsWith("ok|1Zeile 1900,")) << vorher.toStdString();
+    // The writes of a sound sweep, to fail or die at a share of them.
+    platte.vollAb = std::numeric_limits<long>::max();
+    baueFenster();
+    w->btnloescheindexalle->click();
+    const long alle = platte.schreibzugriffe;
+    ASSERT_GT(alle, 8);
+    ASSERT_EQ(datenbankStand(pfad), vorher);
+
+    const QString voll = "Der Datenträger ist voll.";
+    const QString ea = "Fehler beim Lesen oder Schreiben der Datei.";
+    struct Fall
+    {
+        const char *name;
+        VollePlatte::Stelle stelle;
+        int code;
+        int anteil; // per cent of the sound run's writes; 0: from the first on
+        bool toeten;
+        QString grund;
+    };
+    const Fall faelle[] = {
+        {"Journal oeffnen", VollePlatte::Stelle::Oeffnen, SQLITE_FULL, 0, false,
+         "Eine Hilfsdatei der Datenbank kann nicht angelegt werden."},
+        {"erstes Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 0, false, voll},
+        {"erstes Schreiben EIO", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE, 0, false, ea},
+        {"Journal-fsync", VollePlatte::Stelle::Sync, SQLITE_FULL, 0, false, ea},
+        {"Datenbank schreiben", VollePlatte::Stelle::Commit, SQLITE_FULL, 0, false, voll},
+        {"ab 25 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 25, false, voll},
+        {"ab 50 %", VollePlatte::Stelle::Schreiben, SQLITE_IOERR_WRITE, 50, false, ea},
+        {"ab 75 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 75, false, voll},
+        {"kill erstes Schreiben", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 0, true, {}},
+        {"kill 25 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 25, true, {}},
+        {"kill 50 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 50, true, {}},
+        {"kill 75 %", VollePlatte::Stelle::Schreiben, SQLITE_FULL, 75, true, {}},
+        {"kill Datenbank schreiben", VollePlatte::Stelle::Commit, SQLITE_FULL, 0, true, {}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        neu();
+        baueFenster();
+        platte.stelle = f.stelle;
+        platte.fehler = f.code;
+        platte.toeten = f.toeten;
+        if (f.anteil > 0)
+            platte.vollAb = std::max(1L, alle * f.anteil / 100);
+        else
+            platte.voll = true;
+        if (f.toeten) {
+            const pid_t kind = ::fork();
+            ASSERT_GE(kind, 0);
+            if (kind == 0) {
+                w->btnloescheindexalle->click();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            platte.toeten = false;
+            platte.voll = false;
+            platte.vollAb = -1;
+            // The next start's check finds the database as it was or swept, never half.
+            const QString danach = datenbankStand(pfad);
+            EXPECT_TRUE(danach == vorher) << danach.left(80).toStdString();
+            continue;
+        }
+        w->btnloescheindexalle->click();
+        platte.voll = false;
+        platte.vollAb = -1;
+        EXPECT_EQ(datenbankStand(pfad), vorher);
+        const QStringList z = memoZeilen();
+        EXPECT_TRUE(z.contains("Überprüfung userlogbuch.db ok")) << z.join('\n').toStdString();
+        EXPECT_EQ(z.filter("Bereinigung").size(), 1) << z.join('\n').toStdString();
+        EXPECT_TRUE(z.contains("Bereinigung fehlgeschlagen: " + f.grund))
+            << z.join('\n').toStdString();
+        for (const QString &s : z)
+            for (const char *e : qdtest::kEngineTexte)
+                EXPECT_FALSE(s.contains(QLatin1String(e), Qt::CaseInsensitive)) << s.toStdString();
+        EXPECT_EQ(w->lgefundenloescheindexdaten->text(), "beendet");
+    }
 }
 
 // ---------------------------------------------------------------- list switches
@@ -503,8 +651,9 @@ TEST_F(Aufraeumen, WhatCannotBeDeletedStaysSelectedAndIsReported)
     EXPECT_TRUE(QFileInfo::exists(backup + "b/inhalt"));
     EXPECT_EQ(zustaende(), "143");
     ASSERT_EQ(meldungen.size(), 1);
-    EXPECT_EQ(meldungen[0],
-              "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup + "b");
+    // Each with its cause.
+    EXPECT_EQ(meldungen[0], "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup +
+                                "b (An der Stelle der Datei liegt jetzt ein Ordner)");
     EXPECT_EQ(w->lanzbackup->text(), "1 Datei / 0,00 MB ausgewählt");
 }
 

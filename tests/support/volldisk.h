@@ -5,10 +5,11 @@
 // write on (writes are counted in schreibzugriffe); with auchSync every sync fails as well
 // meanwhile. stelle picks the point at which the disk fails instead: the opening of a journal
 // or other new file, every write, every sync, or the writes of the database file itself (the
-// commit, the journal already written). The shim becomes the default VFS for the connections
-// opened while it lives.
+// commit, the journal already written); with toeten the process is killed there instead. The shim
+// becomes the default VFS for the connections opened while it lives.
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +42,8 @@ public:
                 a.voll &&
                 (a.stelle == Stelle::Schreiben ||
                  (a.stelle == Stelle::Commit && reinterpret_cast<Datei *>(f)->hauptdatei));
+            if (faellt && a.toeten)
+                ::raise(SIGKILL);
             return faellt ? a.fehler : echt(f)->pMethods->xWrite(echt(f), p, n, o);
         };
         io_.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
@@ -85,6 +88,7 @@ public:
     long schreibzugriffe = 0;
     bool auchSync = false;
     Stelle stelle = Stelle::Schreiben;
+    bool toeten = false; // the process dies (SIGKILL) where the write would fail
 
 private:
     struct Datei
