@@ -391,6 +391,8 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
         logbuchNeu_ = neu;
         AktElementInEigenschaften();
         SaveUndo();
+        // a change waiting for the save is marked like an edit of the design
+        SetGeaendertVermerk(true);
     }
     // held while a change waits for the save
     dbLabel->halteAenderungenZurueck(bool(logbuchVorher_));
