@@ -410,8 +410,8 @@ TEST_F(LogbuchWechsel, APendingChangeIsMarkedUntilSavedOrPutBack)
         zuordnen->trigger();
     };
 
-    // cancelled in the re-mapping: nothing waits
-    {
+    // the answers of a change cancelled in its re-mapping
+    const auto brichAb = [&] {
         ModalAnswer m([](TqvForm &f) {
             if (auto *um = f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))) {
                 um->click();
@@ -430,7 +430,10 @@ TEST_F(LogbuchWechsel, APendingChangeIsMarkedUntilSavedOrPutBack)
             f.setModalResult(mrOk);
         });
         zuordnen->trigger();
-    }
+    };
+
+    // cancelled in the re-mapping: nothing waits
+    brichAb();
     EXPECT_FALSE(ctrl->EntwurfGeaendert());
     EXPECT_FALSE(markiert());
 
@@ -445,9 +448,15 @@ TEST_F(LogbuchWechsel, APendingChangeIsMarkedUntilSavedOrPutBack)
     EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("contest.adi")));
     EXPECT_FALSE(markiert());
 
-    // bound and re-mapped, then saved
+    // bound and re-mapped; a further change cancelled leaves it waiting; then saved
     wechsle();
     EXPECT_TRUE(markiert());
+    const QString anderer = datei;
+    datei = dir.file(QStringLiteral("contest.adi"));
+    brichAb();
+    EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("anderer.adi")));
+    EXPECT_TRUE(markiert());
+    datei = anderer;
     menuePunkt(QStringLiteral("Speichern"))->trigger();
     EXPECT_FALSE(ctrl->EntwurfGeaendert());
     EXPECT_FALSE(markiert());
