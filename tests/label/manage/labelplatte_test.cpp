@@ -528,7 +528,8 @@ TEST_F(LabelListePlatte, ImportRefusesADamagedExchangeFileAndTakesTheExportedOne
         waehle(f, kKarte);
         f.btnExportierenModal->click();
     });
-    ASSERT_TRUE(boxen.isEmpty() && meldungen.isEmpty()) << qPrintable((boxen + meldungen).join('\n'));
+    ASSERT_TRUE(boxen.isEmpty() && meldungen.isEmpty())
+        << qPrintable((boxen + meldungen).join('\n'));
     QFile e(datei);
     ASSERT_TRUE(e.open(QIODevice::ReadOnly));
     const QByteArray echt = e.readAll();
@@ -537,7 +538,9 @@ TEST_F(LabelListePlatte, ImportRefusesADamagedExchangeFileAndTakesTheExportedOne
     const int ll = qdprojects::kLLOfsLabel;
     const int pfad = ll + int(offsetof(TLLogbuch, ImportDatei));
     ASSERT_EQ(echt.mid(pfad + 1, uint8_t(echt[pfad])), QByteArrayLiteral("log.txt"));
-    const auto setze = [](QByteArray &b, int off, auto v) { std::memcpy(b.data() + off, &v, sizeof v); };
+    const auto setze = [](QByteArray &b, int off, auto v) {
+        std::memcpy(b.data() + off, &v, sizeof v);
+    };
 
     struct Fall
     {
@@ -547,8 +550,8 @@ TEST_F(LabelListePlatte, ImportRefusesADamagedExchangeFileAndTakesTheExportedOne
     };
     const Fall faelle[] = {
         {"wie exportiert", [](QByteArray &) {}, "Karte_Neu001"},
-        {"alte Bytes hinter dem Namen", [](QByteArray &b) { b.replace(25, 14, QByteArray(14, '\x01')); },
-         "Karte_Neu001"},
+        {"alte Bytes hinter dem Namen",
+         [](QByteArray &b) { b.replace(25, 14, QByteArray(14, '\x01')); }, "Karte_Neu001"},
         {"Umlaut im Namen", [](QByteArray &b) { b.replace(20, 5, "K\xe4rte"); }, "K\xc3\xa4rte"},
         {"Steuerzeichen im Logbuchpfad", [&](QByteArray &b) { b[pfad + 4] = '\x07'; }, nullptr},
         {"Nullbyte in der Gruppe", [](QByteArray &b) { b[10] = '\0'; }, nullptr},
