@@ -784,19 +784,13 @@ TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
 
 // "Speichern unter ..." that failed on a full disk keeps what the user typed: the next
 // "Speichern unter ..." offers that group and name, and "Fertigstellen" alone stores the label
-// under it.
+// under it. The disk fails from the wizard's first opening on: closing the wizard's label list
+// adds no box of its own.
 TEST_F(BefehlePlatte, SpeichernUnterBietetNachDemFehlerDieEingabeWiederAn)
 {
     rechteck(10, 10, 20, 20);
     QAction *befehl = menue("neuemNamen1");
     ASSERT_NE(befehl, nullptr);
-    {
-        // once opened and cancelled on a sound disk: the label tables the wizard opens are made
-        SpeichernUnterLauf lauf;
-        ModalAnswer abbrechen([](TqvForm &f) { f.setModalResult(mrCancel); });
-        befehl->trigger();
-        ASSERT_EQ(abbrechen.calls, 1);
-    }
     {
         SpeichernUnterLauf lauf;
         lauf.gruppe = QStringLiteral("Neu");
