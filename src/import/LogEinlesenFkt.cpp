@@ -1255,8 +1255,8 @@ QSet<uint32_t> benannteLogTabellen()
     return logs;
 }
 
-// A number for a new log table, above every log table there is; tables that no label names
-// (left by an interrupted run) are dropped.
+// A number for a new log table, above every log table there is and every one a label names;
+// tables that no label names (left by an interrupted run) are dropped.
 uint32_t neueLogTabelle(TdbProject *label)
 {
     // The log tables' connection, asked without opening the label's log: the label row holds
@@ -1275,6 +1275,9 @@ uint32_t neueLogTabelle(TdbProject *label)
         return hoechste + 1;
     QSet<uint32_t> benannt = benannteLogTabellen();
     benannt.insert(eigen.LBTabelle);
+    // a number a label names is never handed out again, whether its table is made yet or not
+    for (const uint32_t n : benannt)
+        hoechste = std::max(hoechste, n);
     QList<uint32_t> vorhanden;
     for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPLB"))) {
         bool ok = false;
@@ -1297,6 +1300,26 @@ uint32_t neueLogTabelle(TdbProject *label)
 }
 
 } // namespace
+
+uint32_t qdimport::NeueLogTabelleNr()
+{
+    uint32_t hoechste = 0;
+    for (const uint32_t n : benannteLogTabellen())
+        hoechste = std::max(hoechste, n);
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(
+        eTreiberTabUserLogbuch, (dirs ? dirs->DirDaten : QString()) + ToDatQSO::LogTabellenName(1),
+        con);
+    if (con && con->isOpen())
+        for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPLB"))) {
+            bool ok = false;
+            const uint32_t n = name.mid(7).toUInt(&ok);
+            if (ok && name == ToDatQSO::LogTabellenName(n))
+                hoechste = std::max(hoechste, n);
+        }
+    return hoechste + 1 == 0 ? 1 : hoechste + 1;
+}
 
 TEinlesenKlammer::TEinlesenKlammer(TdbProject *label) : label_(label)
 {

@@ -9,6 +9,7 @@
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
+#include "import/LogLeser.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "print/LabelDruckoptionenCtrl.h"
@@ -429,6 +430,20 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
 
     dbLabel->Clear();
     dbLabel->setRecLabel(*rec);
+    // The log table and print list numbers are the exporting database's: here they may name
+    // another label's. The label gets its own, empty ones; its log is read as for a new label.
+    TLLogbuch LL;
+    dbLabel->getLL_(LL);
+    LL.LBTabelle = qdimport::NeueLogTabelleNr();
+    LL.QSOTabelle = qdimport::NeueDrucklisteNr();
+    // a log read straight from its file (another program's, own data, the family's) keeps
+    // its count
+    if (LL.DateiTyp != qdprojects::kDateiTypFremdLogbuch &&
+        LL.DateiTyp != qdprojects::kDateiTypEigeneDaten &&
+        LL.DateiTyp != qdprojects::kDateiTypStandard)
+        LL.LogbuchAnzahl = 0;
+    LL.QSOAnzahl = 0;
+    dbLabel->setLL(LL);
     QString ursache;
     if (!GanzOderGarNicht(
             *dbLabel, [&](QString &) { return dbLabel->Add(); }, ursache)) {
