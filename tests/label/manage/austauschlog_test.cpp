@@ -24,9 +24,9 @@ QByteArray adif(const QByteArray &vorsilbe, int n)
     QByteArray r = "Testlog <ADIF_VER:5>3.1.0\n<EOH>\n";
     for (int i = 0; i < n; ++i) {
         const QByteArray call = vorsilbe + QByteArray::number(i + 1);
-        r += "<CALL:" + QByteArray::number(call.size()) + ">" + call +
-             " <QSO_DATE:8>202403" + QByteArray::number(10 + i) + " <TIME_ON:4>1" +
-             QByteArray::number(100 + i) + " <MODE:2>CW <EOR>\n";
+        r += "<CALL:" + QByteArray::number(call.size()) + ">" + call + " <QSO_DATE:8>202403" +
+             QByteArray::number(10 + i) + " <TIME_ON:4>1" + QByteArray::number(100 + i) +
+             " <MODE:2>CW <EOR>\n";
     }
     return r;
 }
@@ -73,8 +73,8 @@ protected:
     std::unique_ptr<TdbProject> exportiereUndImportiere()
     {
         const QString datei = dir.file(QStringLiteral("label.qd3"));
-        auto wahl = qdlabel::LabelAustauschDatei().scoped(
-            [&](bool, const QString &) { return datei; });
+        auto wahl =
+            qdlabel::LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
         TLabelListeFkt fkt;
         EXPECT_TRUE(fkt.Exportieren(label.get(), label->Gruppe(), label->Name()));
         auto ziel = std::make_unique<TdbProject>(eProjectLabel, 0, eTreiberSQLite);
