@@ -1258,8 +1258,8 @@ std::optional<QSet<uint32_t>> benannteLogTabellen()
     return logs;
 }
 
-// A number for a new log table, above every log table there is; tables that no label names
-// (left by an interrupted run) are dropped.
+// A number for a new log table, above every log table there is and every one a label names;
+// tables that no label names (left by an interrupted run) are dropped.
 uint32_t neueLogTabelle(TdbProject *label)
 {
     // The log tables' connection, asked without opening the label's log: the label row holds
@@ -1277,6 +1277,10 @@ uint32_t neueLogTabelle(TdbProject *label)
     if (!con)
         return hoechste + 1;
     const std::optional<QSet<uint32_t>> benannt = benannteLogTabellen();
+    // a number a label names is never handed out again, whether its table is made yet or not
+    if (benannt)
+        for (const uint32_t n : *benannt)
+            hoechste = std::max(hoechste, n);
     QList<uint32_t> vorhanden;
     for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPLB"))) {
         bool ok = false;
@@ -1299,6 +1303,27 @@ uint32_t neueLogTabelle(TdbProject *label)
 }
 
 } // namespace
+
+uint32_t qdimport::NeueLogTabelleNr()
+{
+    uint32_t hoechste = 0;
+    if (const auto benannt = benannteLogTabellen())
+        for (const uint32_t n : *benannt)
+            hoechste = std::max(hoechste, n);
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    qdsql::Connection *con = nullptr;
+    sqliteDriverListe().InitConnection(
+        eTreiberTabUserLogbuch, (dirs ? dirs->DirDaten : QString()) + ToDatQSO::LogTabellenName(1),
+        con);
+    if (con && con->isOpen())
+        for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPLB"))) {
+            bool ok = false;
+            const uint32_t n = name.mid(7).toUInt(&ok);
+            if (ok && name == ToDatQSO::LogTabellenName(n))
+                hoechste = std::max(hoechste, n);
+        }
+    return hoechste + 1 == 0 ? 1 : hoechste + 1;
+}
 
 TEinlesenKlammer::TEinlesenKlammer(TdbProject *label) : label_(label)
 {

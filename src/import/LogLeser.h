@@ -33,6 +33,9 @@ bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
 // A number for a new print list, above every one a label names or the folder holds; 0 when
 // none is found.
 uint32_t NeueDrucklisteNr();
+// A number for a new log table, above every log table there is and every one a label names;
+// drops nothing.
+uint32_t NeueLogTabelleNr();
 
 constexpr int kSpaltenMax = 52;
 constexpr int kZeileMax = 8000;

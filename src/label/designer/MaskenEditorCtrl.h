@@ -387,6 +387,9 @@ public:
     // logbook change since the last save.
     struct TLogbuchVorher;
     std::shared_ptr<TLogbuchVorher> logbuchVorher_, logbuchNeu_;
+    // After a save under another name that failed: the key of the label saved from followed by
+    // the key the user typed, offered again on the next try.
+    QString speichernUnterVersuch_;
     std::unique_ptr<TLabelMaskenEditorQD4Ctrl> QD4Ctrl;
     // The classic layout's adaptor; only while the newer layout is switched off.
     std::unique_ptr<TLabelMaskenEditorQD3Ctrl> QD3Ctrl;

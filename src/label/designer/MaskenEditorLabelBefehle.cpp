@@ -199,9 +199,13 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
         return;
     const QString g = dbLabel->Gruppe().left(10), n = dbLabel->Name().left(20);
     QString key = LabelKey(g, n);
+    // the name typed for a save of this label that failed is offered again
+    if (speichernUnterVersuch_.startsWith(key))
+        key = speichernUnterVersuch_;
     if (!LabelListeDialog()(eLabelListeTypSpeichernUnter, key, false))
         return;
-    const QString nG = key.left(10).trimmed(), nN = key.mid(10).trimmed();
+    const QString nG = key.left(10).trimmed(), nN = key.mid(10, 20).trimmed();
+    speichernUnterVersuch_.clear();
     if (nG == g.trimmed() && nN == n.trimmed()) {
         // the same name: an ordinary save
         if (Sichern(false))
@@ -235,6 +239,7 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
     }
     dbLabel->setRecLabel(*zeile);
     dbLabel->halteAenderungenZurueck(gehalten);
+    speichernUnterVersuch_ = LabelKey(g, n) + LabelKey(nG, nN);
     LabelMeldung()(Sprachtext(QStringLiteral("Label nicht gespeichert")),
                    Sprachtext(QStringLiteral("Das Label „%1/%2“ konnte nicht gespeichert werden "
                                              "(%3). Das Label „%4/%5“ bleibt mit Ihren "
@@ -391,6 +396,8 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
         logbuchNeu_ = neu;
         AktElementInEigenschaften();
         SaveUndo();
+        // a change waiting for the save is marked like an edit of the design
+        SetGeaendertVermerk(true);
     }
     // held while a change waits for the save
     dbLabel->halteAenderungenZurueck(bool(logbuchVorher_));

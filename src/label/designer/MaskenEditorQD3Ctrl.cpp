@@ -321,6 +321,8 @@ void TMaskenEditor::mmZuruecksetzenClick()
         return;
     blatt_->BeendeDrehung();
     if (TLabelMaskenEditorCtrl *s = st()) {
+        // the state stored last has the logbook stored last
+        s->VerwirfLogbuchAenderung();
         s->LeereBlatt();
         s->LoadLabel();
     }

@@ -267,6 +267,8 @@ void TLabelMaskenEditorQD4Ctrl::SetLabelKarteEtikEMail(const QString &karte,
     l->set_Karte(karte);
     l->set_Etikette(etikette);
     l->setEMailTyp(eMailTyp);
+    // another format is a change of the label, marked until it is saved or put back
+    Ctrl->SetGeaendertVermerk(true);
 }
 
 // ---- the property panel and the sheet

@@ -2,6 +2,7 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
+#include "data/dbMeldung.h"
 
 #include <QLocale>
 
@@ -144,6 +145,9 @@ void ToDatEtikKarte::Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTre
     inKorrektur = true;
     if ((was & etikKarteBit(eLabelEtiketten)) &&
         (eK == eDBKorrekturStartImmer || eK == eDBKorrekturClose || eK == eDBKorrekturUpdate)) {
+        // The correction changes nothing: a table it cannot open or make (a failing disk while
+        // a dialog closes) is no message of its own; the command that failed has told it.
+        qddata::DbMeldungenHalten still;
         TdbEtikKarte t(eLabelEtiketten, TreiberTyp);
         t.Korrektur();
     }

@@ -257,7 +257,7 @@ using namespace labelassi;
 
 TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl,
                                          enumLabelListeTyp atyp, const QString &LGruppe,
-                                         const QString &LName)
+                                         const QString &LName, const QString &vorschlag)
     : TqvForm(aowner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       qdlabel::TLabelModusForm<TLabelAssistentForm>(aCtrl), typ(atyp)
@@ -280,6 +280,11 @@ TLabelAssistentForm::TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *aCtrl
     if (typ == eLabelListeTypSpeichernUnter) {
         tabname->setProperty("ueberschrift",
                              Sprachtext(QStringLiteral("Label speichern unter...")));
+        // the name typed for a save that failed, to try again
+        if (!vorschlag.trimmed().isEmpty()) {
+            eGruppe->setText(vorschlag.left(10).trimmed());
+            eName->setText(vorschlag.mid(10, 20).trimmed());
+        }
         zeigeSeite(tabname);
     } else {
         zeigeSeite(tabstart);
@@ -975,9 +980,10 @@ void TLabelAssistentForm::btnBearbeitenClick()
     SetMode(eLabelListeAnzeigen);
 }
 
-bool qdlabel::ZeigeLabelAssistent(TLabelListeCtrl &ctrl, const QString &gruppe, const QString &name)
+bool qdlabel::ZeigeLabelAssistent(TLabelListeCtrl &ctrl, const QString &gruppe, const QString &name,
+                                  const QString &vorschlag)
 {
-    TLabelAssistentForm form(nullptr, &ctrl, ctrl.listetyp, gruppe, name);
+    TLabelAssistentForm form(nullptr, &ctrl, ctrl.listetyp, gruppe, name, vorschlag);
     if (form.ShowTransparentModal(nullptr) != mrOk)
         return false;
     if (!form.UebLabel.isEmpty())

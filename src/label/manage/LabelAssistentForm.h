@@ -26,9 +26,11 @@ class TLabelAssistentForm : public TqvForm, public qdlabel::TLabelModusForm<TLab
 {
     Q_OBJECT
 public:
-    // In the save-under mode LGruppe/LName name the label to copy.
+    // In the save-under mode LGruppe/LName name the label to copy; the name page offers the
+    // group and name of the label key vorschlag when one is given.
     TLabelAssistentForm(QWidget *aowner, TLabelListeCtrl *Ctrl, enumLabelListeTyp typ,
-                        const QString &LGruppe, const QString &LName);
+                        const QString &LGruppe, const QString &LName,
+                        const QString &vorschlag = QString());
     ~TLabelAssistentForm() override;
 
     void DatenAusForm(TLabelListeRec &R);

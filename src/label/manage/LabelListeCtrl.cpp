@@ -71,7 +71,9 @@ bool TLabelListeCtrl::Execute()
     case eLabelListeTypAssi:
     case eLabelListeTypAssiKurz:
     case eLabelListeTypSpeichernUnter:
-        if (!qdlabel::ZeigeLabelAssistent(*this, g, n))
+        if (!qdlabel::ZeigeLabelAssistent(
+                *this, g, n,
+                listetyp == eLabelListeTypSpeichernUnter ? UebLabel.mid(30) : QString()))
             return false;
         if (dblabel)
             dblabel->FindeGruppeName(UebLabel.left(10).trimmed(), UebLabel.mid(10, 20).trimmed(),

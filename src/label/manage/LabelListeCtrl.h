@@ -59,7 +59,8 @@ public:
     TLabelListeCtrl &operator=(const TLabelListeCtrl &) = delete;
 
     // Runs the dialog of the mode modally; true when the user confirmed. A picker's key comes
-    // back in UebLabel.
+    // back in UebLabel. In the save-under mode a second key after the label's own (from the
+    // 31st character) is the name the wizard offers.
     bool Execute();
 
     void InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode, const QString &Gruppe,

@@ -9,9 +9,11 @@
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
+#include "import/LogLeser.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
 #include "print/LabelDruckoptionenCtrl.h"
+#include "projects/FelderLogStatTypen.h"
 #include "projects/ProjectRecords.h"
 #include "projects/dbProject.h"
 #include "projects/dbProjectTabelle.h"
@@ -21,6 +23,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -43,9 +46,31 @@ constexpr int kOffLfdNummer = offsetof(TRecLabel, lfdNummer);
 constexpr int kOffRefNotiz = 3210; // the note link inside the label settings
 static_assert(TLabelListeFkt::kAustauschGroesse == sizeof(TRecLabel));
 constexpr int32_t kBlockMax = 60000;
-// Short strings of the record: offset of the length byte and the field's width.
-constexpr std::pair<int, uint8_t> kKurzTexte[] = {
-    {kOffGruppe, 10}, {kOffName, 20}, {40, 30}, {71, 30}}; // group, name, stock, card
+constexpr int kOffLL = qdprojects::kLLOfsLabel;
+constexpr int kOffEMailTyp = 3241;
+constexpr int kOffHoehe = 3194, kOffBreite = 3202; // the label's size in mm, 8-byte reals
+
+// A short string of the record: offset of its length byte, its width, and whether it is text
+// that a user or a path gave (no control characters).
+struct KurzText
+{
+    int off;
+    uint8_t breite;
+    bool text;
+};
+constexpr KurzText kKurzTexte[] = {
+    {kOffGruppe, 10, true},
+    {kOffName, 20, true},
+    {40, 30, true}, // stock key
+    {71, 30, true}, // card key
+    {kOffLL + int(offsetof(TLLogbuch, ImportDatei)), 255, true},
+    {kOffLL + int(offsetof(TLLogbuch, Logbuchprogramm)), 20, true},
+    {3245, 30, false}, // e-mail subject
+};
+// Highest e-mail kind (two pictures) and logbook file type the program writes.
+constexpr uint8_t kEMailTypMax = 3;
+constexpr uint8_t kDateiTypMax = 16;
+constexpr double kGroesseMaxMm = 10000;
 
 int32_t leseInt(const QByteArray &b, int off)
 {
@@ -57,6 +82,56 @@ int32_t leseInt(const QByteArray &b, int off)
 void schreibeInt(QByteArray &b, int off, int32_t v)
 {
     std::memcpy(b.data() + off, &v, sizeof v);
+}
+
+double leseDouble(const QByteArray &b, int off)
+{
+    double v = 0;
+    std::memcpy(&v, b.constData() + off, sizeof v);
+    return v;
+}
+
+// Whether b holds a label record as the export writes it: short strings within their width,
+// names and paths as text, the main row, known kinds and a used block and size in range.
+// The design itself is checked when the label is loaded.
+bool istHeilerSatz(const QByteArray &b)
+{
+    const auto kurz = [&](int off, uint8_t breite, bool text) {
+        const auto n = uint8_t(b[off]);
+        if (n > breite)
+            return false;
+        if (text)
+            for (int i = off + 1; i <= off + n; ++i) {
+                const auto c = uint8_t(b[i]);
+                if (c < 0x20 || c == 0x7f)
+                    return false;
+            }
+        return true;
+    };
+    for (const KurzText &t : kKurzTexte)
+        if (!kurz(t.off, t.breite, t.text))
+            return false;
+    // the field table of the log settings: names and pictures within their width
+    const int felder = kOffLL + int(offsetof(TLLogbuch, DBBlock));
+    for (int k = 0; k < 52; ++k) {
+        const int f = felder + k * int(sizeof(DBFeld));
+        if (!kurz(f + int(offsetof(DBFeld, s)), 11, false) ||
+            !kurz(f + int(offsetof(DBFeld, Format)), 8, false))
+            return false;
+    }
+    const int32_t block = leseInt(b, kOffBlockGroesse);
+    if (block < 0 || block > kBlockMax || leseInt(b, kOffLfdNummer) != 0 ||
+        leseInt(b, int(offsetof(TRecLabel, DSAnzahl))) < 0)
+        return false;
+    if (uint8_t(b[kOffEMailTyp]) > kEMailTypMax ||
+        uint8_t(b[kOffLL + int(offsetof(TLLogbuch, DateiTyp))]) > kDateiTypMax)
+        return false;
+    for (const int off : {kOffHoehe, kOffBreite}) {
+        const double mm = leseDouble(b, off);
+        if (!std::isfinite(mm) || mm < 0 || mm > kGroesseMaxMm)
+            return false;
+    }
+    return true;
 }
 
 // The design's record as bytes, and back.
@@ -280,8 +355,11 @@ enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QSt
             QStringLiteral("Die Importdatei %1 konnte nicht gelesen werden.").arg(pfad));
         break;
     case enumLabelImport::FalscheGroesse:
+    case enumLabelImport::Beschaedigt:
         qdlabel::LabelListeMeldung()(
-            QStringLiteral("Die Datei %1 ist keine Qardisto Austauschdatei.").arg(pfad));
+            QStringLiteral("Die Datei %1 ist beschädigt oder keine Qardisto Austauschdatei. "
+                           "Es wurde nichts importiert.")
+                .arg(pfad));
         break;
     case enumLabelImport::KeinFreierName:
         qdlabel::LabelListeMeldung()(
@@ -320,11 +398,10 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     if (b.size() != kAustauschGroesse)
         return enumLabelImport::Lesefehler;
 
-    // Only the main row travels; its lengths are clamped and it owns no note row here.
-    for (const auto &[off, max] : kKurzTexte)
-        b[off] = char(std::min<uint8_t>(uint8_t(b[off]), max));
-    schreibeInt(b, kOffBlockGroesse, std::clamp(leseInt(b, kOffBlockGroesse), 0, kBlockMax));
-    schreibeInt(b, kOffLfdNummer, 0);
+    // A record no export writes is refused whole: nothing of it reaches the table.
+    if (!istHeilerSatz(b))
+        return enumLabelImport::Beschaedigt;
+    // It owns no note row here, and its row numbers are the table's.
     schreibeInt(b, kOffRefNotiz, 0);
     schreibeInt(b, 0, 0); // dele
     schreibeInt(b, 4, 0); // autore, given by the table
@@ -353,6 +430,20 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
 
     dbLabel->Clear();
     dbLabel->setRecLabel(*rec);
+    // The log table and print list numbers are the exporting database's: here they may name
+    // another label's. The label gets its own, empty ones; its log is read as for a new label.
+    TLLogbuch LL;
+    dbLabel->getLL_(LL);
+    LL.LBTabelle = qdimport::NeueLogTabelleNr();
+    LL.QSOTabelle = qdimport::NeueDrucklisteNr();
+    // a log read straight from its file (another program's, own data, the family's) keeps
+    // its count
+    if (LL.DateiTyp != qdprojects::kDateiTypFremdLogbuch &&
+        LL.DateiTyp != qdprojects::kDateiTypEigeneDaten &&
+        LL.DateiTyp != qdprojects::kDateiTypStandard)
+        LL.LogbuchAnzahl = 0;
+    LL.QSOAnzahl = 0;
+    dbLabel->setLL(LL);
     QString ursache;
     if (!GanzOderGarNicht(
             *dbLabel, [&](QString &) { return dbLabel->Add(); }, ursache)) {

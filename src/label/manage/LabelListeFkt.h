@@ -16,6 +16,7 @@ enum class enumLabelImport : uint8_t {
     Abgebrochen,     // no file chosen
     Lesefehler,      // the file cannot be read
     FalscheGroesse,  // not exactly one label record
+    Beschaedigt,     // a label record whose fields no export writes
     KeinFreierName,  // every clash name is taken
     NichtGespeichert // the new row could not be added
 };

@@ -576,12 +576,16 @@ TEST_F(Befehle, FormattexteUndUmrissJeFormat)
     EXPECT_EQ(name, QStringLiteral("Label für Email"));
 }
 
-// Label > "Speichern unter ..." through the wizard: the new name typed on its name page, then
-// "Fertigstellen". vorher runs right before that click. Every other window is a box.
+// Label > "Speichern unter ..." through the wizard: the new name (and the group, when set)
+// typed on its name page, nothing typed for an empty name, then "Fertigstellen". vorher runs
+// right before that click. Every other window is a box.
 struct SpeichernUnterLauf
 {
     QStringList boxen;
     bool assistent = false;
+    QString gruppe;
+    // group/name as the name page opened
+    QStringList angeboten;
     qdbase::Seam<bool(enumLabelListeTyp, QString &, bool)>::Scoped dialog{LabelListeDialog(),
                                                                          programmListeDialog()};
     qdbase::Seam<void(const QString &)>::Scoped listeMeldung{
@@ -598,8 +602,16 @@ struct SpeichernUnterLauf
                 return;
             }
             assistent = true;
-            eName->selectAll();
-            QTest::keyClicks(eName, name);
+            auto *eGruppe = f.findChild<QLineEdit *>(QStringLiteral("eGruppe"));
+            angeboten << (eGruppe ? eGruppe->text() : QString()) + QLatin1Char('/') + eName->text();
+            if (eGruppe && !gruppe.isEmpty()) {
+                eGruppe->selectAll();
+                QTest::keyClicks(eGruppe, gruppe);
+            }
+            if (!name.isEmpty()) {
+                eName->selectAll();
+                QTest::keyClicks(eName, name);
+            }
             vorher();
             weiter->click();
             if (f.ModalResult() == mrNone)
@@ -768,6 +780,40 @@ TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
     EXPECT_TRUE(lauf.boxen.isEmpty()) << qPrintable(lauf.boxen.join('\n'));
     EXPECT_EQ(gespeichert(QStringLiteral("Test"), kopie).second, kElemente);
     EXPECT_EQ(label->Name().trimmed(), kopie);
+}
+
+// "Speichern unter ..." that failed on a full disk keeps what the user typed: the next
+// "Speichern unter ..." offers that group and name, and "Fertigstellen" alone stores the label
+// under it. The disk fails from the wizard's first opening on: closing the wizard's label list
+// adds no box of its own.
+TEST_F(BefehlePlatte, SpeichernUnterBietetNachDemFehlerDieEingabeWiederAn)
+{
+    rechteck(10, 10, 20, 20);
+    QAction *befehl = menue("neuemNamen1");
+    ASSERT_NE(befehl, nullptr);
+    {
+        SpeichernUnterLauf lauf;
+        lauf.gruppe = QStringLiteral("Neu");
+        lauf(befehl, QStringLiteral("Zweitkarte"), [&] {
+            platte->stelle = VollePlatte::Stelle::Schreiben;
+            platte->fehler = SQLITE_FULL;
+            platte->voll = true;
+        });
+        platte->voll = false;
+        EXPECT_EQ(lauf.angeboten, QStringList{QStringLiteral("Test/Karte")});
+        const QStringList alle = lauf.boxen + meldungen;
+        ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+        EXPECT_TRUE(alle[0].contains(QStringLiteral("nicht gespeichert"))) << qPrintable(alle[0]);
+        ASSERT_EQ(gespeichert(QStringLiteral("Neu"), QStringLiteral("Zweitkarte")).first, 0);
+        ASSERT_EQ(label->Name().trimmed(), QStringLiteral("Karte"));
+    }
+    meldungen.clear();
+    SpeichernUnterLauf lauf;
+    lauf(befehl, QString(), [] {});
+    EXPECT_EQ(lauf.angeboten, QStringList{QStringLiteral("Neu/Zweitkarte")});
+    EXPECT_TRUE((lauf.boxen + meldungen).isEmpty()) << qPrintable(lauf.boxen.join('\n'));
+    EXPECT_EQ(gespeichert(QStringLiteral("Neu"), QStringLiteral("Zweitkarte")).second, 1);
+    EXPECT_EQ(label->Name().trimmed(), QStringLiteral("Zweitkarte"));
 }
 
 namespace {

@@ -700,6 +700,36 @@ TEST_F(Klassisch, AnderesLogbuchZuordnen)
     EXPECT_TRUE(ed->PlatzhalterListe->isHidden());
 }
 
+// In the classic layout too, the logbook change waits marked "Geändert"; "Zurücksetzen" puts
+// it back with the design: nothing is left for the leave question, and the label is on its
+// stored log.
+TEST_F(Klassisch, ZuruecksetzenNimmtDenLogbuchwechselZurueck)
+{
+    const auto adif = qdtest::bindeAdifLog;
+    ASSERT_TRUE(adif(*label, QStringLiteral("alt.adi"), {"QSO_DATE", "CALL", "FREQ"}));
+    auto c = klassisch();
+    TMaskenEditor *ed = gezeigt(*c);
+    const auto punkt = [ed](const char *name) {
+        return ed->MainMenu1->findChild<QAction *>(QString::fromLatin1(name),
+                                                   Qt::FindChildrenRecursively);
+    };
+    qdbase::Seam<bool(TdbProject *)>::Scoped bindung{
+        LogbuchBindung(), [&](TdbProject *l) {
+            return adif(*l, QStringLiteral("neu.adi"), {"QSO_DATE", "CALL", "NAME"});
+        }};
+    punkt("mmanderesLogbuch")->trigger();
+    ASSERT_EQ(label->ImportDatei().trimmed(), QStringLiteral("neu.adi"));
+    EXPECT_EQ(ed->lGeandert->text(), QStringLiteral("Geändert"));
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+        punkt("mmZuruecksetzen")->trigger();
+        EXPECT_EQ(ja.calls, 1);
+    }
+    EXPECT_EQ(label->ImportDatei().trimmed(), QStringLiteral("alt.adi"));
+    EXPECT_TRUE(ed->lGeandert->text().isEmpty());
+    EXPECT_FALSE(c->EntwurfGeaendert());
+}
+
 TEST_F(Klassisch, MeldungZeigtDasAktuelleElementInDerLeiste)
 {
     {

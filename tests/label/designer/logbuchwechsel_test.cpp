@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace logbuchwechsel_test {
 
@@ -384,6 +385,90 @@ TEST_F(LogbuchWechsel, CancellingTheReMappingSaysTheLabelStaysAsItWas)
     const QString alle = fragen.join(QLatin1Char('|'));
     EXPECT_TRUE(alle.contains(QStringLiteral("das Label bleibt, wie es war"))) << alle.toStdString();
     EXPECT_FALSE(alle.contains(QStringLiteral("Platzhalter gelöscht"))) << alle.toStdString();
+}
+
+// The "Geändert" mark shows while a logbook change (with its re-mapped placeholders) or another
+// format waits for the save, and goes with "Speichern" or "Zurücksetzen"; a cancelled change
+// leaves nothing to mark.
+TEST_F(LogbuchWechsel, APendingChangeIsMarkedUntilSavedOrPutBack)
+{
+    datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    QString fehler;
+    ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+    ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
+    ASSERT_NE(platziere(QStringLiteral("BAND"), 60), nullptr);
+    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    const auto markiert = [&] { return form()->lGeandert->text() == QStringLiteral("Geändert"); };
+    ASSERT_FALSE(markiert());
+    datei = schreibe(QStringLiteral("anderer.adi"), zweiterLog());
+    QAction *zuordnen = menuePunkt(QStringLiteral("anderes Logbuch zuordnen"));
+    ASSERT_NE(zuordnen, nullptr);
+    const auto wechsle = [&] {
+        ModalAnswer m(bindeUndOrdneZu());
+        zuordnen->trigger();
+    };
+
+    // the answers of a change cancelled in its re-mapping
+    const auto brichAb = [&] {
+        ModalAnswer m([](TqvForm &f) {
+            if (auto *um = f.findChild<QAbstractButton *>(QStringLiteral("btnUmschaltung"))) {
+                um->click();
+                f.findChild<QAbstractButton *>(QStringLiteral("btnNameVerz"))->click();
+                return;
+            }
+            if (dynamic_cast<TLabelPlatzhalterZuordnungForm *>(&f))
+                return f.findChild<QAbstractButton *>(QStringLiteral("btnabbruchvx4"))->click();
+            QString text;
+            for (QLabel *l : f.findChildren<QLabel *>())
+                text += l->text();
+            const char *knopf =
+                text.contains(QStringLiteral("Zuordnung fortsetzen")) ? "BitBtnNein" : "BitBtnJa";
+            if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf)))
+                return b->click();
+            f.setModalResult(mrOk);
+        });
+        zuordnen->trigger();
+    };
+
+    // cancelled in the re-mapping: nothing waits
+    brichAb();
+    EXPECT_FALSE(ctrl->EntwurfGeaendert());
+    EXPECT_FALSE(markiert());
+
+    // bound and re-mapped, then put back
+    wechsle();
+    ASSERT_TRUE(label->ImportDatei().contains(QStringLiteral("anderer.adi")));
+    EXPECT_TRUE(markiert());
+    {
+        ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+        menuePunkt(QStringLiteral("Zurücksetzen"))->trigger();
+    }
+    EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("contest.adi")));
+    EXPECT_FALSE(markiert());
+
+    // bound and re-mapped; a further change cancelled leaves it waiting; then saved
+    wechsle();
+    EXPECT_TRUE(markiert());
+    const QString anderer = datei;
+    datei = dir.file(QStringLiteral("contest.adi"));
+    brichAb();
+    EXPECT_TRUE(label->ImportDatei().contains(QStringLiteral("anderer.adi")));
+    EXPECT_TRUE(markiert());
+    datei = anderer;
+    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    EXPECT_FALSE(ctrl->EntwurfGeaendert());
+    EXPECT_FALSE(markiert());
+
+    // another format chosen in the format box, then saved
+    form()->aktiviereInHaupt();
+    form()->cFormat->setFocus();
+    QTest::keyClick(form()->cFormat, Qt::Key_End); // the last format: e-mail
+    ASSERT_TRUE(ctrl->EntwurfGeaendert());
+    EXPECT_TRUE(markiert());
+    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    EXPECT_FALSE(markiert());
 }
 
 } // namespace logbuchwechsel_test

@@ -534,7 +534,7 @@ TEST_F(LabelListeTest, ExportWritesOneRecordAndImportRenamesOnAClash)
     EXPECT_EQ(N, QStringLiteral("Karte"));
 }
 
-TEST_F(LabelListeTest, ImportTakesOnlyAnExactRecordAndRepairsIt)
+TEST_F(LabelListeTest, ImportTakesOnlyAnExactSoundRecord)
 {
     auto &f = oLabelListeFkt();
     TdbProject *db = ctrl->dbLabel();
@@ -551,39 +551,40 @@ TEST_F(LabelListeTest, ImportTakesOnlyAnExactRecordAndRepairsIt)
               enumLabelImport::Lesefehler);
     EXPECT_EQ(N, QStringLiteral("y"));
 
-    // Overlong lengths, a continuation number and a foreign note link.
-    QByteArray b(63317, '\0');
-    b[8] = char(200);
-    b.replace(9, 10, "GRUPPEXXXX");
-    b[19] = char(250);
-    b[40] = char(255); // stock key
-    b.replace(20, 25, "NAMENAMENAMENAMENAMENAMEN");
-    const int32_t gross = 99999, lfd = 4, notiz = 77;
-    std::memcpy(b.data() + 3175, &gross, 4);
-    std::memcpy(b.data() + 3183, &lfd, 4);
+    // An exported record whose note link names a row of another database: the label comes
+    // without it. Overlong lengths and a continuation row are refused whole.
+    const QString datei = pfad(QStringLiteral("karte.qd3"));
+    ASSERT_TRUE(f.ExportiereDatei(db, QStringLiteral("Test"), QStringLiteral("Karte"), datei));
+    QFile e(datei);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    const QByteArray echt = e.readAll();
+    e.close();
+    const auto schreibe = [&](const QString &name, const QByteArray &b) {
+        const QString p = pfad(name);
+        QFile d(p);
+        EXPECT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(b);
+        return p;
+    };
+    const int32_t notiz = 77;
+    QByteArray b = echt;
     std::memcpy(b.data() + 3210, &notiz, 4);
-    const QString p = pfad(QStringLiteral("boese.qd3"));
-    QFile d(p);
-    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-    d.write(b);
-    d.close();
-    ASSERT_EQ(f.ImportiereDatei(db, p, G, N), enumLabelImport::Importiert);
-    EXPECT_EQ(G, QStringLiteral("GRUPPEXXXX"));
-    EXPECT_EQ(N, QStringLiteral("NAMENAMENAMENAMENAME"));
+    ASSERT_EQ(f.ImportiereDatei(db, schreibe(QStringLiteral("notiz.qd3"), b), G, N),
+              enumLabelImport::Importiert);
     ASSERT_TRUE(db->FindeGruppeName(G, N, 0));
     EXPECT_EQ(db->lfdNummer(), 0);
     EXPECT_EQ(db->RefNotiz(), 0);
-    {
-        auto rec = std::make_unique<TRecLabel>();
-        db->getRecLabel(*rec);
-        QByteArray roh(int(sizeof(TRecLabel)), '\0');
-        std::memcpy(roh.data(), rec.get(), sizeof(TRecLabel));
-        EXPECT_EQ(uint8_t(roh[8]), 10);
-        EXPECT_EQ(uint8_t(roh[19]), 20);
-        EXPECT_EQ(uint8_t(roh[40]), 30);
-    }
-    EXPECT_LE(db->LBlockgroesse(), 60000);
-    EXPECT_GE(db->LBlockgroesse(), 0);
+    const int vorher = db->UsedRecs();
+    b = echt;
+    b[8] = char(200);
+    EXPECT_EQ(f.ImportiereDatei(db, schreibe(QStringLiteral("lang.qd3"), b), G, N),
+              enumLabelImport::Beschaedigt);
+    b = echt;
+    const int32_t lfd = 4;
+    std::memcpy(b.data() + 3183, &lfd, 4);
+    EXPECT_EQ(f.ImportiereDatei(db, schreibe(QStringLiteral("lfd.qd3"), b), G, N),
+              enumLabelImport::Beschaedigt);
+    EXPECT_EQ(db->UsedRecs(), vorher);
 }
 
 TEST_F(LabelListeTest, ImportEndsWhenNoClashNameIsFree)

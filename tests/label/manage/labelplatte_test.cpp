@@ -14,6 +14,7 @@
 #include "label/manage/LabelListeCtrl.h"
 #include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelListeFormVX4.h"
+#include "projects/FelderLogStatTypen.h"
 #include "qso/dbQSO.h"
 #include "ui/qvBitBtn.h"
 
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -511,6 +514,104 @@ TEST_F(LabelListePlatte, ImportOfAPipeDoesNotWaitAndAddsNothing)
     for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(false, true))
         labels += l.lfdNummer() == 0;
     EXPECT_EQ(labels, 1);
+}
+
+// Label list > "Exportieren", then "Importieren" of that file and of damaged copies of it: the
+// file as exported (or with stale bytes behind a text, or an 8-bit umlaut, as an older program
+// wrote) comes in as a new label; a copy whose fields no export writes is refused with one box
+// that says it is damaged, and the list stays as it was.
+TEST_F(LabelListePlatte, ImportRefusesADamagedExchangeFileAndTakesTheExportedOne)
+{
+    const QString datei = dir.path() + QStringLiteral("karte.qd3");
+    auto wahl = LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
+    inListe([&](TLabelListeFormVx4 &f) {
+        waehle(f, kKarte);
+        f.btnExportierenModal->click();
+    });
+    ASSERT_TRUE(boxen.isEmpty() && meldungen.isEmpty())
+        << qPrintable((boxen + meldungen).join('\n'));
+    QFile e(datei);
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    const QByteArray echt = e.readAll();
+    e.close();
+    ASSERT_EQ(echt.size(), TLabelListeFkt::kAustauschGroesse);
+    const int ll = qdprojects::kLLOfsLabel;
+    const int pfad = ll + int(offsetof(TLLogbuch, ImportDatei));
+    ASSERT_EQ(echt.mid(pfad + 1, uint8_t(echt[pfad])), QByteArrayLiteral("log.txt"));
+    const auto setze = [](QByteArray &b, int off, auto v) {
+        std::memcpy(b.data() + off, &v, sizeof v);
+    };
+
+    struct Fall
+    {
+        const char *name;
+        std::function<void(QByteArray &)> aendere;
+        const char *neu; // the imported label's name; nullptr: refused
+    };
+    const Fall faelle[] = {
+        {"wie exportiert", [](QByteArray &) {}, "Karte_Neu001"},
+        {"alte Bytes hinter dem Namen",
+         [](QByteArray &b) { b.replace(25, 14, QByteArray(14, '\x01')); }, "Karte_Neu001"},
+        {"Umlaut im Namen", [](QByteArray &b) { b.replace(20, 5, "K\xe4rte"); }, "K\xc3\xa4rte"},
+        {"Steuerzeichen im Logbuchpfad", [&](QByteArray &b) { b[pfad + 4] = '\x07'; }, nullptr},
+        {"Nullbyte in der Gruppe", [](QByteArray &b) { b[10] = '\0'; }, nullptr},
+        {"Namenslaenge 200", [](QByteArray &b) { b[19] = char(200); }, nullptr},
+        {"Pfadlaenge hinter dem Text", [&](QByteArray &b) { b[pfad] = char(250); }, nullptr},
+        {"gekuerzt", [](QByteArray &b) { b.chop(1000); }, nullptr},
+        {"E-Mail-Art 9", [](QByteArray &b) { b[3241] = 9; }, nullptr},
+        {"Logbuchtyp 200",
+         [&](QByteArray &b) { b[ll + int(offsetof(TLLogbuch, DateiTyp))] = char(200); }, nullptr},
+        {"Blockgroesse 70000", [&](QByteArray &b) { setze(b, 3175, int32_t{70000}); }, nullptr},
+        {"Fortsetzungszeile", [&](QByteArray &b) { setze(b, 3183, int32_t{1}); }, nullptr},
+        {"Breite NaN", [&](QByteArray &b) { setze(b, 3202, std::nan("")); }, nullptr},
+    };
+    const auto baum = [](TLabelListeFormVx4 &f) {
+        QStringList namen;
+        for (int i = 0; i < f.Labels->topLevelItemCount(); ++i)
+            for (int k = 0; k < f.Labels->topLevelItem(i)->childCount(); ++k)
+                namen << f.Labels->topLevelItem(i)->child(k)->text(0).left(20).trimmed();
+        return namen;
+    };
+    for (const Fall &c : faelle) {
+        SCOPED_TRACE(c.name);
+        QByteArray b = echt;
+        c.aendere(b);
+        {
+            QFile d(datei);
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            d.write(b);
+        }
+        boxen.clear();
+        meldungen.clear();
+        QStringList vorher, nachher;
+        inListe([&](TLabelListeFormVx4 &f) {
+            vorher = baum(f);
+            waehle(f, kKarte);
+            f.btnImportierenModal->click();
+            nachher = baum(f);
+        });
+        const QStringList alle = boxen + meldungen;
+        if (c.neu) {
+            const QString neu = QString::fromUtf8(c.neu);
+            EXPECT_TRUE(alle.isEmpty()) << qPrintable(alle.join('\n'));
+            EXPECT_EQ(zeilen(kTest, neu), 1);
+            EXPECT_TRUE(nachher.contains(neu)) << qPrintable(nachher.join('|'));
+            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+            ASSERT_TRUE(l.FindeGruppeName(kTest, neu, 0));
+            EXPECT_EQ(l.ImportDatei(), QStringLiteral("log.txt"));
+            ASSERT_TRUE(TLabelListeFkt::LoescheZeilen(l, kTest, neu));
+        } else {
+            ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
+            EXPECT_TRUE(alle[0].contains(QStringLiteral("ist beschädigt"))) << qPrintable(alle[0]);
+            EXPECT_EQ(nachher, vorher);
+            EXPECT_EQ(zeilen(kTest, QStringLiteral("Karte_Neu001")), 0);
+            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+            int labels = 0;
+            for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(false, true))
+                labels += l.lfdNummer() == 0;
+            EXPECT_EQ(labels, 1);
+        }
+    }
 }
 
 // Label list > "Exportieren" onto a file that is there, while the file cannot be written
