@@ -9,6 +9,7 @@
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
 #include "base/ProgrammFkt.h"
+#include "base/ProtSS.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "browse/DatenBrowCtrl.h"
@@ -581,10 +582,16 @@ void THauptWinDienste::ZeichneLabelvorschau(THauptWin &w, bool)
         return;
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     const QSize groesse = seite->labelimage->size();
+    // A redraw is no action of the user: what it could not read goes to the protocol, the
+    // action that led here tells the cause.
+    qddata::DbMeldungenHalten meldungen;
     const QImage bild =
         label && !label->Name().isEmpty()
             ? TLabelFkt::Entwurfsbild(label->Gruppe(), label->Name(), groesse, QColor(Qt::white))
             : QImage();
+    if (const QString t = meldungen.erste(); !t.isEmpty())
+        Protokoll(QStringLiteral("Labelvorschau: ") + t);
+    meldungen.verwerfen();
     if (bild.isNull())
         seite->labelimage->clear();
     else

@@ -1,0 +1,219 @@
+// Screens that only read a label's log and print list, opened while the disk fails for writes:
+// the tables they find missing cannot be made, and the user sees at most one German message
+// per action, naming the cause, never a row of them and never a false one.
+#include "base/ssMeldung.h"
+#include "data/oSetups.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/DruckSeite.h"
+#include "shell/HauptWin.h"
+#include "shell/LabelListeSeite.h"
+#include "shell/fenster_groesse.h"
+#include "shell/sauberer_start.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "support/volldisk.h"
+#include "ui/qvBitBtn.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace leseseiten_platte_test {
+
+using qdtest::VollePlatte;
+
+// The program on a clean machine with two labels that were never bound to a log: their log
+// tables and print lists are not there yet.
+class LeseSeitenPlatte : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        karten.Clear();
+        karten.SetGruppe(QStringLiteral("QSL"));
+        karten.SetName(QStringLiteral("QSL 1"));
+        karten.SetBlattBreite(14);
+        karten.SetBlattHoehe(9);
+        ASSERT_TRUE(karten.Add());
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        for (const char *name : {"Erste", "Zweite"}) {
+            l.Clear();
+            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+            l.setName(QString::fromLatin1(name));
+            l.set_Karte(qdlabel::StandardKarteKey());
+            ASSERT_TRUE(l.Add());
+        }
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
+            if (a != qdbase::MeldungArt::JaNeinFrage)
+                boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        qdtest::beendeSaubereMaschine(w);
+        platte.reset();
+    }
+
+    // The program ended as the user ends it and started again, on the label "Erste".
+    void neuStart()
+    {
+        qdtest::beendeSaubereMaschine(w);
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
+        // the start's consent and notices are not part of these tests
+        w->StartTimer->stop();
+        // the designer opens without its question about the label
+        ToSetupLabels lab = *oSetups->getLabels();
+        lab.MEAbfrageBeiStart = 1;
+        oSetups->setLabels(lab);
+    }
+
+    // Every window shown meanwhile is a box and is closed, except the screens the user asked
+    // for (the printer choice, the preview), which go on, and a question, answered no.
+    qdtest::ModalAnswer boxenZaehlen()
+    {
+        return qdtest::ModalAnswer(
+            [this](TqvForm &f) {
+                const QString klasse = QString::fromLatin1(f.metaObject()->className());
+                auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"));
+                if (nein && f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                    nein->click();
+                    return;
+                }
+                if (!klasse.contains(QStringLiteral("DruckerWahl")) &&
+                    !klasse.contains(QStringLiteral("Druckvorschau")))
+                    boxen << qdtest::beschriftungen(f);
+                for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "BitBtnWeiter", "btnOK"})
+                    if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                        b->click();
+                        return;
+                    }
+                f.setModalResult(mrCancel);
+            },
+            40);
+    }
+
+public:
+    // A mouse click on the label name in the label list page.
+    void klicke(const QString &name)
+    {
+        auto *s = qobject_cast<TLabelListeSeite *>(w->panellistview);
+        ASSERT_NE(s, nullptr);
+        QListWidgetItem *ziel = nullptr;
+        for (int i = 0; i < s->ListViewLabel->count(); ++i)
+            if (s->ListViewLabel->item(i)->text().startsWith(name + QLatin1Char(' ')))
+                ziel = s->ListViewLabel->item(i);
+        ASSERT_NE(ziel, nullptr) << qPrintable(name);
+        s->ListViewLabel->scrollToItem(ziel);
+        const QPoint p = s->ListViewLabel->visualItemRect(ziel).center();
+        QTest::mouseClick(s->ListViewLabel->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+
+protected:
+    qdtest::ScratchDataFolder dir;
+    std::unique_ptr<VollePlatte> platte;
+    std::unique_ptr<THauptWin> w;
+    QStringList boxen;
+    qdbase::MeldungAnzeige alteAnzeige;
+};
+
+// One user action on the running program.
+struct Aktion
+{
+    const char *name;
+    std::function<void(LeseSeitenPlatte &, THauptWin &)> lauf;
+    bool mussMelden; // it needs a table that cannot be made: one message says so
+};
+
+// Every screen that reads the current label's log or print list, opened from the program's
+// menu and buttons right after a start while the disk fails at each point: each action shows
+// at most one message, one that names the cause in German without the engine's words, and
+// one wherever a table it needs could not be made; none says the label lost a data file.
+TEST_F(LeseSeitenPlatte, EachScreenThatReadsTheLogIsAtMostOneMessageOnAFailingDisk)
+{
+    const auto druckseite = [](LeseSeitenPlatte &, THauptWin &w) {
+        w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    };
+    const auto auswahl = [](LeseSeitenPlatte &, THauptWin &w) {
+        w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
+        w.panelDruck()->btnhinzufuegen->click();
+        QCoreApplication::processEvents();
+        w.hideall(true);
+    };
+    const auto knopf = [](TqvBitBtn *TDruckSeite::*k) {
+        return [k](LeseSeitenPlatte &, THauptWin &w) {
+            w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
+            (w.panelDruck()->*k)->click();
+            QCoreApplication::processEvents();
+        };
+    };
+    const std::vector<std::pair<const char *, std::vector<Aktion>>> zeilen = {
+        {"Druckseite", {{"Daten auswählen", druckseite, false}}},
+        {"QSOs zum Druck auswählen", {{"Auswahl", auswahl, true}}},
+        {"Druckvorschau", {{"Vorschau", knopf(&TDruckSeite::btnDruckV), true}}},
+        {"E-Mail senden", {{"E-Mail", knopf(&TDruckSeite::btnemail), true}}},
+        {"Auswahl, dann Vorschau",
+         {{"Auswahl", auswahl, true}, {"Vorschau", knopf(&TDruckSeite::btnDruckV), true}}},
+        {"Label bearbeiten",
+         {{"Maskeneditor",
+           [](LeseSeitenPlatte &, THauptWin &w) {
+               w.Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+               QCoreApplication::processEvents();
+           },
+           false}}},
+        {"Label-Liste, anderes Label",
+         {{"Labelwechsel",
+           [](LeseSeitenPlatte &t, THauptWin &w) {
+               w.ZeigeLabelListeSeite();
+               t.klicke(QStringLiteral("Zweite"));
+               QCoreApplication::processEvents();
+           },
+           false}}},
+    };
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        for (const auto &[zeile, aktionen] : zeilen) {
+            SCOPED_TRACE(std::string(f.name) + " / " + zeile);
+            ASSERT_NO_FATAL_FAILURE(neuStart());
+            for (const Aktion &a : aktionen) {
+                SCOPED_TRACE(a.name);
+                boxen.clear();
+                {
+                    auto z = boxenZaehlen();
+                    platte->stelle = f.stelle;
+                    platte->fehler = f.code;
+                    platte->voll = true;
+                    a.lauf(*this, *w);
+                    platte->voll = false;
+                }
+                ASSERT_LE(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
+                if (a.mussMelden)
+                    ASSERT_EQ(boxen.size(), 1);
+                if (boxen.isEmpty())
+                    continue;
+                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
+                EXPECT_FALSE(boxen[0].contains(QStringLiteral("nicht mehr vorhanden")))
+                    << qPrintable(boxen[0]);
+                for (const char *e : qdtest::kEngineTexte)
+                    EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                        << e << ": " << qPrintable(boxen[0]);
+            }
+            w->hideall(true);
+        }
+    }
+}
+
+} // namespace leseseiten_platte_test
