@@ -1105,6 +1105,8 @@ void Tauswahlqso::PreFormDestroy()
 {
     if (aktuelleAuswahl() == this)
         aktuelleAuswahl() = nullptr;
+    // Both lists store their columns with the label: a failing disk is told once.
+    qddata::DbMeldungenHalten meldungen;
     // The panels outlive this call as child widgets: they must not reach the freed objects.
     for (TqvBrow *b : {BrowLinks, BrowRechts}) {
         if (!b)
@@ -1133,6 +1135,7 @@ void Tauswahlqso::PreFormDestroy()
     dbSelect.reset();
     NurWennListe.clear();
     nichtWennListe.clear();
+    meldungen.ersteWeitergeben();
 }
 
 int Tauswahlqso::BrowLinksSortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey)

@@ -29,15 +29,35 @@ namespace leseseiten_platte_test {
 
 using qdtest::VollePlatte;
 
-// The program on a clean machine with two labels that were never bound to a log: their log
-// tables and print lists are not there yet.
+// The program on a clean machine, each case on a new one, with two labels that were never bound
+// to a log: their log tables and print lists are not there yet.
 class LeseSeitenPlatte : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         platte = std::make_unique<VollePlatte>();
-        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
+            if (a != qdbase::MeldungArt::JaNeinFrage)
+                boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        qdtest::beendeSaubereMaschine(w);
+        platte.reset();
+    }
+
+    // A clean machine whose user made a card format and the labels "Erste" and "Zweite",
+    // ended the program on "Erste" and started it again.
+    void frischerStart()
+    {
+        qdtest::beendeSaubereMaschine(w);
+        dir = std::make_unique<qdtest::ScratchDataFolder>();
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
         TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
         karten.Clear();
         karten.SetGruppe(QStringLiteral("QSL"));
@@ -54,36 +74,17 @@ protected:
             ASSERT_TRUE(l.Add());
         }
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
-        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
-            if (a != qdbase::MeldungArt::JaNeinFrage)
-                boxen << t;
-            return false;
-        });
-    }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
         qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
-
-    // The program ended as the user ends it and started again, on the label "Erste".
-    void neuStart()
-    {
-        qdtest::beendeSaubereMaschine(w);
-        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
         ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
         // the start's consent and notices are not part of these tests
         w->StartTimer->stop();
-        // the designer opens without its question about the label
-        ToSetupLabels lab = *oSetups->getLabels();
-        lab.MEAbfrageBeiStart = 1;
-        oSetups->setLabels(lab);
+        ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Erste"));
     }
 
     // Every window shown meanwhile is a box and is closed, except the screens the user asked
-    // for (the printer choice, the preview), which go on, and a question, answered no.
+    // for (the printer choice, the preview, the designer's question about the label), which go
+    // on, and a question, answered no.
     qdtest::ModalAnswer boxenZaehlen()
     {
         return qdtest::ModalAnswer(
@@ -92,6 +93,11 @@ protected:
                 auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"));
                 if (nein && f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
                     nein->click();
+                    return;
+                }
+                if (auto *weiter = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern"));
+                    weiter && klasse.contains(QStringLiteral("OKFrage"))) {
+                    weiter->click();
                     return;
                 }
                 if (!klasse.contains(QStringLiteral("DruckerWahl")) &&
@@ -123,9 +129,10 @@ public:
         QTest::mouseClick(s->ListViewLabel->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     }
 
-protected:
-    qdtest::ScratchDataFolder dir;
     std::unique_ptr<VollePlatte> platte;
+
+protected:
+    std::unique_ptr<qdtest::ScratchDataFolder> dir;
     std::unique_ptr<THauptWin> w;
     QStringList boxen;
     qdbase::MeldungAnzeige alteAnzeige;
@@ -152,11 +159,24 @@ TEST_F(LeseSeitenPlatte, EachScreenThatReadsTheLogIsAtMostOneMessageOnAFailingDi
         w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
         w.panelDruck()->btnhinzufuegen->click();
         QCoreApplication::processEvents();
-        w.hideall(true);
     };
+    // The selection's "OK": back on the print page.
+    const auto zurueck = [](LeseSeitenPlatte &, THauptWin &w) {
+        TDruckSeite *seite = w.panelDruck();
+        auto *a = seite->fauswahlqso.data();
+        if (!a)
+            return; // it did not open
+        auto *ok = a->findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        QTRY_VERIFY(seite->fauswahlqso.isNull());
+        QTRY_VERIFY(w.isVisibleP(seite));
+    };
+    // A button of the print page, which the menu opens first where it is not shown.
     const auto knopf = [](TqvBitBtn *TDruckSeite::*k) {
         return [k](LeseSeitenPlatte &, THauptWin &w) {
-            w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
+            if (!w.isVisibleP(w.panelDruck()))
+                w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
             (w.panelDruck()->*k)->click();
             QCoreApplication::processEvents();
         };
@@ -166,8 +186,19 @@ TEST_F(LeseSeitenPlatte, EachScreenThatReadsTheLogIsAtMostOneMessageOnAFailingDi
         {"QSOs zum Druck auswählen", {{"Auswahl", auswahl, true}}},
         {"Druckvorschau", {{"Vorschau", knopf(&TDruckSeite::btnDruckV), true}}},
         {"E-Mail senden", {{"E-Mail", knopf(&TDruckSeite::btnemail), true}}},
-        {"Auswahl, dann Vorschau",
-         {{"Auswahl", auswahl, true}, {"Vorschau", knopf(&TDruckSeite::btnDruckV), true}}},
+        {"Auswahl, zurück, Vorschau",
+         {{"Auswahl", auswahl, true},
+          {"OK", zurueck, false},
+          {"Vorschau", knopf(&TDruckSeite::btnDruckV), true}}},
+        {"Auswahl schließen",
+         {{"Auswahl auf gesunder Platte",
+           [auswahl](LeseSeitenPlatte &t, THauptWin &w) {
+               t.platte->voll = false;
+               auswahl(t, w);
+               ASSERT_FALSE(w.panelDruck()->fauswahlqso.isNull());
+           },
+           false},
+          {"OK", zurueck, false}}},
         {"Label bearbeiten",
          {{"Maskeneditor",
            [](LeseSeitenPlatte &, THauptWin &w) {
@@ -187,7 +218,7 @@ TEST_F(LeseSeitenPlatte, EachScreenThatReadsTheLogIsAtMostOneMessageOnAFailingDi
     for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
         for (const auto &[zeile, aktionen] : zeilen) {
             SCOPED_TRACE(std::string(f.name) + " / " + zeile);
-            ASSERT_NO_FATAL_FAILURE(neuStart());
+            ASSERT_NO_FATAL_FAILURE(frischerStart());
             for (const Aktion &a : aktionen) {
                 SCOPED_TRACE(a.name);
                 boxen.clear();
