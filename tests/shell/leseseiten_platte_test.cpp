@@ -149,7 +149,8 @@ struct Aktion
 // Every screen that reads the current label's log or print list, opened from the program's
 // menu and buttons right after a start while the disk fails at each point: each action shows
 // at most one message, one that names the cause in German without the engine's words, and
-// one wherever a table it needs could not be made; none says the label lost a data file.
+// one wherever a table it needs could not be made; none says the label lost its data file,
+// that its design is damaged or that its format is missing.
 TEST_F(LeseSeitenPlatte, EachScreenThatReadsTheLogIsAtMostOneMessageOnAFailingDisk)
 {
     const auto druckseite = [](LeseSeitenPlatte &, THauptWin &w) {
@@ -236,14 +237,51 @@ TEST_F(LeseSeitenPlatte, EachScreenThatReadsTheLogIsAtMostOneMessageOnAFailingDi
                 if (boxen.isEmpty())
                     continue;
                 EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
-                EXPECT_FALSE(boxen[0].contains(QStringLiteral("nicht mehr vorhanden")))
-                    << qPrintable(boxen[0]);
+                // a read that failed is no lost file, no damaged design and no missing format
+                for (const char *falsch :
+                     {"nicht mehr vorhanden", "beschädigt", "nicht in Datenbank"})
+                    EXPECT_FALSE(boxen[0].contains(QString::fromUtf8(falsch)))
+                        << qPrintable(boxen[0]);
                 for (const char *e : qdtest::kEngineTexte)
                     EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                         << e << ": " << qPrintable(boxen[0]);
             }
             w->hideall(true);
         }
+    }
+}
+
+// The program started again on the label "Erste" while the disk fails at each point (its
+// shipped data in place, as after an installation): it starts on that label and shows at most
+// one message, naming the cause.
+TEST_F(LeseSeitenPlatte, AStartOnTheLastLabelIsAtMostOneMessageOnAFailingDisk)
+{
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NO_FATAL_FAILURE(frischerStart());
+        qdtest::beendeSaubereMaschine(w);
+        qdplatform::Registry::setStoreFiles(dir->file("reg/user.ini"), dir->file("reg/system.ini"));
+        ASSERT_TRUE(qddata::createShippedDataDatabase(dir->path() + "share/qardisto"));
+        ToVerzeichnisse::setShippedDataFolder(dir->path() + "share/qardisto");
+        FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
+        boxen.clear();
+        {
+            auto z = boxenZaehlen();
+            platte->stelle = f.stelle;
+            platte->fehler = f.code;
+            platte->voll = true;
+            starteDienstobjekte();
+            w = std::make_unique<THauptWin>();
+            w->FormCreate();
+            QCoreApplication::processEvents();
+            platte->voll = false;
+        }
+        w->StartTimer->stop();
+        ASSERT_NE(oProjecte->getAktLabel(), nullptr);
+        EXPECT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Erste"));
+        ASSERT_LE(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
+        if (!boxen.isEmpty())
+            EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
     }
 }
 
