@@ -458,9 +458,13 @@ QString eigDateiFehltText(TdbProject *label)
 {
     if (!label || label->DateiTyp() != 6 || label->EigeneDatenDateiNr() != 0)
         return QString();
+    // a label that was never bound to a file (neither number nor name) lost none
+    const TLLogbuch LL = leseLL(*label);
+    if (qdprojects::eigeneDatenNr(LL) <= 0 && LL.Logbuchprogramm.str().isEmpty())
+        return QString();
     return QStringLiteral("Daten: Die Datendatei „%1“ dieses Labels ist nicht mehr vorhanden. "
                           "Bitte ordnen Sie dem Label eine Datendatei zu.")
-        .arg(leseLL(*label).Logbuchprogramm.str());
+        .arg(LL.Logbuchprogramm.str());
 }
 
 QString labelDatenName(TdbProject *label)

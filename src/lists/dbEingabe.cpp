@@ -109,6 +109,9 @@ void startDatEingabe()
     qdbase::starteDienst(oDatEingabe);
     // the projects name an own data file's columns from its layout rows
     qdprojects::eingabeFeldCaption().set([](int32_t nr, int32_t pos) -> std::optional<QString> {
+        // no file, no columns: the layout table is not opened (opening it may have to write)
+        if (nr <= 0)
+            return std::nullopt;
         TdbEingabe t(eEingabeFeld, eTreiberSQLite);
         if (!t.FindeProjectPos(nr, pos))
             return std::nullopt;

@@ -357,13 +357,18 @@ void Tauswahlqso::baueListen()
             b->Browinternselect->externdbselect = dbSelect.get();
 
     // Counters of the label row.
+    // Written only when they changed: opening the selection writes nothing else.
     if (dbLabel) {
         TLLogbuch LL = logEinstellungen(dbLabel);
-        LL.QSOAnzahl = dbQSOR->UsedRecs();
-        if (LL.DateiTyp == qdqso::kDateiTypStandard)
-            LL.LogbuchAnzahl = dbQSOL->UsedRecs();
-        dbLabel->setLL(LL);
-        dbLabel->Change(eDBChangeStd);
+        const int32_t qsos = dbQSOR->UsedRecs();
+        const int32_t log = LL.DateiTyp == qdqso::kDateiTypStandard ? dbQSOL->UsedRecs()
+                                                                     : int32_t{LL.LogbuchAnzahl};
+        if (qsos != int32_t{LL.QSOAnzahl} || log != int32_t{LL.LogbuchAnzahl}) {
+            LL.QSOAnzahl = qsos;
+            LL.LogbuchAnzahl = log;
+            dbLabel->setLL(LL);
+            dbLabel->Change(eDBChangeStd);
+        }
     }
 
     QString cap, anz;
@@ -1100,6 +1105,8 @@ void Tauswahlqso::PreFormDestroy()
 {
     if (aktuelleAuswahl() == this)
         aktuelleAuswahl() = nullptr;
+    // Both lists store their columns with the label: a failing disk is told once.
+    qddata::DbMeldungenHalten meldungen;
     // The panels outlive this call as child widgets: they must not reach the freed objects.
     for (TqvBrow *b : {BrowLinks, BrowRechts}) {
         if (!b)
@@ -1128,6 +1135,7 @@ void Tauswahlqso::PreFormDestroy()
     dbSelect.reset();
     NurWennListe.clear();
     nichtWennListe.clear();
+    meldungen.ersteWeitergeben();
 }
 
 int Tauswahlqso::BrowLinksSortList2Key(int i, TBrowKeyStr &LKey, TBrowKeyStr &HKey)

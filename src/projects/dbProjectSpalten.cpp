@@ -243,8 +243,11 @@ int32_t TdbProject::EigeneDatenDateiNr()
     const TLLogbuch &LL = LLBlock();
     if (LL.DateiTyp != kDateiTypEigeneDaten)
         return 0;
-    TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
     const QString name = LL.Logbuchprogramm.str();
+    // a label bound to no file reads no table of the files (opening one may have to write)
+    if (eigeneDatenNr(LL) <= 0 && name.isEmpty())
+        return 0;
+    TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
     // by its number, when the file of that number is the one bound (its name kept to 20
     // letters): a deleted file's number never stands for another file
     if (const int32_t nr = eigeneDatenNr(LL); nr > 0)

@@ -737,11 +737,9 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         slot = FreierSlot(projekt, zweck);
     if (slot < 1)
         return false;
-    if (slot != gemerkterSlot(projekt, kind) && projekt.autore() != 0) {
+    // The slot is remembered in memory only: opening a table writes no row.
+    if (slot != gemerkterSlot(projekt, kind) && projekt.autore() != 0)
         merkeSlot(projekt, kind, slot);
-        projekt.Change(eDBChangeStd, logbuch ? QStringLiteral("_Init_qvLogbuchQd1")
-                                             : QStringLiteral("_Init_qvQSOQd"));
-    }
     LogDriverItem &item = (*a)[size_t(slot)];
     if (istLabelZeile(projekt)) {
         item.ProjectNr = kSlotLabel;

@@ -832,17 +832,19 @@ void TDruckSeite::btnDruckVClick(QObject *Sender)
         a.DruckAlle = w.DruckAlle;
         a.DruckKopien = w.DruckKopien;
         a.SortierungUmgedreht = csortierungesc->isChecked();
+        // Each table the run opens fails alike on a failing disk (a print list that is not
+        // there yet cannot be made): one message says it. A run that failed told its cause:
+        // the page read again on the same disk adds no second message; what the tables said
+        // goes to the protocol.
+        qddata::DbMeldungenHalten halten;
         const bool ok = !a.dbLabel || qdprint::LabelDruckLaufAusfuehren(a);
-        // A run that failed told its cause: the page read again on the same disk adds no
-        // second message; what the tables said goes to the protocol.
-        std::optional<qddata::DbMeldungenHalten> halten;
-        if (!ok)
-            halten.emplace();
         AnpassungDatenauswahl();
-        if (halten) {
-            if (const QString t = halten->erste(); !t.isEmpty())
+        if (ok) {
+            halten.ersteWeitergeben();
+        } else {
+            if (const QString t = halten.erste(); !t.isEmpty())
                 oProtSS().Protokoll(QStringLiteral("Druckseite: ") + t);
-            halten->verwerfen();
+            halten.verwerfen();
         }
     });
 }

@@ -4,6 +4,7 @@
 #include "base/Programm.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
 #include "shell/DruckSeite.h"
@@ -252,9 +253,13 @@ void THauptWin::imgdruckenlogoClick(QObject *Sender, bool ausMeldung)
     if (!klickSperre(ausMeldung))
         return;
     trace(QStringLiteral("THauptWin.imgdruckenlogoClick in"));
+    // Going to the print page closes a selection (which stores its columns) and reads the
+    // label's lists: a failing disk makes each of them fail alike, one message says it.
+    qddata::DbMeldungenHalten meldungen;
     m_dienste->OeffneDruckseite(*this);
     StartseiteWennLeer();
     WaehleKategorieLabel(Sender);
+    meldungen.ersteWeitergeben();
 }
 
 void THauptWin::WaehleKategorieLabel(QObject *Sender)

@@ -9,6 +9,7 @@
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
 #include "base/ProgrammFkt.h"
+#include "base/ProtSS.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "browse/DatenBrowCtrl.h"
@@ -54,6 +55,7 @@
 #include "web/WebSS.h"
 
 #include <algorithm>
+#include <optional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -304,22 +306,41 @@ void THauptWinDienste::OeffneMaskeneditor(THauptWin &w, bool frage, bool vonList
                                       "bearbeitet werden soll.")));
         return;
     }
+    // Opening the editor reads the label, its format and its log: on a failing disk each read
+    // fails alike, one message says it; an editor that did not open told its cause itself.
+    std::optional<qddata::DbMeldungenHalten> meldungen(std::in_place);
     // The label check as the labels setting asks for it: not this label, or always the
     // choice, shows the label list, where a click opens the editor on the label clicked.
     if (frage && oLabelFkt && !oLabelFkt->LabelOKFrage(label)) {
+        meldungen->ersteWeitergeben();
+        meldungen.reset();
         w.ZeigeLabelListeSeite();
         labelListeSeite(w)->setWahlFuerMaskeneditor(true);
         return;
     }
-    auto ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);
+    std::unique_ptr<qdlabel::TLabelMaskenEditorCtrl> ctrl;
+    try {
+        ctrl = std::make_unique<qdlabel::TLabelMaskenEditorCtrl>(&w, label, false, vonListe);
+    } catch (...) {
+        meldungen->ersteWeitergeben();
+        throw;
+    }
     if (ctrl->QD3Ctrl) {
+        meldungen->ersteWeitergeben();
+        meldungen.reset();
         // The classic layout runs as a modal window of its own; the main window embeds nothing.
         ctrl->QD3Ctrl->Execute();
         return;
     }
     qdlabel::TLabelMaskenEditorQD4Ctrl &qd4 = *ctrl->QD4Ctrl;
-    if (!qd4.Execute(false))
+    if (!qd4.Execute(false)) {
+        if (const QString t = meldungen->erste(); !t.isEmpty())
+            Protokoll(QStringLiteral("Maskeneditor: ") + t);
+        meldungen->verwerfen();
         return;
+    }
+    meldungen->ersteWeitergeben();
+    meldungen.reset();
     QWidget *panel = ctrl->Hauptpanel();
     QMenuBar *menue = ctrl->Hauptmenue();
     // The editor takes the whole width: the left strip and its splitter go while it is shown.
@@ -586,10 +607,16 @@ void THauptWinDienste::ZeichneLabelvorschau(THauptWin &w, bool)
         return;
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     const QSize groesse = seite->labelimage->size();
+    // A redraw is no action of the user: what it could not read goes to the protocol, the
+    // action that led here tells the cause.
+    qddata::DbMeldungenHalten meldungen;
     const QImage bild =
         label && !label->Name().isEmpty()
             ? TLabelFkt::Entwurfsbild(label->Gruppe(), label->Name(), groesse, QColor(Qt::white))
             : QImage();
+    if (const QString t = meldungen.erste(); !t.isEmpty())
+        Protokoll(QStringLiteral("Labelvorschau: ") + t);
+    meldungen.verwerfen();
     if (bild.isNull())
         seite->labelimage->clear();
     else

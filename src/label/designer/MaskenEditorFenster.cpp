@@ -2,6 +2,7 @@
 
 #include "base/EingabenMerker.h"
 #include "base/Sprache.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "label/designer/BlattBearbeitung.h"
 #include "label/designer/DesignerIntern.h"
@@ -70,9 +71,20 @@ void TMaskenEditorFenster::verbindeBlatt()
 bool TMaskenEditorFenster::formatAufsBlatt(QString &fehler)
 {
     TLabelMaskenEditorCtrl *s = st();
-    if (!s || s->setWerteAndPaintLabelBlatt(*blatt_))
+    // A format that could not be read is not a missing one: the cause is told instead.
+    qddata::DbMeldungenHalten meldungen;
+    if (!s || s->setWerteAndPaintLabelBlatt(*blatt_)) {
+        meldungen.ersteWeitergeben();
         return true;
-    fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    }
+    if (const QString grund = meldungen.grund(); !grund.isEmpty())
+        fehler = Sprachtext(QStringLiteral("Das Format des Labels kann nicht gelesen werden: ")) +
+                 grund + QLatin1Char('.');
+    else if (!meldungen.erste().isEmpty())
+        fehler = qddata::dbNutzerText(meldungen.erste());
+    else
+        fehler = Sprachtext(QStringLiteral("Etikette oder Karte nicht in Datenbank!"));
+    meldungen.verwerfen();
     return false;
 }
 

@@ -59,6 +59,7 @@ struct Entwurf
 {
     std::vector<EntwurfZeile> zeilen;
     QString schaden; // empty for a sound design
+    bool unlesbar = false; // no row could be read: the table layer told why
     void meldeSchaden(const QString &s)
     {
         if (schaden.isEmpty())
@@ -141,6 +142,7 @@ Entwurf leseEntwurf(TdbProject &db, const QString &g, const QString &n)
 {
     Entwurf e;
     int32_t erwartet = 0;
+    const unsigned long meldungenVorher = qddata::dbMeldungZaehler();
     for (bool ok = sucheAb(db, g, n, 0); ok && gleicherEntwurf(db, g, n);
          ok = db.Naechste(false, true)) {
         EntwurfZeile z = leseZeile(db, e);
@@ -154,6 +156,7 @@ Entwurf leseEntwurf(TdbProject &db, const QString &g, const QString &n)
     if (e.zeilen.empty())
         e.meldeSchaden(QStringLiteral("die Hauptzeile fehlt"));
     db.FindeGruppeName(g, n, 0);
+    e.unlesbar = e.zeilen.empty() && qddata::dbMeldungZaehler() != meldungenVorher;
     return e;
 }
 
@@ -895,7 +898,9 @@ TLadeErgebnis TLabelBlattFkt::ladeLabel(TQvContainer &AOwner, TdbQSO *dbQSO, Tdb
                 t->AbfrageDialogText(&dbLabel);
     }
     const QString schluessel = labelSchluessel(g, n);
-    if (!beschaedigt)
+    if (e.unlesbar)
+        Protokoll(QStringLiteral("Label nicht lesbar: ") + labelText(g, n));
+    else if (!beschaedigt)
         gemeldeteSchaeden().remove(schluessel);
     else if (melden && !gemeldeteSchaeden().contains(schluessel)) {
         gemeldeteSchaeden().insert(schluessel);
