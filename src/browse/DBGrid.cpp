@@ -8,8 +8,6 @@
 #include "browse/BrowseIntern.h"
 #include "browse/KBrowser.h"
 #include "data/dbBase_SqLite.h"
-#include "data/dbMeldung.h"
-#include "data/sqlitedb.h"
 #include "platform/codepage.h"
 #include "ui/Grafik.h"
 #include "ui/LayoutBasis.h"
@@ -55,22 +53,11 @@ QString klassenName(const std::exception &e)
     return r.section(QStringLiteral("::"), -1);
 }
 
-// A known cause of the database (a full or failing disk ...) in its German words alone; the
-// engine's text goes to the protocol.
 QString fehlerText(const std::exception &e)
 {
     if (auto *d = dynamic_cast<const DbError *>(&e))
-        return qddata::dbNutzerText(d->text());
+        return d->text();
     return QString::fromUtf8(e.what());
-}
-
-// The text with the table named, unless it tells a known cause of the database.
-QString mitTabelle(const QString &tabelle, const std::exception &e)
-{
-    const auto *d = dynamic_cast<const DbError *>(&e);
-    if (d && !qdsql::erklaerungIn(d->text()).isEmpty())
-        return fehlerText(e);
-    return tabelle + QLatin1Char(' ') + fehlerText(e);
 }
 
 // Component name of a calculated field: letters and digits kept, "@" as "a", every other
@@ -441,7 +428,7 @@ void TqvBrowDBGridCtrl::fehlerHinweis(const QString &caption, const std::excepti
 {
     dbGridMeldung()(DBGridMeldungArt::Hinweis, caption + QStringLiteral("Datenbankfehler"),
                     QStringLiteral("Feldzugriff fehlgeschlagen"),
-                    mitTabelle(tabelle(), e));
+                    tabelle() + QLatin1Char(' ') + fehlerText(e));
 }
 
 QString TqvBrowDBGridCtrl::schluesselText(int keynr)
@@ -677,7 +664,8 @@ void TqvBrowDBGridCtrl::SetDataQueryPrim(const QString &sorder, bool orderstanda
         if (opened && !positioned)
             refresh_Position();
     } catch (const std::exception &e) {
-        dbGridMeldung()(DBGridMeldungArt::Box, QString(), QString(), mitTabelle(tabelle(), e));
+        dbGridMeldung()(DBGridMeldungArt::Box, QString(), QString(),
+                        tabelle() + QLatin1Char(' ') + fehlerText(e));
     }
     owner.sperrecalcfields = false;
     owner.sperreafterscroll = sperreafterscrollAlt;
