@@ -36,6 +36,8 @@
 #include "shell/LabelListeSeite.h"
 #include "shell/QardistoMain.h"
 #include "shell/sauberer_start.h"
+#include "tools/Datenschutz.h"
+#include "data/SetupQd.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
@@ -435,6 +437,39 @@ TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
     speichere(QStringLiteral("DL2XYZ"));
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
     EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ"));
+}
+
+// Extras > Datenschutz, the secure connection switched and "OK" while the disk fails: one
+// message; on a sound disk the choice is stored at once, as the next reading of the settings
+// finds it.
+TEST_F(Plattenfehler, ThePrivacyChoiceIsStoredAtOnceOrIsOneMessage)
+{
+    const bool vorher = oSetups->getExtern()->Web.https_alle;
+    const auto waehle = [&] {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto *d = dynamic_cast<TDatenschutzForm *>(&f);
+            if (!d) {
+                const QString text = qdtest::beschriftungen(f);
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            if (d->cSSL->isChecked() == vorher)
+                d->cSSL->click();
+            d->btnOK->click();
+        });
+        w->Befehl(QStringLiteral("MenueExtrasDatenschutzClick"));
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        unterPlatte(s, waehle);
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+    }
+    boxen.clear();
+    waehle();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    Lesesetups(false);
+    EXPECT_EQ(oSetups->getExtern()->Web.https_alle, !vorher);
 }
 
 // Where the backup folder's disk (or, for a restore, the data folder's) fails during a
