@@ -4,7 +4,6 @@
 #include "backup/BackupAutoFkt.h"
 #include "backup/AuswahlMitSchaltern.h"
 #include "backup/BackupRestoreFkt.h"
-#include "tools/Datenschutz.h"
 #include "tools/SQLMonitorForm.h"
 #include "tools/ToolsFkt.h"
 #include "base/BaseHooks.h"
@@ -272,14 +271,7 @@ void THauptWinDienste::AutoBackup(bool ohneFrage, bool erzwingen)
 
 bool THauptWinDienste::Datenschutz(bool zustimmung)
 {
-    const bool schonZugestimmt =
-        oSetups && oSetups->getWeitere()->DatenschutzNr == kDatenschutzZugestimmt;
-    const bool ok = oToolsFkt().Datenschutz(zustimmung);
-    // The choice is stored at once, not only when the program ends; a failed write is told
-    // once and the choice stays in effect until then.
-    if (ok && oSetups && !(zustimmung && schonZugestimmt))
-        ::SchreibeSetups();
-    return ok;
+    return oToolsFkt().Datenschutz(zustimmung);
 }
 
 void THauptWinDienste::HoleUpdateInfo(std::function<void()> fertig)
