@@ -110,10 +110,16 @@ QString DbMeldungenHalten::grund() const
 {
     if (datentraegerVoll())
         return Sprachtext(QStringLiteral("Der Datenträger ist voll"));
+    // a write the database gave up by itself follows from a cause named beside it, if any
+    const QString aufgegeben =
+        QStringLiteral("Die Datenbank hat den Schreibvorgang von sich aus abgebrochen");
+    bool nurAufgegeben = false;
     for (const auto &t : texte_)
-        if (const QString e = qdsql::erklaerungIn(t.second); !e.isEmpty())
+        if (const QString e = qdsql::erklaerungIn(t.second); e == aufgegeben)
+            nurAufgegeben = true;
+        else if (!e.isEmpty())
             return Sprachtext(e);
-    return QString();
+    return nurAufgegeben ? Sprachtext(aufgegeben) : QString();
 }
 
 void DbMeldungenHalten::weitergeben()

@@ -456,6 +456,15 @@ bool ToDatBase::DBIstInitialisiert(enumTreiberTyp TreiberTyp)
     return isamEngine() && isamEngine()->IFDIsamInitialized();
 }
 
+namespace {
+// Why the last copy of old records failed on the database's side (empty when it did not).
+QString &konvertierUrsache()
+{
+    static QString u;
+    return u;
+}
+} // namespace
+
 uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTreiber> &Tr,
                                int SizeRec, int SizeVarRec, const QString &DatName,
                                const QString &DateiName, int AnzKey, const FuncBuildKey &KeyFunc,
@@ -517,6 +526,10 @@ uint8_t ToDatBase::initTreiber(enumTreiberTyp TreiberTyp, std::unique_ptr<TdbTre
             fertig = false;
             grund = QString::fromUtf8(e.what());
         }
+        // the database's side of a failed copy: a full or failing disk in its German words
+        if (const QString e = qdsql::erklaerungIn(konvertierUrsache()); grund.isEmpty() && !e.isEmpty())
+            grund = e + QLatin1Char('.');
+        konvertierUrsache().clear();
         // The engine works on a copy in a folder of our own: a file operation that fails
         // there fails on the copy's content.
         if (const int32_t st = isamStatus(); grund.isEmpty() && st != 0)
@@ -783,8 +796,9 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         ok = geschrieben && n == soll && dst->zaehle(QString(), QStringLiteral("*")) == soll;
         if (ok)
             kopie.commit();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ok = false;
+        konvertierUrsache() = QString::fromUtf8(e.what());
     }
     if (!ok)
         dst->Clear();

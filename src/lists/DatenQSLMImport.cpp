@@ -3,10 +3,13 @@
 // keeps the former content.
 #include "ui/FortschrittWin.h"
 #include "base/DateiOhneLink.h"
+#include "base/ProtSS.h"
 #include "base/Sprache.h"
 #include "base/Dateidialoge.h"
 #include "base/oMessages.h"
+#include "browse/DBGrid.h"
 #include "data/dbBase_SqLite.h"
+#include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
 #include "lists/DatenQSLM.h"
 #include "lists/ListenIntern.h"
@@ -41,9 +44,25 @@ qdsql::Connection &verbindung(TdbQSLM &t)
     TdbTreiber *tr = t.getDB();
     qdsql::Connection *c = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
     if (!c || !c->isOpen())
-        throw std::runtime_error("Die Tabelle " + ToDatQSLM::GetDatName(t.GetTyp()).toStdString() +
-                                 " ist nicht geöffnet.");
+        throw std::runtime_error("Die QSL-Manager-Liste ist nicht geöffnet.");
     return *c;
+}
+
+// The cause of a failed import in German words: the disk's as the table layer or the engine
+// told it, else the import's own text; the engine's text goes to the protocol.
+QString fehlerGrund(qddata::DbMeldungenHalten &meldungen, const QString &text, bool vonDerDatenbank)
+{
+    QString grund = meldungen.grund();
+    if (grund.isEmpty() && !qdsql::erklaerungIn(text).isEmpty())
+        grund = Sprachtext(qdsql::erklaerungIn(text));
+    if (vonDerDatenbank && !text.isEmpty())
+        Protokoll(QStringLiteral("QSL-Manager-Import: ") + text);
+    meldungen.verwerfen();
+    if (!grund.isEmpty())
+        return grund + QLatin1Char('.');
+    if (vonDerDatenbank || text.isEmpty())
+        return Sprachtext(QStringLiteral("Die Datenbank meldet einen Schreibfehler."));
+    return text;
 }
 
 // The work of both imports: the table emptied and refilled inside one transaction. leseSatz
@@ -58,11 +77,13 @@ TQSLMImportErgebnis importiere(enumQSLM typ, bool mitCache, const PFortschrittDa
     Melder melde{f};
     melde(eDatenListeFormFInit, 0);
     QApplication::processEvents();
+    // The table layer's messages are held: a failure is told once, by the caller.
+    qddata::DbMeldungenHalten meldungen;
     try {
         TdbQSLM t(typ, eTreiberSQLite);
         qdsql::Transaction tx(verbindung(t));
         if (!t.LeereTabelle(false))
-            throw std::runtime_error("Die Tabelle konnte nicht geleert werden.");
+            throw std::runtime_error("Die bisherigen Einträge konnten nicht entfernt werden.");
         if (mitCache)
             t.StartCache(false);
         while (!melde.abbruch) {
@@ -75,6 +96,9 @@ TQSLMImportErgebnis importiere(enumQSLM typ, bool mitCache, const PFortschrittDa
                 ++e.uebersprungen;
             else if (t.Add(eDBAddFast))
                 ++e.eingelesen;
+            else if (!meldungen.grund().isEmpty())
+                // the disk, not the record: nothing of the import is stored
+                throw std::runtime_error(std::string());
             else
                 ++e.uebersprungen;
             melde(eDatenListeFormFProgress, e.gelesen);
@@ -87,11 +111,23 @@ TQSLMImportErgebnis importiere(enumQSLM typ, bool mitCache, const PFortschrittDa
         } else {
             tx.commit();
         }
+        meldungen.weitergeben();
+    } catch (const qdsql::DbError &ex) {
+        e.fehler = true;
+        e.fehlertext = fehlerGrund(meldungen, QString::fromUtf8(ex.what()), true);
     } catch (const std::exception &ex) {
         e.fehler = true;
-        e.fehlertext = QString::fromUtf8(ex.what());
+        e.fehlertext = fehlerGrund(meldungen, QString::fromUtf8(ex.what()), false);
     }
-    melde(eDatenListeFormFEnd, qdlists::kImportGesamt);
+    if (e.fehler) {
+        // The list is shown again from the table as it was; what that reading meets on a disk
+        // still failing follows from the same cause, which the caller tells once.
+        auto still = dbGridMeldung().scoped(
+            [](DBGridMeldungArt, const QString &, const QString &, const QString &) {});
+        melde(eDatenListeFormFEnd, qdlists::kImportGesamt);
+    } else {
+        melde(eDatenListeFormFEnd, qdlists::kImportGesamt);
+    }
     return e;
 }
 

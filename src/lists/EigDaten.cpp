@@ -46,15 +46,6 @@ void schreibeLL(TdbProject &p, const TLLogbuch &ll)
     p.setLL(ll);
 }
 
-qdsql::Connection &eingabeVerbindung(TdbEingabe &t)
-{
-    TdbTreiber *tr = t.getDB();
-    qdsql::Connection *c = tr && tr->SqLiteTreiber ? tr->SqLiteTreiber->getConnection() : nullptr;
-    if (!c || !c->isOpen())
-        throw std::runtime_error("Die Tabelle QDINPUTS ist nicht geöffnet.");
-    return *c;
-}
-
 // Positions of the loaded input fields that are kept, in their new order.
 bool feldAusDerMitteEntfernt(const QList<TEingabeElement> &elemente, int altAnzahl)
 {
@@ -312,6 +303,44 @@ std::vector<std::unique_ptr<TdbProject>> gebundeneLabels(int32_t projektNr)
     return labels;
 }
 
+// The layout rows of file projektNr replaced by zeilen, in one transaction. False with the
+// cause in grund.
+bool schreibeMaske(int32_t projektNr, const QList<TEingabeFeld> &zeilen, QString &grund)
+{
+    TdbEingabe t(eEingabeFeld, eTreiberSQLite);
+    return qddata::ganzOderGarNicht(
+        t,
+        [&](QString &g) {
+            while (t.SearchProject_(projektNr) && t.getRec().Ref == projektNr)
+                if (!t.Loesche()) {
+                    g = QStringLiteral("Die alte Eingabemaske lässt sich nicht löschen.");
+                    return false;
+                }
+            for (const TEingabeFeld &z : zeilen) {
+                t.Clear();
+                TEingabeFeld f = t.getRec();
+                f.Ref = projektNr;
+                f.Left = z.Left, f.Top = z.Top, f.Width = z.Width, f.Height = z.Height;
+                f.Caption = z.Caption;
+                f.Format = z.Format;
+                f.Typ = z.Typ;
+                f.Pos = z.Pos;
+                t.setRec(f);
+                if (!t.Add(eDBAddStd))
+                    return false;
+            }
+            return true;
+        },
+        grund, QStringLiteral("Eingabemaske speichern: "));
+}
+
+QString ohnePunkt(QString s)
+{
+    while (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
 } // namespace
 
 bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
@@ -377,67 +406,78 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
         }
     }
     const QString alterName = neu ? QString() : p->Name();
-    p->setName(name);
-    if (neu ? !p->Add(QStringLiteral("Eingabeeditor"))
-            : !p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor"))) {
-        fehler = QStringLiteral("Die Datendatei \"%1\" konnte nicht gespeichert werden.").arg(name);
-        return false;
-    }
-    projektNr = p->autore();
+    const int32_t nr = neu ? p->neuRecEingabe.autore : projektNr;
 
+    // The layout rows and the keys they give the records.
     TLLogbuch ll = leseLL(*p);
     ll.LBIndexe = 1;
     std::memset(ll._LBSchluessel, 0, sizeof ll._LBSchluessel);
-    try {
-        TdbEingabe t(eEingabeFeld, eTreiberSQLite);
-        qdsql::Transaction tx(eingabeVerbindung(t));
-        while (t.SearchProject_(projektNr) && t.getRec().Ref == projektNr)
-            if (!t.Loesche())
-                throw std::runtime_error("Die alte Eingabemaske lässt sich nicht löschen.");
-        int32_t k = 1;
-        for (const TEingabeElement &e : elemente) {
-            t.Clear();
-            TEingabeFeld f = t.getRec();
-            f.Ref = projektNr;
-            f.Left = e.Left, f.Top = e.Top, f.Width = e.Width, f.Height = e.Height;
-            f.Caption.setStr(e.Text.left(50));
-            if (e.Typ == 'F') {
-                f.Pos = k;
-                f.Typ = 'F';
-                ++ll.LBIndexe;
-                ll._LBSchluessel[k - 1] = uint8_t(k);
-                ++k;
-            } else {
-                f.Pos = 0;
-                f.Typ = 'T';
-            }
-            t.setRec(f);
-            if (!t.Add(eDBAddStd))
-                throw std::runtime_error(t.letzterFehler.toStdString());
+    QList<TEingabeFeld> zeilen;
+    int32_t k = 1;
+    for (const TEingabeElement &e : elemente) {
+        TEingabeFeld f{};
+        f.Left = e.Left, f.Top = e.Top, f.Width = e.Width, f.Height = e.Height;
+        f.Caption.setStr(e.Text.left(50));
+        if (e.Typ == 'F') {
+            f.Pos = k;
+            f.Typ = 'F';
+            ++ll.LBIndexe;
+            ll._LBSchluessel[k - 1] = uint8_t(k);
+            ++k;
+        } else {
+            f.Pos = 0;
+            f.Typ = 'T';
         }
-        tx.commit();
-    } catch (const std::exception &ex) {
-        fehler = QStringLiteral("Die Eingabemaske wurde nicht gespeichert: %1")
-                     .arg(QString::fromStdString(ex.what()));
-        return false;
+        zeilen << f;
     }
     if (neu) {
-        ll.ImportDatei.setStr(eintraegeTabelle(projektNr));
+        ll.ImportDatei.setStr(eintraegeTabelle(nr));
         ll.DateiTyp = 6;
     }
-    schreibeLL(*p, ll);
-    if (!p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor"))) {
-        fehler =
-            QStringLiteral("Die Einstellungen der Datendatei konnten nicht gespeichert werden.");
+
+    // The layout lies in another database than the file's row and its labels: it is stored
+    // first, whole or not at all; the row, its settings and the labels' names follow in one
+    // transaction. When they fail, the layout stored before is put back (a new file's rows
+    // are invisible without its row and are removed before the number is used again).
+    const QList<TEingabeFeld> alteZeilen = neu ? QList<TEingabeFeld>() : eingabeZeilen(nr);
+    QString grund;
+    if (!schreibeMaske(nr, zeilen, grund)) {
+        fehler = QStringLiteral("Die Datendatei \"%1\" wurde nicht gespeichert (%2). Sie bleibt, "
+                                "wie sie war.")
+                     .arg(name, ohnePunkt(grund));
         return false;
     }
-    // a renamed file: the labels bound to it keep it under its new name
-    if (!neu && alterName != name && !benenneLabels(projektNr, name)) {
-        fehler = QStringLiteral("Die Labels der Datendatei \"%1\" konnten den neuen Namen nicht "
-                                "übernehmen.")
-                     .arg(name);
+    const bool ok = qddata::ganzOderGarNicht(
+        *p,
+        [&](QString &) {
+            p->setName(name);
+            if (neu ? !p->Add(QStringLiteral("Eingabeeditor"))
+                    : !p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor")))
+                return false;
+            schreibeLL(*p, ll);
+            if (!p->Change(eDBChangeStd, QStringLiteral("Eingabeeditor")))
+                return false;
+            // a renamed file: the labels bound to it keep it under its new name
+            return neu || alterName == name || benenneLabels(nr, name);
+        },
+        grund, QStringLiteral("Eingabeeditor: "));
+    if (!ok) {
+        QString zurueck;
+        const bool zurueckOk = schreibeMaske(nr, alteZeilen, zurueck);
+        if (neu || zurueckOk) {
+            fehler = QStringLiteral("Die Datendatei \"%1\" wurde nicht gespeichert (%2). ")
+                         .arg(name, ohnePunkt(grund)) +
+                     (neu ? QStringLiteral("Es wurde keine Datendatei angelegt.")
+                          : QStringLiteral("Sie bleibt, wie sie war."));
+        } else {
+            fehler = QStringLiteral("Die Datendatei \"%1\" wurde nur zum Teil gespeichert (%2): "
+                                    "Die Eingabemaske ist neu, Name und Einstellungen der Datei "
+                                    "sind die alten. Speichern Sie die Maske erneut.")
+                         .arg(name, ohnePunkt(grund));
+        }
         return false;
     }
+    projektNr = p->autore();
     return true;
 }
 

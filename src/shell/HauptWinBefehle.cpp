@@ -172,7 +172,10 @@ void THauptWin::Befehl(const QString &handler)
     } else if (h == "menueExtrasSupportcenterClick") {
         menueExtrasSupportcenterClick();
     } else if (h == "MenueExtrasDatenschutzClick") {
-        m_dienste->Datenschutz(false);
+        // The choice is stored at once, not only when the program ends; a failed write is
+        // told once and the choice stays in effect until then.
+        if (m_dienste->Datenschutz(false) && m_setupsGelesen)
+            m_dienste->SchreibeSetups();
     } else if (h == "MenueExtrasEtikettenBestellenClick") {
         m_dienste->OeffneWebseite(kEtikettenShop);
     } else if (h == "Label2Click") {

@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Import");
@@ -127,12 +129,19 @@ bool THauptWinImportUmgebung::UebernimmLabel(QString &grund)
     // and a folder the import clears: the import tells the outcome once.
     qddata::DbMeldungenHalten halten;
     bool ok = false;
+    bool geoeffnet = false;
     {
         qddata::ErsetzendKonvertieren ersetzend;
         TdbProject label(eProjectLabel, 0, eTreiberSQLite);
+        geoeffnet = label.getDB() != nullptr;
         ok = label.wurdeKonvertiert() == 1 && halten.erste().isEmpty();
     }
     grund = halten.grund();
+    if (!grund.isEmpty())
+        grund += QLatin1Char('.');
+    // the label database itself did not open: the old file was never read
+    if (!ok && grund.isEmpty() && !geoeffnet)
+        grund = Sprachtext("Die Datenbankdatei kann nicht geöffnet werden") + QLatin1Char('.');
     if (!ok && grund.isEmpty())
         grund = Sprachtext("Die Labeldatei der älteren Version ist beschädigt oder nicht lesbar.");
     halten.verwerfen();
@@ -327,6 +336,19 @@ QList<TImportDatei> importDateienAltversion(const QString &alterOrdner)
 namespace {
 
 // The text of the box of a failed import: the cause when known, and that nothing changed.
+// The cause the database gives when it rolled a write back by itself.
+const char *const kAufgegeben = "Die Datenbank hat den Schreibvorgang von sich aus abgebrochen";
+
+// The cause of a failed takeover: a disk's cause the table layer named meanwhile is the better
+// one than a write the database gave up.
+QString besterGrund(const QString &grund, const qddata::DbMeldungenHalten &halten)
+{
+    const QString platte = halten.grund();
+    if (!platte.isEmpty() && (grund.isEmpty() || grund.startsWith(Sprachtext(kAufgegeben))))
+        return platte + QLatin1Char('.');
+    return grund;
+}
+
 QString labelsUnveraendert(const QString &grund)
 {
     const QString bleibt = Sprachtext("Ihre bisherigen Label sind unverändert.");
@@ -337,6 +359,8 @@ QString labelsUnveraendert(const QString &grund)
 
 void ImportAltversion(TImportUmgebung &u)
 {
+    // Held from the run's start until the page is back (the page below goes first).
+    std::optional<qddata::DbMeldungenHalten> halten;
     TSeite seite(u);
     const QString frage =
         Sprachtext("Mit der folgenden Funktion werden die Label sowie selbst erstellte "
@@ -365,6 +389,7 @@ void ImportAltversion(TImportUmgebung &u)
     const QString alt =
         oVerzeichnisse ? oVerzeichnisse->GetQardistoPfadDaten(ordner, version) : QString();
 
+    halten.emplace();
     TFortschritt fortschritt;
     fortschritt.ctrl = TFortschrittWinCtrl::Init(
         nullptr, kCaption, Sprachtext("Importiere Label..."), 100, false, false, false);
@@ -376,11 +401,16 @@ void ImportAltversion(TImportUmgebung &u)
     // The labels are replaced in one step only when every file is in place; until then, and
     // on any failure, the former labels stay whole.
     QString grund;
+    // A failure is told once: what the table layer says meanwhile, also while the tables open
+    // again and the window shows them, follows from it. A disk's cause it names is the better
+    // one than a write the database gave up.
     if (ok)
         ok = u.UebernimmLabel(grund);
     else if (eingesetzt)
         entferneLabelDatei(daten);
     seite.oeffneTabellen();
+    if (!ok)
+        grund = besterGrund(grund, *halten);
 
     if (ok)
         oMessages().qvHinweis(
@@ -393,10 +423,16 @@ void ImportAltversion(TImportUmgebung &u)
                               labelsUnveraendert(grund), false);
     fortschritt.ctrl.reset();
     u.UpdateAll();
+    if (ok)
+        halten->weitergeben();
+    else
+        halten->verwerfen();
 }
 
 void ImportOvadex(TImportUmgebung &u)
 {
+    // Held from the run's start until the page is back (the page below goes first).
+    std::optional<qddata::DbMeldungenHalten> halten;
     TSeite seite(u);
     const QString frage =
         Sprachtext("Mit der folgenden Funktion werden die selbst erstellten Label aus Ovadex in "
@@ -446,6 +482,8 @@ void ImportOvadex(TImportUmgebung &u)
     };
     const QString ziel = oSetups ? oSetups->DirDaten() : QString();
     bool eingesetzt = false;
+    // A failure is told once: what the table layer says meanwhile follows from it.
+    halten.emplace();
     bool ok = kopiereImportDateien(daten, ziel, dateien, {},
                                    [&] { return eingesetzt = seite.schliesse(); });
     QString grund;
@@ -454,10 +492,12 @@ void ImportOvadex(TImportUmgebung &u)
     else if (eingesetzt)
         entferneLabelDatei(ziel);
     seite.oeffneTabellen();
-    if (!ok)
+    if (!ok) {
+        grund = besterGrund(grund, *halten);
         oMessages().qvHinweis(kCaption,
                               Sprachtext("Die Labeldaten konnten nicht importiert werden."),
                               labelsUnveraendert(grund), false);
+    }
     else if (u.AnzahlLabel() == 0)
         // The table layer took nothing over (a damaged or empty label file).
         oMessages().qvHinweis(kCaption, Sprachtext("Übernahme aus Ovadex"),
@@ -469,6 +509,10 @@ void ImportOvadex(TImportUmgebung &u)
                        "das Programm neu."),
             false);
     u.UpdateAll();
+    if (ok)
+        halten->weitergeben();
+    else
+        halten->verwerfen();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "base/ssMeldung.h"
 #include "data/DatenUebernahme.h"
 #include "data/SetupQd.h"
+#include "data/dbMeldung.h"
 #include "data/dbbase.h"
 #include "data/oSetups.h"
 #include "platform/codepage.h"
@@ -1253,45 +1254,60 @@ bool TUpdateFkt::ImportierePrefix(const QString &ordner)
     const QString allg = mitSchraegstrich(ordner) + QStringLiteral("vx6prefix.csv");
     if (!QFile::exists(allg))
         return true;
-    bool alles = true;
-    auto fuelle = [&](enumPrefix art, const QString &datei, bool bom,
-                      void (*zeile)(TdbPrefix &, const QString &)) {
-        QStringList zeilen;
+    struct Teil
+    {
+        enumPrefix art;
+        QString datei;
+        bool bom;
+        void (*zeile)(TdbPrefix &, const QString &);
         QStringList brauchbar;
-        if (liesZeilen(datei, bom, zeilen))
-            for (const QString &z : std::as_const(zeilen))
-                if (!oStrings().FindeWertCSV(1, z, true).isEmpty())
-                    brauchbar << z;
-        if (brauchbar.isEmpty()) {
-            // An empty table would break every look-up: the old one stays.
-            fehler()(Sprachtext(QStringLiteral("Die Präfixdatei ist leer oder nicht lesbar; die "
-                                               "bisherigen Präfixdaten bleiben erhalten.")) +
-                     QStringLiteral(" (") + QFileInfo(datei).fileName() + QLatin1Char(')'));
-            alles = false;
-            return;
-        }
-        TdbPrefix db(art, eTreiberSQLite);
-        if (!db.getDB()) {
-            alles = false;
-            return;
-        }
-        db.StartCache(false);
-        bool ok = db.LeereTabelle(false);
-        for (qsizetype i = 0; ok && i < brauchbar.size(); ++i) {
-            db.Clear();
-            zeile(db, brauchbar[i]);
-            ok = db.Add(eDBAddFast);
-        }
-        if (!db.EndCache(ok) || !ok) {
-            fehler()(Sprachtext(QStringLiteral("Die Präfixdaten konnten nicht übernommen werden; "
-                                               "die bisherigen Präfixdaten bleiben erhalten.")) +
-                     QStringLiteral(" (") + QFileInfo(datei).fileName() + QLatin1Char(')'));
-            alles = false;
-        }
     };
-    fuelle(ePrefix, allg, false, &fuellePrefix);
+    QList<Teil> teile{{ePrefix, allg, false, &fuellePrefix, {}}};
     const QString spez = mitSchraegstrich(ordner) + QStringLiteral("vx6prefixs.csv");
     if (QFile::exists(spez))
-        fuelle(ePrefixSpecial, spez, true, &fuelleSpezial);
-    return alles;
+        teile.append({ePrefixSpecial, spez, true, &fuelleSpezial, {}});
+    for (Teil &t : teile) {
+        QStringList zeilen;
+        if (liesZeilen(t.datei, t.bom, zeilen))
+            for (const QString &z : std::as_const(zeilen))
+                if (!oStrings().FindeWertCSV(1, z, true).isEmpty())
+                    t.brauchbar << z;
+        if (t.brauchbar.isEmpty()) {
+            // An empty table would break every look-up: the old ones stay.
+            fehler()(Sprachtext(QStringLiteral("Die Präfixdatei ist leer oder nicht lesbar; die "
+                                               "bisherigen Präfixdaten bleiben erhalten.")) +
+                     QStringLiteral(" (") + QFileInfo(t.datei).fileName() + QLatin1Char(')'));
+            return false;
+        }
+    }
+    // Both tables are refilled together: all of the update is taken, or none of it.
+    TdbPrefix db(ePrefix, eTreiberSQLite);
+    QString grund;
+    const bool ok = db.getDB() &&
+                    qddata::ganzOderGarNicht(
+                        db,
+                        [&](QString &) {
+                            for (const Teil &t : std::as_const(teile)) {
+                                TdbPrefix ziel(t.art, eTreiberSQLite);
+                                if (!ziel.getDB() || !ziel.LeereTabelle(false))
+                                    return false;
+                                for (const QString &z : t.brauchbar) {
+                                    ziel.Clear();
+                                    t.zeile(ziel, z);
+                                    if (!ziel.Add(eDBAddFast))
+                                        return false;
+                                }
+                            }
+                            return true;
+                        },
+                        grund, QStringLiteral("Präfixdaten übernehmen: "));
+    if (!ok) {
+        if (grund.endsWith(QLatin1Char('.')))
+            grund.chop(1);
+        fehler()(Sprachtext(QStringLiteral("Die Präfixdaten konnten nicht übernommen werden")) +
+                 (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                 Sprachtext(QStringLiteral("; die bisherigen Präfixdaten bleiben erhalten.")));
+        return false;
+    }
+    return true;
 }

@@ -1202,6 +1202,133 @@ TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
     EXPECT_EQ(werteAllerEintraege(nr).size(), 1);
 }
 
+// The input-form editor's OK while the disk fails from each of its writes on, for a new file
+// and for a file renamed and given another field, whose label follows the name: either all of
+// it is stored, or one message names the cause and the editor stays open with what was typed;
+// a new file is not there then, a changed one is as before, or (when its layout was stored and
+// could not be put back on the failing disk) the message says that only its layout is new.
+TEST_F(EigDatenPlatteTest, SavingFromTheEditorIsOneMessageThatSaysWhatWasStored)
+{
+    // everything stored of the own data files and of the labels bound to them
+    const auto stand = [] {
+        QStringList r;
+        TdbProject p(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(false, true)) {
+            TLLogbuch ll;
+            p.getLL_(ll);
+            const int typ = ll.DateiTyp, indexe = ll.LBIndexe;
+            r << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(p.Name())
+                     .arg(p.autore())
+                     .arg(typ)
+                     .arg(indexe)
+                     .arg(ll.ImportDatei.str(), eingabeSpaltenNamen(p.autore()).join(','));
+        }
+        TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        for (bool ok = l.Erste(1, eDBLimitAll); ok; ok = l.Naechste(true, true)) {
+            TLLogbuch ll;
+            l.getLL_(ll);
+            r << l.Name() + QStringLiteral(" an ") + ll.Logbuchprogramm.str();
+        }
+        return r;
+    };
+    const auto klick = [](TEingabeEditor &ed, const QPointF &p) {
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, p, ed.blatt->mapToGlobal(p), Qt::LeftButton,
+                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(ed.blatt, &e);
+        }
+    };
+    const int32_t alt = neueDatei("Besuche", {"Call"});
+    {
+        TdbProject l(eProjectLabel, 0, eDBFlushNein, eTreiberSQLite);
+        l.Clear();
+        l.setName(QStringLiteral("Etikett"));
+        TLLogbuch ll;
+        l.getLL_(ll);
+        ll.Logbuchprogramm.setStr("Besuche");
+        ll.DateiTyp = 6;
+        qdprojects::setEigeneDatenNr(ll, alt);
+        l.setLL(ll);
+        ASSERT_TRUE(l.Add(QString()));
+        ASSERT_EQ(eigDateiLabels(alt), QStringList{QStringLiteral("Etikett")});
+    }
+    for (const bool neu : {true, false}) {
+        for (const PlattenFall &s : {kPlattenFaelle[0], kPlattenFaelle[1], kPlattenFaelle[2]}) {
+            bool ganz = false;
+            for (long ab = 1; ab <= 400 && !ganz; ab += (ab < 20 ? 1 : 17)) {
+                SCOPED_TRACE(std::string(neu ? "neu " : "umbenannt ") + s.name +
+                             " ab Schreibzugriff " + std::to_string(ab));
+                const QStringList vorher = stand();
+                TEingabeEditor ed(nullptr);
+                ed.NeuModus = neu;
+                ed.Ladeeingabe(neu ? 0 : alt);
+                ed.resize(600, 400);
+                ed.show();
+                ed.btnFeld->click();
+                klick(ed, QPointF(150, 200));
+                const QList<TEingabeElement> getippt = ed.elemente();
+                const QString name = neu ? QStringLiteral("Mitglieder") : QStringLiteral("Gäste");
+                ed.eName->setText(name);
+                meldungen.clear();
+                dialoge.clear();
+                platte.stelle = s.stelle;
+                platte.fehler = s.code;
+                platte.schreibzugriffe = 0;
+                platte.vollAb = ab;
+                ed.btnOKClick();
+                platte.voll = false;
+                platte.vollAb = -1;
+                const QStringList b = meldungen + dialoge;
+                if (ed.ModalResult() == 1) {
+                    // every write done before the disk would fail
+                    EXPECT_TRUE(b.isEmpty()) << qPrintable(b.join('\n'));
+                    EXPECT_NE(stand(), vorher);
+                    ganz = true;
+                    continue;
+                }
+                ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+                EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+                for (const char *e : kEngineTexte)
+                    EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                        << e << ": " << qPrintable(b[0]);
+                const QStringList danach = stand();
+                if (!neu && b[0].contains(QStringLiteral("nur zum Teil"))) {
+                    // the layout was stored and could not be put back on the failing disk:
+                    // said so; the file keeps its name, its settings and its labels
+                    EXPECT_EQ(danach.value(0).section('|', 0, 3), vorher.value(0).section('|', 0, 3));
+                    EXPECT_EQ(danach.mid(1), vorher.mid(1));
+                } else {
+                    EXPECT_EQ(danach.join('\n'), vorher.join('\n')) << qPrintable(b[0]);
+                }
+                EXPECT_EQ(ed.eName->text(), name);
+                EXPECT_EQ(ed.elemente().size(), getippt.size());
+            }
+            EXPECT_TRUE(ganz);
+            // back to the file as it was for the next point
+            if (neu) {
+                TEigDatenLogsCtrl c;
+                c.Init(nullptr, false);
+                TEigDatenLogsRec r;
+                for (const QString &z : stand())
+                    if (z.startsWith(QStringLiteral("Mitglieder|")))
+                        r.aktLog = z.section('|', 1, 1).toInt();
+                ASSERT_GT(r.aktLog, 0);
+                c.Loeschen(r);
+            } else {
+                int32_t nr = alt;
+                QList<TEingabeElement> el{text(QStringLiteral("Kopf")), feld("Call", 1)};
+                QString fehler;
+                ASSERT_TRUE(SpeichereEingabe(false, nr, QStringLiteral("Besuche"), el, fehler))
+                    << qPrintable(fehler);
+            }
+            meldungen.clear();
+            dialoge.clear();
+        }
+    }
+}
+
 // A file whose label has queued records, deleted from the file list while the disk fails from
 // each write on: either the file, its layout, its records and the label's queue all stay and one
 // message says it was not deleted, or the file is gone and one message says so and that some of

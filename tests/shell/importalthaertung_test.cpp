@@ -9,6 +9,7 @@
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
+#include "support/volldisk.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -277,6 +278,39 @@ TEST_F(ImportAltImProgramm, TakesOverWhatTheOldLabelFileHoldsOrKeepsTheLabels)
         ASSERT_TRUE(d.open(QIODevice::ReadOnly));
         EXPECT_EQ(d.readAll(), altInhalt);
     }
+}
+
+// Extras > Import aus älteren Versionen while the disk of the label database fails at each point
+// of the write: the labels stay as they were, the question and one box name the cause, and the
+// old version's files stay for a later try, which on a sound disk takes them over.
+using ImportAltPlatte = qdtest::AufVollerPlatte<ImportAltImProgramm>;
+
+TEST_F(ImportAltPlatte, AFailingDiskKeepsTheLabelsAndIsOneMessage)
+{
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Meins")));
+    ASSERT_NO_FATAL_FAILURE(alteLabel({"QSL", "Karte"}));
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        meldungen.clear();
+        platte->stelle = s.stelle;
+        platte->fehler = s.code;
+        platte->voll = true;
+        const QStringList boxen = importiere();
+        platte->voll = false;
+        EXPECT_EQ(labels(), QStringList{"Eigen/Meins"});
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+        ASSERT_EQ(boxen.size(), 2) << boxen.join('\n').toStdString();
+        EXPECT_TRUE(boxen.last().contains(QString::fromUtf8(s.grund))) << boxen.last().toStdString();
+        EXPECT_TRUE(boxen.last().contains("Label sind unverändert")) << boxen.last().toStdString();
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(boxen.last().contains(QLatin1String(e), Qt::CaseInsensitive))
+                << e << ": " << boxen.last().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(alt.file("QDLABELS.DAT")));
+    }
+    meldungen.clear();
+    const QStringList boxen = importiere();
+    EXPECT_EQ(labels(), (QStringList{"Alt/Karte", "Alt/QSL"})) << boxen.join('\n').toStdString();
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
 }
 
 } // namespace importalthaertung_test

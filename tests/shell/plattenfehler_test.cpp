@@ -36,6 +36,8 @@
 #include "shell/LabelListeSeite.h"
 #include "shell/QardistoMain.h"
 #include "shell/sauberer_start.h"
+#include "tools/Datenschutz.h"
+#include "data/SetupQd.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
@@ -50,7 +52,9 @@
 #include <QListWidget>
 #include <QMap>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -433,6 +437,39 @@ TEST_F(Plattenfehler, SavingTheSettingsIsOneMessage)
     speichere(QStringLiteral("DL2XYZ"));
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
     EXPECT_EQ(oSetups->getEigDaten()->VRufzeichen, QStringLiteral("DL2XYZ"));
+}
+
+// Extras > Datenschutz, the secure connection switched and "OK" while the disk fails: one
+// message; on a sound disk the choice is stored at once, as the next reading of the settings
+// finds it.
+TEST_F(Plattenfehler, ThePrivacyChoiceIsStoredAtOnceOrIsOneMessage)
+{
+    const bool vorher = oSetups->getExtern()->Web.https_alle;
+    const auto waehle = [&] {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto *d = dynamic_cast<TDatenschutzForm *>(&f);
+            if (!d) {
+                const QString text = qdtest::beschriftungen(f);
+                boxen << text;
+                f.setModalResult(mrOk);
+                return;
+            }
+            if (d->cSSL->isChecked() == vorher)
+                d->cSSL->click();
+            d->btnOK->click();
+        });
+        w->Befehl(QStringLiteral("MenueExtrasDatenschutzClick"));
+    };
+    for (const Stelle &s : kStellen) {
+        SCOPED_TRACE(s.name);
+        unterPlatte(s, waehle);
+        ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+    }
+    boxen.clear();
+    waehle();
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
+    Lesesetups(false);
+    EXPECT_EQ(oSetups->getExtern()->Web.https_alle, !vorher);
 }
 
 // Where the backup folder's disk (or, for a restore, the data folder's) fails during a
@@ -933,6 +970,108 @@ TEST_F(Plattenfehler, TheOwnDataPageSavesAndDeletesWithOneMessage)
     });
     EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join('\n'));
     EXPECT_EQ(eintraege(), 0);
+}
+
+// Daten > QSL-Manager, "Daten einlesen" of a manager file while the disk fails at one point of
+// the import or from a part of its writes on: one message naming the cause, the entries stored
+// before stay as they were; on a sound disk the file's entries replace them.
+TEST_F(Plattenfehler, ImportingAManagerListIsOneMessageAndKeepsTheEntries)
+{
+    struct Fall
+    {
+        const char *name;
+        const char *befehl;
+        enumQSLM liste;
+        const char *datei;
+        int eintraege; // in the file
+    };
+    const Fall faelle[] = {
+        {"Liste 1", "MenueLabelDatenQSLMClick", eQSLMListe1, "MGR.DBF", 3},
+        {"Liste 2", "MenueLabelDatenQSLMONClick", eQSLMListe2, "qslm2.txt", 6},
+    };
+    const auto inhalt = [](enumQSLM liste) {
+        TdbQSLM t(liste, eTreiberSQLite);
+        QStringList r;
+        for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true))
+            r << t.Rufz() + '=' + t.Manager();
+        return r;
+    };
+    for (const Fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        FileShellOperations::setFileChooser([&](FileChoice &c) {
+            c.fileName = QStringLiteral(QD_FIXTURES_DIR "/lists/") + QLatin1String(fall.datei);
+            return true;
+        });
+        // "Daten einlesen" in the list window, the questions answered "Ja", the disk failing
+        // as faellt sets it; answers the boxes besides the hint before the file choice.
+        const auto einlesen = [&](const std::function<void()> &faellt) {
+            inListe(QString::fromLatin1(fall.befehl), [&](TDatenListeForm &l) {
+                faellt();
+                l.menuitemZusatzfunktion1->trigger();
+                platte->voll = false;
+                platte->vollAb = -1;
+            });
+            QStringList r;
+            for (const QString &b : boxen)
+                if (!b.contains(QStringLiteral("im folgenden Dialog")))
+                    r << b;
+            return r;
+        };
+        for (int i = 0; i < 2; ++i) {
+            TdbQSLM t(fall.liste, eTreiberSQLite);
+            t.Clear();
+            t.SetRufz(QStringLiteral("DL%1ALT").arg(i));
+            t.SetManager(QStringLiteral("DJ%1ALT").arg(i));
+            ASSERT_TRUE(t.Add(eDBAddStd));
+        }
+        const QStringList alt = inhalt(fall.liste);
+        long schreibzugriffe = 0;
+        for (const Stelle &s : kStellen) {
+            SCOPED_TRACE(s.name);
+            const QStringList b = einlesen([&] { platteFaellt(&s); });
+            boxen = b;
+            ASSERT_NO_FATAL_FAILURE(pruefeEineBox(s));
+            EXPECT_EQ(inhalt(fall.liste), alt);
+        }
+        // A sound import, its writes counted; then from a quarter, half and three quarters of
+        // them on.
+        {
+            const QStringList b = einlesen([&] {
+                platte->schreibzugriffe = 0;
+                platte->vollAb = LONG_MAX;
+            });
+            schreibzugriffe = platte->schreibzugriffe;
+            ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+            EXPECT_TRUE(b[0].contains(QStringLiteral("Daten erfolgreich eingelesen")));
+            ASSERT_EQ(inhalt(fall.liste).size(), fall.eintraege);
+            ASSERT_GT(schreibzugriffe, 1);
+        }
+        const QStringList neu = inhalt(fall.liste);
+        for (int teil : {25, 50, 75}) {
+            SCOPED_TRACE(teil);
+            {
+                TdbQSLM t(fall.liste, eTreiberSQLite);
+                ASSERT_TRUE(t.LeereTabelle(false));
+                t.Clear();
+                t.SetRufz(QStringLiteral("DL0ALT"));
+                t.SetManager(QStringLiteral("DJ0ALT"));
+                ASSERT_TRUE(t.Add(eDBAddStd));
+            }
+            const QStringList b = einlesen([&] {
+                platte->stelle = VollePlatte::Stelle::Schreiben;
+                platte->fehler = SQLITE_FULL;
+                platte->schreibzugriffe = 0;
+                platte->vollAb = std::max(1L, schreibzugriffe * teil / 100);
+            });
+            boxen = b;
+            ASSERT_NO_FATAL_FAILURE(pruefeEineBox(kStellen[1]));
+            EXPECT_EQ(inhalt(fall.liste), QStringList{QStringLiteral("DL0ALT=DJ0ALT")});
+        }
+        const QStringList b = einlesen([] {});
+        ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+        EXPECT_EQ(inhalt(fall.liste), neu);
+        FileShellOperations::setFileChooser({});
+    }
 }
 
 } // namespace plattenfehler_test

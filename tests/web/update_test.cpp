@@ -2,9 +2,11 @@
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/supportcenter_hilfe.h"
+#include "support/volldisk.h"
 #include "testserver.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
+#include "data/dbMeldung.h"
 #include "data/oSetups.h"
 #include "base/oDates.h"
 #include "prefix/dbPrefix.h"
@@ -37,6 +39,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
 namespace update_test {
 
@@ -1212,6 +1219,105 @@ TEST_F(ServerFixture, PrefixCsvRefillsTheTables)
     for (bool w = p2.Erste(1, eDBLimitAll); w; w = p2.Naechste(false, true))
         ++m;
     EXPECT_EQ(m, 2);
+}
+
+// The data disk failing while a prefix update is taken over, at each point of the write and
+// from a part of its writes on: both tables keep the former prefixes, one message names the
+// cause, and the update is not recorded as installed.
+struct MitVollerPlatte
+{
+    qdtest::VollePlatte platte; // in place before the fixture opens a database
+};
+struct PrefixPlatte : MitVollerPlatte, ServerFixture
+{
+};
+
+TEST_F(PrefixPlatte, AFailingDiskKeepsBothTablesAndIsOneMessage)
+{
+    const auto archiv = [&](const char *name, const QByteArray &csv, const QByteArray &spez) {
+        return baueZip(dir.file(name), {{"vx6prefix.csv", csv},
+                                        {"vx6prefixs.csv", "\xEF\xBB\xBF" + spez}});
+    };
+    const QByteArray alt =
+        archiv("alt.zip",
+               "DL;DL;;14;28;EU;Deutschland;DARC;JO40\r\nF;F;;14;27;EU;France;REF;JN18\r\n",
+               "DA0HQ;DL;14;28;EU;Deutschland;JO31;x;Y;Sonder;DL\r\n");
+    QByteArray zeilen;
+    for (int i = 0; i < 300; ++i)
+        zeilen += QStringLiteral("O%1;OE;;15;28;EU;Österreich;OEVSV;JN78\r\n").arg(i).toUtf8();
+    const QByteArray neu = archiv("neu.zip", zeilen, "OE0HQ;OE;15;28;EU;Österreich;JN78;x;Y;;OE\r\n");
+    const auto inhalt = [] {
+        QStringList r;
+        TdbPrefix p(ePrefix, eTreiberSQLite);
+        for (bool w = p.Erste(1, eDBLimitAll); w; w = p.Naechste(false, true))
+            r << p.GetRecPrefix().Prefix.str();
+        TdbPrefix s(ePrefixSpecial, eTreiberSQLite);
+        for (bool w = s.Erste(1, eDBLimitAll); w; w = s.Naechste(false, true))
+            r << QLatin1Char('+') + s.GetRecPrefix().Country.str();
+        return r;
+    };
+    QStringList meldungen;
+    const auto dbHook = qddata::setDbMeldungHook(
+        [&](qddata::DbMeldungArt, const QString &t) { meldungen << t; });
+    // The update of archiv on the disk as stelle leaves it; answers its messages.
+    const auto update = [&](const QByteArray &z, const std::function<void()> &stelle) {
+        biete("/download/vx6prefix-.zip", z);
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UPrefix, z.size());
+        fehler.clear();
+        meldungen.clear();
+        Lauf l;
+        stelle();
+        lade(r, l);
+        platte.voll = false;
+        platte.vollAb = -1;
+        EXPECT_EQ(r.U.UPrefix.letztesDatum == oDates().Today(), fehler.isEmpty());
+        return fehler + meldungen;
+    };
+    ASSERT_EQ(update(neu, [&] {
+                  platte.schreibzugriffe = 0;
+                  platte.vollAb = LONG_MAX;
+              }),
+              QStringList());
+    const long schreibzugriffe = platte.schreibzugriffe;
+    ASSERT_EQ(inhalt().size(), 301);
+    ASSERT_EQ(update(alt, [] {}), QStringList());
+    const QStringList vorher = inhalt();
+    ASSERT_EQ(vorher, QStringList({"DL", "F", "+Deutschland"}));
+
+    // Each point of the write, then a quarter, half and three quarters of the writes.
+    struct Fall
+    {
+        qdtest::PlattenFall stelle;
+        long teil; // percent of the writes from which on the disk is full; 0: at stelle
+    };
+    std::vector<Fall> faelle;
+    for (const qdtest::PlattenFall &f : qdtest::kPlattenFaelle)
+        faelle.push_back({f, 0});
+    for (long teil : {25L, 50L, 75L})
+        faelle.push_back({{"Teil", qdtest::VollePlatte::Stelle::Schreiben, SQLITE_FULL,
+                           "Der Datenträger ist voll"},
+                          teil});
+    for (const Fall &fall : faelle) {
+        const qdtest::PlattenFall &f = fall.stelle;
+        SCOPED_TRACE(std::string(f.name) + ' ' + std::to_string(fall.teil));
+        const QStringList b = update(neu, [&] {
+            platte.stelle = f.stelle;
+            platte.fehler = f.code;
+            platte.schreibzugriffe = 0;
+            if (fall.teil > 0)
+                platte.vollAb = std::max(1L, schreibzugriffe * fall.teil / 100);
+            else
+                platte.voll = true;
+        });
+        ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
+        EXPECT_TRUE(b[0].contains(QString::fromUtf8(f.grund))) << qPrintable(b[0]);
+        EXPECT_TRUE(b[0].contains(QStringLiteral("die bisherigen Präfixdaten bleiben erhalten")))
+            << qPrintable(b[0]);
+        for (const char *e : qdtest::kEngineTexte)
+            EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive)) << qPrintable(b[0]);
+        EXPECT_EQ(inhalt(), vorher);
+    }
+    qddata::setDbMeldungHook(dbHook);
 }
 
 // ---------------------------------------------------------------- hand-over
