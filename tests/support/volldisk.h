@@ -6,8 +6,8 @@
 // meanwhile. stelle picks the point at which the disk fails instead: the opening of a journal
 // or other new file, every write, every sync, or the writes of the database file itself (the
 // commit, the journal already written), or only the sync of the database file itself (the
-// journal written and synced, the new pages written). The shim becomes the default VFS for the connections
-// opened while it lives.
+// journal written and synced, the new pages written). The shim becomes the default VFS for the
+// connections opened while it lives.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -49,7 +49,8 @@ public:
         };
         io_.xSync = [](sqlite3_file *f, int fl) {
             const VollePlatte &a = *aktiv();
-            const bool datei = a.stelle == Stelle::DateiSync && reinterpret_cast<Datei *>(f)->hauptdatei;
+            const bool datei =
+                a.stelle == Stelle::DateiSync && reinterpret_cast<Datei *>(f)->hauptdatei;
             return a.voll && (a.auchSync || a.stelle == Stelle::Sync || datei)
                        ? SQLITE_IOERR_FSYNC
                        : echt(f)->pMethods->xSync(echt(f), fl);
