@@ -661,8 +661,8 @@ TEST_F(DrucklisteAbgleich, AQueuedQsoWhoseKeyTheLogChangedIsToldOnceWithItsCall)
     korrigiert.replace(alt, feld("CALL", "F5AAB"));
     ASSERT_NO_FATAL_FAILURE(liesNeu(korrigiert));
     QStringList hinweise;
-    auto melde = qdlabel::LabelMeldung().scoped(
-        [&](const QString &, const QString &t) { hinweise << t; });
+    auto melde =
+        qdlabel::LabelMeldung().scoped([&](const QString &, const QString &t) { hinweise << t; });
     auto fehler = qdlabel::LabelFehler().scoped(
         [&](const QString &, const QString &t) { ADD_FAILURE() << qPrintable(t); });
     EXPECT_EQ(oeffne().anzahlDruckliste(), 3);
