@@ -267,6 +267,7 @@ void Connection::exec(const QString &sql)
         rc != SQLITE_OK) {
         const QString t = err ? deutsch(rc, QString::fromUtf8(err)) : errorText(db_);
         sqlite3_free(err);
+        nachFehler();
         throw DbError(t);
     }
 }
@@ -283,6 +284,7 @@ void Connection::execRaw(const char *sql)
     if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString t = err ? deutsch(rc, QString::fromUtf8(err)) : errorText(db_);
         sqlite3_free(err);
+        nachFehler();
         throw DbError(t);
     }
 }
@@ -356,6 +358,22 @@ void Connection::oeffneNeu()
     batchVerwerfen_ = verwerfen;
     batchGemeldet_ = gemeldet;
     erneuert_ = false;
+}
+
+void Connection::nachFehler()
+{
+    if (!db_ || sqlite3_get_autocommit(db_) == 0)
+        return; // the transaction goes on; its commit or rollback ends it
+    switch (sqlite3_errcode(db_) & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+        parkReaders();
+        break;
+    default:
+        break;
+    }
 }
 
 void Connection::endScopes()
@@ -776,6 +794,7 @@ bool Query::stepRow(bool keep)
         rows_.clear();
         base_ = 0;
         pos_ = -1;
+        con_->nachFehler();
         throw DbError(text);
     }
     ++rowsStepped_;
@@ -899,6 +918,7 @@ int Query::execute()
     if (rc != SQLITE_DONE) {
         const QString text = errorText(con_->handle());
         sqlite3_reset(stmt_);
+        con_->nachFehler();
         throw DbError(text);
     }
     sqlite3_reset(stmt_);

@@ -127,6 +127,10 @@ private:
     bool journalBleibt() const;
     // Closes the connection and opens it again on its file.
     void oeffneNeu();
+    // After a disk error the engine keeps the file in its error state while a reading of this
+    // connection still steps, and the next command fails with the old error even on a sound
+    // disk. Once the write has ended, the readings are parked (they resume later).
+    void nachFehler();
     void noteLoss();
     void endScopes();
     void parkReaders();

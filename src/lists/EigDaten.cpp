@@ -665,6 +665,10 @@ bool SpeicherFelder(TdbProject &datei, TdbQSO &tabelle, bool neu, const QStringL
 int32_t SpeicherAlsDruckQSO(TdbProject &label, TdbQSO &eigTabelle, QString &fehler)
 {
     fehler.clear();
+    // A failure is one message with its cause, told by the caller: the table layer's own
+    // messages of the opening and the write follow from it.
+    qddata::DbMeldungenHalten meldungen;
+    bool ok = false;
     {
         TdbQSO druck(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, false);
         druck.Clear();
@@ -675,9 +679,16 @@ int32_t SpeicherAlsDruckQSO(TdbProject &label, TdbQSO &eigTabelle, QString &fehl
         d.LBLaenge =
             null ? int32_t(static_cast<const char *>(null) - d.LB) + 1 : int32_t(sizeof d.LB);
         druck.setRec(d);
-        if (!druck.Add(eDBAddStd, true))
-            fehler =
-                QStringLiteral("Der Eintrag konnte nicht in die Druckliste übernommen werden.");
+        ok = druck.Add(eDBAddStd, true);
+    }
+    if (ok) {
+        meldungen.ersteWeitergeben();
+    } else {
+        const QString grund = meldungen.grund();
+        meldungen.verwerfen();
+        fehler = QStringLiteral("Der Eintrag wurde gespeichert, konnte aber nicht in die "
+                                "Druckliste übernommen werden") +
+                 (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.';
     }
     return label.QSOAnzahl();
 }

@@ -1,5 +1,7 @@
 #include "lists/EigDatenEing.h"
 
+#include <optional>
+
 #include "base/oMessages.h"
 #include "data/dbMeldung.h"
 #include "ui/qvBitBtn.h"
@@ -421,8 +423,14 @@ void TEigDatenEingForm::btnOKClick()
         QString t = f->text().left(255);
         werte << (t.isEmpty() ? QStringLiteral(" ") : t);
     }
+    // In the server mode the entry is stored and queued: one message for both steps.
+    std::optional<qddata::DbMeldungenHalten> halten;
+    if (Ctrl && Ctrl->istServer())
+        halten.emplace();
     // What was typed stays for another try when the entry cannot be stored.
     if (Ctrl && !Ctrl->SpeicherFelder(werte)) {
+        if (halten)
+            halten->ersteWeitergeben();
         if (!Ctrl->letzterFehler.isEmpty())
             oMessages().qvFehler(std::exchange(Ctrl->letzterFehler, QString()));
         return;
@@ -436,6 +444,13 @@ void TEigDatenEingForm::btnOKClick()
     if (Ctrl->istServer()) {
         lgespeichert->setText(QString::number(Ctrl->SpeicherAktuellesQSOalsDruckQSO()));
         lgespeichert->repaint();
+        if (Ctrl->letzterFehler.isEmpty()) {
+            halten->ersteWeitergeben();
+        } else {
+            // names the cause of what went before it as well
+            halten->verwerfen();
+            oMessages().qvFehler(std::exchange(Ctrl->letzterFehler, QString()));
+        }
     } else {
         setModalResult(1);
     }

@@ -322,3 +322,69 @@ TEST(SqliteVorrat, PreparedStatementsAreReusedOnlyWhileValid)
 }
 
 } // namespace sqlitebatch_test
+
+namespace sqlitebatch_test {
+
+using SqliteAufPlatte = qdtest::AufVollerPlatte<qdtest::SqliteTest>;
+
+// A write that fails on the disk (at each point of the write, alone or in a batch) while a
+// reading steps on the same connection: on a sound disk the next command of that connection
+// works and says nothing, and the reading goes on to its last row. For the databases of the
+// labels, the settings, the print lists and the logs.
+TEST_F(SqliteAufPlatte, AFailedWriteBesideAReadingLeavesTheNextCommandWorking)
+{
+    std::vector<PlattenFall> faelle(std::begin(kPlattenFaelle), std::end(kPlattenFaelle));
+    faelle.push_back({"Datenbank-Sync", VollePlatte::Stelle::DateiSync, SQLITE_IOERR_WRITE, ""});
+    faelle.push_back({"Commit Fehler", VollePlatte::Stelle::Commit, SQLITE_IOERR_WRITE, ""});
+    const std::pair<const char *, enumTreiberTabelleGruppe> datenbanken[] = {
+        {"Label", eTreiberTabUserLabel},
+        {"Einstellungen", eTreiberTabUserEinstellungen},
+        {"Drucklisten", eTreiberTabUserTemp},
+        {"Logbuecher", eTreiberTabUserLogbuch},
+    };
+    for (const auto &[dbName, slot] : datenbanken) {
+        SCOPED_TRACE(dbName);
+        const QString n = QString::fromLatin1(dbName);
+        TSqLiteDriver &d = oeffne(tabelleT(n + 'S', 64, slot));
+        TSqLiteDriver &leser = oeffne(tabelleT(n + 'L', 64, slot));
+        ASSERT_EQ(d.getConnection(), leser.getConnection());
+        ASSERT_NO_FATAL_FAILURE(fuelle(leser, 1, 300));
+        ASSERT_TRUE(leser.Erste(1, false, false));
+        int gelesen = 1;
+        int ref = 0;
+        const auto schreibe = [&](bool batch) {
+            if (batch)
+                d.StartCache(true);
+            d.Clear();
+            setzeRef(d, ++ref);
+            bool ok = d.Add(0, true);
+            if (batch)
+                ok = d.EndCache() && ok;
+            return ok;
+        };
+        for (const PlattenFall &f : faelle) {
+            for (const bool batch : {false, true}) {
+                SCOPED_TRACE(std::string(f.name) + (batch ? ", batch" : ""));
+                ASSERT_TRUE(leser.Naechste(1));
+                ++gelesen;
+                platte->stelle = f.stelle;
+                platte->fehler = f.code;
+                platte->voll = true;
+                EXPECT_FALSE(schreibe(batch));
+                platte->voll = false;
+                meldungen.clear();
+                EXPECT_TRUE(schreibe(false));
+                EXPECT_TRUE(schreibe(true));
+                EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('\n').toStdString();
+            }
+        }
+        while (leser.Naechste(1))
+            ++gelesen;
+        EXPECT_EQ(gelesen, 300);
+        // the two sound writes of each case, nothing of the failed ones
+        EXPECT_EQ(frage(d.getConnection()->database(), "SELECT COUNT(*) FROM " + n + 'S'),
+                  QString::number(2 * 2 * int(faelle.size())));
+    }
+}
+
+} // namespace sqlitebatch_test

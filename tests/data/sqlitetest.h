@@ -7,6 +7,7 @@
 #include "base/BaseHooks.h"
 #include "base/ProgrammFkt.h"
 #include "support/scratch.h"
+#include "support/volldisk.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1563,3 +1563,92 @@ TEST_F(EigDatenPlatteTest, SavingARecordIsOneMessageAndKeepsTheInput)
 }
 
 } // namespace eigdaten_test
+
+namespace eigdaten_test {
+
+// The server mode's entry form, "Speichern" while the disk fails from one of its writes on
+// (in the record's write or in the print list's after it): at most one message, and a record
+// stored but not queued is said as such with its cause; on a sound disk the next entry is
+// stored and queued without a word.
+class EigDatenServerPlatte : public EigDatenScreenTest
+{
+protected:
+    VollePlatte platte; // in place before SetUp opens the databases
+};
+
+TEST_F(EigDatenServerPlatte, AFailedQueueIsOneMessageAndTheNextEntryIsQueued)
+{
+    const int32_t nr = neueDatei("Server", {"Call", "Name"});
+    auto label = etikett("Server");
+    const PlattenFall faelle[] = {
+        {"Schreiben voll", VollePlatte::Stelle::Schreiben, SQLITE_FULL, "Der Datenträger ist voll"},
+        {"Sync", VollePlatte::Stelle::Sync, SQLITE_FULL, "Lese- oder Schreibfehler"},
+        {"Datenbank-Sync", VollePlatte::Stelle::DateiSync, SQLITE_IOERR_WRITE,
+         "Lese- oder Schreibfehler"},
+    };
+    int nichtEingereiht = 0;
+    for (const PlattenFall &f : faelle) {
+        for (long ab = 1; ab < 320; ab += 9) {
+            SCOPED_TRACE(std::string(f.name) + " ab " + std::to_string(ab));
+            const int satzVorher = int(werteAllerEintraege(nr).size());
+            const int listeVorher = anzahl(*label);
+            QStringList boxen, danach;
+            Modal m([&](TqvForm &fm) -> int32_t {
+                auto *form = dynamic_cast<TEigDatenEingForm *>(&fm);
+                if (!form) {
+                    boxen << qdtest::beschriftungen(fm);
+                    return 1;
+                }
+                QList<TQvEingFeld *> felder = form->felder();
+                felder[0]->setText("DL1A");
+                platte.stelle = f.stelle;
+                platte.fehler = f.code;
+                platte.schreibzugriffe = 0;
+                platte.vollAb = ab;
+                form->btnOK->click();
+                platte.voll = false;
+                platte.vollAb = -1;
+                danach = boxen + meldungen;
+                boxen.clear();
+                meldungen.clear();
+                felder[0]->setText("DL2B");
+                form->btnOK->click();
+                form->btnAbbruch->click();
+                return fm.ModalResult();
+            });
+            meldungen.clear();
+            TEigDatenServer server;
+            TEigDatenEingCtrl c;
+            c.Init(nullptr, 0, nullptr, true, label.get(), &server);
+            c.Execute();
+            const int saetze = int(werteAllerEintraege(nr).size()) - satzVorher;
+            const int liste = anzahl(*label) - listeVorher;
+            ASSERT_LE(danach.size(), 1) << qPrintable(danach.join('\n'));
+            // The second entry on a sound disk: stored, queued, nothing said.
+            EXPECT_TRUE(boxen.isEmpty() && meldungen.isEmpty())
+                << qPrintable((boxen + meldungen).join('\n'));
+            ASSERT_GE(saetze, 1);
+            ASSERT_GE(liste, 1);
+            if (saetze == 2 && liste == 1) {
+                ++nichtEingereiht;
+                ASSERT_EQ(danach.size(), 1);
+                EXPECT_TRUE(danach[0].contains(QStringLiteral("gespeichert, konnte aber nicht in "
+                                                              "die Druckliste übernommen")))
+                    << qPrintable(danach[0]);
+                EXPECT_TRUE(danach[0].contains(QString::fromUtf8(f.grund)))
+                    << qPrintable(danach[0]);
+            } else if (saetze == 1) {
+                EXPECT_EQ(liste, 1);
+                EXPECT_EQ(danach.size(), 1);
+            }
+            for (const QString &b : danach)
+                for (const char *e : kEngineTexte)
+                    EXPECT_FALSE(b.contains(QLatin1String(e), Qt::CaseInsensitive))
+                        << e << ": " << qPrintable(b);
+        }
+    }
+    // The sweep met the print list's own write.
+    EXPECT_GT(nichtEingereiht, 0);
+}
+
+} // namespace eigdaten_test

@@ -649,4 +649,30 @@ TEST(DruckSchluessel, KeyNumberIsThePlaceOfTheSortColumnInTheKeyList)
         EXPECT_EQ(qdprint::DruckSchluesselNr(LL, f.sortindex), f.schluessel) << f.sortindex;
 }
 
+// The call of a queued QSO corrected in the logging program and the log read again: the row
+// keeps its old values (the log no longer holds that QSO), and opening the selection tells so
+// once, with the count and the old call; the next opening says nothing more.
+TEST_F(DrucklisteAbgleich, AQueuedQsoWhoseKeyTheLogChangedIsToldOnceWithItsCall)
+{
+    ASSERT_NO_FATAL_FAILURE(waehle());
+    QByteArray korrigiert = ersterStand();
+    const QByteArray alt = feld("CALL", kCalls[kKorrigiert]);
+    ASSERT_TRUE(korrigiert.contains(alt));
+    korrigiert.replace(alt, feld("CALL", "F5AAB"));
+    ASSERT_NO_FATAL_FAILURE(liesNeu(korrigiert));
+    QStringList hinweise;
+    auto melde =
+        qdlabel::LabelMeldung().scoped([&](const QString &, const QString &t) { hinweise << t; });
+    auto fehler = qdlabel::LabelFehler().scoped(
+        [&](const QString &, const QString &t) { ADD_FAILURE() << qPrintable(t); });
+    EXPECT_EQ(oeffne().anzahlDruckliste(), 3);
+    ASSERT_EQ(hinweise.size(), 1) << qPrintable(hinweise.join('\n'));
+    EXPECT_TRUE(hinweise[0].startsWith(QStringLiteral("1 QSO der Druckliste steht nicht mehr im "
+                                                      "Logbuch (F5AAA)")))
+        << qPrintable(hinweise[0]);
+    hinweise.clear();
+    EXPECT_EQ(oeffne().anzahlDruckliste(), 3);
+    EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+}
+
 } // namespace druckliste_abgleich_test

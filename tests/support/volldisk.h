@@ -5,8 +5,9 @@
 // write on (writes are counted in schreibzugriffe); with auchSync every sync fails as well
 // meanwhile. stelle picks the point at which the disk fails instead: the opening of a journal
 // or other new file, every write, every sync, or the writes of the database file itself (the
-// commit, the journal already written); with toeten the process is killed there instead. The shim
-// becomes the default VFS for the connections opened while it lives.
+// commit, the journal already written), or only the sync of the database file itself (the
+// journal written and synced, the new pages written); with toeten the process is killed there
+// instead. The shim becomes the default VFS for the connections opened while it lives.
 #include <sqlite3.h>
 
 #include <csignal>
@@ -18,7 +19,7 @@ namespace qdtest {
 class VollePlatte
 {
 public:
-    enum class Stelle { Schreiben, Oeffnen, Sync, Commit };
+    enum class Stelle { Schreiben, Oeffnen, Sync, Commit, DateiSync };
 
     VollePlatte()
     {
@@ -51,7 +52,9 @@ public:
         };
         io_.xSync = [](sqlite3_file *f, int fl) {
             const VollePlatte &a = *aktiv();
-            return a.voll && (a.auchSync || a.stelle == Stelle::Sync)
+            const bool datei =
+                a.stelle == Stelle::DateiSync && reinterpret_cast<Datei *>(f)->hauptdatei;
+            return a.voll && (a.auchSync || a.stelle == Stelle::Sync || datei)
                        ? SQLITE_IOERR_FSYNC
                        : echt(f)->pMethods->xSync(echt(f), fl);
         };

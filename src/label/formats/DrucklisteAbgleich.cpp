@@ -45,6 +45,25 @@ int32_t logNr(const TLogbuchQd &r)
     return r.LogNr; // a copy: the field is packed
 }
 
+// The notice on queued QSOs the log no longer holds: their count and (the first ten) calls.
+QString nichtImLogText(const QStringList &calls)
+{
+    constexpr int kHoechstens = 10;
+    QString liste = calls.mid(0, kHoechstens).join(QStringLiteral(", "));
+    if (calls.size() > kHoechstens)
+        liste += QStringLiteral(", …");
+    if (calls.size() == 1)
+        return Sprachtext(QStringLiteral("1 QSO der Druckliste steht nicht mehr im Logbuch (%1). "
+                                         "Es bleibt mit seinen bisherigen Werten in der "
+                                         "Druckliste; bitte prüfen Sie es vor dem Druck."))
+            .arg(liste);
+    return Sprachtext(QStringLiteral("%1 QSOs der Druckliste stehen nicht mehr im Logbuch (%2). "
+                                     "Sie bleiben mit ihren bisherigen Werten in der Druckliste; "
+                                     "bitte prüfen Sie sie vor dem Druck."))
+        .arg(calls.size())
+        .arg(liste);
+}
+
 } // namespace
 
 QString QSOIdentitaet(TdbQSO &q)
@@ -167,6 +186,16 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
         z.neu = frei->second;
     }
 
+    // Rows that named a logbook QSO until now and whose QSO the log no longer holds: a card
+    // would show values the log does not hold any more.
+    for (const Zeile &z : zeilen)
+        if (z.nr == 0 && z.alt != 0 && !doppelt.contains(z.ref)) {
+            QString call;
+            if (!z.id.startsWith(QLatin1Char('#')))
+                call = z.id.section(QLatin1Char('|'), 0, 0);
+            e.NichtImLog << (call.isEmpty() ? Sprachtext(QStringLiteral("ohne Rufzeichen")) : call);
+        }
+
     // All of it in one transaction of the list's database, or nothing. The label row's count
     // is stored once, after the list's commit; a failed match leaves it as it was.
     const int32_t alteAnzahl = label.QSOAnzahl();
@@ -226,6 +255,9 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
     sammler.weitergeben();
     if (e.Entfernt > 0)
         label.Change(eDBChangeFast);
+    if (!e.NichtImLog.isEmpty())
+        qdlabel::LabelMeldung()(Sprachtext(QStringLiteral("Druckliste")),
+                                nichtImLogText(e.NichtImLog));
     return e;
 }
 

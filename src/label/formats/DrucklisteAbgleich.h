@@ -2,6 +2,7 @@
 // A label's print list against its logbook: the copies take the logbook's current values and
 // every logbook QSO stands in the print list at most once.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class TdbProject;
@@ -19,13 +20,16 @@ struct TAbgleichErgebnis
     int32_t Aktualisiert = 0; // copies that took the logbook's values
     int32_t Entfernt = 0;     // second copies of one logbook QSO, removed
     QString Fehler;           // the match failed and changed nothing: why (already shown)
+    // Calls of the rows whose QSO the log no longer holds, found by this match (already shown).
+    QStringList NichtImLog;
 };
 
 // Matches every row of the label's print list to its logbook QSO (reading the log again may
 // number its QSOs anew): by its number while that still names a QSO of its identity, else by
 // QSOIdentitaet, QSOs of equal identity taken one row each. Writes the logbook's record into
 // the row with the QSO's present number, and removes a second row of the same QSO. Rows whose
-// QSO the log no longer holds keep their values and name none. All of it is written in one
+// QSO the log no longer holds keep their values and name none; the user is told of them once,
+// when the match first misses them, with their count and calls. All of it is written in one
 // transaction; the label row's count of the list is stored once, after that commit. A failure
 // leaves the list and the label row as they were and is shown in one German sentence (the
 // database's own words go to the protocol). Nothing happens for logs not read from a file (the
