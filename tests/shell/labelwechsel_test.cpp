@@ -3,11 +3,15 @@
 // program stays on a label and usable; and a change stored through another path meanwhile
 // survives the switch.
 #include "base/ssMeldung.h"
+#include "label/druck/PrinterSS.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelListeFormVX4.h"
+#include "print/DruckerWahlForm.h"
+#include "print/LabelDruckoptionenQD4Form.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
 #include "shell/sauberer_start.h"
@@ -16,6 +20,9 @@
 #include "support/volldisk.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -200,6 +207,84 @@ TEST_F(LabelWechsel, AChangeStoredThroughTheLabelListSurvivesASwitchAndARestart)
     EXPECT_TRUE(verborgen());
     for (int i = 0; i < seite()->ListViewLabel->count(); ++i)
         EXPECT_FALSE(seite()->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Erste ")));
+}
+
+// The printer chosen through the print page's options, which are then cancelled, is a change
+// the current label holds in memory. The left tool bar's category pop-ups make another label
+// current as a click in the list does: what the label left had changed is written back, also
+// when no label of the chosen kind exists, and it is there after a restart.
+TEST_F(LabelWechsel, ACategoryChoiceKeepsWhatTheLabelLeftHadChanged)
+{
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+        l.setName(QStringLiteral("Post"));
+        l.setEMailTyp(kEMailZweiBilder);
+        ASSERT_TRUE(l.Add());
+    }
+    ASSERT_NO_FATAL_FAILURE(neuStart());
+    // the printers of the machine
+    qdbase::Seam<QStringList()>::Scoped drucker(qdprint::druckerNamen, [] {
+        return QStringList{QStringLiteral("Laser"), QStringLiteral("Tinte")};
+    });
+    const auto gespeichert = [](const QString &name) {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), name, 0));
+        return l.drucker().trimmed();
+    };
+    const auto popup = [this](QMenu *m) {
+        m->findChild<QAction *>(QStringLiteral("miDrucken"))->trigger();
+        w->timertoolbar->stop();
+    };
+    // Optionen > Druckereinstellungen > the printer > OK, then the options cancelled.
+    const auto waehleDrucker = [this](const QString &name) {
+        qdtest::ModalAnswer antwort([&](TqvForm &f) {
+            if (auto *o = dynamic_cast<TLabelDruckoptionenQD4Form *>(&f)) {
+                o->btnDruckereinstellungen->click();
+                o->btnAbbrechen->click();
+            } else if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(&f)) {
+                d->cbDrucker->setCurrentText(name);
+                d->btnOK->click();
+            } else {
+                boxen << qdtest::beschriftungen(f);
+                f.setModalResult(mrCancel);
+            }
+        });
+        w->panelDruck()->btnEinrichtungvx4->click();
+    };
+
+    popup(w->popupkarten);
+    ASSERT_EQ(aktName(), QStringLiteral("Erste"));
+    ASSERT_TRUE(w->isVisibleP(w->panelDruck()));
+    waehleDrucker(QStringLiteral("Tinte"));
+    ASSERT_EQ(oProjecte->getAktLabel()->drucker().trimmed(), QStringLiteral("Tinte"));
+    ASSERT_TRUE(gespeichert(QStringLiteral("Erste")).isEmpty());
+
+    popup(w->popupemail);
+    EXPECT_EQ(aktName(), QStringLiteral("Post"));
+    EXPECT_EQ(gespeichert(QStringLiteral("Erste")), QStringLiteral("Tinte"));
+
+    // the last card
+    popup(w->popupkarten);
+    ASSERT_EQ(aktName(), QStringLiteral("Zweite"));
+    waehleDrucker(QStringLiteral("Laser"));
+    ASSERT_TRUE(gespeichert(QStringLiteral("Zweite")).isEmpty());
+    // No label stock at all: the list shows none, the print page takes the first label as
+    // it does without a current label, and names the label the program holds.
+    popup(w->popupetiketten);
+    EXPECT_EQ(gespeichert(QStringLiteral("Zweite")), QStringLiteral("Laser"));
+    EXPECT_TRUE(seite()->ListViewnurEtiketten);
+    EXPECT_EQ(seite()->ListViewLabel->count(), 0);
+    EXPECT_EQ(aktName(), QStringLiteral("Erste"));
+    EXPECT_EQ(oProjecte->getAktLabel()->drucker().trimmed(), QStringLiteral("Tinte"));
+    EXPECT_TRUE(w->panelDruck()->lAktLabel->text().contains(QStringLiteral(": Erste")))
+        << qPrintable(w->panelDruck()->lAktLabel->text());
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
+
+    ASSERT_NO_FATAL_FAILURE(neuStart());
+    EXPECT_EQ(gespeichert(QStringLiteral("Erste")), QStringLiteral("Tinte"));
+    EXPECT_EQ(gespeichert(QStringLiteral("Zweite")), QStringLiteral("Laser"));
 }
 
 } // namespace labelwechsel_test
