@@ -509,15 +509,7 @@ QString eigDateiFehltText(TdbProject *label)
 
 QString labelDatenName(TdbProject *label)
 {
-    if (!label)
-        return QString();
-    if (label->DateiTyp() == 6) {
-        if (auto datei = eigDatei(label->EigeneDatenDateiNr()))
-            return datei->Name().trimmed();
-        // the file is gone: the name it had, never its table's
-        return leseLL(*label).Logbuchprogramm.str().trimmed();
-    }
-    return label->ImportDatei();
+    return label ? label->DatenName() : QString();
 }
 
 

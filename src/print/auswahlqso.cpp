@@ -319,7 +319,10 @@ void Tauswahlqso::baueFormular()
         LL.IstNichtLogbuch ? QStringLiteral("Auswahl Datensätze") : QStringLiteral("Auswahl QSO");
     const QString prog = LL.Logbuchprogramm.str();
     const QString datei = LL.ImportDatei.str();
-    if (!prog.isEmpty())
+    // an own data file by its name, never by its table's
+    if (LL.DateiTyp == qdprojects::kDateiTypEigeneDaten && dbLabel)
+        titel += QStringLiteral("    (") + dbLabel->DatenName() + QLatin1Char(')');
+    else if (!prog.isEmpty())
         titel += QStringLiteral("    (") + prog + QStringLiteral(" : ") + datei + QLatin1Char(')');
     else if (!datei.isEmpty())
         titel += QStringLiteral("    (") + datei + QLatin1Char(')');

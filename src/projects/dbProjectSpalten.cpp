@@ -259,6 +259,20 @@ int32_t TdbProject::EigeneDatenDateiNr()
     return !name.isEmpty() && datei.FindeName(name) ? datei.autore() : 0;
 }
 
+QString TdbProject::DatenName()
+{
+    const TLLogbuch &LL = LLBlock();
+    if (GetTyp() == eProjectEingabe || LL.DateiTyp != kDateiTypEigeneDaten)
+        return ImportDatei();
+    if (const int32_t nr = EigeneDatenDateiNr(); nr > 0) {
+        TdbProject datei(eProjectEingabe, 0, eDBFlushNein, eTreiberSQLite);
+        if (datei.FindeNr(nr) && datei.autore() == nr)
+            return datei.Name().trimmed();
+    }
+    // never the name of the file's table
+    return LL.Logbuchprogramm.str().trimmed();
+}
+
 QString TdbProject::standardFeldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e,
                                      bool EGB)
 {

@@ -150,6 +150,9 @@ public:
     // file's own number; for a label its bound file, by the stored number or, for labels
     // bound before it was kept, by the file's name. 0 when there is none.
     int32_t EigeneDatenDateiNr();
+    // The name a label's data are shown to the user by: the name of the own data file it is
+    // bound to (the name it was bound by when the file is gone), else its import file.
+    QString DatenName();
     // Group code of a column of the standard format ("A01" to "F04"), else empty.
     QString GlobCNr2Feldrang(int32_t GlobCNr, bool pendrova) const;
     // Picture of a column: by global column number in the standard format, by column number of

@@ -226,6 +226,15 @@ bool ToProjecte::setAktLabel(const QString &Gruppe, const QString &Name)
     return r;
 }
 
+void ToProjecte::leereAktLabel()
+{
+    if (!aktLabel)
+        return;
+    schreibeZurueck();
+    aktLabel->Clear();
+    rollenGeprueft = 0;
+}
+
 void ToProjecte::schreibeZurueck()
 {
     QString grund;

@@ -31,6 +31,9 @@ public:
     // (or, while a run holds the table layer's messages, nimmNichtGespeichert answers it) and
     // the label changes all the same.
     bool setAktLabel(const QString &Gruppe, const QString &Name);
+    // No label is current any more; what was changed on the label left is written back first,
+    // as setAktLabel does.
+    void leereAktLabel();
     // The sentence of the last write-back that failed while messages were held; cleared.
     QString nimmNichtGespeichert();
     bool setAktEingabe(const QString &Name);

@@ -246,8 +246,12 @@ void THauptWin::imgbearbeitenlogo_pngClick(bool frage, bool vonListe, QObject *S
     if (!klickSperre())
         return;
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick in"));
-    oeffneAufLeererSeite([&] { m_dienste->OeffneMaskeneditor(*this, frage, vonListe); });
-    WaehleKategorieLabel(Sender);
+    // The pop-up's category is chosen before the editor opens: the editor works on the label
+    // that is current, and asks about that one.
+    oeffneAufLeererSeite([&] {
+        WaehleKategorieLabel(Sender);
+        m_dienste->OeffneMaskeneditor(*this, frage, vonListe);
+    });
     trace(QStringLiteral("THauptwin.imgbearbeitenlogo_pngClick out"));
 }
 

@@ -290,6 +290,14 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
 {
     if (!item || !oProjecte)
         return;
+    const QString caption = item->text();
+    wechsleLabel([&caption] { FindeLabelAusListviewCaption(caption); });
+}
+
+void TLabelListeSeite::wechsleLabel(const std::function<void()> &bewege)
+{
+    if (!oProjecte)
+        return;
     TdbProject *akt = oProjecte->getAktLabel();
     if (!akt)
         return;
@@ -302,14 +310,15 @@ void TLabelListeSeite::ListViewLabelSelectItem(QListWidgetItem *item)
     const uint8_t altTyp = akt->DateiTyp();
     const uint32_t altListe = drucklistenNummer(*akt);
     std::unique_ptr<TDruckliste> liste = OeffneDruckliste()(akt);
-    FindeLabelAusListviewCaption(item->text());
-    if (oSetups && oSetups->preloadserlaubt() && w.TimerInitDrucker)
+    bewege();
+    const bool mitLabel = oProjecte->hatAktLabel();
+    if (mitLabel && oSetups && oSetups->preloadserlaubt() && w.TimerInitDrucker)
         w.TimerInitDrucker->start();
     akt = oProjecte->getAktLabel();
     // Each label keeps its own print list; only labels still sharing one print list table
     // (older data) hand a selection from one log to the other. With the template editor
-    // embedded the print list is left alone.
-    if (!w.LabelMaskeneditorCtrl && akt && akt->ImportDatei() != altDatei &&
+    // embedded the print list is left alone, and so it is when no label is current now.
+    if (!w.LabelMaskeneditorCtrl && mitLabel && akt && akt->ImportDatei() != altDatei &&
         drucklistenNummer(*akt) == altListe) {
         if (akt->DateiTyp() == altTyp) {
             if (!w.qsoliste.isEmpty() &&
@@ -424,18 +433,26 @@ void TLabelListeSeite::WaehleKategorieLabel(enumLabelKategorie k)
 {
     if (k == enumLabelKategorie::Keine || !oProjecte)
         return;
+    // An open template editor works on the current label: it keeps it until it closes.
+    if (w.LabelMaskeneditorCtrl)
+        return;
     TdbProject *akt = oProjecte->getAktLabel();
     if (!akt)
         return;
-    if (labelKategorie(*akt) != k) {
-        bool gefunden = false;
-        if (akt->Letzte(1, eDBLimitAll)) {
-            do {
-                gefunden = labelKategorie(*akt) == k;
-            } while (!gefunden && akt->Vorige());
-        }
-        if (!gefunden)
-            akt->Clear();
+    if (!oProjecte->hatAktLabel() || labelKategorie(*akt) != k) {
+        // The last label of that kind becomes current as a click on it makes it current: what
+        // the label left had changed is written back, a failure is told once. Without such a
+        // label none is current.
+        wechsleLabel([k] {
+            TdbProject such(eProjectLabel, 0, eTreiberSQLite);
+            for (bool ok = such.Letzte(1, eDBLimitAll); ok; ok = such.Vorige()) {
+                if (labelKategorie(such) == k) {
+                    oProjecte->setAktLabel(such.Gruppe(), such.Name());
+                    return;
+                }
+            }
+            oProjecte->leereAktLabel();
+        });
     }
     resettblistview(k == enumLabelKategorie::Karte, k == enumLabelKategorie::Etikette,
                     k == enumLabelKategorie::EMail);

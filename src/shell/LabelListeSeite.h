@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -88,6 +89,9 @@ protected:
 private:
     // Makes the selected item's label current; false without a selection.
     bool selektiertesLabel();
+    // The current label changes through bewege as a click in the list changes it: one message
+    // for a failed write-back, the print list handed on or emptied, the pages refreshed.
+    void wechsleLabel(const std::function<void()> &bewege);
     // The filter buttons and the colour strip from the stored filter.
     void zeigeFilter();
     THauptWin &w;

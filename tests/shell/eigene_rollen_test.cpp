@@ -41,6 +41,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -431,6 +432,78 @@ TEST_F(EigeneRollen, TheDesignerOpenedFromTheLabelListOffersTheDatePartsAndTheBu
     for (const char *e : {"Datum (nur Tag)", "Datum (nur Monat)", "Datum (nur Jahr)", "__Bureau__"})
         EXPECT_TRUE(liste.contains(QLatin1String(e))) << e << ": " << liste.join('|').toStdString();
     EXPECT_EQ(gespeichert().RufZNr, 2);
+}
+
+// A label bound to an own data file through the logbook dialog names the file by the name the
+// user gave it wherever the label's log is shown: its item on the label list page, the "Info"
+// of that list and the title of the print page's selection; never by the file's table.
+TEST_F(EigeneRollen, ALabelShowsItsOwnDataFileByItsName)
+{
+    ASSERT_NO_FATAL_FAILURE(starteAufSaubererMaschine(dir, w));
+    const QString name = QStringLiteral("Gipfelbesuche Süd");
+    const int32_t datei =
+        eigeneDatei(name, {QStringLiteral("Rufzeichen"), QStringLiteral("Datum")});
+    ASSERT_GT(datei, 0);
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        l.Clear();
+        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Eigen"));
+        l.setName(QStringLiteral("Gipfel"));
+        l.set_Karte(qdlabel::StandardKarteKey());
+        ASSERT_TRUE(l.Add());
+    }
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Eigen"), QStringLiteral("Gipfel")));
+    ASSERT_TRUE(bindeEigeneDatei(*oProjecte->getAktLabel(), QStringLiteral("Gipfelbesuche")));
+    ASSERT_TRUE(oProjecte->getAktLabel()->ImportDatei().startsWith(QStringLiteral("QD")));
+    QStringList boxen;
+    const qdbase::MeldungAnzeige vorher =
+        qdbase::setzeMeldungAnzeige([&boxen](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    const auto zurueck = qScopeGuard([&] { qdbase::setzeMeldungAnzeige(vorher); });
+
+    ASSERT_NO_FATAL_FAILURE(zeigeInGroesse(*w, {1024, 768}));
+    w->ZeigeLabelListeSeite();
+    TLabelListeSeite *liste = labelListeSeite(*w);
+    QListWidgetItem *item = nullptr;
+    for (int i = 0; i < liste->ListViewLabel->count(); ++i)
+        if (liste->ListViewLabel->item(i)->text().startsWith(QStringLiteral("Gipfel ")))
+            item = liste->ListViewLabel->item(i);
+    ASSERT_TRUE(item);
+    const QString kachel = item->text();
+    EXPECT_TRUE(kachel.endsWith(QStringLiteral("Log:GipfelbesucheSüd"))) << qPrintable(kachel);
+    liste->ListViewLabel->setCurrentItem(item);
+    {
+        ModalAnswer a([&boxen](TqvForm &f) {
+            boxen << beschriftungen(f);
+            f.setModalResult(mrOk);
+        });
+        for (QAction *a : liste->popuplistview->actions())
+            if (a->text() == QStringLiteral("Info"))
+                a->trigger();
+    }
+    ASSERT_EQ(boxen.size(), 1);
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("Logbuch: ") + name)) << qPrintable(boxen[0]);
+
+    w->imgdruckenlogoClick();
+    w->timertoolbar->stop();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(seite);
+    {
+        ModalAnswer a([&boxen](TqvForm &f) {
+            boxen << beschriftungen(f);
+            f.setModalResult(mrCancel);
+        });
+        seite->btnhinzufuegen->click();
+        QCoreApplication::processEvents();
+    }
+    auto *auswahl = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
+    ASSERT_TRUE(auswahl) << boxen.join('\n').toStdString();
+    EXPECT_TRUE(auswahl->windowTitle().endsWith(QStringLiteral("(") + name + QStringLiteral(")")))
+        << qPrintable(auswahl->windowTitle());
+    for (const QString &t : boxen + QStringList{kachel, auswahl->windowTitle()})
+        EXPECT_FALSE(t.contains(QStringLiteral("QD0"))) << qPrintable(t);
 }
 
 } // namespace eigene_rollen_test

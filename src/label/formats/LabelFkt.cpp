@@ -17,6 +17,7 @@
 #include "platform/windowmessages.h"
 #include "label/druck/PrinterSS.h"
 #include "projects/dbProject.h"
+#include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 
@@ -145,8 +146,9 @@ std::vector<TLabelListeEintrag> TLabelFkt::LabelListeEintraege(bool nurKarten, b
         if ((nurEmail && l.EMailTyp() == kEMailKein) || (nurKarten && l._Karte().isEmpty()) ||
             (nurEtiketten && l._Etikette().isEmpty()))
             continue;
+        // the caption names an own data file by its name, not by its table's
         r.push_back({l.Gruppe().trimmed(), name.trimmed(), l.ImportDatei(),
-                     ListviewCaption(name, l.Gruppe(), l.ImportDatei()), l._Etikette(), l._Karte(),
+                     ListviewCaption(name, l.Gruppe(), l.DatenName()), l._Etikette(), l._Karte(),
                      l.EMailTyp()});
     }
     qdbase::SQLMonitor(QStringLiteral("TLabelFkt.UpdateListViewLabel out"));
@@ -182,6 +184,15 @@ bool TLabelFkt::FindeLabelAusListviewCaption(const QString &caption, TdbProject 
 }
 
 namespace {
+
+// The program a label's log comes from; for an own data file (whose name the program field
+// holds) the kind of data.
+QString logbuchArt(TdbProject &label)
+{
+    if (label.DateiTyp() == qdprojects::kDateiTypEigeneDaten)
+        return Sprachtext(QStringLiteral("Eigene Datendatei"));
+    return label.LogbuchProgramm();
+}
 
 // The label becomes the current label of the program.
 void machAktuell(TdbProject *dbLabel)
@@ -252,7 +263,7 @@ void TLabelFkt::LabelInfo(TdbProject *dbLabel)
     const QString text =
         Sprachtext(QStringLiteral("Name")) + QStringLiteral(": ") + dbLabel->Name() +
         QLatin1Char('\n') + Sprachtext(QStringLiteral("Logbuch")) + QStringLiteral(": ") +
-        dbLabel->ImportDatei() + QStringLiteral(" (") + dbLabel->LogbuchProgramm() +
+        dbLabel->DatenName() + QStringLiteral(" (") + logbuchArt(*dbLabel) +
         QStringLiteral(" )") + QLatin1Char('\n') + format + QLatin1Char('\n') + groesse;
     qdlabel::LabelMeldung()(Sprachtext(QStringLiteral("Informationen zum Label")), text);
 }

@@ -93,7 +93,7 @@ void UpdateLabels(QTreeWidget *labels, bool &labelupdate, bool nuremail)
             const QString art = TLabelListeCtrl::LogbuchArt(LL.Logbuchprogramm.str(),
                                                            LL.DateiTyp, l.ImportDatei());
             auto *k = new QTreeWidgetItem(
-                gruppe, QStringList(TLabelFkt::LabelKnotenText(l.Name(), art, l.ImportDatei())));
+                gruppe, QStringList(TLabelFkt::LabelKnotenText(l.Name(), art, l.DatenName())));
             k->setToolTip(0, k->text(0).simplified());
         }
     }

@@ -302,6 +302,12 @@ QString TLabelListeCtrl::LogbuchArt(const QString &programm, uint8_t dateityp,
     }
 }
 
+QString TLabelListeCtrl::DateiAnzeige(const QString &programm, uint8_t dateityp,
+                                      const QString &datei)
+{
+    return dateityp == qdprojects::kDateiTypEigeneDaten ? programm.trimmed() : datei;
+}
+
 QString TLabelListeCtrl::CheckName(const QString &g, const QString &p0, bool neu)
 {
     if (dblabel && !neu && dblabel->Name().trimmed() == p0.trimmed() &&
@@ -809,7 +815,8 @@ void TLabelListeCtrl::ErstelleListeLabel(QStringList &TS)
             const QString datei = LL.ImportDatei.str().trimmed();
             QString log;
             if (programm != QStringLiteral("OVADEX6")) {
-                log = LogbuchArt(programm, LL.DateiTyp, datei) + QLatin1Char(' ') + datei;
+                log = LogbuchArt(programm, LL.DateiTyp, datei) + QLatin1Char(' ') +
+                      (LL.DateiTyp == qdprojects::kDateiTypEigeneDaten ? l.DatenName() : datei);
             } else {
                 log = oProjecte ? oProjecte->GetVXLogName(datei) : QString();
                 if (log.isEmpty())

@@ -72,6 +72,9 @@ public:
     static bool HatLogbuch(const TLabelListeRec &R);
     // The kind of the bound logbook as shown: its program, else the kind of its file.
     static QString LogbuchArt(const QString &programm, uint8_t dateityp, const QString &datei);
+    // The bound data file as shown: an own data file by its name (which the program field
+    // holds), never by its table's; any other by its file name.
+    static QString DateiAnzeige(const QString &programm, uint8_t dateityp, const QString &datei);
     // A free name for group g starting from p; empty when p is empty or, without neu, is the
     // current label's own name.
     QString CheckName(const QString &g, const QString &p, bool neu);

@@ -536,7 +536,9 @@ void TLabelListeFormVx4::DatenInForm(const TLabelListeRec &R)
     lKarte_->setProperty("schluessel", R.lKarte_text_);
     lLogbuch->setProperty("programm", R.llogbuch_text);
     lLogbuch->setText(TLabelListeCtrl::LogbuchArt(R.llogbuch_text, R.Dateityp_b, R.lDatei_text));
-    lDatei->setText(R.lDatei_text);
+    // the file as the label row names it; shown by the name the user knows it by
+    lDatei->setProperty("datei", R.lDatei_text);
+    lDatei->setText(TLabelListeCtrl::DateiAnzeige(R.llogbuch_text, R.Dateityp_b, R.lDatei_text));
     dateityp = R.Dateityp_b;
     qdlabel::waehleEMailArt(R.emailtyp_b, remailtext, remaileinbild, remailzweibilder);
     stopchange = false;
@@ -550,7 +552,7 @@ void TLabelListeFormVx4::DatenAusForm(TLabelListeRec &R) const
     R.letikette_text_ = lEtikette_->property("schluessel").toString();
     R.lKarte_text_ = lKarte_->property("schluessel").toString();
     R.llogbuch_text = lLogbuch->property("programm").toString();
-    R.lDatei_text = lDatei->text();
+    R.lDatei_text = lDatei->property("datei").toString();
     R.Dateityp_b = dateityp;
     R.emailtyp_b = kEMailKein;
     if (btnradioemail->isChecked())

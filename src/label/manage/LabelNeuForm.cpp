@@ -454,7 +454,7 @@ void TLabelNeuForm::DatenAusForm(TLabelListeRec &R)
     R.eNichtanzeigen_checked = false;
     qdlabel::leseEtiketteKarte(R, lEtikette_, lKarte_);
     R.llogbuch_text = llogbuch->property("programm").toString();
-    R.lDatei_text = lDatei->text();
+    R.lDatei_text = lDatei->property("datei").toString();
     R.lVorlage_text_ = lVorlage_->toolTip();
     R.Dateityp_b = Dateityp;
     const QString f = cFormat->currentText();
@@ -494,7 +494,8 @@ void TLabelNeuForm::DatenInForm(const TLabelListeRec &R)
     llogbuch->setText(
         TLabelListeCtrl::LogbuchArt(R.llogbuch_text, R.Dateityp_b, R.lDatei_text));
     lbemerkunglogbuch->setVisible(!TLabelListeCtrl::HatLogbuch(R));
-    lDatei->setText(R.lDatei_text);
+    lDatei->setProperty("datei", R.lDatei_text);
+    lDatei->setText(TLabelListeCtrl::DateiAnzeige(R.llogbuch_text, R.Dateityp_b, R.lDatei_text));
     lFormat->setText(R.lFormatGroesse_text);
     lVorlage_->setToolTip(R.lVorlage_text_);
     const QString vorlage = R.lVorlage_text_.trimmed() == QStringLiteral("-")

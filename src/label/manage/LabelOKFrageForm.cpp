@@ -150,7 +150,10 @@ void TLabelOKFrageForm::DatenInForm(const TLabelListeRec &R)
     while (format.endsWith(QLatin1Char(' ')))
         format.chop(1);
     lEtikette_->setText(format + QLatin1Char(' ') + R.lFormatGroesse_text);
-    lDatei->setText(R.llogbuch_text + QStringLiteral("  ") + R.lDatei_text);
+    // an own data file by its name alone (the program field holds it)
+    lDatei->setText(R.Dateityp_b == qdprojects::kDateiTypEigeneDaten
+                        ? R.llogbuch_text.trimmed()
+                        : R.llogbuch_text + QStringLiteral("  ") + R.lDatei_text);
     LabelUntergrund->LabelFormatChange(Ctrl ? Ctrl->dbLabel() : nullptr, Etikette, Karte, EMailtyp,
                                        true, true);
 }
