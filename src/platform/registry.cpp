@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -31,13 +32,12 @@ QString settingsKey(const QString &keyPath, const QString &valueName)
     return k + QLatin1Char('/') + valueName;
 }
 
-// The entries ("name=value" lines) of an INI text.
-int eintraege(const QByteArray &ini)
+// The entries of a store as the settings library reads them (comments and repeated names do
+// not count); -1 when it cannot be read.
+int eintraege(const QString &datei)
 {
-    int n = 0;
-    for (const QByteArray &z : ini.split('\n'))
-        n += z.contains('=') && !z.startsWith('[') ? 1 : 0;
-    return n;
+    QSettings s(datei, QSettings::IniFormat);
+    return s.status() == QSettings::NoError ? int(s.allKeys().size()) : -1;
 }
 
 bool syncPfad(const QString &pfad, int art)
@@ -57,8 +57,15 @@ bool syncPfad(const QString &pfad, int art)
 // succeeded (its last flush fails unnoticed on a full disk), and with it every other value.
 // mehr: the entries the change adds (1) or removes (-1) at most. On failure errno tells why.
 bool aendereSicher(const QString &file, const std::function<void(QSettings &)> &aendern,
-                   const QByteArray &name, int mehr)
+                   const QString &schluessel, int mehr)
 {
+    // One writer at a time (the program and the support centre share the store); a lock left
+    // by a killed process is taken over.
+    QLockFile sperre(file + QStringLiteral(".lock"));
+    if (!sperre.lock()) {
+        errno = EAGAIN;
+        return false;
+    }
     const QString kopie = file + QStringLiteral(".neu");
     QFile::remove(kopie);
     const auto scheitern = [&kopie](int nr) {
@@ -66,16 +73,19 @@ bool aendereSicher(const QString &file, const std::function<void(QSettings &)> &
         errno = nr ? nr : EIO;
         return false;
     };
-    QByteArray alt;
+    int vorher = 0;
     if (QFileInfo::exists(file)) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return scheitern(errno);
-        alt = f.readAll();
+        const QByteArray alt = f.readAll();
         QFile k(kopie);
         if (!k.open(QIODevice::WriteOnly | QIODevice::NewOnly) || k.write(alt) != alt.size() ||
             !k.flush())
             return scheitern(errno);
+        vorher = eintraege(kopie);
+        if (vorher < 0)
+            return scheitern(EIO);
     }
     errno = 0;
     {
@@ -87,16 +97,11 @@ bool aendereSicher(const QString &file, const std::function<void(QSettings &)> &
     }
     const int nr = errno;
     // What reached the disk: every entry of the store still there, the changed one included.
-    QFile k(kopie);
-    const QByteArray neu = k.open(QIODevice::ReadOnly) ? k.readAll() : QByteArray();
-    const int vorher = eintraege(alt), nachher = eintraege(neu);
-    // A name QSettings writes as it is must stand in the text (others it escapes).
-    bool schlicht = !name.isEmpty();
-    for (const char c : name)
-        schlicht = schlicht && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-    const bool ganz = !neu.isEmpty() && neu.endsWith('\n') &&
-                      (mehr > 0 ? nachher >= vorher && (!schlicht || neu.contains(name + '='))
-                                : nachher >= vorher + mehr);
+    const int nachher = eintraege(kopie);
+    const bool ganz =
+        nachher >= 0 &&
+        (mehr > 0 ? nachher >= vorher && QSettings(kopie, QSettings::IniFormat).contains(schluessel)
+                  : nachher >= vorher + mehr);
     if (!ganz)
         return scheitern(nr);
     if (!syncPfad(kopie, O_RDONLY) ||
@@ -117,7 +122,8 @@ QString Registry::storeFile(RegistryRoot root)
     if (root == RegistryRoot::CurrentUser)
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                QLatin1Char('/') + name;
-    const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    const QStringList all =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     const QString base = all.size() > 1 ? all.at(1) : QStringLiteral("/etc/xdg");
     return base + QLatin1Char('/') + name;
 }
@@ -170,36 +176,73 @@ QString Registry::readString(const QString &keyPath, const QString &valueName,
     return v ? v->toString() : defaultValue;
 }
 
+namespace {
+
+// The file a store's name stands for: a linked store is written where its link points.
+QString speicherDatei(const QString &name)
+{
+    const QFileInfo fi(name);
+    if (!fi.isSymLink())
+        return name;
+    const QString ziel = fi.canonicalFilePath();
+    return ziel.isEmpty() ? fi.symLinkTarget() : ziel;
+}
+
+// offen: false when the store could not be made or may not be written (then another store may
+// stand in); a write that failed after that leaves it true.
+bool schreibeIn(RegistryRoot root, const QString &keyPath, const QString &valueName,
+                const QVariant &value, bool &offen)
+{
+    const QString file = speicherDatei(Registry::storeFile(root));
+    const QFileInfo fi(file);
+    offen = false;
+    if (!QDir().mkpath(fi.absolutePath()))
+        return false;
+    if (fi.exists() ? !fi.isWritable() : !QFileInfo(fi.absolutePath()).isWritable()) {
+        errno = EACCES;
+        return false;
+    }
+    offen = true;
+    const QString key = settingsKey(keyPath, valueName);
+    return aendereSicher(
+        file, [&](QSettings &s) { s.setValue(key, value); }, key, 1);
+}
+
+} // namespace
+
 bool Registry::writeTo(RegistryRoot root, const QString &keyPath, const QString &valueName,
                        const QVariant &value)
 {
-    const QString file = storeFile(root);
-    const QFileInfo fi(file);
-    if (!QDir().mkpath(fi.absolutePath()))
-        return false;
-    if (fi.exists() ? !fi.isWritable() : !QFileInfo(fi.absolutePath()).isWritable())
-        return false;
-    const QString key = settingsKey(keyPath, valueName);
-    return aendereSicher(
-        file, [&](QSettings &s) { s.setValue(key, value); }, valueName.toUtf8(), 1);
+    bool offen = false;
+    return schreibeIn(root, keyPath, valueName, value, offen);
 }
 
 bool Registry::write(const QString &keyPath, const QString &valueName, const QVariant &value)
 {
-    return writeTo(RegistryRoot::CurrentUser, keyPath, valueName, value) ||
-           writeTo(RegistryRoot::LocalMachine, keyPath, valueName, value);
+    // The machine's store stands in only for a user store that cannot be opened; a write to
+    // it that failed is told with its own cause.
+    bool offen = false;
+    if (schreibeIn(RegistryRoot::CurrentUser, keyPath, valueName, value, offen))
+        return true;
+    if (offen)
+        return false;
+    const int nr = errno;
+    if (writeTo(RegistryRoot::LocalMachine, keyPath, valueName, value))
+        return true;
+    errno = nr;
+    return false;
 }
 
 bool Registry::deleteValue(RegistryRoot root, const QString &keyPath, const QString &valueName)
 {
-    const QString file = storeFile(root);
+    const QString file = speicherDatei(storeFile(root));
     if (!QFileInfo::exists(file))
         return false;
     const QString key = settingsKey(keyPath, valueName);
     if (!QSettings(file, QSettings::IniFormat).contains(key))
         return false;
     return aendereSicher(
-        file, [&](QSettings &t) { t.remove(key); }, valueName.toUtf8(), -1);
+        file, [&](QSettings &t) { t.remove(key); }, key, -1);
 }
 
 } // namespace qdplatform

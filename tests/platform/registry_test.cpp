@@ -1,8 +1,13 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace registry_test {
 
@@ -77,6 +82,65 @@ TEST_F(RegistryTest, WriteFallsBackToSystemStoreWhenUserStoreFails)
     ASSERT_TRUE(Registry::write(Registry::QardistoKey, QStringLiteral("ldwLog"), 1));
     EXPECT_EQ(Registry::readFrom(RegistryRoot::LocalMachine, Registry::QardistoKey,
                                  QStringLiteral("ldwLog"))->toInt(), 1);
+}
+
+TEST_F(RegistryTest, TwoWritersAtOnceKeepEveryValue)
+{
+    // The program and the support centre write the same store; neither loses the other's.
+    constexpr int kJe = 40;
+    std::atomic<int> fehler{0};
+    const auto schreiber = [&](const QString &vorsilbe) {
+        for (int i = 0; i < kJe; ++i)
+            if (!Registry::writeTo(RegistryRoot::CurrentUser, Registry::QardistoKey,
+                                   vorsilbe + QString::number(i), i))
+                ++fehler;
+    };
+    std::thread a(schreiber, QStringLiteral("a")), b(schreiber, QStringLiteral("b"));
+    a.join();
+    b.join();
+    EXPECT_EQ(fehler.load(), 0);
+    for (const QString v : {QStringLiteral("a"), QStringLiteral("b")})
+        for (int i = 0; i < kJe; ++i)
+            EXPECT_EQ(Registry::readFrom(RegistryRoot::CurrentUser, Registry::QardistoKey,
+                                         v + QString::number(i))
+                          .value_or(-1)
+                          .toInt(),
+                      i)
+                << v.toStdString() << i;
+}
+
+TEST_F(RegistryTest, AHandEditedStoreStillTakesChangesAndALinkStaysALink)
+{
+    ASSERT_TRUE(Registry::write(Registry::QardistoKey, QStringLiteral("ldwLog"), 1));
+    ASSERT_TRUE(Registry::write(Registry::QardistoKey, QStringLiteral("Sprache"), 0));
+    const QString user = dir.filePath(QStringLiteral("user/registry.ini"));
+    // A comment holding "=" and a repeated entry, as a hand edit leaves them; the store itself
+    // lives elsewhere behind a link.
+    const QString echt = dir.filePath(QStringLiteral("dotfiles.ini"));
+    {
+        QFile f(user);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("; Hinweis: ldwLog=1 heisst langsam\n");
+        f.close();
+        QFile::rename(user, echt);
+        ASSERT_TRUE(QFile::link(echt, user));
+        QFile e(echt);
+        ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+        const QByteArray text = e.readAll();
+        e.close();
+        const int i = text.indexOf("ldwLog=");
+        ASSERT_GE(i, 0);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        e.write(text.left(i) + "ldwLog=1\n" + text.mid(i));
+    }
+    ASSERT_TRUE(Registry::write(Registry::QardistoKey, QStringLiteral("ldwLog"), 0));
+    EXPECT_EQ(Registry::readFrom(RegistryRoot::CurrentUser, Registry::QardistoKey,
+                                 QStringLiteral("ldwLog"))->toInt(), 0);
+    EXPECT_EQ(Registry::readFrom(RegistryRoot::CurrentUser, Registry::QardistoKey,
+                                 QStringLiteral("Sprache"))->toInt(), 0);
+    EXPECT_TRUE(QFileInfo(user).isSymLink());
+    EXPECT_FALSE(Registry::readFrom(RegistryRoot::LocalMachine, Registry::QardistoKey,
+                                    QStringLiteral("ldwLog")).has_value());
 }
 
 } // namespace registry_test
