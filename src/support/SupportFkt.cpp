@@ -194,6 +194,7 @@ bool TSupportFkt::VerschiebeUpdateDateien(const QString &quelle, const QString &
         return false;
     }
     bool alle = true;
+    int verschoben = 0;
     for (const QFileInfo &fi :
          QDir(q).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!verschiebeDatei(fi.filePath(), z + fi.fileName())) {
@@ -201,8 +202,18 @@ bool TSupportFkt::VerschiebeUpdateDateien(const QString &quelle, const QString &
             fehler += QStringLiteral("Die Datei kann nicht verschoben werden (") +
                       qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + fi.filePath() +
                       QLatin1Char('\n');
+        } else {
+            ++verschoben;
         }
     }
+    // What already took effect is said: the program folder then holds part of the update.
+    if (!alle)
+        fehler += verschoben == 0
+                      ? QStringLiteral("Keine Datei des Updates wurde übernommen.\n")
+                      : QStringLiteral("%1 Datei(en) des Updates wurden schon übernommen; das "
+                                       "Update ist nur zum Teil eingespielt und muss wiederholt "
+                                       "werden.\n")
+                            .arg(verschoben);
     QDir().rmdir(q);
     return alle;
 }

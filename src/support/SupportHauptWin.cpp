@@ -516,8 +516,8 @@ bool Tschauptwin::VerschiebeUpdateDateien()
     if (TSupportFkt::VerschiebeUpdateDateien(UpdateFehlerDir, UpdateZielDir, fehler))
         return true;
     melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler +
-                               QStringLiteral("Die übrigen Dateien bleiben im Update-Ordner; "
-                                              "Qardisto wird ohne das Update gestartet."));
+                               QStringLiteral("Die nicht verschobenen Dateien bleiben im "
+                                              "Update-Ordner; Qardisto wird gestartet."));
     return false;
 }
 

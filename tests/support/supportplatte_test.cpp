@@ -427,6 +427,11 @@ TEST_F(SupportPlatte, TheTwoFolderMoveLosesNoFileAndSaysWhatStayedBehind)
         } else {
             eineDeutscheMeldung(l, "Das Update ist fehlgeschlagen.");
             EXPECT_EQ(start, (bin + "qardisto").toUtf8());
+            // What already took effect is not called absent.
+            const QString box = l.boxen.join('\n');
+            EXPECT_FALSE(box.contains("ohne das Update")) << box.toStdString();
+            if (geblieben < int(dateien.size()))
+                EXPECT_TRUE(box.contains("nur zum Teil eingespielt")) << box.toStdString();
         }
     }
 }
