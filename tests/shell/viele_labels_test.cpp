@@ -59,8 +59,8 @@ TEST(VieleLabels, EveryLabelOfMoreThanAHundredShowsItsPrintListOnThePrintPage)
     });
     {
         qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
-                                                {}, false));
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(), {},
+                                                false));
     }
     FileShellOperations::setFileChooser({});
     {
