@@ -661,6 +661,13 @@ int ToDatQSO::FreierSlot(TdbProject &projekt, enumLbWas was)
     for (int i = 1; i <= kQSOSlots; ++i)
         if ((*a)[size_t(i)].ProjectNr == kSlotFrei)
             return i;
+    // Only a complete close frees a slot; a table object closes its table without that. With
+    // every slot taken, one whose driver holds no open table serves the next project.
+    for (int i = 1; i <= kQSOSlots; ++i) {
+        const TdbTreiber *t = (*a)[size_t(i)].Treiber.get();
+        if (!t || (!t->IsamTreiber && !t->SqLiteTreiber))
+            return i;
+    }
     return -1;
 }
 

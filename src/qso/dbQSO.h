@@ -173,6 +173,7 @@ public:
 
     // Slot of the project's table for a purpose, -1 when none.
     int FindeSlot(TdbProject &projekt, enumLbWas was);
+    // A free slot for a purpose; with none free, one whose driver holds no open table; else -1.
     int FreierSlot(TdbProject &projekt, enumLbWas was);
 
 private:
