@@ -207,6 +207,8 @@ struct Tauschergebnis
 };
 // The journal put aside when it is refused.
 QString abgelehntesJournal(const QString &journal);
+// Every refused journal beside journal: the last one and the earlier ones under free names.
+QStringList abgelehnteJournale(const QString &journal);
 // A journal holds a few lines; more bytes are no journal of a restore.
 constexpr int64_t kJournalHoechstens = 256 * 1024;
 // Finishes a swap whose journal says it was complete, else puts the old files back. The

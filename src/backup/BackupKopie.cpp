@@ -1086,12 +1086,21 @@ void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
         if (x.alt.isEmpty())
             continue;
         const QString ziel = wohin ? wohin(x) : QString();
-        if (!ziel.isEmpty()) {
-            QFile::remove(ziel);
-            if (!dateiIO().umbenennen(x.alt, ziel))
-                QFile::copy(x.alt, ziel); // another file system
+        // The earlier copy at ziel is replaced only by a whole new one; an old file that could
+        // not be moved there keeps its second name.
+        bool weg = ziel.isEmpty();
+        if (!weg) {
+            weg = dateiIO().umbenennen(x.alt, ziel);
+            if (!weg) { // another file system
+                const QString temp = ziel + QStringLiteral(".qdtmp");
+                QFile::remove(temp);
+                weg = QFile::copy(x.alt, temp) && dateiIO().umbenennen(temp, ziel);
+                if (!weg)
+                    QFile::remove(temp);
+            }
         }
-        QFile::remove(x.alt);
+        if (weg)
+            QFile::remove(x.alt);
     }
     QFile::remove(journal);
 }
@@ -1099,6 +1108,23 @@ void beendeTausch(const QString &journal, const std::vector<Tausch> &t,
 QString abgelehntesJournal(const QString &journal)
 {
     return journal + QStringLiteral(".abgelehnt");
+}
+
+QStringList abgelehnteJournale(const QString &journal)
+{
+    // The refused journal and the earlier ones moved on to free names.
+    const QFileInfo fi(abgelehntesJournal(journal));
+    const QRegularExpression muster(QStringLiteral("^") +
+                                    QRegularExpression::escape(fi.fileName()) +
+                                    QStringLiteral("(\\.[0-9]+)?$"));
+    QStringList r;
+    const QDir d(fi.absolutePath());
+    for (const QString &n : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot,
+                                        QDir::Name))
+        if (muster.match(n).hasMatch())
+            r << d.filePath(n);
+    return r;
 }
 
 namespace {
@@ -1227,7 +1253,7 @@ QStringList reste(const QString &ordner)
         return r;
     // The names of a run and the free names behalte gives them.
     static const QRegularExpression muster(
-        QStringLiteral("\\.(qdneu|qdalt|qdzurueck)(\\.[0-9]+)?$|\\.qdneu\\.qdtmp$"),
+        QStringLiteral("\\.(qdneu|qdalt|qdzurueck)(\\.[0-9]+)?$|\\.(qdneu|qdalt)\\.qdtmp$"),
         QRegularExpression::CaseInsensitiveOption);
     const QDir d(ordner);
     for (const QString &n :

@@ -210,11 +210,17 @@ QString behalteneText(const QString &journal, const QString &schutz)
     dateien.removeDuplicates();
     if (dateien.isEmpty())
         return {};
+    // Every refused journal holds its run's files; all of them go before the files do.
+    QStringList schutze = qdbackup::abgelehnteJournale(journal);
+    if (!schutze.contains(schutz))
+        schutze.prepend(schutz);
     return Sprachtext(QStringLiteral(" Diese alten Fassungen und Kopien bleiben erhalten: ")) +
            dateien.join(QStringLiteral(", ")) +
-           Sprachtext(QStringLiteral(". Wenn Sie sie nicht mehr brauchen, löschen Sie die "
-                                     "Datei ")) +
-           schutz + Sprachtext(QStringLiteral("; der nächste Start entfernt sie dann."));
+           Sprachtext(QStringLiteral(". Wenn Sie sie nicht mehr brauchen, löschen Sie ")) +
+           (schutze.size() > 1 ? Sprachtext(QStringLiteral("die Dateien ")) +
+                                     schutze.join(QStringLiteral(", "))
+                               : Sprachtext(QStringLiteral("die Datei ")) + schutze.value(0)) +
+           Sprachtext(QStringLiteral("; der nächste Start entfernt sie dann."));
 }
 
 // Finishes or takes back an earlier swap; a journal that is none of this folder's restores is
@@ -876,8 +882,7 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
     const qdbackup::Tauschstand stand = e.stand;
     // A refused journal's run may have swapped files: the old ones under their second names
     // are then the only copies of the old data and stay.
-    const bool abgelehnt =
-        qdbase::existiertOhneLink(qdbackup::abgelehntesJournal(restoreJournal(daten)));
+    const bool abgelehnt = !qdbackup::abgelehnteJournale(restoreJournal(daten)).isEmpty();
     if (warBegonnen) {
         ::unlink(QFile::encodeName(begonnen).constData());
         syncOrdnerDerDatei(begonnen);
