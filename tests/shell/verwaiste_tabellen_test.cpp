@@ -261,10 +261,12 @@ protected:
             TdbQSO log_(akt, eLbLog, eDBFlushNein, eTreiberSQLite, true);
             TdbQSO liste(akt, eLbQSO, eDBFlushJa, eTreiberSQLite, true);
             int i = 0;
-            for (bool ok = log_.Erste(1, eDBLimitAll); ok; ok = log_.Naechste(true, true), ++i)
-                if (i % 2 == 0)
+            for (bool ok = log_.Erste(1, eDBLimitAll); ok; ok = log_.Naechste(true, true), ++i) {
+                if (i % 2 == 0) {
                     ASSERT_TRUE(
                         liste.CopyFrom(&log_, eDBcopyAddFastChecked, false, QString(), false));
+                }
+            }
         }
         FileShellOperations::setFileChooser({});
     }
