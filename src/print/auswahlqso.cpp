@@ -689,8 +689,8 @@ void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
 void Tauswahlqso::MeldeFehlgeschlagene(qddata::DbMeldungenHalten &sammler)
 {
     if (FehlgeschlageneKopien <= 0) {
-        auswahlMeldeMitGrund(sammler, QStringLiteral("Die Liste der auszudruckenden Einträge "
-                                                     "konnte nicht vollständig gespeichert werden"));
+        // nothing failed to be stored: what else went wrong is told as it came, once
+        sammler.ersteWeitergeben();
         return;
     }
     const QString was =
