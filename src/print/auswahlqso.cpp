@@ -69,6 +69,21 @@ private:
 
 namespace {
 
+// Tells in one box what was not stored and the cause the table layer held back; false when
+// nothing was held back.
+bool auswahlMeldeMitGrund(qddata::DbMeldungenHalten &sammler, const QString &was)
+{
+    if (sammler.erste().isEmpty())
+        return false;
+    const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+    sammler.verwerfen();
+    oMessages().qvFehler(Sprachtext(was) +
+                         (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                         QLatin1Char('.'));
+    return true;
+}
+
+
 constexpr int kBrowIdLinks = 33;
 constexpr int kBrowIdRechts = 34;
 constexpr int kBefehlEnter = 3;
@@ -498,6 +513,8 @@ void Tauswahlqso::RechtsNeuPositionieren()
 
 void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
 {
+    // One move, one message: the table layer's messages name the cause in it.
+    qddata::DbMeldungenHalten sammler;
     FehlgeschlageneKopien = 0;
     const int n = anzahlMarkiert();
     if (n > 0) {
@@ -516,7 +533,7 @@ void Tauswahlqso::btnLinksRechtsClick(QObject *sender)
         if (!SperreBrowRechtsUpdate)
             RechtsNeuPositionieren();
     }
-    MeldeFehlgeschlagene();
+    MeldeFehlgeschlagene(sammler);
 }
 
 bool Tauswahlqso::UebernehmeMarkierte()
@@ -669,17 +686,22 @@ void Tauswahlqso::merkeDruckliste(int32_t logNr, const QString &id)
         drucklisteIdAlle.insert(id);
 }
 
-void Tauswahlqso::MeldeFehlgeschlagene()
+void Tauswahlqso::MeldeFehlgeschlagene(qddata::DbMeldungenHalten &sammler)
 {
-    if (FehlgeschlageneKopien <= 0)
+    if (FehlgeschlageneKopien <= 0) {
+        // nothing failed to be stored: what else went wrong is told as it came, once
+        sammler.ersteWeitergeben();
         return;
-    oMessages().qvFehler(
+    }
+    const QString was =
         FehlgeschlageneKopien == 1
             ? QStringLiteral("Ein QSO konnte nicht in die Liste der auszudruckenden Einträge "
-                             "übernommen werden.")
+                             "übernommen werden")
             : QString::number(FehlgeschlageneKopien) +
                   QStringLiteral(" QSOs konnten nicht in die Liste der auszudruckenden Einträge "
-                                 "übernommen werden."));
+                                 "übernommen werden");
+    if (!auswahlMeldeMitGrund(sammler, was))
+        oMessages().qvFehler(was + QLatin1Char('.'));
 }
 
 void Tauswahlqso::RechtsEntfernen()
@@ -689,9 +711,12 @@ void Tauswahlqso::RechtsEntfernen()
     int ref = 0;
     if (!BrowRechts->GetRef(ref) || !dbQSOR->reloadRef(ref))
         return;
+    qddata::DbMeldungenHalten sammler;
     dbQSOR->Loesche();
     ZeigeZaehler();
     BrowRechts->RefreshBrow();
+    auswahlMeldeMitGrund(sammler, QStringLiteral("Der Eintrag konnte nicht aus der Liste der "
+                                                 "auszudruckenden Einträge entfernt werden"));
 }
 
 void Tauswahlqso::RechtsLeeren()
@@ -701,10 +726,13 @@ void Tauswahlqso::RechtsLeeren()
     if (oMessages().qvJaNeinFrage(QString(), QStringLiteral("Sicherheitsabfrage"),
                                   QStringLiteral("Alle ausgewählten Datensätze löschen ?"),
                                   false)) {
+        qddata::DbMeldungenHalten sammler;
         dbQSOR->LeereTabelle(false);
         ZeigeZaehler();
         if (BrowRechts)
             BrowRechts->SetAndUpdateBrowser(0, eBrowRefErste, true);
+        auswahlMeldeMitGrund(sammler, QStringLiteral("Die Liste der auszudruckenden Einträge "
+                                                     "konnte nicht geleert werden"));
     }
 }
 
@@ -782,6 +810,8 @@ void Tauswahlqso::MarkiereAlle()
     InFilter = true;
     StopFilter = false;
     setzeWalkKnoepfe(true);
+    // One run, one message that says what was not stored.
+    qddata::DbMeldungenHalten sammler;
     dbSelect->StartCache(true);
     try {
         dbSelect->LeereTabelle(false);
@@ -804,6 +834,7 @@ void Tauswahlqso::MarkiereAlle()
         BrowLinks->InvalidateBrowserScreen(true);
     InFilter = false;
     setzeWalkKnoepfe(false);
+    auswahlMeldeMitGrund(sammler, QStringLiteral("Die QSOs konnten nicht markiert werden"));
 }
 
 void Tauswahlqso::AuswahlAufheben()
@@ -815,7 +846,8 @@ void Tauswahlqso::AuswahlAufheben()
         lMarkiert->setText(QStringLiteral("0"));
     if (BrowLinks)
         BrowLinks->InvalidateBrowserScreen(true);
-    sammler.ersteWeitergeben();
+    auswahlMeldeMitGrund(sammler, QStringLiteral("Die Markierungen konnten nicht aufgehoben "
+                                                 "werden"));
 }
 
 // ---- criteria run
@@ -841,6 +873,7 @@ void Tauswahlqso::DatenauswahlAusfuehren()
     InFilter = true;
     StopFilter = false;
     FehlgeschlageneKopien = 0;
+    qddata::DbMeldungenHalten sammler;
     bool angehaengt = false;
     auto aufraeumen = [&] {
         if (angehaengt) {
@@ -922,7 +955,7 @@ void Tauswahlqso::DatenauswahlAusfuehren()
     } catch (const std::exception &) {
         aufraeumen();
     }
-    MeldeFehlgeschlagene();
+    MeldeFehlgeschlagene(sammler);
 }
 
 void Tauswahlqso::PruefeUndUebernimm()

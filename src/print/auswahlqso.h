@@ -23,6 +23,9 @@ class TqvBrow;
 class TqvPanel;
 
 class Tauswahlqso;
+namespace qddata {
+class DbMeldungenHalten;
+}
 
 namespace qdprint {
 // What moving one QSO did.
@@ -156,7 +159,7 @@ private:
     void ZeigeZaehler();
     void RechtsNeuPositionieren();
     void Anordnen(bool waagerecht);
-    void MeldeFehlgeschlagene();
+    void MeldeFehlgeschlagene(qddata::DbMeldungenHalten &sammler);
     void setzeWalkKnoepfe(bool laeuft);
     void merkeDruckliste(int32_t logNr, const QString &id);
     // Builds the numbers and identities of the print list again when its count changed.

@@ -770,14 +770,17 @@ void installiereDatenauswahl()
     importDienste().Datenauswahl = [](TdbProject *label) {
         if (!label)
             return;
-        // A disk that fails makes each table the selection opens fail alike: one message says
-        // it, as on the print page's path.
+        // A disk that fails makes each table the selection opens, and the settings it keeps
+        // on OK and on closing, fail alike: one message says it after the window closed. The
+        // window's own actions tell their failures themselves.
         qddata::DbMeldungenHalten meldungen;
         try {
-            Tauswahlqso form(nullptr, label, false, HauptWin);
+            {
+                Tauswahlqso form(nullptr, label, false, HauptWin);
+                if (form.BrowInitOK)
+                    form.ShowTransparentModal();
+            }
             meldungen.ersteWeitergeben();
-            if (form.BrowInitOK)
-                form.ShowTransparentModal();
         } catch (const std::exception &e) {
             meldungen.ersteWeitergeben();
             qdprogramm::trace(QStringLiteral("Datenauswahl: ") + QString::fromUtf8(e.what()));

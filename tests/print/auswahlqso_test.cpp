@@ -23,6 +23,7 @@
 #include "qso/dbqso_fixture.h"
 #include "shell/HauptWinDienste.h"
 #include "support/modal_runner.h"
+#include "support/volldisk.h"
 #include "ui/ScreenSS.h"
 #include "ui/qvBitBtn.h"
 
@@ -1192,5 +1193,67 @@ TEST_F(AuswahlQSOTest, SavedSelectionReplacesAllEightRowsWithValuesOfAtMost100Ch
         EXPECT_EQ(w->AuswahlQSOEintraegeNur[i].FeldNr, qdprint::kKeinFeld) << i;
     EXPECT_EQ(qdqso::bedingungText(w->AuswahlQSOEintraegeNicht[2]), QStringLiteral("FT8"));
     EXPECT_EQ(w->AuswahlQSOEintraegeNicht[0].FeldNr, qdprint::kKeinFeld);
+}
+// On a full disk each action of the selection tells once what was not stored and why.
+class AuswahlQSOPlatte : public AufVollerPlatte<AuswahlQSOTest>
+{
+};
+
+TEST_F(AuswahlQSOPlatte, EachActionOnAFullDiskGivesOneBoxThatSaysWhatFailedAndWhy)
+{
+    QList<int32_t> nrs;
+    for (int i = 0; i < 3; ++i)
+        nrs << neuesQSO(projekt.get(), QStringLiteral("DL%1AB").arg(i),
+                        QStringLiteral("02.03.2024"))
+                   .nr;
+    Tauswahlqso &s = oeffne();
+    // the list's current QSO is the last: the first two go to the print list
+    for (int i = 0; i < 2; ++i) {
+        lade(nrs[i]);
+        s.btnLinksRechtsClick(nullptr);
+    }
+    ASSERT_EQ(druckliste().size(), 2);
+
+    const struct
+    {
+        const char *was;
+        bool markiert; // the marks before the action
+        TqvBitBtn *Tauswahlqso::*knopf;
+        const char *satz; // what the one box says was not stored
+    } faelle[] = {
+        {">", false, &Tauswahlqso::btnLinksRechts,
+         "Ein QSO konnte nicht in die Liste der auszudruckenden Einträge übernommen werden"},
+        {"> with marks", true, &Tauswahlqso::btnLinksRechts,
+         "Die markierten QSOs konnten nicht in die Liste der auszudruckenden Einträge "
+         "übernommen werden"},
+        {"Auswahl aufheben", true, &Tauswahlqso::btnAuswahlAufheben,
+         "Die Markierungen konnten nicht aufgehoben werden"},
+        {"alle auswählen", false, &Tauswahlqso::btnAlleAuswaehlen,
+         "Die QSOs konnten nicht markiert werden"},
+        {"Eintrag entfernen", false, &Tauswahlqso::btnRechtsEntfernen,
+         "Der Eintrag konnte nicht aus der Liste der auszudruckenden Einträge entfernt werden"},
+        {"rechts leeren", false, &Tauswahlqso::btnRechtsLeeren,
+         "Die Liste der auszudruckenden Einträge konnte nicht geleert werden"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        (f.markiert ? s.btnAlleAuswaehlen : s.btnAuswahlAufheben)->click();
+        ASSERT_EQ(s.anzahlMarkiert(), f.markiert ? 3 : 0);
+        meldungen.clear();
+        dialoge.clear();
+        platte->voll = true;
+        (s.*f.knopf)->click();
+        platte->voll = false;
+        QStringList alle = meldungen + dialoge;
+        // the questions asked before are no messages
+        alle.removeIf([](const QString &t) { return t.contains(QLatin1Char('?')); });
+        EXPECT_EQ(alle.size(), 1) << alle.join('\n').toStdString();
+        if (alle.isEmpty())
+            continue;
+        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(f.satz))) << alle[0].toStdString();
+        EXPECT_TRUE(alle[0].contains(QStringLiteral("Der Datenträger ist voll")))
+            << alle[0].toStdString();
+    }
+    EXPECT_EQ(druckliste().size(), 2);
 }
 } // namespace auswahlqso_test

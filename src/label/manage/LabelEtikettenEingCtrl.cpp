@@ -1,3 +1,5 @@
+#include <optional>
+#include "data/dbMeldung.h"
 #include "label/manage/LabelEtikettenEingCtrl.h"
 
 #include "label/manage/LabelFormTeile.h"
@@ -343,10 +345,17 @@ bool TLabelFkt::HoleEtiketteGruppeName(QString &UebEtikette)
 
 void TLabelFkt::ZeigeEditEtiketten(bool, QWidget *, const QString &, const QString &)
 {
+    // Opening reads and sets up the format tables: on a failing disk each fails alike, one
+    // message says it before the window opens.
+    std::optional<qddata::DbMeldungenHalten> halten(std::in_place);
     try {
         TLabelEtikettenEingCtrl ctrl(nullptr, true, QString(), QString());
+        halten->ersteWeitergeben();
+        halten.reset();
         ctrl.Execute();
     } catch (const std::exception &e) {
+        if (halten)
+            halten->ersteWeitergeben();
         TProgrammFkt::SQLMonitor(QStringLiteral("TLabelFkt.ZeigeEditEtiketten: ") +
                                  QString::fromLocal8Bit(e.what()));
     }

@@ -1,3 +1,5 @@
+#include <optional>
+#include "data/dbMeldung.h"
 #include "label/manage/LabelKartenEingCtrl.h"
 
 #include "label/manage/LabelFormTeile.h"
@@ -241,6 +243,11 @@ bool TLabelFkt::HoleKarteGruppeName(QString &UebKarte)
 void TLabelFkt::ZeigeEditKarten(bool, QWidget *, const QString &, const QString &)
 {
     // The embedded layout exists only with the modern layout: the screen runs modally.
+    // Opening reads and sets up the format tables: on a failing disk each fails alike,
+    // one message says it before the window opens.
+    std::optional<qddata::DbMeldungenHalten> halten(std::in_place);
     TLabelKartenEingCtrl ctrl(nullptr, true, QString(), QString());
+    halten->ersteWeitergeben();
+    halten.reset();
     ctrl.Execute();
 }
