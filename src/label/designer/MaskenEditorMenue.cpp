@@ -264,11 +264,8 @@ void TMaskenEditorqd4::mmZurcksetzenClick()
             Sprachtext(QStringLiteral("Zustand nach dem letzten Speichern wiederherstellen?")),
             false))
         return;
-    // the state stored last has the logbook stored last
-    st->VerwirfLogbuchAenderung();
-    st->LeereBlatt();
-    st->LoadLabel();
-    st->AktElementInEigenschaften();
+    // the state stored last has the logbook and the format stored last
+    st->Zuruecksetzen();
     Ctrl->NeuZeichnen();
 }
 

@@ -320,12 +320,9 @@ void TMaskenEditor::mmZuruecksetzenClick()
                                    Sprachtext(QStringLiteral("Alle Objekte löschen?")), false))
         return;
     blatt_->BeendeDrehung();
-    if (TLabelMaskenEditorCtrl *s = st()) {
-        // the state stored last has the logbook stored last
-        s->VerwirfLogbuchAenderung();
-        s->LeereBlatt();
-        s->LoadLabel();
-    }
+    // the state stored last has the logbook and the format stored last
+    if (TLabelMaskenEditorCtrl *s = st())
+        s->Zuruecksetzen();
     BlattAnsicht->update();
 }
 
