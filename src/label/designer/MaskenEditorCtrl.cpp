@@ -266,9 +266,6 @@ void TLabelMaskenEditorCtrl::Zuruecksetzen()
     VerwirfLogbuchAenderung();
     VerwirfFormatAenderung();
     LeereBlatt();
-    // the stored format on the sheet, the stored logbook and format in the panels
-    Layout().LabelNeuLaden();
-    AktElementInEigenschaften();
 }
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)

@@ -145,8 +145,8 @@ public:
     // Puts back the card, label stock and e-mail kind of the label row's buffer as they were
     // loaded or stored last.
     void VerwirfFormatAenderung();
-    // Every change since the last save goes: the row's buffer, the sheet and every panel show
-    // the label as stored, as a fresh open does.
+    // Every change since the last save goes: the row's buffer holds the label as stored and
+    // the sheet is empty; the layout then loads the stored design and refreshes its panels.
     void Zuruecksetzen();
     // A logbook change saved with the design: the tables the label named before it go.
     void LogbuchAenderungUebernehmen();

@@ -266,6 +266,11 @@ void TMaskenEditorqd4::mmZurcksetzenClick()
         return;
     // the state stored last has the logbook and the format stored last
     st->Zuruecksetzen();
+    // sheet, format box and logbook panel as a fresh open shows them; the steps stay undoable
+    QString fehler;
+    if (!zeigeGespeichertesLabel(fehler))
+        LabelMeldung()(Sprachtext(QStringLiteral("Maskeneditor")), fehler);
+    st->AktElementInEigenschaften();
     Ctrl->NeuZeichnen();
 }
 

@@ -321,8 +321,10 @@ void TMaskenEditor::mmZuruecksetzenClick()
         return;
     blatt_->BeendeDrehung();
     // the state stored last has the logbook and the format stored last
-    if (TLabelMaskenEditorCtrl *s = st())
+    if (TLabelMaskenEditorCtrl *s = st()) {
         s->Zuruecksetzen();
+        LabelNeuLaden();
+    }
     BlattAnsicht->update();
 }
 
