@@ -96,6 +96,7 @@ QByteArray entwurfStand(const TLabelMaskenEditorCtrl &st, TQvBlatt &blatt)
 bool TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
 {
     TQvBlatt *blatt = Blattcontainer();
+    verworfen_ = false;
     if (!LabelGeladen || !dbLabel || !blatt)
         return true;
     if (mitFrage) {
@@ -107,6 +108,8 @@ bool TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
             return false;
         case SpeichernAntwort::Verwerfen:
             VerwirfLogbuchAenderung();
+            VerwirfFormatAenderung();
+            verworfen_ = true;
             // answered for this state: the way out that follows does not ask again
             gesicherterStand_ = entwurfStand(*this, *blatt);
             return true;
@@ -124,6 +127,9 @@ bool TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
         return false;
     }
     gesicherterStand_ = entwurfStand(*this, *blatt);
+    gesichertesFormat_.emplace();
+    getAktKarteEtikName(gesichertesFormat_->karte, gesichertesFormat_->etikette,
+                        gesichertesFormat_->eMailTyp);
     // a logbook change is now the user's
     LogbuchAenderungUebernehmen();
     return true;
@@ -234,6 +240,32 @@ void TLabelMaskenEditorCtrl::LoadLabel()
     LabelBlattFkt().LoadLabel(*blatt, nullptr, *dbLabel, false, blatt);
     LabelGeladen = true;
     gesicherterStand_ = entwurfStand(*this, *blatt);
+    gesichertesFormat_.emplace();
+    getAktKarteEtikName(gesichertesFormat_->karte, gesichertesFormat_->etikette,
+                        gesichertesFormat_->eMailTyp);
+}
+
+void TLabelMaskenEditorCtrl::VerwirfFormatAenderung()
+{
+    if (!gesichertesFormat_ || !dbLabel)
+        return;
+    QString karte, etikette;
+    uint8_t mail = 0;
+    getAktKarteEtikName(karte, etikette, mail);
+    const TFormat &f = *gesichertesFormat_;
+    if (karte == f.karte && etikette == f.etikette && mail == f.eMailTyp)
+        return;
+    // only the buffer: the stored row never held the other format
+    dbLabel->set_Karte(f.karte);
+    dbLabel->set_Etikette(f.etikette);
+    dbLabel->setEMailTyp(f.eMailTyp);
+}
+
+void TLabelMaskenEditorCtrl::Zuruecksetzen()
+{
+    VerwirfLogbuchAenderung();
+    VerwirfFormatAenderung();
+    LeereBlatt();
 }
 
 void TLabelMaskenEditorCtrl::SetGeaendertVermerk(bool b)

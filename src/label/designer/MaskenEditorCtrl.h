@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QtCore/qnamespace.h>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QMenuBar;
@@ -141,6 +142,12 @@ public:
     // Puts back the label row's buffer of a logbook change not saved yet; the tables it built
     // go.
     void VerwirfLogbuchAenderung();
+    // Puts back the card, label stock and e-mail kind of the label row's buffer as they were
+    // loaded or stored last.
+    void VerwirfFormatAenderung();
+    // Every change since the last save goes: the row's buffer holds the label as stored and
+    // the sheet is empty; the layout then loads the stored design and refreshes its panels.
+    void Zuruecksetzen();
     // A logbook change saved with the design: the tables the label named before it go.
     void LogbuchAenderungUebernehmen();
     void InitialisiereDrucker();
@@ -383,6 +390,19 @@ public:
     bool LabelGeladen = false;
     // The design and its format as loaded or stored last.
     QByteArray gesicherterStand_;
+    // The format as loaded or stored last.
+    struct TFormat
+    {
+        QString karte, etikette;
+        uint8_t eMailTyp = 0;
+    };
+    std::optional<TFormat> gesichertesFormat_;
+    // The last leave question was answered "Nein": the design on the sheet is no longer the
+    // user's.
+    bool verworfen_ = false;
+    // After a leave question answered "Nein" and no other label opened: the stored label on
+    // the sheet and in the panels.
+    void zeigeGespeichertWennVerworfen();
     // The label row as stored, and the tables of the pending logbook change, from the first
     // logbook change since the last save.
     struct TLogbuchVorher;

@@ -840,6 +840,16 @@ void TMaskenEditorqd4::LabelblattZentrieren()
 
 bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
 {
+    if (!zeigeGespeichertesLabel(fehler))
+        return false;
+    // Another design: the steps of the previous one are no history of this one.
+    Ctrl->NeueUndoHistorie();
+    Ctrl->Saveundo();
+    return true;
+}
+
+bool TMaskenEditorqd4::zeigeGespeichertesLabel(QString &fehler)
+{
     TLabelMaskenEditorCtrl *st = Ctrl->Ctrl;
     blatt_->LoescheMarkierung();
     blatt_->Elemente.Clear();
@@ -853,9 +863,6 @@ bool TMaskenEditorqd4::LabelNeuLaden(QString &fehler)
     ZoomProzent(100, 0, 0);
     setWindowTitle(st->GetEditorCaption());
     st->LoadLabel();
-    // Another design: the steps of the previous one are no history of this one.
-    Ctrl->NeueUndoHistorie();
-    Ctrl->Saveundo();
     fuelleFormatGruppe();
     PlatziereAutovorschau();
     BlattAnsicht->update();

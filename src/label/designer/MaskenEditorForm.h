@@ -61,6 +61,9 @@ public:
     void zeigeArbeitsansicht();
     // The format list, name and logbook from the label row.
     void fuelleFormatGruppe();
+    // The label as its row holds it on the sheet, in the format box and the logbook panel;
+    // the undo history stays. False with the cause when its format cannot be read.
+    bool zeigeGespeichertesLabel(QString &fehler);
     void deaktiviereInHaupt();
     void ZoomProzent(double prozent, int32_t x, int32_t y) override;
     void ShowVorlageHinweis() override;

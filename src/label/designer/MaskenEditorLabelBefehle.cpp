@@ -145,6 +145,7 @@ void TLabelMaskenEditorCtrl::LabelOeffnen(TQvBlatt &)
         return;
     }
     dbLabel->FindeGruppeName(g, n, 0);
+    zeigeGespeichertWennVerworfen();
 }
 
 void TLabelMaskenEditorCtrl::NeuesLabel()
@@ -158,6 +159,17 @@ void TLabelMaskenEditorCtrl::NeuesLabel()
         return;
     }
     dbLabel->FindeGruppeName(g, n, 0);
+    zeigeGespeichertWennVerworfen();
+}
+
+void TLabelMaskenEditorCtrl::zeigeGespeichertWennVerworfen()
+{
+    // "Nein" to the save question, then no other label: the discarded design goes too
+    if (!std::exchange(verworfen_, false))
+        return;
+    LeereBlatt();
+    Layout().LabelNeuLaden();
+    AktElementInEigenschaften();
 }
 
 namespace {

@@ -264,10 +264,12 @@ void TMaskenEditorqd4::mmZurcksetzenClick()
             Sprachtext(QStringLiteral("Zustand nach dem letzten Speichern wiederherstellen?")),
             false))
         return;
-    // the state stored last has the logbook stored last
-    st->VerwirfLogbuchAenderung();
-    st->LeereBlatt();
-    st->LoadLabel();
+    // the state stored last has the logbook and the format stored last
+    st->Zuruecksetzen();
+    // sheet, format box and logbook panel as a fresh open shows them; the steps stay undoable
+    QString fehler;
+    if (!zeigeGespeichertesLabel(fehler))
+        LabelMeldung()(Sprachtext(QStringLiteral("Maskeneditor")), fehler);
     st->AktElementInEigenschaften();
     Ctrl->NeuZeichnen();
 }

@@ -320,11 +320,10 @@ void TMaskenEditor::mmZuruecksetzenClick()
                                    Sprachtext(QStringLiteral("Alle Objekte löschen?")), false))
         return;
     blatt_->BeendeDrehung();
+    // the state stored last has the logbook and the format stored last
     if (TLabelMaskenEditorCtrl *s = st()) {
-        // the state stored last has the logbook stored last
-        s->VerwirfLogbuchAenderung();
-        s->LeereBlatt();
-        s->LoadLabel();
+        s->Zuruecksetzen();
+        LabelNeuLaden();
     }
     BlattAnsicht->update();
 }

@@ -182,8 +182,9 @@ void TLabelMaskenEditorQD4Ctrl::FertigZurLabelliste()
 
 void TLabelMaskenEditorQD4Ctrl::Abbruch()
 {
-    // a logbook change not saved goes with the rest
+    // a logbook or format change not saved goes with the rest
     Ctrl->VerwirfLogbuchAenderung();
+    Ctrl->VerwirfFormatAenderung();
     if (!eingebettet()) {
         // Nothing is saved on the way out.
         if (Editor) {

@@ -12,6 +12,7 @@
 #include "label/elements/QvPlatzhalter.h"
 #include "label/formats/LabelVorlageAnpassung.h"
 #include "support/modal_runner.h"
+#include "programmdialoge.h"
 #include "ui/qvBitBtn.h"
 
 #include <QAbstractButton>
@@ -469,6 +470,118 @@ TEST_F(LogbuchWechsel, APendingChangeIsMarkedUntilSavedOrPutBack)
     EXPECT_TRUE(markiert());
     menuePunkt(QStringLiteral("Speichern"))->trigger();
     EXPECT_FALSE(markiert());
+}
+
+// What the editor shows of the label's format and logbook, and the format its row holds.
+struct Anzeige
+{
+    QString format, datei, groesse, karte, etikette;
+    double breite = 0, hoehe = 0;
+    bool operator==(const Anzeige &) const = default;
+    friend void PrintTo(const Anzeige &a, std::ostream *os)
+    {
+        *os << a.format.toStdString() << " | " << a.datei.toStdString() << " | "
+            << a.groesse.toStdString() << " | " << a.breite << " x " << a.hoehe << " mm | card "
+            << a.karte.trimmed().toStdString() << " | stock " << a.etikette.trimmed().toStdString();
+    }
+};
+
+// A logbook change and another format put back by "Zurücksetzen", by "Nein" to the save
+// question of "Öffnen..." with no other label chosen, and by "Nein" when the editor is left:
+// the sheet, the format box and the logbook panel show the label as stored, and its row holds
+// the stored format (nothing discarded is written back later).
+TEST_F(LogbuchWechsel, PuttingBackShowsTheStoredLabelEverywhere)
+{
+    ASSERT_NO_FATAL_FAILURE(etikettA4Drei8());
+    label->set_Karte(QString());
+    label->set_Etikette(EtikKarteSchluessel(QStringLiteral("Marke"), QStringLiteral("A4 3x8")));
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    const QString anderer = schreibe(QStringLiteral("anderer.adi"), zweiterLog());
+    qdbase::Seam<bool(enumLabelListeTyp, QString &, bool)>::Scoped dialog{LabelListeDialog(),
+                                                                         programmListeDialog()};
+    const auto oeffne = [&] {
+        ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+        ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+        ctrl->QD4Ctrl->AktiviereNachInit();
+    };
+    const auto anzeige = [&] {
+        TQvEtik &o = form()->Blatt().LabelBlatt;
+        return Anzeige{form()->cFormat->currentText(), form()->lDatei->text(),
+                       form()->lformatlabel->text(),  label->_Karte(),
+                       label->_Etikette(),            o.Widthmm.mm(),
+                       o.Heightmm.mm()};
+    };
+    const auto markiert = [&] { return form()->lGeandert->text() == QStringLiteral("Geändert"); };
+    // another logbook bound, then the QSL card chosen in the format box
+    const auto aendere = [&](const Anzeige &gespeichert) {
+        datei = anderer;
+        {
+            ModalAnswer m(bindeUndOrdneZu());
+            menuePunkt(QStringLiteral("anderes Logbuch zuordnen"))->trigger();
+        }
+        form()->cFormat->setFocus();
+        QTest::keyClick(form()->cFormat, Qt::Key_Home);
+        const Anzeige a = anzeige();
+        EXPECT_EQ(a.format, QString::fromUtf8(kFormatAuswahl[0]));
+        EXPECT_TRUE(a.datei.contains(QStringLiteral("anderer.adi"))) << a.datei.toStdString();
+        EXPECT_NE(a.breite, gespeichert.breite);
+        EXPECT_TRUE(markiert());
+    };
+    // "Nein" to the save question; any other window is cancelled
+    const auto neinSonstAbbruch = [](TqvForm &f) {
+        if (auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein")))
+            return nein->click();
+        f.setModalResult(mrCancel);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(oeffne());
+    const Anzeige gespeichert = anzeige();
+    ASSERT_EQ(gespeichert.format, QString::fromUtf8(kFormatAuswahl[2]));
+    ASSERT_TRUE(gespeichert.datei.contains(QStringLiteral("contest.adi")));
+
+    struct Fall
+    {
+        const char *name;
+        std::function<void()> zuruecknehmen;
+    };
+    const Fall faelle[] = {
+        {"Zurücksetzen",
+         [&] {
+             ModalAnswer ja(press(QStringLiteral("BitBtnJa")));
+             menuePunkt(QStringLiteral("Zurücksetzen"))->trigger();
+         }},
+        {"Öffnen, Nein, no other label",
+         [&] {
+             ModalAnswer m(neinSonstAbbruch);
+             menuePunkt(QStringLiteral("Öffnen..."))->trigger();
+             EXPECT_GE(m.calls, 2);
+         }},
+        {"left with Nein, opened again",
+         [&] {
+             {
+                 ModalAnswer m(neinSonstAbbruch);
+                 menuePunkt(QStringLiteral("Beenden und zur Startseite"))->trigger();
+                 EXPECT_EQ(m.calls, 1);
+             }
+             ctrl.reset();
+             oeffne();
+         }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        aendere(gespeichert);
+        f.zuruecknehmen();
+        EXPECT_EQ(anzeige(), gespeichert);
+        EXPECT_FALSE(markiert());
+        EXPECT_FALSE(ctrl->EntwurfGeaendert());
+    }
+    // what a restart finds
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+    EXPECT_EQ(l._Etikette(), gespeichert.etikette);
+    EXPECT_TRUE(l.ImportDatei().contains(QStringLiteral("contest.adi")));
 }
 
 } // namespace logbuchwechsel_test
