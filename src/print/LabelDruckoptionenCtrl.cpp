@@ -392,8 +392,12 @@ public:
     ~TTestdruckJob()
     {
         qdprint::TPrintSS &ps = qdprint::oPrintSS();
-        if (laeuft_)
-            ps.Enddoc();
+        // output that could not be written is said, not left as a finished test print
+        if (laeuft_ && !ps.Enddoc() && std::uncaught_exceptions() == 0)
+            DruckoptionenHinweis()(Sprachtext(QStringLiteral("Drucktest")), QString(),
+                                   Sprachtext(QStringLiteral("Der Testdruck konnte nicht "
+                                                             "geschrieben werden: %1."))
+                                       .arg(ps.drucker.EnddocFehler()));
         if (datei_)
             ps.drucker.setPdfDatei(QString());
     }

@@ -423,7 +423,12 @@ bool TToolsListeDruckFkt::DruckeListe(TZDVonBis &zd, const PFortschrittListendru
             ps.Enddoc();
             throw;
         }
-        ps.Enddoc();
+        if (!ps.Enddoc()) {
+            ergebnis = false;
+            oMessages().qvFehler(Sprachtext(QStringLiteral("Der Druck konnte nicht geschrieben "
+                                                           "werden: %1."))
+                                     .arg(ps.drucker.EnddocFehler()));
+        }
     } catch (const std::exception &e) {
         qdbase::SQLMonitor(QStringLiteral("TToolsListeDruckFkt.DruckeListe Fehler: ") +
                            QString::fromUtf8(e.what()));

@@ -17,6 +17,7 @@
 #include "label/druck/PrintSS.h"
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
+#include "print/DruckerWahlForm.h"
 #include "print/LabelListeGedrucktForm.h"
 #include "print/auswahlqso.h"
 #include "print/dbGedruckt.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
@@ -590,6 +592,74 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
     EXPECT_TRUE(zeilen(eLbQSO).isEmpty());
     EXPECT_EQ(gedruckt(), vorherGedruckt + 2);
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
+}
+
+// Three QSOs in the print list, "Drucken" into a PDF file chosen in the printer window, the disk
+// full from the OK on (the file on a device that takes no byte, the databases on the disk that
+// fails): one box that says the print was not written and nothing marked, no result list,
+// the print list as it was and no cut-short file left behind.
+TEST_F(DruckSeitePlattenfall, APrintWhoseFileCannotBeWrittenIsOneMessageAndOffersNoResult)
+{
+    {
+        Tauswahlqso *s = auswahlGefuellt();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->dbQSOL->Erste(eKAll, eDBLimitAll));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s->UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+            if (i < 2) {
+                ASSERT_TRUE(s->dbQSOL->Naechste(true, true));
+            }
+        }
+    }
+    seite->btnDruckEndevx4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->imgdruckenlogoClick();
+    const QStringList liste = zeilen(eLbQSO);
+    ASSERT_EQ(liste.size(), 3);
+    ASSERT_TRUE(qdprint::oPrintSS().drucker.pdfDatei().isEmpty());
+    const QString pdf = dir.file("druck.pdf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pdf));
+
+    QStringList formen;
+    boxen.clear();
+    qdtest::ModalAnswer a([&](TqvForm &f) {
+        formen << QString::fromLatin1(f.metaObject()->className());
+        if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(&f)) {
+            d->cbDrucker->setCurrentIndex(
+                d->cbDrucker->findText(qdprint::TDruckerWahlForm::PdfEintrag()));
+            d->ePdfDatei->setText(pdf);
+            platte->stelle = VollePlatte::Stelle::Schreiben;
+            platte->fehler = SQLITE_FULL;
+            platte->voll = true;
+            d->btnOK->click();
+            return;
+        }
+        const QString text = qdtest::beschriftungen(f);
+        if (text.contains(QStringLiteral("Überschreiben?"))) {
+            f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))->click();
+            return;
+        }
+        boxen << text;
+        for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
+            if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                b->click();
+                return;
+            }
+        f.setModalResult(mrCancel);
+    });
+    seite->btnDruck->click();
+    QCoreApplication::processEvents();
+    platte->voll = false;
+    ASSERT_TRUE(formen.contains(QStringLiteral("qdprint::TDruckerWahlForm")))
+        << qPrintable(formen.join('\n'));
+    EXPECT_FALSE(formen.contains(QStringLiteral("TLabelListeGedrucktForm")))
+        << qPrintable(formen.join('\n'));
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht geschrieben werden"))) << qPrintable(boxen[0]);
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("kein QSO als gedruckt vermerkt")))
+        << qPrintable(boxen[0]);
+    EXPECT_EQ(zeilen(eLbQSO), liste);
+    EXPECT_FALSE(QFileInfo(pdf).isFile());
 }
 
 // All QSOs marked with "alle auswählen" in "QSOs zum Druck auswählen" and moved with the arrow

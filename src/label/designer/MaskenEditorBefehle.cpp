@@ -300,7 +300,12 @@ bool TLabelMaskenEditorCtrl::MaskDruck()
                              QString::fromLocal8Bit(e.what()));
         return false;
     }
-    druck.Enddoc();
+    if (!druck.Enddoc()) {
+        oMessages().qvFehler(Sprachtext(QStringLiteral("Der Probedruck konnte nicht geschrieben "
+                                                       "werden: %1."))
+                                 .arg(druck.drucker.EnddocFehler()));
+        return false;
+    }
     return true;
 }
 

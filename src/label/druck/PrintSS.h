@@ -83,7 +83,7 @@ public:
     int getAnzPrinter() const { return drucker.getAnzPrinter(); }
     bool BegindocPrim(const QString &titel) { return drucker.BegindocPrim(titel); }
     void setTitel(const QString &s) { drucker.setTitel(s); }
-    void Enddoc() { drucker.Enddoc(); }
+    bool Enddoc() { return drucker.Enddoc(); }
     void newpage() { drucker.newpage(); }
     bool IsPrinting() const { return drucker.Printing(); }
     int getPageNumber() const { return drucker.getPageNumber(); }

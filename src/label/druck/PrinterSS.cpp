@@ -1,9 +1,12 @@
 #include "label/druck/PrinterSS.h"
 
 #include "base/BaseHooks.h"
+#include "base/Sprache.h"
 #include "label/druck/Length.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -259,11 +262,46 @@ bool QPrinterGeraet::neueSeite()
 
 bool QPrinterGeraet::beende()
 {
+    fehler_.clear();
     if (!maler_)
         return false;
-    const bool ok = maler_->end();
+    bool ok = maler_->end();
     maler_.reset();
+    // The PDF engine reports no failed write: the file tells whether it was written whole.
+    const QString datei = p_.outputFileName();
+    if (ok && p_.outputFormat() == QPrinter::PdfFormat && !datei.isEmpty() &&
+        !pdfVollstaendig(datei)) {
+        ok = false;
+        fehler_ = Sprachtext(QStringLiteral("Die Datei „%1“ konnte nicht vollständig geschrieben "
+                                            "werden (Datenträger voll oder nicht beschreibbar)"))
+                      .arg(QDir::toNativeSeparators(datei));
+        // a file cut short is no print: it does not stay behind as one
+        QFile::remove(datei);
+    }
     return ok;
+}
+
+bool pdfVollstaendig(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 groesse = f.size();
+    if (groesse < 16)
+        return false;
+    const qint64 ende = std::min<qint64>(groesse, 1024);
+    if (!f.seek(groesse - ende))
+        return false;
+    const QByteArray schluss = f.read(ende);
+    const qsizetype s = schluss.lastIndexOf("startxref");
+    if (s < 0 || schluss.indexOf("%%EOF", s) < 0)
+        return false;
+    bool zahl = false;
+    const qint64 xref =
+        schluss.mid(s + 9, schluss.indexOf("%%EOF", s) - s - 9).trimmed().toLongLong(&zahl);
+    if (!zahl || xref <= 0 || xref >= groesse || !f.seek(xref))
+        return false;
+    return f.read(4) == "xref";
 }
 
 QPaintDevice *QPrinterGeraet::messGeraet()
@@ -434,11 +472,18 @@ bool TPrinterSS::BegindocPrim(const QString &titel)
     return druckt_;
 }
 
-void TPrinterSS::Enddoc()
+bool TPrinterSS::Enddoc()
 {
-    if (druckt_)
-        geraet()->beende();
+    endFehler_.clear();
+    bool ok = true;
+    if (druckt_) {
+        DruckGeraet *g = geraet();
+        ok = g->beende();
+        if (!ok)
+            endFehler_ = g->fehler();
+    }
     druckt_ = false;
+    return ok;
 }
 
 void TPrinterSS::newpage()

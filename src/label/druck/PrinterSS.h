@@ -104,7 +104,9 @@ public:
     virtual QPoint versatzPix() const = 0;
     virtual bool beginne(const QString &titel) = 0;
     virtual bool neueSeite() = 0;
+    // False when the job's output could not be written whole; the cause in fehler().
     virtual bool beende() = 0;
+    virtual QString fehler() const { return {}; }
     virtual QPainter *painter() = 0;
     // Device for measuring text outside a job.
     virtual QPaintDevice *messGeraet() = 0;
@@ -151,13 +153,19 @@ public:
     bool beginne(const QString &titel) override;
     bool neueSeite() override;
     bool beende() override;
+    QString fehler() const override { return fehler_; }
     QPainter *painter() override { return maler_.get(); }
     QPaintDevice *messGeraet() override;
 
 private:
     QPrinter &p_;
     std::unique_ptr<QPainter> maler_;
+    QString fehler_;
 };
+
+// Whether a PDF file is whole: its cross-reference table lies where its trailer says. A
+// write that failed on the way leaves it shorter, empty or without its end.
+bool pdfVollstaendig(const QString &datei);
 
 // Names of the installed printers.
 extern qdbase::Seam<QStringList()> druckerNamen;
@@ -246,7 +254,9 @@ public:
     bool BegindocPrim(const QString &titel);
     void setTitel(const QString &s) { titel_ = s; }
     QString getTitel() const { return titel_; }
-    void Enddoc();
+    // False when the job's output could not be written whole; the cause in EnddocFehler().
+    bool Enddoc();
+    QString EnddocFehler() const { return endFehler_; }
     void newpage();
     bool Printing() const { return druckt_; }
     int getPageNumber() const { return seite_; }
@@ -330,6 +340,7 @@ private:
     std::optional<QPageLayout> vorPdfSeite_;
     bool druckt_ = false;
     int seite_ = 0;
+    QString endFehler_;
 };
 
 } // namespace qdprint

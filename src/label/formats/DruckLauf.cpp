@@ -4,6 +4,7 @@
 #include "label/druck/Length.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -95,8 +96,10 @@ public:
                 if (!nurText_ && !a_.MaleSeite(p, bild_ ? &*bild_ : nullptr)) {
                     // The job ends with the pages before; the failed page counts as not sent.
                     const QString ursache = a_.Fehlertext();
-                    if (!email_)
-                        a_.EndDoc();
+                    if (!endeJob()) {
+                        // the pages before did not reach the output either: that is the cause
+                        return e_;
+                    }
                     fehler();
                     if (!ursache.isEmpty())
                         e_.Fehler = ursache;
@@ -182,8 +185,18 @@ private:
     {
         if (!email_ && !a_.BeginDoc(DruckJobTitel(o_.TitelBasis, job_)))
             return fehler();
+        jobAnfang_ = e_.Fertig.size();
         neuesBild();
         return true;
+    }
+
+    // Ends the printer job; when its output could not be written, its pages did not go out.
+    bool endeJob()
+    {
+        if (email_ || a_.EndDoc())
+            return true;
+        e_.Fertig.resize(std::min(e_.Fertig.size(), jobAnfang_));
+        return fehler();
     }
 
     bool seitenwechsel(int32_t alteSeite)
@@ -196,11 +209,12 @@ private:
         a_.GibBildAus(alteSeite, &*bild_);
         e_.Fertig.push_back(alteSeite);
         bild_->fill(Qt::white);
-        if (!email_ && !a_.EndDoc())
-            return fehler();
+        if (!endeJob())
+            return false;
         ++job_;
         if (!email_ && !a_.BeginDoc(DruckJobTitel(o_.TitelBasis, job_)))
             return fehler();
+        jobAnfang_ = e_.Fertig.size();
         return true;
     }
 
@@ -209,8 +223,8 @@ private:
         if (bild_ || nurText_)
             a_.GibBildAus(seite, bild_ ? &*bild_ : nullptr);
         bild_.reset();
-        if (!email_ && !a_.EndDoc())
-            return fehler();
+        if (!endeJob())
+            return false;
         e_.Fertig.push_back(seite);
         return true;
     }
@@ -219,6 +233,7 @@ private:
     TDruckAusgabe &a_;
     bool email_ = false, nurText_ = false, bildPfad_ = false;
     int32_t job_ = 1;
+    size_t jobAnfang_ = 0; // pages in Fertig before the open job
     std::optional<QImage> bild_;
     TDruckLaufErgebnis e_;
 };

@@ -157,7 +157,13 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
     if (a.Naechste && !e.Fertig.empty())
         *a.Naechste = {r.Modell().NaechsteSpalte, r.Modell().NaechsteZeile};
     if (!e.Fehler.isEmpty()) {
-        qdlabel::LabelFehler()(titel, e.Fehler);
+        // Output that could not be written is no print: nothing is offered as printed.
+        qdlabel::LabelFehler()(
+            titel, e.Fertig.empty() && ausgabe.Schreibfehler()
+                       ? e.Fehler + QLatin1Char(' ') +
+                             Sprachtext(QStringLiteral("Es wurde kein QSO als gedruckt "
+                                                       "vermerkt."))
+                       : e.Fehler);
         if (e.Fertig.empty())
             return false;
     }

@@ -113,8 +113,12 @@ void TRendererAusgabe::NewPage()
 
 bool TRendererAusgabe::EndDoc()
 {
-    oPrintSS().Enddoc();
-    return true;
+    if (oPrintSS().Enddoc())
+        return true;
+    schreibfehler_ = true;
+    fehler_ = Sprachtext(QStringLiteral("Der Druck konnte nicht geschrieben werden: %1."))
+                  .arg(oPrintSS().drucker.EnddocFehler());
+    return false;
 }
 
 bool TRendererAusgabe::MaleSeite(int32_t seite, QImage *bild)

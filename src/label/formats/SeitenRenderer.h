@@ -115,6 +115,8 @@ public:
 
     // Pages whose card the e-mail step took.
     const std::vector<int32_t> &Gemailt() const { return gemailt_; }
+    // Whether a job's output could not be written.
+    bool Schreibfehler() const { return schreibfehler_; }
 
 private:
     TSeitenRenderer &r_;
@@ -123,6 +125,7 @@ private:
     QSize mailBild_;
     double mailDpi_;
     QString fehler_;
+    bool schreibfehler_ = false;
     std::vector<int32_t> gemailt_;
 };
 
