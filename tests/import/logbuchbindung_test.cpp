@@ -199,6 +199,7 @@ TEST_F(LogbuchBindung, AnUnnamedLogTableStaysWhileSeveralInstancesAreAllowed)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         logbuchDb()->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (x);").arg(fremd));
+        ASSERT_EQ(tabellen(fremd).size(), 1);
         ASSERT_TRUE(liesNeu(label.get(), QStringLiteral("a.adi"), adif("G4", 2)));
         EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(adif("G4", 2))));
         EXPECT_EQ(tabellen(fremd).size(), mehrfach ? 1 : 0);
