@@ -1277,6 +1277,10 @@ uint32_t neueLogTabelle(TdbProject *label)
     if (!con)
         return hoechste + 1;
     const std::optional<QSet<uint32_t>> benannt = benannteLogTabellen();
+    // With several instances allowed ("vxmehrfach.dat") an unnamed table may be another
+    // instance's logbook change that is not stored yet: nothing is dropped then.
+    const bool aufraeumen =
+        !QFileInfo::exists(QDir::current().filePath(QStringLiteral("vxmehrfach.dat")));
     // a number a label names is never handed out again, whether its table is made yet or not
     if (benannt)
         for (const uint32_t n : *benannt)
@@ -1290,7 +1294,7 @@ uint32_t neueLogTabelle(TdbProject *label)
     }
     for (uint32_t n : vorhanden) {
         hoechste = std::max(hoechste, n);
-        if (benannt && n != eigen.LBTabelle && !benannt->contains(n)) {
+        if (aufraeumen && benannt && n != eigen.LBTabelle && !benannt->contains(n)) {
             try {
                 con->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\";")
                               .arg(ToDatQSO::LogTabellenName(n)));

@@ -235,6 +235,30 @@ void ToProjecte::leereAktLabel()
     rollenGeprueft = 0;
 }
 
+void ToProjecte::sichereAktLabel()
+{
+    if (aktLabel && zeileAktuell(*aktLabel))
+        schreibeZurueck();
+}
+
+bool ToProjecte::liesAktLabelNeu()
+{
+    // a change the user has not finished stays in memory, not read over
+    if (!aktLabel || !zeileAktuell(*aktLabel) || aktLabel->haeltAenderungenZurueck())
+        return false;
+    schreibeZurueck();
+    const QString gruppe = aktLabel->iRecLabel.Gruppe.str();
+    const QString name = aktLabel->iRecLabel.Name.str();
+    const auto lfd = aktLabel->iRecLabel.lfdNummer;
+    TdbProject da(aktLabel->GetTyp(), 0, eTreiberSQLite);
+    if (!da.FindeGruppeName(gruppe, name, lfd) || da.getWorkRefNr() != aktLabel->getWorkRefNr())
+        return false;
+    if (!aktLabel->FindeGruppeName(gruppe, name, lfd))
+        return false;
+    pruefeRollen();
+    return true;
+}
+
 void ToProjecte::schreibeZurueck()
 {
     QString grund;

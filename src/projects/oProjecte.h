@@ -34,6 +34,13 @@ public:
     // No label is current any more; what was changed on the label left is written back first,
     // as setAktLabel does.
     void leereAktLabel();
+    // Before a dialog changes label rows through table objects of its own: what was changed
+    // on the current label in memory is written back (as setAktLabel does).
+    void sichereAktLabel();
+    // After such a dialog: the current label is read anew from its stored row, found by its
+    // key, so that no later write stores the copy read before. False when the row is no
+    // longer stored under that key (renamed or deleted); the object stays as it was then.
+    bool liesAktLabelNeu();
     // The sentence of the last write-back that failed while messages were held; cleared.
     QString nimmNichtGespeichert();
     bool setAktEingabe(const QString &Name);

@@ -573,13 +573,18 @@ bool ToDatQSO::BenannteTabellen(QSet<uint32_t> &logs, QSet<uint32_t> &listen)
     TdbProject p(eProjectLabel, 0, eTreiberSQLite);
     TLLogbuch LL;
     int gelesen = 0;
+    bool heil = true;
     for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        // a record shorter than its stored size holds no sound table numbers
+        if (p.getDB() && p.getDB()->SqLiteTreiber && p.getDB()->SqLiteTreiber->BlobError != 0)
+            heil = false;
         p.getLL_(LL);
         logs.insert(uint32_t{LL.LBTabelle});
         listen.insert(uint32_t{LL.QSOTabelle});
         ++gelesen;
     }
-    const bool ganz = p.getDB() && gelesen == p.UsedRecs() && meldungen.erste().isEmpty();
+    const bool ganz =
+        heil && p.getDB() && gelesen == p.UsedRecs() && meldungen.erste().isEmpty();
     meldungen.weitergeben();
     return ganz;
 }

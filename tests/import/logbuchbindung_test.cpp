@@ -18,7 +18,9 @@
 #include "qso/dbQSO.h"
 #include "support/volldisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -178,6 +180,31 @@ TEST_F(LogbuchBindung, EveryLabelKeepsItsOwnLogbook)
     ASSERT_TRUE(importiere(label.get(), QStringLiteral("c.adi"), c));
     EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(c)));
     EXPECT_EQ(sortiert(calls(drittes.get())), sortiert(callsVon(a)));
+}
+
+TEST_F(LogbuchBindung, AnUnnamedLogTableStaysWhileSeveralInstancesAreAllowed)
+{
+    ASSERT_TRUE(importiere(label.get(), QStringLiteral("a.adi"), adif("OK1", 3)));
+    // a table no stored label names: with several instances, another one's pending change
+    const QString fremd = ToDatQSO::LogTabellenName(gespeichertVon(label.get()).LBTabelle + 50);
+    const QString vorher = QDir::currentPath();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    for (const bool mehrfach : {true, false}) {
+        SCOPED_TRACE(mehrfach);
+        QFile::remove(QDir(home.path()).filePath(QStringLiteral("vxmehrfach.dat")));
+        if (mehrfach) {
+            QFile f(QDir(home.path()).filePath(QStringLiteral("vxmehrfach.dat")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        logbuchDb()->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (x);").arg(fremd));
+        ASSERT_EQ(tabellen(fremd).size(), 1);
+        ASSERT_TRUE(liesNeu(label.get(), QStringLiteral("a.adi"), adif("G4", 2)));
+        EXPECT_EQ(sortiert(calls(label.get())), sortiert(callsVon(adif("G4", 2))));
+        EXPECT_EQ(tabellen(fremd).size(), mehrfach ? 1 : 0);
+    }
+    QDir::setCurrent(vorher);
 }
 
 TEST_F(LogbuchBindung, ALogbookOfOlderDataInTheSharedTableIsStillRead)

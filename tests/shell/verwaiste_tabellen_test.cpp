@@ -13,7 +13,10 @@
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
+#include "shell/DruckSeite.h"
+#include "shell/HauptWin.h"
 #include "shell/LabelListeSeite.h"
+#include "label/manage/LabelListeFormVX4.h"
 #include "shell/fenster_groesse.h"
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sqlite3.h>
@@ -388,6 +392,80 @@ TEST_F(VerwaisteTabellen, TheNextStartDropsWhatAKilledChangeLeftAndKeepsEveryLab
         EXPECT_EQ(tabellen(listenDb, "VEMPQSO"), listenVorher & listen);
         EXPECT_EQ(staende(), vorher);
     }
+}
+
+// A label row whose record is shorter than its stored size names no sound tables: the start
+// keeps every table then, that label's own log and print list among them.
+TEST_F(VerwaisteTabellen, ADamagedLabelRowStopsTheStartsCleanUp)
+{
+    const QString logDb =
+        oSetups->DirDaten() + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLogbuch);
+    const QString listenDb =
+        oSetups->getDirs()->DirTemp + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserTemp);
+    const QString labelDb =
+        oSetups->DirDaten() + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
+    qdtest::beendeSaubereMaschine(w);
+    const QSet<uint32_t> logsVorher = tabellen(logDb, "VEMPLB"),
+                         listenVorher = tabellen(listenDb, "VEMPQSO");
+    ASSERT_EQ(logsVorher.size(), 2);
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(labelDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE QDLABELS SET Rec=substr(Rec,1,100) "
+                               "WHERE instr(Rec, CAST('Zwei' AS BLOB)) > 0;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    EXPECT_EQ(tabellen(logDb, "VEMPLB"), logsVorher);
+    EXPECT_EQ(tabellen(listenDb, "VEMPQSO"), listenVorher);
+}
+
+// Label › Label-Liste › Ändern on the current label, then a write of the print page (the sort
+// order turned): the change stored through the list stays, not written over by the copy of the
+// row the program read before the list opened.
+TEST_F(VerwaisteTabellen, AChangeMadeInTheLabelListIsNotUndoneByThePrintPage)
+{
+    w->show();
+    w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+    TDruckSeite *druck = w->panelDruck();
+    ASSERT_TRUE(druck);
+    ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), QStringLiteral("Zwei"));
+    const auto verborgen = [] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        return l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Zwei"), 0) &&
+               l.nichtanzeigen();
+    };
+    ASSERT_FALSE(verborgen());
+    {
+        qdtest::ModalAnswer liste([](TqvForm &f) {
+            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
+            if (!l) {
+                f.setModalResult(mrCancel);
+                return;
+            }
+            for (int k = 0; k < l->Labels->topLevelItemCount(); ++k) {
+                QTreeWidgetItem *g = l->Labels->topLevelItem(k);
+                for (int i = 0; i < g->childCount(); ++i)
+                    if (g->child(i)->text(0).left(20).trimmed() == QStringLiteral("Zwei"))
+                        l->Labels->setCurrentItem(g->child(i));
+            }
+            l->btnAendernModal->click();
+            l->enichtanzeigen->click();
+            l->btnSpeichernModal->click();
+            l->btnabbruchvx4->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    }
+    ASSERT_TRUE(verborgen());
+    ASSERT_GT(druck->eSortierung->count(), 0);
+    druck->csortierungesc->click();
+    EXPECT_TRUE(verborgen());
 }
 
 } // namespace verwaiste_tabellen_test

@@ -29,6 +29,19 @@ bool ausfuehren(TLabelListeCtrl &ctrl)
     return qdlabel::ohneAbbruch("TLabelListeCtrl.Execute", [&ctrl] { return ctrl.Execute(); });
 }
 
+// The same for a list opened from the main window: it writes label rows through table objects
+// of its own, so the current label's pending changes are stored before, and its row is read
+// anew after, and no later write stores the copy read before.
+bool ausfuehrenUeberAktLabel(TLabelListeCtrl &ctrl)
+{
+    if (oProjecte && oProjecte->hatAktLabel())
+        oProjecte->sichereAktLabel();
+    const bool ok = ausfuehren(ctrl);
+    if (oProjecte && oProjecte->hatAktLabel())
+        oProjecte->liesAktLabelNeu();
+    return ok;
+}
+
 // The label list, new and change controllers of the main window, kept once made (newer
 // layout only).
 struct EingebetteteLabelListen
@@ -58,6 +71,9 @@ void zeigeEingebettet(std::unique_ptr<TLabelListeCtrl> &slot, enumLabelListeTyp 
         slot->UebLabel = key;
     }
     slot->VonLabelListe = vonListe;
+    // the list writes label rows of its own: the current label's pending changes go first
+    if (oProjecte && oProjecte->hatAktLabel())
+        oProjecte->sichereAktLabel();
     slot->ErstelleForm(true);
     slot->showform();
 }
@@ -112,7 +128,7 @@ void TLabelFkt::ZeigeLabelListe(TdbProject *dbLabel, bool gross, bool nurexport,
         return;
     }
     TLabelListeCtrl ctrl(typ, schluessel(dbLabel), false, false, false);
-    ausfuehren(ctrl);
+    ausfuehrenUeberAktLabel(ctrl);
 }
 
 bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, bool Karte,
@@ -133,7 +149,7 @@ bool TLabelFkt::ZeigeLabelNeuForm(TdbProject *dbLabel, bool MitFolgeFunktionen, 
     TLabelListeCtrl ctrl(assi ? eLabelListeTypAssi : eLabelListeTypNeu, schluessel(dbLabel), Karte,
                          Etikette, Email);
     ctrl.VonLabelListe = vonlabelListe;
-    const bool ok = ausfuehren(ctrl);
+    const bool ok = ausfuehrenUeberAktLabel(ctrl);
     if (ok && MitFolgeFunktionen && Ctrl) {
         const bool eingefuegt =
             VorlageErstellen(dbLabel, ctrl.UebLabel, ctrl.VorlageGruppe, ctrl.VorlageName,

@@ -774,6 +774,9 @@ bool TLabelListeCtrl::hideform()
         p->show();
     }
     f->hide();
+    // the list in the main window may have changed the current label's row meanwhile
+    if (p && oProjecte && oProjecte->hatAktLabel())
+        oProjecte->liesAktLabelNeu();
     return true;
 }
 
