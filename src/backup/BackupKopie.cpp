@@ -1,6 +1,7 @@
 #include "backup/BackupIntern.h"
 
 #include "base/DateiOhneLink.h"
+#include "data/sqlitedb.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -274,6 +275,11 @@ LeseSperre::LeseSperre(const QString &datei) : m_lesedatei(datei)
 {
     if (!istSqlite(datei))
         return;
+    // The engine would wait for good on a pipe beside the file.
+    if (!qdsql::nebendateiHindernis(datei).isEmpty()) {
+        m_ok = false;
+        return;
+    }
     if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &m_db, SQLITE_OPEN_READWRITE,
                         nullptr) != SQLITE_OK) {
         m_ok = false;

@@ -3,6 +3,7 @@
 #include "base/DateiOhneLink.h"
 #include "base/Sprache.h"
 #include "base/ssMeldung.h"
+#include "data/sqlitedb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -47,7 +48,7 @@ bool istLieferdatenbank(const QString &name)
 bool datenbankGesund(const QString &datei)
 {
     // A pipe or a device in the update's place would block the engine's read for good.
-    if (!qdbase::istNurDatei(datei))
+    if (!qdbase::istNurDatei(datei) || !qdsql::nebendateiHindernis(datei).isEmpty())
         return false;
     sqlite3 *db = nullptr;
     bool gut = false;
@@ -90,7 +91,8 @@ QStringList lieferdatenFehlen(const QString &datei)
 {
     QStringList fehlt;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    if (!qdsql::nebendateiHindernis(datei).isEmpty() ||
+        sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
         sqlite3_close(db);
         for (const TLieferTabelle &t : kLieferTabellen)

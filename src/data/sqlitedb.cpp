@@ -1,8 +1,11 @@
 #include "data/sqlitedb.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace qdsql {
 
@@ -157,6 +160,39 @@ QString quoted(const QString &s)
 
 // ---------------------------------------------------------------- Connection
 
+QString nebendateiHindernis(const QString &database)
+{
+    if (database.isEmpty() || database == QLatin1String(":memory:"))
+        return QString();
+    const auto art = [](const QString &pfad, bool folgen) {
+        struct stat sb
+        {
+        };
+        const QByteArray n = QFile::encodeName(pfad);
+        const int rc = folgen ? ::stat(n.constData(), &sb) : ::lstat(n.constData(), &sb);
+        // 0: absent, 1: regular file, 2: anything else
+        return rc != 0 ? (errno == ENOENT || errno == ENOTDIR ? 0 : 2) : S_ISREG(sb.st_mode) ? 1 : 2;
+    };
+    // The database itself may be reached through a link; the engine then keeps its journal
+    // beside the file the link names.
+    QStringList orte{database};
+    if (art(database, true) == 2)
+        return QStringLiteral("An der Stelle der Datenbank liegt keine gewöhnliche Datei: „") +
+               database + QStringLiteral("“.");
+    const QString echt = QFileInfo(database).canonicalFilePath();
+    if (!echt.isEmpty() && echt != QFileInfo(database).absoluteFilePath())
+        orte << echt;
+    for (const QString &ort : std::as_const(orte))
+        for (const char *e : {"-journal", "-wal", "-shm"}) {
+            const QString n = ort + QLatin1String(e);
+            if (art(n, false) == 2)
+                return QStringLiteral("Neben der Datenbank „") + QFileInfo(ort).fileName() +
+                       QStringLiteral("“ liegt keine gewöhnliche Datei: „") + n +
+                       QStringLiteral("“. Bitte entfernen Sie diesen Eintrag.");
+        }
+    return QString();
+}
+
 Connection::~Connection()
 {
     close();
@@ -168,6 +204,10 @@ void Connection::open(const QString &database)
     sqlite3 *db = nullptr;
     const QByteArray name = database == QLatin1String(":memory:") ? QByteArray(":memory:")
                                                                   : QFile::encodeName(database);
+    // The engine would open a pipe beside the file at the first read and wait for good.
+    const QString hindernis = nebendateiHindernis(database);
+    if (!hindernis.isEmpty())
+        throw DbError(hindernis);
     // One thread uses a connection: no mutex around every call.
     const int rc =
         sqlite3_open_v2(name.constData(), &db,

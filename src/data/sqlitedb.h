@@ -68,6 +68,12 @@ struct Value
 class Query;
 class Transaction;
 
+// Why the engine must not open the database file: something other than a regular file stands
+// in its place, or in the place of its journal, WAL or shared-memory file beside it (a pipe,
+// device, folder or link there would be opened by the engine, a pipe for good). A German
+// sentence naming the entry; empty when nothing is in the way. Nothing is opened to tell.
+QString nebendateiHindernis(const QString &database);
+
 // One database connection.
 class Connection
 {

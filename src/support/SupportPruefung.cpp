@@ -4,6 +4,7 @@
 #include "base/ProtSS.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
+#include "data/sqlitedb.h"
 #include "data/oSetups.h"
 #include "support/SupportIntern.h"
 
@@ -57,6 +58,10 @@ QString fehlerText(int rc, sqlite3 *db)
 // Opens an existing database for reading and writing; never creates one.
 DbHandle oeffneVorhandene(const QString &datei, QString &fehler)
 {
+    // A pipe in the place of its journal would hold the engine's first read for good.
+    fehler = qdsql::nebendateiHindernis(datei);
+    if (!fehler.isEmpty())
+        return nullptr;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(datei).constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -9,6 +9,7 @@
 #include "support/SupportFkt.h"
 #include "support/SupportHauptWin.h"
 #include "support/SupportPruefung.h"
+#include "support/kindprozess.h"
 #include "support/volldisk.h"
 #include "web/WebSS.h"
 
@@ -229,6 +230,56 @@ TEST_F(Werkzeuge, TheCheckOpensOnlyRegularFiles)
     }
     EXPECT_TRUE(z.contains("Überprüfung label.db ok"));
     EXPECT_EQ(w->lgefundenloescheindexdaten->text(), "beendet");
+}
+
+// What stands beside a database in the place of its journal, WAL or shared-memory file and is
+// no file (a pipe, a folder, a link to a device) is named in the list; the engine never opens
+// it, so the check ends and the other databases are checked. A child process tells a hang.
+TEST_F(Werkzeuge, AnEntryBesideADatabaseThatIsNoFileIsNamedAndNeverHoldsTheCheck)
+{
+    struct Fall
+    {
+        const char *name;
+        const char *endung;
+        std::function<bool(const QString &)> lege;
+    };
+    const Fall faelle[] = {
+        {"Pipe", "-journal",
+         [](const QString &n) { return ::mkfifo(QFile::encodeName(n).constData(), 0600) == 0; }},
+        {"Pipe als WAL", "-wal",
+         [](const QString &n) { return ::mkfifo(QFile::encodeName(n).constData(), 0600) == 0; }},
+        {"Ordner", "-journal", [](const QString &n) { return QDir().mkdir(n); }},
+        {"Link auf /dev/zero", "-journal",
+         [](const QString &n) { return QFile::link("/dev/zero", n); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(QDir(daten).removeRecursively() && QDir().mkpath(daten));
+        baueDatenbank(daten + "label.db", 5, false);
+        baueDatenbank(daten + "userdaten.db", 5, false);
+        const QString neben = daten + "label.db" + f.endung;
+        ASSERT_TRUE(f.lege(neben));
+        const qdtest::KindErgebnis r = qdtest::imKind(
+            [&] {
+                baueFenster();
+                w->btnloescheindexalle->click();
+                const QStringList z = memoZeilen();
+                const int urteil = int(z.indexOf("Überprüfung label.db konnte nicht geprüft werden"));
+                const bool ok =
+                    urteil >= 1 &&
+                    z[urteil - 1] == "Neben der Datenbank „label.db“ liegt keine gewöhnliche "
+                                     "Datei: „" + neben + "“. Bitte entfernen Sie diesen Eintrag." &&
+                    z.contains("Überprüfung userdaten.db ok") &&
+                    w->lgefundenloescheindexdaten->text() == "beendet";
+                if (!ok)
+                    std::fprintf(stderr, "%s\n", qPrintable(z.join('\n')));
+                return ok;
+            },
+            {}, 30000);
+        EXPECT_EQ(r, qdtest::KindErgebnis::Ja) << qdtest::text(r);
+        // The entry is the user's to look at: it stays as it was.
+        EXPECT_TRUE(QFileInfo(neben).isSymLink() || QFileInfo::exists(neben));
+    }
 }
 
 // The rows and the verdict of the check of a database, as a restart reads them.
