@@ -176,7 +176,8 @@ QString nebendateiHindernis(const QString &database)
     // The database itself may be reached through a link; the engine then keeps its journal
     // beside the file the link names.
     QStringList orte{database};
-    if (art(database, true) == 2)
+    // A folder there fails in the engine at once; only what an open could wait on is refused.
+    if (art(database, true) == 2 && !QFileInfo(database).isDir())
         return QStringLiteral("An der Stelle der Datenbank liegt keine gewöhnliche Datei: „") +
                database + QStringLiteral("“.");
     const QString echt = QFileInfo(database).canonicalFilePath();
