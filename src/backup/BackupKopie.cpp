@@ -965,10 +965,11 @@ QStringList nimmZurueck(const std::vector<Tausch> &t, const AlteDateien &alte,
                 if (ziel && ziel->gleicheDatei(*alt)) {
                     // Not swapped yet: both names still name the old file.
                     QFile::remove(x.alt);
-                } else if (ziel && qdbase::existiertOhneLink(x.neu)) {
-                    // Not swapped yet either: the second name is a copy (the live file has
-                    // other names), and the new file still waits under its own name. A line
-                    // put back has no live file while its restored file lies there.
+                } else if (ziel && ziel->art == S_IFREG && ziel->links > 1 &&
+                           qdbase::existiertOhneLink(x.neu)) {
+                    // Not swapped yet either: the live file has other names, so its second
+                    // name is a copy, and the new file still waits under its own name. A line
+                    // being put back has no live file while its restored file lies there.
                     QFile::remove(x.alt);
                 } else {
                     const Zurueck z = legeZurueck(x, i < alte.size() ? alte[i] : std::nullopt);
