@@ -788,10 +788,17 @@ bool schreibeJournal(const QString &journal, bool fertig, const std::vector<Taus
     QFile f(temp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool gut = schreibeAlles(f, text.constData(), text.size()) && flushUndSync(f);
+    bool gut = schreibeAlles(f, text.constData(), text.size()) && flushUndSync(f);
+    // errno right after the failed call: the caller names the cause.
+    int nr = gut ? 0 : errno;
     f.close();
-    if (!gut || !dateiIO().umbenennen(temp, journal)) {
+    if (gut && !dateiIO().umbenennen(temp, journal)) {
+        gut = false;
+        nr = errno;
+    }
+    if (!gut) {
         QFile::remove(temp);
+        errno = nr;
         return false;
     }
     syncOrdner(QFileInfo(journal).absolutePath());
@@ -964,6 +971,12 @@ QStringList nimmZurueck(const std::vector<Tausch> &t, const AlteDateien &alte,
                 if (ziel && ziel->gleicheDatei(*alt)) {
                     // Not swapped yet: both names still name the old file.
                     QFile::remove(x.alt);
+                } else if (ziel && ziel->art == S_IFREG && ziel->links > 1 &&
+                           qdbase::existiertOhneLink(x.neu)) {
+                    // Not swapped yet either: the live file has other names, so its second
+                    // name is a copy, and the new file still waits under its own name. A line
+                    // being put back has no live file while its restored file lies there.
+                    QFile::remove(x.alt);
                 } else {
                     const Zurueck z = legeZurueck(x, i < alte.size() ? alte[i] : std::nullopt);
                     if (z != Zurueck::Gut)
@@ -1057,15 +1070,26 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
         x.alt = x.ziel + kAltEndung;
         const auto live = eintragOhneLink(x.ziel);
         const bool verknuepfen = live && (live->art != S_IFREG || live->links == 1);
-        if ((!verknuepfen || ::link(QFile::encodeName(x.ziel).constData(),
-                                    QFile::encodeName(x.alt).constData()) != 0) &&
-            kopiereDatei(x.ziel, x.alt, {}) != Kopie::Ok)
-            return verwerfen();
+        if (!verknuepfen || ::link(QFile::encodeName(x.ziel).constData(),
+                                   QFile::encodeName(x.alt).constData()) != 0) {
+            const Kopie k = kopiereDatei(x.ziel, x.alt, {});
+            if (k != Kopie::Ok) {
+                if (fehlerNr && k == Kopie::KeinPlatz)
+                    *fehlerNr = ENOSPC;
+                else if (fehlerNr && (k == Kopie::Lesefehler || k == Kopie::Schreibfehler))
+                    *fehlerNr = EIO;
+                return verwerfen();
+            }
+        }
         alte[i] = eintragOhneLink(x.alt);
     }
     syncOrdnerVon(t, journal);
-    if (!schreibeJournal(journal, false, t))
+    errno = 0;
+    if (!schreibeJournal(journal, false, t)) {
+        if (fehlerNr)
+            *fehlerNr = errno;
         return verwerfen();
+    }
     for (const Tausch &x : t) {
         // A log left beside the live file would be played into the new one when it opens.
         errno = 0;
@@ -1080,8 +1104,12 @@ bool tausche(const QString &journal, std::vector<Tausch> &t, QStringList &offen,
             return zurueck();
     }
     syncOrdnerVon(t, journal);
-    if (!schreibeJournal(journal, true, t))
+    errno = 0;
+    if (!schreibeJournal(journal, true, t)) {
+        if (fehlerNr)
+            *fehlerNr = errno;
         return zurueck();
+    }
     return true;
 }
 

@@ -370,8 +370,13 @@ qdbackup::RestoreLaeuft::RestoreLaeuft(const QString &datenordner)
     const int fd = ::open(n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0600);
     if (fd >= 0) {
+        // Until the run's journal may be written the marker names itself: a start then knows
+        // that no refused journal it finds is this run's.
+        const bool gut = ::write(fd, n.constData(), size_t(n.size())) == n.size();
         ::fsync(fd);
         ::close(fd);
+        if (!gut)
+            ::truncate(n.constData(), 0);
         syncOrdnerDerDatei(m_datei);
     }
 }
@@ -825,6 +830,9 @@ void TBackupRestoreFkt::zuruecksichern(Lauf &l, const TBackupBaum &baum, const Q
     }
     gut = gut && bereiteRestoreVor(l, dateien, tausch, kopiert);
     l.sammeln = false;
+    // From here the run's journal may be written.
+    if (gut)
+        laeuft.nenne({});
     const bool getauscht = gut && tauscheRestoreEin(l, journal, tausch, offen, ohneAlt);
     // The journal says the swap is complete: a start from here on finishes it.
     if (getauscht)
@@ -877,6 +885,8 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
         warBegonnen &&
         qdbase::leseOhneLink(begonnen, 4096, genannt) == qdbase::Lesen::Ok &&
         !genannt.isEmpty() && !qdbase::existiertOhneLink(QFile::decodeName(genannt));
+    // A marker that names itself: the run was cut off before its journal could be written.
+    const bool vorJournal = warBegonnen && genannt == QFile::encodeName(begonnen);
     ::unlink(QFile::encodeName(begonnen + QStringLiteral(".tmp")).constData());
     const qdbackup::Tauschergebnis e = schliesseJournalAb(restoreJournal(daten), vorspann);
     const qdbackup::Tauschstand stand = e.stand;
@@ -895,8 +905,8 @@ bool TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(const QString &datenor
             vorspann + Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen, nachdem "
                                                  "die zurückgesicherte Datei an ihren Platz "
                                                  "kam; es gelten die zurückgesicherten Daten.")));
-    else if (!journalGesagt && warBegonnen && stand == qdbackup::Tauschstand::Keiner &&
-             abgelehnt)
+    else if (!journalGesagt && warBegonnen && !vorJournal &&
+             stand == qdbackup::Tauschstand::Keiner && abgelehnt)
         qdbackup::dialoge().fehler(
             vorspann +
             Sprachtext(QStringLiteral("Die Rücksicherung wurde unterbrochen; ihr Protokoll ")) +

@@ -5,6 +5,7 @@
 #include "backup/backupsetups.h"
 #include "base/DateiOhneLink.h"
 #include "base/oDates.h"
+#include "base/ssMeldung.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "support/scratch.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <sqlite3.h>
@@ -774,6 +776,74 @@ TEST_F(Rueck, ARenameThatFailsNamesItsCause)
     EXPECT_EQ(lies(daten.file("userLabel.db")), alt);
 }
 
+// A journal that cannot be written: the box names the cause, and no file changed.
+TEST_F(Rueck, AJournalThatCannotBeWrittenNamesItsCause)
+{
+    ASSERT_TRUE(sichere(false));
+    fuelle(daten.file("userLabel.db"), 7);
+    const QByteArray alt = lies(daten.file("userLabel.db"));
+    {
+        auto w = dateiIO().schreiben.scoped([](QIODevice &d, const char *p, int64_t n) {
+            auto *f = qobject_cast<QFile *>(&d);
+            if (f && f->fileName().endsWith(QLatin1String("qdrestore.lst.qdtmp"))) {
+                errno = ENOSPC;
+                return int64_t(-1);
+            }
+            return int64_t(d.write(p, n));
+        });
+        zuruecksichern(QStringLiteral("20231031_1345_1"));
+    }
+    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    EXPECT_TRUE(fehler[0].startsWith(
+        QStringLiteral("Die zurückgesicherten Dateien konnten nicht an ihren Platz gebracht "
+                       "werden: ") +
+        qdbase::dateiFehlerGrund(ENOSPC)))
+        << qPrintable(fehler[0]);
+    EXPECT_EQ(lies(daten.file("userLabel.db")), alt);
+    EXPECT_FALSE(QFileInfo::exists(daten.path() + "qdrestore.lst"));
+}
+
+// The old file of a plain copy goes to the temporary folder at the end. Where the disk fails
+// there, the copy an earlier restore put there stays whole and the old file keeps its second
+// name: neither is lost.
+TEST_F(Rueck, AnOldFileThatCannotBeSetAsideKeepsItsSecondName)
+{
+    ASSERT_TRUE(sichere(false));
+    const QString label = daten.file("userLabel.db");
+    const QString kopie = setups->Dirs.DirTemp + QStringLiteral("userLabel.d~");
+    fuelle(label, 5);
+    const QByteArray erste = lies(label);
+    zuruecksichern(QStringLiteral("20231031_1345_1"));
+    ASSERT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    ASSERT_EQ(lies(kopie), erste);
+    fuelle(label, 9);
+    const QByteArray zweite = lies(label);
+    {
+        // From the first move into the temporary folder on, every file there stays short.
+        struct rlimit vorher
+        {
+        };
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &vorher), 0);
+        const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+        auto u = dateiIO().umbenennen.scoped([&](const QString &von, const QString &nach) {
+            if (nach.startsWith(setups->Dirs.DirTemp)) {
+                const struct rlimit voll = {1, vorher.rlim_max};
+                ::setrlimit(RLIMIT_FSIZE, &voll);
+                errno = EXDEV;
+                return false;
+            }
+            return std::rename(QFile::encodeName(von).constData(),
+                               QFile::encodeName(nach).constData()) == 0;
+        });
+        zuruecksichern(QStringLiteral("20231031_1345_1"));
+        ::setrlimit(RLIMIT_FSIZE, &vorher);
+        std::signal(SIGXFSZ, xfsz);
+    }
+    EXPECT_EQ(lies(kopie), erste);
+    EXPECT_EQ(lies(label + ".qdalt"), zweite);
+    EXPECT_FALSE(QFileInfo::exists(kopie + ".qdtmp"));
+}
+
 // --- A rollback acts on no file it did not check at the moment it acts
 
 // A restore cut off after the label file was swapped: the new file is live, the old one lies
@@ -1036,9 +1106,36 @@ TEST_F(Unterbrochen, ASecondRefusalKeepsTheFirstJournalAndEveryNameOfItsRun)
     EXPECT_EQ(lies(ziel), neu);
     EXPECT_EQ(lies(opfer), "fremd");
     for (const QString &n : {ziel + ".qdalt", daten.file(privat.first()), einst + ".qdalt",
-                             journal + ".abgelehnt"})
+                             journal + ".abgelehnt", journal + ".abgelehnt.1"})
         EXPECT_TRUE(fehler.first().contains(n)) << qPrintable(n) << " | "
                                                 << qPrintable(fehler.first());
+
+    // The user deletes the last refused journal only: the first one still keeps its run's files.
+    ASSERT_TRUE(QFile::remove(journal + ".abgelehnt"));
+    fehler.clear();
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_EQ(lies(ziel + ".qdalt"), alt);
+    EXPECT_EQ(lies(daten.file(privat.first())), "nur hier");
+    // Once every refused journal is gone, the next start removes them.
+    ASSERT_TRUE(QFile::remove(journal + ".abgelehnt.1"));
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    EXPECT_FALSE(QFileInfo::exists(ziel + ".qdalt"));
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+}
+
+// What a run cut off at any point leaves under the names of a run goes at the next start.
+TEST_F(Unterbrochen, EveryLeftoverOfARunGoesAtTheNextStart)
+{
+    QFile::remove(journal);
+    const QStringList reste = {ziel + ".qdalt", ziel + ".qdneu", ziel + ".qdzurueck",
+                               ziel + ".qdalt.2", ziel + ".qdneu.qdtmp", ziel + ".qdalt.qdtmp"};
+    for (const QString &n : reste)
+        schreibe(n, "Rest");
+    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+    for (const QString &n : reste)
+        EXPECT_FALSE(QFileInfo::exists(n)) << qPrintable(n);
+    EXPECT_EQ(lies(ziel), neu);
+    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
 }
 
 // A refused journal that cannot be put aside stays where it is, so the old file of its run

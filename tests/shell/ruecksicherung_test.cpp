@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ruecksicherung_test {
@@ -248,6 +250,9 @@ void ruecksichernImProgramm(THauptWin &w)
 }
 
 const char *const kKindOrdner = "QD_RUECKKIND_ORDNER";
+// "tausch": the child dies at the first rename that swaps a restored file in, after its
+// journal was written; otherwise at the first block it copies.
+const char *const kKindArt = "QD_RUECKKIND_ART";
 
 // The program started on the folder the test below gave it; its restore dies with kill -9 at
 // the first block it writes.
@@ -265,6 +270,16 @@ TEST(RuecksicherungKind, Lauf)
         qdtest::ModalAnswer ja([](TqvForm &f) { f.setModalResult(mrOk); });
         ASSERT_TRUE(w->FormCreate());
     }
+    if (qEnvironmentVariable(kKindArt) == QLatin1String("tausch")) {
+        auto u = qdbackup::dateiIO().umbenennen.scoped([](const QString &von, const QString &nach) {
+            if (von.endsWith(QLatin1String(".qdneu")))
+                ::raise(SIGKILL);
+            return std::rename(QFile::encodeName(von).constData(),
+                               QFile::encodeName(nach).constData()) == 0;
+        });
+        ruecksichernImProgramm(*w);
+        ::_exit(0);
+    }
     // Copies go through the write seam; its first write ends the process.
     auto k = qdbackup::dateiIO().imKern.scoped(
         [](int, int, int64_t, int64_t) { return qdbackup::kKernNichtMoeglich; });
@@ -274,6 +289,21 @@ TEST(RuecksicherungKind, Lauf)
     });
     ruecksichernImProgramm(*w);
     ::_exit(0);
+}
+
+// The program's restore in a child process that is killed as kKindArt says.
+void ruecksicherungImKindGetoetet(const QString &ordner, const QString &art = {})
+{
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kKindOrdner, ordner);
+    env.insert(kKindArt, art);
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RuecksicherungKind.Lauf"});
+    ASSERT_TRUE(kind.waitForStarted());
+    ASSERT_TRUE(kind.waitForFinished(-1));
+    ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit);
 }
 
 // A restore killed while it copies the set, before any file was swapped: the next start of the
@@ -288,16 +318,7 @@ TEST_F(Ruecksicherung, ARestoreKilledBeforeItsSwapIsToldOnceAtTheNextStart)
     const std::string vorher = labelListe();
     ASSERT_EQ(vorher, "Nach der Sicherung [Standard]|Urlaub 2023 [Standard]");
     qdtest::beendeSaubereMaschine(w);
-
-    QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kKindOrdner, dir.path());
-    kind.setProcessEnvironment(env);
-    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kind.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RuecksicherungKind.Lauf"});
-    ASSERT_TRUE(kind.waitForStarted());
-    ASSERT_TRUE(kind.waitForFinished(-1));
-    ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit);
+    ASSERT_NO_FATAL_FAILURE(ruecksicherungImKindGetoetet(dir.path()));
 
     // The next start.
     backupFehler.clear();
@@ -313,6 +334,97 @@ TEST_F(Ruecksicherung, ARestoreKilledBeforeItsSwapIsToldOnceAtTheNextStart)
     backupFehler.clear();
     ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
     EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+}
+
+// A live file with another name of the user's own gets a copy as its old version, not a
+// second name. A restore killed after its journal, before its first swap: the next start takes
+// it back without a false word, the user's other name still names the live file, no copy is
+// left, and the next restore is not refused.
+TEST_F(Ruecksicherung, AKillBeforeTheFirstSwapOfALinkedFileIsTakenBackAtTheNextStart)
+{
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Urlaub 2023")));
+    datensicherung(true);
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Nach der Sicherung")));
+    const QString d = qdbase::mitTrenner(daten);
+    const QString label = d + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
+    qdtest::beendeSaubereMaschine(w);
+    qdtest::ScratchDataFolder aussen;
+    const QString meine = aussen.file(QStringLiteral("meine-kopie.db"));
+    ASSERT_TRUE(::link(QFile::encodeName(label).constData(), QFile::encodeName(meine).constData()) ==
+                0);
+    const QByteArray vorher = lies(label);
+
+    ASSERT_NO_FATAL_FAILURE(ruecksicherungImKindGetoetet(dir.path(), QStringLiteral("tausch")));
+    ASSERT_TRUE(QFileInfo::exists(d + "qdrestore.lst"));
+
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+    EXPECT_EQ(backupFehler.first(),
+              QStringLiteral("Eine Rücksicherung wurde unterbrochen und zurückgenommen; es gelten "
+                             "die Daten wie vor der Rücksicherung."));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    EXPECT_EQ(labelListe(), "Nach der Sicherung [Standard]|Urlaub 2023 [Standard]");
+    struct stat a
+    {
+    }, b{};
+    ASSERT_EQ(::stat(QFile::encodeName(meine).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(label).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(lies(meine), vorher);
+    QStringList reste;
+    for (const QString &n : QDir(d).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (n.contains(QLatin1String(".qd")) || n.startsWith(QLatin1String("qdrestore")))
+            reste << n;
+    EXPECT_TRUE(reste.isEmpty()) << qPrintable(reste.join('|'));
+
+    // The next start says nothing, and the wizard restores the set.
+    qdtest::beendeSaubereMaschine(w);
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+    datensicherung(false);
+    EXPECT_TRUE(backupFehler.isEmpty()) << qPrintable(backupFehler.join('|'));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    EXPECT_EQ(labelListe(), "Urlaub 2023 [Standard]");
+}
+
+// A restore cut off before its journal while an earlier run's refused journal lies there: that
+// journal is not the cut-off run's, whose user hears that nothing changed.
+TEST_F(Ruecksicherung, ARestoreCutOffBeforeItsJournalBesideARefusedOneChangedNothing)
+{
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Urlaub 2023")));
+    datensicherung(true);
+    ASSERT_TRUE(neuesLabel(QStringLiteral("Nach der Sicherung")));
+    const QString d = qdbase::mitTrenner(daten);
+    qdtest::beendeSaubereMaschine(w);
+    // A journal that names a file no restore of this folder writes: the start refuses it.
+    qdtest::ScratchDataFolder aussen;
+    const QString fremd = aussen.file(QStringLiteral("fremd.db"));
+    schreibe(d + "qdrestore.lst",
+             ("QDRESTORE\n" + fremd + '\t' + fremd + ".qdneu\t\nENDE\n").toUtf8());
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+    ASSERT_TRUE(QFileInfo::exists(d + "qdrestore.lst.abgelehnt"));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    const std::string vorher = labelListe();
+    qdtest::beendeSaubereMaschine(w);
+
+    ASSERT_NO_FATAL_FAILURE(ruecksicherungImKindGetoetet(dir.path()));
+
+    backupFehler.clear();
+    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+    EXPECT_EQ(backupFehler.first(), QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
+                                                   "bisherigen Daten sind unverändert."));
+    w->show();
+    w->ZeigeLabelListeSeite();
+    EXPECT_EQ(labelListe(), vorher);
+    EXPECT_TRUE(QFileInfo::exists(d + "qdrestore.lst.abgelehnt"));
 }
 
 // The old files of a run whose journal the start refused are the only copies of what they
