@@ -48,8 +48,9 @@ TLabelMaskenEditorCtrl::TLabelMaskenEditorCtrl(QWidget *owner, TdbProject *label
 
 TLabelMaskenEditorCtrl::~TLabelMaskenEditorCtrl()
 {
-    // a logbook change never saved leaves the label as it is stored
+    // a logbook or format change never saved leaves the label as it is stored
     VerwirfLogbuchAenderung();
+    VerwirfFormatAenderung();
     // The form and its sheet go first: the clipboard copies use the sheet's converters
     // only while they are copied.
     QD3Ctrl.reset();
@@ -122,8 +123,7 @@ bool TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
     dbLabel->halteAenderungenZurueck(false);
     if (!LabelBlattFkt().SaveLabel(*blatt, *dbLabel, blatt)) {
         // the message said why; the change stays pending
-        if (logbuchVorher_)
-            dbLabel->halteAenderungenZurueck(true);
+        HalteOffeneAenderungen();
         return false;
     }
     gesicherterStand_ = entwurfStand(*this, *blatt);
@@ -245,20 +245,33 @@ void TLabelMaskenEditorCtrl::LoadLabel()
                         gesichertesFormat_->eMailTyp);
 }
 
-void TLabelMaskenEditorCtrl::VerwirfFormatAenderung()
+bool TLabelMaskenEditorCtrl::FormatGeaendert() const
 {
     if (!gesichertesFormat_ || !dbLabel)
-        return;
+        return false;
     QString karte, etikette;
     uint8_t mail = 0;
     getAktKarteEtikName(karte, etikette, mail);
     const TFormat &f = *gesichertesFormat_;
-    if (karte == f.karte && etikette == f.etikette && mail == f.eMailTyp)
+    return karte != f.karte || etikette != f.etikette || mail != f.eMailTyp;
+}
+
+void TLabelMaskenEditorCtrl::HalteOffeneAenderungen()
+{
+    if (dbLabel)
+        dbLabel->halteAenderungenZurueck(bool(logbuchVorher_) || FormatGeaendert());
+}
+
+void TLabelMaskenEditorCtrl::VerwirfFormatAenderung()
+{
+    if (!FormatGeaendert())
         return;
     // only the buffer: the stored row never held the other format
+    const TFormat &f = *gesichertesFormat_;
     dbLabel->set_Karte(f.karte);
     dbLabel->set_Etikette(f.etikette);
     dbLabel->setEMailTyp(f.eMailTyp);
+    HalteOffeneAenderungen();
 }
 
 void TLabelMaskenEditorCtrl::Zuruecksetzen()

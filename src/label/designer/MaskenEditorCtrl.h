@@ -145,6 +145,12 @@ public:
     // Puts back the card, label stock and e-mail kind of the label row's buffer as they were
     // loaded or stored last.
     void VerwirfFormatAenderung();
+    // The label row's buffer is held (nothing of it is written, not even by a count of its
+    // print list) while a logbook or format change waits for the save.
+    void HalteOffeneAenderungen();
+    // The card, label stock or e-mail kind in the row's buffer differs from what was loaded
+    // or stored last.
+    bool FormatGeaendert() const;
     // Every change since the last save goes: the row's buffer holds the label as stored and
     // the sheet is empty; the layout then loads the stored design and refreshes its panels.
     void Zuruecksetzen();

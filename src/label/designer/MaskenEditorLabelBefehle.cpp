@@ -333,20 +333,25 @@ bool gleicheZeile(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorhe
 
 void TLabelMaskenEditorCtrl::VerwirfLogbuchAenderung()
 {
+    const bool warGehalten = bool(logbuchVorher_);
     if (logbuchVorher_ && dbLabel) {
         dbLabel->halteAenderungenZurueck(false);
         stelleWiederHer(*dbLabel, *logbuchVorher_);
     }
     logbuchVorher_.reset();
     gibFrei(logbuchNeu_);
+    // a format chosen before the change still waits for the save
+    if (warGehalten)
+        HalteOffeneAenderungen();
 }
 
 void TLabelMaskenEditorCtrl::LogbuchAenderungUebernehmen()
 {
-    if (logbuchVorher_ && dbLabel)
-        dbLabel->halteAenderungenZurueck(false);
+    const bool warGehalten = bool(logbuchVorher_);
     gibFrei(logbuchVorher_);
     logbuchNeu_.reset();
+    if (warGehalten)
+        HalteOffeneAenderungen();
 }
 
 bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
@@ -355,9 +360,12 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     getAktLogbuchLabelName(logName, name);
     if (!oLabelFkt || !dbLabel)
         return false;
-    // Nothing is stored before the user finished: the row's buffer as it is now.
+    // Nothing is stored before the user finished, neither by the count of the print list nor
+    // by the run: the row's buffer as it is now, a format chosen before included.
+    dbLabel->halteAenderungenZurueck(true);
     std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
     vorher->druckliste = drucklisteVon(*dbLabel);
+    HalteOffeneAenderungen();
     if (vorher->druckliste > 0 &&
         !LabelFrage(QString(), QString(),
                     Sprachtext(vorher->druckliste == 1
@@ -412,7 +420,7 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
         SetGeaendertVermerk(true);
     }
     // held while a change waits for the save
-    dbLabel->halteAenderungenZurueck(bool(logbuchVorher_));
+    HalteOffeneAenderungen();
     if (liste) {
         QStringList eintraege;
         PlatzhalterEingabe(eintraege);

@@ -268,6 +268,8 @@ void TLabelMaskenEditorQD4Ctrl::SetLabelKarteEtikEMail(const QString &karte,
     l->set_Karte(karte);
     l->set_Etikette(etikette);
     l->setEMailTyp(eMailTyp);
+    // held in the buffer until it is saved or put back
+    Ctrl->HalteOffeneAenderungen();
     // another format is a change of the label, marked until it is saved or put back
     Ctrl->SetGeaendertVermerk(true);
 }

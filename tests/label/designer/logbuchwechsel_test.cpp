@@ -514,15 +514,31 @@ TEST_F(LogbuchWechsel, PuttingBackShowsTheStoredLabelEverywhere)
                        o.Heightmm.mm()};
     };
     const auto markiert = [&] { return form()->lGeandert->text() == QStringLiteral("Geändert"); };
-    // another logbook bound, then the QSL card chosen in the format box
-    const auto aendere = [&](const Anzeige &gespeichert) {
+    const auto bindeAnderen = [&] {
         datei = anderer;
-        {
-            ModalAnswer m(bindeUndOrdneZu());
-            menuePunkt(QStringLiteral("anderes Logbuch zuordnen"))->trigger();
-        }
+        ModalAnswer m(bindeUndOrdneZu());
+        menuePunkt(QStringLiteral("anderes Logbuch zuordnen"))->trigger();
+    };
+    const auto waehleKarte = [&] {
         form()->cFormat->setFocus();
         QTest::keyClick(form()->cFormat, Qt::Key_Home);
+    };
+    // another logbook bound and the QSL card chosen in the format box, in either order; the
+    // binding stores nothing, not even a format chosen before it
+    const auto aendere = [&](const Anzeige &gespeichert, bool formatZuerst) {
+        const Gespeichert vorher = this->gespeichert();
+        if (formatZuerst) {
+            waehleKarte();
+            bindeAnderen();
+        } else {
+            bindeAnderen();
+            waehleKarte();
+        }
+        EXPECT_EQ(this->gespeichert(), vorher);
+        TdbProject zeile(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(zeile.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        EXPECT_EQ(zeile._Etikette(), gespeichert.etikette);
+        EXPECT_EQ(zeile._Karte(), gespeichert.karte);
         const Anzeige a = anzeige();
         EXPECT_EQ(a.format, QString::fromUtf8(kFormatAuswahl[0]));
         EXPECT_TRUE(a.datei.contains(QStringLiteral("anderer.adi"))) << a.datei.toStdString();
@@ -569,19 +585,33 @@ TEST_F(LogbuchWechsel, PuttingBackShowsTheStoredLabelEverywhere)
              oeffne();
          }},
     };
-    for (const Fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        aendere(gespeichert);
-        f.zuruecknehmen();
-        EXPECT_EQ(anzeige(), gespeichert);
-        EXPECT_FALSE(markiert());
-        EXPECT_FALSE(ctrl->EntwurfGeaendert());
-    }
+    for (const bool formatZuerst : {false, true})
+        for (const Fall &f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (formatZuerst ? ", format chosen first" : ""));
+            aendere(gespeichert, formatZuerst);
+            f.zuruecknehmen();
+            EXPECT_EQ(anzeige(), gespeichert);
+            EXPECT_FALSE(markiert());
+            EXPECT_FALSE(ctrl->EntwurfGeaendert());
+        }
     // what a restart finds
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
+        EXPECT_EQ(l._Etikette(), gespeichert.etikette);
+        EXPECT_TRUE(l.ImportDatei().contains(QStringLiteral("contest.adi")));
+    }
+    // both changes saved: the row holds the card and the other logbook
+    aendere(gespeichert, true);
+    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    EXPECT_FALSE(markiert());
     TdbProject l(eProjectLabel, 0, eTreiberSQLite);
     ASSERT_TRUE(l.FindeGruppeName(label->Gruppe(), label->Name(), 0));
-    EXPECT_EQ(l._Etikette(), gespeichert.etikette);
-    EXPECT_TRUE(l.ImportDatei().contains(QStringLiteral("contest.adi")));
+    EXPECT_TRUE(l._Etikette().trimmed().isEmpty()) << l._Etikette().toStdString();
+    EXPECT_EQ(l._Karte(), label->_Karte());
+    EXPECT_FALSE(l._Karte().trimmed().isEmpty());
+    EXPECT_TRUE(l.ImportDatei().contains(QStringLiteral("anderer.adi")));
+    EXPECT_EQ(l.LogbuchAnzahl(), 7);
 }
 
 } // namespace logbuchwechsel_test
