@@ -127,7 +127,7 @@ bool TLabelMaskenEditorCtrl::Sichern(bool mitFrage)
         return false;
     }
     gesicherterStand_ = entwurfStand(*this, *blatt);
-    gesichertesFormat_.emplace();
+    gesichertesFormat_ = TFormat{};
     getAktKarteEtikName(gesichertesFormat_->karte, gesichertesFormat_->etikette,
                         gesichertesFormat_->eMailTyp);
     // a logbook change is now the user's
@@ -240,7 +240,7 @@ void TLabelMaskenEditorCtrl::LoadLabel()
     LabelBlattFkt().LoadLabel(*blatt, nullptr, *dbLabel, false, blatt);
     LabelGeladen = true;
     gesicherterStand_ = entwurfStand(*this, *blatt);
-    gesichertesFormat_.emplace();
+    gesichertesFormat_ = TFormat{};
     getAktKarteEtikName(gesichertesFormat_->karte, gesichertesFormat_->etikette,
                         gesichertesFormat_->eMailTyp);
 }
