@@ -5,6 +5,7 @@
 #include "base/EMail.h"
 #include "base/Sprache.h"
 #include "base/oMessages.h"
+#include "data/DatenUebernahme.h"
 #include "data/oSetups.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
@@ -14,13 +15,16 @@
 #include "projects/dbProjectTabelle.h"
 #include "qso/dbQSO.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace qdprint {
 
@@ -51,16 +55,12 @@ QStringList leseZeilen(const QString &pfad)
     return z;
 }
 
-bool schreibeZeilen(const QString &pfad, const QStringList &zeilen)
+bool schreibeZeilen(const QString &pfad, const QStringList &zeilen, QString *grund = nullptr)
 {
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QString text;
     for (const QString &z : zeilen)
         text += z + kCRLF;
-    f.write(qdplatform::unicodeToAnsi(text));
-    return f.commit();
+    return qddata::schreibeDateiSicher(pfad, qdplatform::unicodeToAnsi(text), grund);
 }
 
 QString callTeil(const QString &zeile)
@@ -79,16 +79,18 @@ QString datumKompakt(const QString &d)
     return QString(d).remove(QLatin1Char('.')).trimmed();
 }
 
-// A picture written as file type 0 (JPEG) or 1 (BMP); false for any other type.
-bool schreibeBild(const QImage &bild, const QString &pfad, uint8_t typ, uint8_t qualitaet)
+// A picture as the bytes of file type 0 (JPEG) or 1 (BMP); empty for any other type or when
+// the picture cannot be encoded.
+QByteArray bildDaten(const QImage &bild, uint8_t typ, uint8_t qualitaet)
 {
-    if (typ == 0) {
-        const int q = qualitaet == 1 ? 90 : qualitaet == 2 ? 80 : -1;
-        return bild.save(pfad, "JPEG", q);
-    }
-    if (typ == 1)
-        return bild.save(pfad, "BMP");
-    return false;
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    if (typ > 1 || !puffer.open(QIODevice::WriteOnly))
+        return {};
+    const int q = typ == 1 ? -1 : qualitaet == 1 ? 90 : qualitaet == 2 ? 80 : -1;
+    if (!bild.save(&puffer, typ == 1 ? "BMP" : "JPEG", q))
+        return {};
+    return daten;
 }
 
 const char *endung(uint8_t typ)
@@ -130,7 +132,8 @@ QString EMailAdresseAusDatei(const QString &pfad, const QString &call)
     return QString();
 }
 
-bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse)
+bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse,
+                       QString *grund)
 {
     // One line per call: no line break nor anything but a plain address goes in.
     if (!qdplatform::mail::istEinfacheAdresse(adresse.trimmed()) ||
@@ -142,7 +145,7 @@ bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &
         if (z.startsWith(QLatin1Char('#')) || callTeil(z) != gesucht)
             zeilen << z;
     zeilen << call.trimmed() + QLatin1Char(';') + adresse.trimmed();
-    return schreibeZeilen(pfad, zeilen);
+    return schreibeZeilen(pfad, zeilen, grund);
 }
 
 QString ErsetzeFeldMakros(const QString &text, const std::function<QString(int)> &feld)
@@ -257,9 +260,17 @@ qdbase::Seam<bool(const QString &, QString &, const QString &)> &EMailAdresseAbf
 }
 
 bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild,
-                     const TKartenWerte &werte)
+                     const TKartenWerte &werte, QString *fehler)
 {
     const QString titel = Sprachtext(QStringLiteral("E-Mail-QSL"));
+    // A write that failed stops the run: its caller tells it once with the run's outcome.
+    const auto schreibfehler = [&](const QString &text) {
+        if (fehler)
+            *fehler = text;
+        else
+            qdlabel::LabelMeldung()(titel, text);
+        return false;
+    };
     // 1. The QSO; a card without it goes nowhere, never with another QSO's data.
     TdbQSO q(&dbLabel, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
     if (!q.getDB() || key.isEmpty() || !q.FindWithHauptKeyStr(key) || q.getHauptKeyStr() != key) {
@@ -297,7 +308,14 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
         QString eingabe;
         if (EMailAdresseAbfrage()(call, eingabe, adressDatei) && !eingabe.trimmed().isEmpty()) {
             adresse = eingabe.trimmed();
-            SetzeEMailAdresse(adressDatei, call, adresse);
+            // An address that is no plain one is refused below; a plain one must be kept.
+            QString grund;
+            if (qdplatform::mail::istEinfacheAdresse(adresse) &&
+                !SetzeEMailAdresse(adressDatei, call, adresse, &grund))
+                return schreibfehler(
+                    Sprachtext(QStringLiteral("Die E-Mail-Adresse „%1“ für %2 konnte nicht "
+                                              "gespeichert werden: %3."))
+                        .arg(adresse, call, grund));
         }
     }
     if (adresse.isEmpty() && !keineMail)
@@ -338,30 +356,37 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
         bilder.emplace_back(QStringLiteral("qsl1"), std::move(vorn));
         bilder.emplace_back(QStringLiteral("qsl2"), std::move(hinten));
     }
-    QDir().mkpath(dirs->DirTemp);
     const bool behalten = dbLabel.nEMailSpeichern() != 1 || keineMail;
     QStringList anhaenge;
     bool inTemp = false;
     for (const auto &[basis, b] : bilder) {
         const QString temp = QDir(dirs->DirTemp).filePath(basis + QLatin1String(endung(bildtyp)));
-        QFile::remove(temp);
-        if (!schreibeBild(b, temp, bildtyp, dbLabel.EMailBildqualitaet())) {
-            qdlabel::LabelMeldung()(titel, Sprachtext(QStringLiteral("Das QSL-Bild „%1“ konnte "
-                                                                     "nicht geschrieben werden."))
-                                               .arg(temp));
-            return false;
-        }
+        // The picture appears under its name only whole: a full or failing disk leaves none.
+        const QByteArray daten = bildDaten(b, bildtyp, dbLabel.EMailBildqualitaet());
+        if (daten.isEmpty())
+            return schreibfehler(Sprachtext(QStringLiteral("Das QSL-Bild für %1 konnte nicht "
+                                                           "erstellt werden."))
+                                     .arg(call));
+        if (QString grund; !qddata::schreibeDateiSicher(temp, daten, &grund))
+            return schreibfehler(Sprachtext(QStringLiteral("Das QSL-Bild für %1 konnte nicht "
+                                                           "geschrieben werden: %2."))
+                                     .arg(call, grund));
         QString anhang = temp;
         if (behalten) {
             QDir().mkpath(dirs->DirEMailQSL);
             const QString kopie =
                 EMailKopieName(dirs->DirEMailQSL, temp, call, q.LbGetBedeutung(kSpalteDatum),
                                q.LbGetBedeutung(kSpalteZeit), q.LbGetBedeutung(kSpalteBand), q.LbGetBedeutung(kSpalteMode));
-            // A copy of the same QSO made before gives way to the new picture.
-            if (QFileInfo(kopie).isFile())
-                QFile::remove(kopie);
-            if (QFile::rename(temp, kopie))
+            // A copy of the same QSO made before gives way to the new picture in one step; on
+            // another file system the kept copy is written whole and the temporary one goes.
+            const QByteArray von = QFile::encodeName(temp), nach = QFile::encodeName(kopie);
+            errno = 0;
+            if (qddata::dateiSchreiben().umbenennen(von.constData(), nach.constData()) == 0) {
                 anhang = kopie;
+            } else if (errno == EXDEV && qddata::schreibeDateiSicher(kopie, daten)) {
+                QFile::remove(temp);
+                anhang = kopie;
+            }
         }
         inTemp = inTemp || anhang == temp;
         anhaenge << anhang;

@@ -25,8 +25,10 @@ inline const QString kEMailAdressDatei = QStringLiteral("EMailQSLAdressen.txt");
 bool ErzeugeEMailAdressDatei(const QString &pfad);
 // The address of the first line whose call part (upper-cased) is call; empty when none.
 QString EMailAdresseAusDatei(const QString &pfad, const QString &call);
-// Drops every line of call and appends "call;adresse"; comment lines stay.
-bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse);
+// Drops every line of call and appends "call;adresse"; comment lines stay. False when the
+// address is no plain one or the file could not be written (the cause in German in grund).
+bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse,
+                       QString *grund = nullptr);
 
 // Replaces every field macro <"name(nr)"> by feld(nr); a macro without a number of one or
 // two digits disappears.
@@ -56,9 +58,11 @@ qdbase::Seam<bool(const QString &call, QString &adresse, const QString &adressDa
 EMailAdresseAbfrage();
 
 // One card of an e-mail run; true when the mail program was started or nothing had to be
-// sent. A card whose QSO is not in the print list is skipped and reported.
+// sent. A card whose QSO is not in the print list is skipped and reported. False with the
+// cause in fehler (German, for the run's one message) when a picture or the address asked for
+// could not be written: the run stops there; without fehler that is reported here.
 bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild,
-                     const TKartenWerte &werte);
+                     const TKartenWerte &werte, QString *fehler = nullptr);
 
 // Makes EMailQSLSchritt the e-mail step of print runs (at program start).
 void installiereEMailQSL();

@@ -49,11 +49,14 @@ public:
             jobs.back().seiten.back().push_back(seite);
         return true;
     }
-    void GibBildAus(int32_t seite, const QImage *bild) override
+    bool GibBildAus(int32_t seite, const QImage *bild) override
     {
         ausgabe.push_back(seite);
+        if (seite == ausgabeFehler)
+            return false;
         if (bild && !jobs.empty())
             jobs.back().seiten.back().push_back(seite);
+        return true;
     }
     QSize BildGroesse() override { return {20, 10}; }
     QString Fehlertext() const override { return QStringLiteral("Drucker nicht gefunden."); }
@@ -66,6 +69,7 @@ public:
     std::vector<bool> mitBild;
     bool beginFehler = false;
     int32_t malFehler = 0; // the page whose painting fails, 0: none
+    int32_t ausgabeFehler = 0; // the page that cannot go out (its picture not written), 0: none
     int32_t kopien = 0;    // 0: never set
     bool machtKopien = true, sortiert = true;
 };
@@ -221,6 +225,28 @@ TEST(DruckLauf, MailPagesAreAllFinishedAlsoWithConfirmFirst)
     DruckeSeiten(o, r);
     EXPECT_TRUE(r.gemalt.empty());
     EXPECT_EQ(r.ausgabe, (std::vector<int32_t>{1, 2}));
+}
+
+// A card the mail step cannot write stops the run there: no later card is painted or handed
+// on, the failed one and those after it are not sent, and the step's cause is the run's.
+TEST(DruckLauf, MailCardThatCannotGoOutStopsTheRun)
+{
+    for (const uint8_t typ : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+        SCOPED_TRACE(int(typ));
+        Fragen f({});
+        Rekorder r;
+        r.ausgabeFehler = 2;
+        TDruckLaufOptionen o = optionen(4);
+        o.EMailTyp = typ;
+        const TDruckLaufErgebnis e = DruckeSeiten(o, r);
+        EXPECT_FALSE(e.BisZumEnde);
+        EXPECT_EQ(e.Fehler, QStringLiteral("Drucker nicht gefunden."));
+        EXPECT_EQ(e.Fertig, (std::vector<int32_t>{1}));
+        EXPECT_EQ(r.ausgabe, (std::vector<int32_t>{1, 2}));
+        const std::vector<int32_t> gemalt =
+            typ == 1 ? std::vector<int32_t>{} : std::vector<int32_t>{1, 2};
+        EXPECT_EQ(r.gemalt, gemalt);
+    }
 }
 
 TEST(DruckLauf, DeviceThatCannotStartFailsWithMessageAndNothingDone)

@@ -236,7 +236,8 @@ TEST_F(VollerLaufTest, EveryMailCardReachesTheMailStepAndUnmailedCardsStayUntick
     QStringList gemailt;
     QList<QSize> groessen;
     auto mail = qdprint::EMailSchritt().scoped(
-        [&](TdbProject &, const QString &k, const QImage *bild, const qdprint::TKartenWerte &) {
+        [&](TdbProject &, const QString &k, const QImage *bild, const qdprint::TKartenWerte &,
+            QString *) {
             gemailt << k;
             groessen << (bild ? bild->size() : QSize());
             return k != keys[1]; // the second card produces no mail

@@ -561,7 +561,8 @@ TEST_F(EMailSchrittTest, PrintRunHandsTheCardsPlaceholderValuesToTheStep)
     QStringList keys;
     std::vector<qdprint::TKartenWerte> werte;
     auto mail = qdprint::EMailSchritt().scoped(
-        [&](TdbProject &, const QString &k, const QImage *, const qdprint::TKartenWerte &w) {
+        [&](TdbProject &, const QString &k, const QImage *, const qdprint::TKartenWerte &w,
+            QString *) {
             keys << k;
             werte.push_back(w);
             return false;

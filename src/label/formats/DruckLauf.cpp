@@ -173,6 +173,20 @@ private:
         return false;
     }
 
+    // A page that could not go out stops the run: it and the pages after it are not sent; an
+    // open printer job ends with the pages before.
+    bool gibtNichtAus()
+    {
+        const QString ursache = a_.Fehlertext();
+        bild_.reset();
+        if (!email_)
+            endeJob();
+        fehler();
+        if (!ursache.isEmpty())
+            e_.Fehler = ursache;
+        return false;
+    }
+
     void neuesBild()
     {
         if (!bildPfad_)
@@ -206,7 +220,8 @@ private:
             e_.Fertig.push_back(alteSeite);
             return true;
         }
-        a_.GibBildAus(alteSeite, &*bild_);
+        if (!a_.GibBildAus(alteSeite, &*bild_))
+            return gibtNichtAus();
         e_.Fertig.push_back(alteSeite);
         bild_->fill(Qt::white);
         if (!endeJob())
@@ -220,8 +235,8 @@ private:
 
     bool beendeSeite(int32_t seite)
     {
-        if (bild_ || nurText_)
-            a_.GibBildAus(seite, bild_ ? &*bild_ : nullptr);
+        if ((bild_ || nurText_) && !a_.GibBildAus(seite, bild_ ? &*bild_ : nullptr))
+            return gibtNichtAus();
         bild_.reset();
         if (!endeJob())
             return false;

@@ -28,8 +28,9 @@ public:
     // with the cause in Fehlertext, when the page could not be painted.
     virtual bool MaleSeite(int32_t seite, QImage *bild) = 0;
     // A finished page picture: onto the printer page at (0, 0), or to the e-mail step (bild
-    // is none for text-only mails).
-    virtual void GibBildAus(int32_t seite, const QImage *bild) = 0;
+    // is none for text-only mails). False, with the cause in Fehlertext, when the page could
+    // not go out and the run must stop (a picture that cannot be written).
+    virtual bool GibBildAus(int32_t seite, const QImage *bild) = 0;
     // Size of a page picture.
     virtual QSize BildGroesse() = 0;
     // Printer copies of every job of the run.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <set>
 
 namespace qdprint {
 
@@ -39,13 +40,49 @@ bool NenntPapier(TdbProject &dbLabel)
     return dbLabel.papiergroesse() != 0;
 }
 
+QString MailAbbruchText(int32_t gesendet, int32_t karten, bool nurBilder)
+{
+    const int32_t rest = std::max(0, karten - gesendet);
+    if (gesendet <= 0)
+        return Sprachtext(nurBilder ? QStringLiteral("Es wurde kein Bild gespeichert; alle Karten "
+                                                     "bleiben in der Druckliste.")
+                                    : QStringLiteral("Es wurde keine E-Mail versandt; alle "
+                                                     "Karten bleiben in der Druckliste."));
+    QString t = gesendet == 1
+                    ? Sprachtext(nurBilder ? QStringLiteral("1 von %1 Karten wurde gespeichert "
+                                                            "und wird als gesendet vorgeschlagen")
+                                           : QStringLiteral("1 von %1 Karten wurde versandt und "
+                                                            "wird als gesendet vorgeschlagen"))
+                    : Sprachtext(nurBilder ? QStringLiteral("%1 von %2 Karten wurden gespeichert "
+                                                            "und werden als gesendet "
+                                                            "vorgeschlagen")
+                                           : QStringLiteral("%1 von %2 Karten wurden versandt und "
+                                                            "werden als gesendet vorgeschlagen"));
+    t = gesendet == 1 ? t.arg(karten) : t.arg(gesendet).arg(karten);
+    if (rest == 0)
+        return t + QLatin1Char('.');
+    return t + QStringLiteral("; ") +
+           (rest == 1 ? Sprachtext(nurBilder ? QStringLiteral("die übrige wurde nicht gespeichert "
+                                                              "und bleibt in der Druckliste.")
+                                             : QStringLiteral("die übrige wurde nicht versandt "
+                                                              "und bleibt in der Druckliste."))
+                      : Sprachtext(nurBilder ? QStringLiteral("die übrigen %1 wurden nicht "
+                                                              "gespeichert und bleiben in der "
+                                                              "Druckliste.")
+                                             : QStringLiteral("die übrigen %1 wurden nicht "
+                                                              "versandt und bleiben in der "
+                                                              "Druckliste."))
+                            .arg(rest));
+}
+
 bool DruckeLabel(const TLabelDruckAuftrag &a)
 {
     if (!a.dbLabel)
         return false;
     TdbProject &dbLabel = *a.dbLabel;
-    const QString titel =
-        Sprachtext(a.Vorschau ? QStringLiteral("Druckvorschau") : QStringLiteral("Drucken"));
+    const QString titel = Sprachtext(a.Vorschau                 ? QStringLiteral("Druckvorschau")
+                                     : dbLabel.EMailTyp() != 0 ? QStringLiteral("E-Mail senden")
+                                                               : QStringLiteral("Drucken"));
     // The cards show the logbook's present values, each QSO once; a failed match told its
     // cause and nothing is printed.
     if (!dbLabel.ImportDatei().isEmpty() && !DrucklisteAbgleichen(dbLabel).Fehler.isEmpty())
@@ -156,7 +193,17 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
     const TDruckLaufErgebnis e = DruckeSeiten(o, ausgabe);
     if (a.Naechste && !e.Fertig.empty())
         *a.Naechste = {r.Modell().NaechsteSpalte, r.Modell().NaechsteZeile};
-    if (!e.Fehler.isEmpty()) {
+    // An e-mail run stopped at a card it could not write: one message says why, how many cards
+    // went and that the rest did not; the cards that went start ticked.
+    const bool mailGestoppt = email && ausgabe.MailGestoppt();
+    if (mailGestoppt) {
+        const std::set<int32_t> seiten(ausgabe.Gemailt().begin(), ausgabe.Gemailt().end());
+        qdlabel::LabelFehler()(titel, e.Fehler + QLatin1Char(' ') +
+                                          MailAbbruchText(int32_t(seiten.size()), o.Seiten,
+                                                          dbLabel.EMailspeichernkeineMail() != 0));
+        if (seiten.empty())
+            return false;
+    } else if (!e.Fehler.isEmpty()) {
         // Output that could not be written is no print: nothing is offered as printed.
         qdlabel::LabelFehler()(
             titel, e.Fertig.empty() && ausgabe.Schreibfehler()
@@ -170,7 +217,7 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
 
     // Only QSOs on pages that went out start ticked; for mails only those the e-mail step took.
     const QSet<QString> gesendet = r.AusgelegteKeys(email ? &ausgabe.Gemailt() : &e.Fertig);
-    if (email) {
+    if (email && !mailGestoppt) {
         const qsizetype ohne = r.AusgelegteKeys(&e.Fertig).subtract(gesendet).size();
         if (ohne > 0)
             qdlabel::LabelMeldung()(
@@ -192,7 +239,8 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
     dbLabel.getLL_(LL);
     if (auto &liste = DruckErgebnisListe()) {
         const QStringList fehler =
-            liste(dbLabel, SortierungAusIndex(std::max(0, a.SortIndex), LL.DateiTyp), e.BisZumEnde, gesendet);
+            liste(dbLabel, SortierungAusIndex(std::max(0, a.SortIndex), LL.DateiTyp),
+                  e.BisZumEnde || mailGestoppt, gesendet);
         if (!fehler.isEmpty())
             qdlabel::LabelMeldung()(QStringLiteral("Ergebnis des Drucks"),
                                     fehler.join(QLatin1Char('\n')));

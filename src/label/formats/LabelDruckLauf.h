@@ -24,6 +24,9 @@ bool LabelDruckLaufAusfuehren(const TLabelDruckAuftrag &a);
 
 // The run: print, e-mail or preview of the job; a negative sort index runs as 0.
 bool DruckeLabel(const TLabelDruckAuftrag &a);
+// What an e-mail run that stopped at a card tells besides the cause: how many of the cards
+// went (nurBilder: their pictures were kept, no mail) and that the rest stay in the print list.
+QString MailAbbruchText(int32_t gesendet, int32_t karten, bool nurBilder);
 // The label's print settings name a paper of their own (a size or a user format).
 bool NenntPapier(TdbProject &dbLabel);
 // The run as LabelDruckLaufAusfuehren and the server print start it (DruckeLabel); tests

@@ -140,7 +140,7 @@ bool TRendererAusgabe::MaleSeite(int32_t seite, QImage *bild)
     return ok;
 }
 
-void TRendererAusgabe::GibBildAus(int32_t seite, const QImage *bild)
+bool TRendererAusgabe::GibBildAus(int32_t seite, const QImage *bild)
 {
     if (email_) {
         // Every card goes to the e-mail step with the key of its QSO.
@@ -148,14 +148,24 @@ void TRendererAusgabe::GibBildAus(int32_t seite, const QImage *bild)
         const QString key =
             karten.empty() || karten[0]->QSOs.empty() ? QString() : r_.KeyVon(karten[0]->QSOs[0]);
         auto &schritt = EMailSchritt();
-        if (!key.isEmpty() && schritt && schritt(dbLabel_, key, bild, r_.KartenWerte(seite)))
+        if (key.isEmpty() || !schritt)
+            return true;
+        QString fehler;
+        if (schritt(dbLabel_, key, bild, r_.KartenWerte(seite), &fehler)) {
             gemailt_.push_back(seite);
-        return;
+            return true;
+        }
+        if (fehler.isEmpty())
+            return true;
+        // Something the run must write could not be written: the cards after it wait.
+        fehler_ = fehler;
+        mailGestoppt_ = true;
+        return false;
     }
-    if (!bild)
-        return;
-    if (QPainter *p = oPrintSS().getCanvas())
-        p->drawImage(0, 0, *bild);
+    if (bild)
+        if (QPainter *p = oPrintSS().getCanvas())
+            p->drawImage(0, 0, *bild);
+    return true;
 }
 
 QSize TRendererAusgabe::BildGroesse()

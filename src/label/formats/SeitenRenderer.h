@@ -89,9 +89,11 @@ private:
 
 // The e-mail step: the label, the main key of the card's QSO, the finished picture of the
 // card (none for a text-only mail) and its placeholder values; true when the mail was handed
-// on. Unset, no mail goes out and the cards stay in the print list.
-using EMailSchrittSeam = qdbase::Seam<bool(TdbProject &dbLabel, const QString &key,
-                                           const QImage *bild, const TKartenWerte &werte)>;
+// on. False with a German cause in fehler when something the run must write could not be
+// written: the run stops there. Unset, no mail goes out and the cards stay in the print list.
+using EMailSchrittSeam =
+    qdbase::Seam<bool(TdbProject &dbLabel, const QString &key, const QImage *bild,
+                      const TKartenWerte &werte, QString *fehler)>;
 EMailSchrittSeam &EMailSchritt();
 
 // The device side of a run over the renderer: the print service's printer or PDF file, or
@@ -106,7 +108,7 @@ public:
     void NewPage() override;
     bool EndDoc() override;
     bool MaleSeite(int32_t seite, QImage *bild) override;
-    void GibBildAus(int32_t seite, const QImage *bild) override;
+    bool GibBildAus(int32_t seite, const QImage *bild) override;
     QSize BildGroesse() override;
     QString Fehlertext() const override { return fehler_; }
     void SetKopien(int32_t n) override;
@@ -117,6 +119,8 @@ public:
     const std::vector<int32_t> &Gemailt() const { return gemailt_; }
     // Whether a job's output could not be written.
     bool Schreibfehler() const { return schreibfehler_; }
+    // Whether the e-mail step stopped the run because it could not write.
+    bool MailGestoppt() const { return mailGestoppt_; }
 
 private:
     TSeitenRenderer &r_;
@@ -126,6 +130,7 @@ private:
     double mailDpi_;
     QString fehler_;
     bool schreibfehler_ = false;
+    bool mailGestoppt_ = false;
     std::vector<int32_t> gemailt_;
 };
 
