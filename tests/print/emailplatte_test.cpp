@@ -204,6 +204,65 @@ TEST_P(EMailPlatte, TheRunStopsAtTheFirstCardItCannotWriteAndSaysSoOnce)
     }
 }
 
+// An address the user typed in for a card that cannot be stored in the address file stops
+// the run before that card's mail; the one message gives the address back.
+TEST_F(EMailPlatte, AnAddressAskedForThatCannotBeStoredStopsTheRunAndIsShown)
+{
+    label->setnEMailAbfrage(0);
+    ASSERT_TRUE(label->Change(eDBChangeStd));
+    const QString datei = oSetups->getDirs()->DirDaten + qdprint::kEMailAdressDatei;
+    ASSERT_TRUE(qdprint::SetzeEMailAdresse(datei, calls[1], QStringLiteral("x@y.org")));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray inhalt = f.readAll();
+    f.close();
+    inhalt.replace("DL2BB;x@y.org\r\n", "");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+
+    int gestartet = 0;
+    auto starter = TWebSS::mailStarter().scoped([&](const QString &, const QStringList &) {
+        ++gestartet;
+        return true;
+    });
+    auto abfrage = TWebSS::mailAbfrage().scoped(
+        [](const QString &, const QStringList &) { return QStringLiteral("thunderbird"); });
+    QStringList gefragt;
+    auto frage = qdprint::EMailAdresseAbfrage().scoped(
+        [&](const QString &call, QString &a, const QString &) {
+            gefragt << call;
+            a = QStringLiteral("dl2bb@example.org");
+            return true;
+        });
+    auto &d = qddata::dateiSchreiben();
+    const auto echt = d.schreiben;
+    auto w = d.schreiben.scoped([&](int fd, const char *p, int64_t n) -> int64_t {
+        if (gestartet == 0)
+            return echt(fd, p, n);
+        errno = ENOSPC;
+        return -1;
+    });
+    QStringList zeilen;
+    auto ergebnis = qdprint::ErgebnisDesDrucks().scoped([&](TLabelListeGedrucktCtrlRec &R) {
+        zeilen = R.liste_ts;
+        return false;
+    });
+
+    EXPECT_FALSE(qdprint::LabelDruckLaufAusfuehren(druckAuftrag()));
+    EXPECT_EQ(gefragt, QStringList{calls[1]});
+    EXPECT_EQ(gestartet, 1);
+    ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join("\n--\n"));
+    for (const char *teil : {"dl2bb@example.org", "DL2BB", "nicht gespeichert",
+                             "Der Datenträger ist voll", "1 von 3 Karten wurde versandt"})
+        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(teil))) << teil << ": "
+                                                                    << qPrintable(meldungen[0]);
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_TRUE(zeilen[0].startsWith(QLatin1Char('+')));
+    EXPECT_TRUE(zeilen[1].startsWith(QLatin1Char('-')));
+    EXPECT_FALSE(qdprint::EMailAdresseAusDatei(datei, calls[0]).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stellen, EMailPlatte, ::testing::ValuesIn(kFaelle),
                          [](const ::testing::TestParamInfo<Fall> &i) { return i.param.name; });
 
