@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace qdprint {
 
@@ -311,7 +310,7 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
             // An address that is no plain one is refused below; a plain one must be kept.
             QString grund;
             if (qdplatform::mail::istEinfacheAdresse(adresse) &&
-                !SetzeEMailAdresse(adressDatei, call, adresse, &grund))
+                !SetzeEMailAdresse(adressDatei, call, adresse, &grund) && !grund.isEmpty())
                 return schreibfehler(
                     Sprachtext(QStringLiteral("Die E-Mail-Adresse „%1“ für %2 konnte nicht "
                                               "gespeichert werden: %3."))
