@@ -2,6 +2,7 @@
 // entries asks first, Nein keeps everything, an empty list asks nothing, and a copy sharing the
 // print list keeps its entries.
 #include "base/Dateidialoge.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
 #include "import/LogbuchZuordnungForm.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace drucklistenfrage_test {
 
@@ -200,6 +202,7 @@ public:
         }
         if (auto *z = dynamic_cast<qdlabel::TLabelPlatzhalterZuordnungForm *>(&f))
             return z->btnendevx4->click();
+        boxen << text;
         for (const char *k : {"BitBtnSchliessen", "BitBtnOK", "BitBtnJa"})
             if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(k)))
                 return b->click();
@@ -243,7 +246,7 @@ public:
     qdtest::ScratchDataFolder dir;
     std::unique_ptr<THauptWin> w;
     QString anders;
-    QStringList fragen;
+    QStringList fragen, boxen;
 };
 
 } // namespace
@@ -293,6 +296,57 @@ TEST_F(DrucklistenFrage, InTheLabelList)
 TEST_F(DrucklistenFrage, InTheNewerLayoutsChangeForm)
 {
     pruefe(&DrucklistenFrage::bindeImNeuenLayout);
+}
+
+// The copy's label row damaged beside the running program: the labels cannot all be read, so
+// "Eins" is not bound and the print list it shares with the copy keeps its entries, with one
+// message that says why.
+TEST_F(DrucklistenFrage, AnIncompleteReadOfTheLabelsDropsNoPrintList)
+{
+    const Stand vorher = staende().value("Eins");
+    const uint32_t liste = zeile(QStringLiteral("Eins")).QSOTabelle;
+    const QString labelDb =
+        oSetups->DirDaten() + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
+    const QString listenDb =
+        oSetups->getDirs()->DirTemp + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserTemp);
+    // the rows of a print list, read beside the program
+    const auto zeilen = [&](uint32_t nummer) {
+        int n = -1;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(listenDb.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = "SELECT count(*) FROM \"" +
+                                   ToDatQSO::DrucklistenName(nummer).toUtf8() + "\";";
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return n;
+    };
+    ASSERT_EQ(zeilen(liste), 6);
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(labelDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE QDLABELS SET Rec=substr(Rec,1,100) "
+                               "WHERE instr(Rec, CAST('Kopie' AS BLOB)) > 0;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+    bindeInDerListe(QStringLiteral("Eins"), true);
+    EXPECT_EQ(zeilen(liste), 6);
+    const TLLogbuch eins = zeile(QStringLiteral("Eins"));
+    EXPECT_EQ(uint32_t{eins.QSOTabelle}, liste);
+    EXPECT_EQ(staende().value("Eins"), vorher);
+    const QStringList gesagt = boxen.filter(QStringLiteral("nicht vollständig gelesen"));
+    EXPECT_EQ(gesagt.size(), 1) << qPrintable(boxen.join('\n'));
 }
 
 } // namespace drucklistenfrage_test
