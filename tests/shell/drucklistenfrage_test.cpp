@@ -16,6 +16,7 @@
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
 #include "qso/dbQSO.h"
+#include "shell/DruckSeite.h"
 #include "shell/HauptWin.h"
 #include "shell/HauptWinDienste.h"
 #include "shell/sauberer_start.h"
@@ -347,6 +348,61 @@ TEST_F(DrucklistenFrage, AnIncompleteReadOfTheLabelsDropsNoPrintList)
     EXPECT_EQ(staende().value("Eins"), vorher);
     const QStringList gesagt = boxen.filter(QStringLiteral("nicht vollständig gelesen"));
     EXPECT_EQ(gesagt.size(), 1) << qPrintable(boxen.join('\n'));
+}
+
+// The print page's "QSOs zum Druck auswählen" for a label that names an older family program:
+// "Logbuchdatei neu zuordnen?" › Ja, then the same question on the print list before the
+// binding dialog.
+TEST_F(DrucklistenFrage, OnThePrintPage)
+{
+    ToSetupExtern ext = *oSetups->getExtern();
+    ext.Programme.OvadexPfadProg = dir.path();
+    oSetups->setExtern(ext);
+    for (const char *name : {"Eins", "Zwei"}) {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QString::fromLatin1(name), 0));
+        TLLogbuch LL;
+        l.getLL_(LL);
+        LL.Logbuchprogramm.setStr(QStringLiteral("OVADEX5"));
+        l.setLL(LL);
+        ASSERT_TRUE(l.Change(eDBChangeStd));
+    }
+    w->show();
+    w->imgdruckenlogoClick();
+    w->timertoolbar->stop();
+    TDruckSeite *seite = w->panelDruck();
+    ASSERT_TRUE(seite);
+    const auto binde = [&](const QString &name, bool ja) {
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), name));
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            const QString text = qdtest::beschriftungen(f);
+            if (text.contains(QStringLiteral("Logbuchdaten aktualisieren?")))
+                return f.findChild<QAbstractButton *>("BitBtnNein")->click();
+            if (text.contains(QStringLiteral("Logbuchdatei neu zuordnen?")))
+                return f.findChild<QAbstractButton *>("BitBtnJa")->click();
+            antworte(f, ja);
+        });
+        seite->btnhinzufuegen->click();
+        QCoreApplication::processEvents();
+        if (!seite->fauswahlqso.isNull()) {
+            seite->btnDruckEndevx4->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w->imgdruckenlogoClick();
+        }
+    };
+    const QMap<QString, Stand> vorher = staende();
+    binde(QStringLiteral("Eins"), false);
+    ASSERT_EQ(fragen.size(), 1);
+    EXPECT_EQ(staende(), vorher);
+
+    fragen.clear();
+    binde(QStringLiteral("Eins"), true);
+    EXPECT_EQ(fragen.size(), 1);
+    QMap<QString, Stand> erwartet = vorher;
+    erwartet["Eins"] = Stand{QStringLiteral("anders.adi"),
+                             {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"},
+                             {}};
+    EXPECT_EQ(staende(), erwartet);
 }
 
 } // namespace drucklistenfrage_test
