@@ -1380,10 +1380,13 @@ uint32_t neueLogTabelle(TdbProject *label)
 
 uint32_t qdimport::NeueLogTabelleNr()
 {
+    // a label not read whole may name any number
+    const auto benannt = benannteLogTabellen();
+    if (!benannt)
+        return 0;
     uint32_t hoechste = 0;
-    if (const auto benannt = benannteLogTabellen())
-        for (const uint32_t n : *benannt)
-            hoechste = std::max(hoechste, n);
+    for (const uint32_t n : *benannt)
+        hoechste = std::max(hoechste, n);
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
     qdsql::Connection *con = nullptr;
     sqliteDriverListe().InitConnection(

@@ -34,7 +34,7 @@ bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
 // none is found or the stored labels could not all be read.
 uint32_t NeueDrucklisteNr();
 // A number for a new log table, above every log table there is and every one a label names;
-// drops nothing.
+// drops nothing; 0 when the stored labels could not all be read.
 uint32_t NeueLogTabelleNr();
 
 constexpr int kSpaltenMax = 52;

@@ -10,6 +10,7 @@
 #include "label/formats/LabelFkt.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelListeCtrl.h"
+#include "label/manage/LabelListeFkt.h"
 #include "label/manage/LabelListeFormVX4.h"
 #include "label/manage/LabelListeFormVx7.h"
 #include "label/manage/LabelNeuFormVX7.h"
@@ -244,6 +245,24 @@ public:
 
     void pruefe(void (DrucklistenFrage::*binde)(const QString &, bool));
 
+    // The copy's label row cut short beside the running program.
+    static void beschaedigeKopie()
+    {
+        const QString labelDb =
+            oSetups->DirDaten() + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(labelDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                                  nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE QDLABELS SET Rec=substr(Rec,1,100) "
+                               "WHERE instr(Rec, CAST('Kopie' AS BLOB)) > 0;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+
     qdtest::ScratchDataFolder dir;
     std::unique_ptr<THauptWin> w;
     QString anders;
@@ -306,8 +325,6 @@ TEST_F(DrucklistenFrage, AnIncompleteReadOfTheLabelsDropsNoPrintList)
 {
     const Stand vorher = staende().value("Eins");
     const uint32_t liste = zeile(QStringLiteral("Eins")).QSOTabelle;
-    const QString labelDb =
-        oSetups->DirDaten() + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
     const QString listenDb =
         oSetups->getDirs()->DirTemp + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserTemp);
     // the rows of a print list, read beside the program
@@ -328,26 +345,49 @@ TEST_F(DrucklistenFrage, AnIncompleteReadOfTheLabelsDropsNoPrintList)
         return n;
     };
     ASSERT_EQ(zeilen(liste), 6);
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(labelDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                                  nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "UPDATE QDLABELS SET Rec=substr(Rec,1,100) "
-                               "WHERE instr(Rec, CAST('Kopie' AS BLOB)) > 0;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_changes(db), 1);
-        sqlite3_close(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(beschaedigeKopie());
     bindeInDerListe(QStringLiteral("Eins"), true);
     EXPECT_EQ(zeilen(liste), 6);
     const TLLogbuch eins = zeile(QStringLiteral("Eins"));
     EXPECT_EQ(uint32_t{eins.QSOTabelle}, liste);
     EXPECT_EQ(staende().value("Eins"), vorher);
     const QStringList gesagt = boxen.filter(QStringLiteral("nicht vollständig gelesen"));
-    EXPECT_EQ(gesagt.size(), 1) << qPrintable(boxen.join('\n'));
+    EXPECT_EQ(gesagt.size(), 1) << qPrintable(boxen.join(QLatin1Char(10)));
+    EXPECT_EQ(boxen.size(), 1) << qPrintable(boxen.join(QLatin1Char(10)));
+}
+
+// Label list › Importieren beside the damaged row: the new label's log and print list would
+// take numbers the row not read may name, so nothing is imported, with one message.
+TEST_F(DrucklistenFrage, AnImportBesideADamagedLabelRowIsRefused)
+{
+    const QString datei = dir.file("zwei.qd3");
+    auto wahl = qdlabel::LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
+    const auto inListe = [&](const std::function<void(TLabelListeFormVx4 &)> &aktion) {
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
+            if (!l)
+                return antworte(f, true);
+            aktion(*l);
+            l->btnabbruchvx4->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+    };
+    inListe([&](TLabelListeFormVx4 &l) {
+        ASSERT_TRUE(waehle(l, QStringLiteral("Zwei")));
+        l.btnExportierenModal->click();
+    });
+    ASSERT_TRUE(QFileInfo(datei).isFile());
+    ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join(QLatin1Char(10)));
+    ASSERT_NO_FATAL_FAILURE(beschaedigeKopie());
+    const auto anzahl = [] {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        return l.UsedRecs();
+    };
+    const auto vorher = anzahl();
+    inListe([&](TLabelListeFormVx4 &l) { l.btnImportierenModal->click(); });
+    EXPECT_EQ(anzahl(), vorher);
+    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join(QLatin1Char(10)));
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht vollständig gelesen"))) << qPrintable(boxen[0]);
 }
 
 // The print page's "QSOs zum Druck auswählen" for a label that names an older family program:

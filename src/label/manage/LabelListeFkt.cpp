@@ -436,8 +436,8 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     dbLabel->getLL_(LL);
     LL.LBTabelle = qdimport::NeueLogTabelleNr();
     LL.QSOTabelle = qdimport::NeueDrucklisteNr();
-    // 0 would be the shared print list of older data: no number, no label
-    if (LL.QSOTabelle == 0) {
+    // 0 would be the shared tables of older data: no number, no label
+    if (LL.LBTabelle == 0 || LL.QSOTabelle == 0) {
         if (grund)
             *grund = QStringLiteral("die gespeicherten Labels konnten nicht vollständig gelesen "
                                     "werden");
