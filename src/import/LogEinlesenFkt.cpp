@@ -265,10 +265,11 @@ Benannt benannteDrucklisten()
     return r;
 }
 
-// Why a print list was neither dropped nor handed out.
+// Why a run that needs a new print list stopped: no number is sure to be free.
 QString labelsUnvollstaendig()
 {
-    return QStringLiteral("Die gespeicherten Labels konnten nicht vollständig gelesen werden");
+    return QStringLiteral("Das Logbuch konnte nicht eingelesen werden: Die gespeicherten Labels "
+                          "konnten nicht vollständig gelesen werden.");
 }
 
 // A number for a new print list, above every print list a label names or the folder holds;
@@ -736,8 +737,7 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
             alteListe = LL.QSOTabelle;
             LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
             if (LL.QSOTabelle == 0) {
-                fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.")
-                                 .arg(labelsUnvollstaendig());
+                fehlerText = labelsUnvollstaendig();
                 return false;
             }
             dbProjectFest->setLL(LL);
@@ -788,9 +788,10 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
     } else if (mitJournal) {
         // the old layout's print list goes unless a label still names it
         schritt(4);
-        const Benannt benannt = alteListe == 0 ? Benannt(QHash<uint32_t, int>()) : benannteDrucklisten();
-        if (alteListe == 0 || (benannt && (benannt->contains(alteListe) ||
-                                           loescheDruckliste(alteListe, &fehler))))
+        const Benannt benannt =
+            alteListe == 0 ? Benannt(QHash<uint32_t, int>()) : benannteDrucklisten();
+        if (alteListe == 0 ||
+            (benannt && (benannt->contains(alteListe) || loescheDruckliste(alteListe, &fehler))))
             entferneJournal();
         else
             aufgeraeumt = false;
@@ -1115,8 +1116,7 @@ bool TLogEinlesenFkt::NeueDrucklisteImPuffer()
     dbProjectFest->getLL_(LL);
     LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
     if (LL.QSOTabelle == 0) {
-        fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.")
-                         .arg(labelsUnvollstaendig());
+        fehlerText = labelsUnvollstaendig();
         return false;
     }
     dbProjectFest->setLL(LL);
@@ -1130,8 +1130,7 @@ bool TLogEinlesenFkt::WaehleDruckliste()
     // a label not read whole may share the print list: then nothing is decided
     const Benannt benannt = benannteDrucklisten();
     if (!benannt) {
-        fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.")
-                         .arg(labelsUnvollstaendig());
+        fehlerText = labelsUnvollstaendig();
         return false;
     }
     if (LL.QSOTabelle != 0 && benannt->value(LL.QSOTabelle) <= 1)
@@ -1157,8 +1156,7 @@ bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
             ToDatQSO::DrucklistenName(alte))) {
         LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
         if (LL.QSOTabelle == 0) {
-            fehlerText = QStringLiteral("Das Logbuch konnte nicht eingelesen werden: %1.")
-                             .arg(labelsUnvollstaendig());
+            fehlerText = labelsUnvollstaendig();
             return false;
         }
         dbProjectFest->setLL(LL);

@@ -251,9 +251,9 @@ public:
         const QString labelDb =
             oSetups->DirDaten() + ToSQLiteDriverListe::GetDateiName(eTreiberTabUserLabel);
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(labelDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                                  nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(labelDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db,
                                "UPDATE QDLABELS SET Rec=substr(Rec,1,100) "
                                "WHERE instr(Rec, CAST('Kopie' AS BLOB)) > 0;",
@@ -294,9 +294,8 @@ void DrucklistenFrage::pruefe(void (DrucklistenFrage::*binde)(const QString &, b
     (this->*binde)(QStringLiteral("Eins"), true);
     EXPECT_EQ(fragen.size(), 1);
     QMap<QString, Stand> erwartet = vorher;
-    erwartet["Eins"] = Stand{QStringLiteral("anders.adi"),
-                             {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"},
-                             {}};
+    erwartet["Eins"] =
+        Stand{QStringLiteral("anders.adi"), {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"}, {}};
     EXPECT_EQ(staende(), erwartet);
 
     fragen.clear();
@@ -334,8 +333,8 @@ TEST_F(DrucklistenFrage, AnIncompleteReadOfTheLabelsDropsNoPrintList)
         if (sqlite3_open_v2(listenDb.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
             SQLITE_OK) {
             sqlite3_stmt *st = nullptr;
-            const QByteArray sql = "SELECT count(*) FROM \"" +
-                                   ToDatQSO::DrucklistenName(nummer).toUtf8() + "\";";
+            const QByteArray sql =
+                "SELECT count(*) FROM \"" + ToDatQSO::DrucklistenName(nummer).toUtf8() + "\";";
             if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW)
                 n = sqlite3_column_int(st, 0);
@@ -387,7 +386,8 @@ TEST_F(DrucklistenFrage, AnImportBesideADamagedLabelRowIsRefused)
     inListe([&](TLabelListeFormVx4 &l) { l.btnImportierenModal->click(); });
     EXPECT_EQ(anzahl(), vorher);
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join(QLatin1Char(10)));
-    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht vollständig gelesen"))) << qPrintable(boxen[0]);
+    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht vollständig gelesen")))
+        << qPrintable(boxen[0]);
 }
 
 // The print page's "QSOs zum Druck auswählen" for a label that names an older family program:
@@ -439,9 +439,8 @@ TEST_F(DrucklistenFrage, OnThePrintPage)
     binde(QStringLiteral("Eins"), true);
     EXPECT_EQ(fragen.size(), 1);
     QMap<QString, Stand> erwartet = vorher;
-    erwartet["Eins"] = Stand{QStringLiteral("anders.adi"),
-                             {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"},
-                             {}};
+    erwartet["Eins"] =
+        Stand{QStringLiteral("anders.adi"), {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"}, {}};
     EXPECT_EQ(staende(), erwartet);
 }
 
