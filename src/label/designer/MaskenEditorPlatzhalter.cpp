@@ -147,7 +147,7 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
                 L << phName(dbLabel, n);
             if (L.isEmpty()) {
                 // No fields: the label needs a logbook first; once bound, its fields show.
-                if (!oImportFkt || !DrucklisteLeerenFrage(*dbLabel) ||
+                if (!oImportFkt || (dbLabel && !DrucklisteLeerenFrage(*dbLabel)) ||
                     !oImportFkt->ZuordnungLogbuchLabel(nullptr, dbLabel))
                     return;
                 for (int32_t n : phSpalten(dbLabel))
