@@ -231,28 +231,55 @@ qdsql::Connection *drucklistenVerbindung()
     return con && con->isOpen() ? con : nullptr;
 }
 
+using Benannt = std::optional<QHash<uint32_t, int>>;
+
 // How many stored label rows name each print list number; a held print list counts once more.
-QHash<uint32_t, int> benannteDrucklisten()
+// None when the label rows could not all be read whole: a print list that looks unnamed may be
+// named by the row not read, so nothing may be dropped or handed out on such an answer.
+Benannt benannteDrucklisten()
 {
     QHash<uint32_t, int> r;
     QSet<uint32_t> logs, gehalten;
     ToDatQSO::GehalteneTabellen(logs, gehalten);
     for (const uint32_t n : gehalten)
         ++r[n];
+    // a read that fails ends the walk early: what the table layer tells, or a count that
+    // differs, marks the answer as incomplete
+    qddata::DbMeldungenHalten meldungen;
     TdbProject p(eProjectLabel, 0, eTreiberSQLite);
     TLLogbuch LL;
+    int gelesen = 0;
+    bool heil = true;
     for (bool ok = p.Erste(1, eDBLimitAll); ok; ok = p.Naechste(true, true)) {
+        // a record shorter than its stored size holds no sound table numbers
+        if (p.getDB() && p.getDB()->SqLiteTreiber && p.getDB()->SqLiteTreiber->BlobError != 0)
+            heil = false;
         p.getLL_(LL);
         ++r[LL.QSOTabelle];
+        ++gelesen;
     }
+    const bool ganz = heil && p.getDB() && gelesen == p.UsedRecs() && meldungen.erste().isEmpty();
+    meldungen.weitergeben();
+    if (!ganz)
+        return std::nullopt;
     return r;
 }
 
-// A number for a new print list, above every print list a label names or the folder holds.
-uint32_t neueDruckliste(const QHash<uint32_t, int> &benannt)
+// Why a run that needs a new print list stopped: no number is sure to be free.
+QString labelsUnvollstaendig()
 {
+    return QStringLiteral("Das Logbuch konnte nicht eingelesen werden: Die gespeicherten Labels "
+                          "konnten nicht vollständig gelesen werden.");
+}
+
+// A number for a new print list, above every print list a label names or the folder holds;
+// 0 when the labels could not all be read.
+uint32_t neueDruckliste(const Benannt &benannt)
+{
+    if (!benannt)
+        return 0;
     uint32_t hoechste = 0;
-    for (auto it = benannt.begin(); it != benannt.end(); ++it)
+    for (auto it = benannt->begin(); it != benannt->end(); ++it)
         hoechste = std::max(hoechste, it.key());
     if (qdsql::Connection *con = drucklistenVerbindung()) {
         for (const QString &name : tabellenMitVorsilbe(con, QStringLiteral("VEMPQSO"))) {
@@ -419,8 +446,14 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
         // old log goes (unless a label names it), and the old log table with it; the label's
         // own print list may hold QSOs chosen since
         const uint32_t alte = uint32_t(j.value(QLatin1String("alteDruckliste")).toInteger());
-        if (alte != LL.QSOTabelle && !benannteDrucklisten().contains(alte))
-            ok = loescheDruckliste(alte, &fehlerText);
+        if (alte != LL.QSOTabelle) {
+            // a label not read whole may name it: it stays, and the journal with it
+            const Benannt benannt = benannteDrucklisten();
+            if (!benannt)
+                ok = false;
+            else if (!benannt->contains(alte))
+                ok = loescheDruckliste(alte, &fehlerText);
+        }
         if (ok)
             qdimport::LoescheLogTabelle(
                 &label, uint32_t(j.value(QLatin1String("altesLogbuch")).toInteger()));
@@ -428,9 +461,13 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
         // a journal of an older version: the label kept its print list, which is emptied
         ok = leereDruckliste(&label, 0, &fehlerText);
     } else if (const uint32_t neue = uint32_t(j.value(QLatin1String("druckliste")).toInteger());
-               neue != 0 && neue != LL.QSOTabelle && !benannteDrucklisten().contains(neue)) {
+               neue != 0 && neue != LL.QSOTabelle) {
         // the label kept its old log and list: a list filled for the change no label names goes
-        ok = loescheDruckliste(neue, &fehlerText);
+        const Benannt benannt = benannteDrucklisten();
+        if (!benannt)
+            ok = false;
+        else if (!benannt->contains(neue))
+            ok = loescheDruckliste(neue, &fehlerText);
     }
     if (!ok) {
         QString grund = qdsql::erklaerungIn(fehlerText);
@@ -574,10 +611,17 @@ bool TLogEinlesenFkt::Execute()
             // row is held back (the stored one stays with the stored row); an own data label
             // gets a print list of its own
             if (r && !kopie && !updateDatei) {
-                if (dbProjectFest->haeltAenderungenZurueck())
+                if (dbProjectFest->haeltAenderungenZurueck()) {
                     r = NeueDrucklisteImPuffer();
-                else if (neuerDateiTyp == kTypEigeneDaten)
-                    r = EigeneDruckliste(alt);
+                } else if (neuerDateiTyp == kTypEigeneDaten && !EigeneDruckliste(alt)) {
+                    // the label keeps its log and print list
+                    r = false;
+                    dbProjectFest->setLL(alt);
+                    dbProjectFest->Change(eDBChangeStd, QStringLiteral("LogEinlesenFkt.Zurueck"));
+                }
+                // a print list that could not be chosen is said once
+                if (!r && !fehlerText.isEmpty())
+                    MeldeEnde(false);
             }
             if (kopie) {
                 r = r && Uebernehme(alt);
@@ -692,6 +736,10 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
                                                  ToDatQSO::DrucklistenName(LL.QSOTabelle))) {
             alteListe = LL.QSOTabelle;
             LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
+            if (LL.QSOTabelle == 0) {
+                fehlerText = labelsUnvollstaendig();
+                return false;
+            }
             dbProjectFest->setLL(LL);
             if (!journalSchreiben(LL))
                 return false;
@@ -740,8 +788,10 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
     } else if (mitJournal) {
         // the old layout's print list goes unless a label still names it
         schritt(4);
-        if (alteListe == 0 || benannteDrucklisten().contains(alteListe) ||
-            loescheDruckliste(alteListe, &fehler))
+        const Benannt benannt =
+            alteListe == 0 ? Benannt(QHash<uint32_t, int>()) : benannteDrucklisten();
+        if (alteListe == 0 ||
+            (benannt && (benannt->contains(alteListe) || loescheDruckliste(alteListe, &fehler))))
             entferneJournal();
         else
             aufgeraeumt = false;
@@ -774,9 +824,11 @@ void TLogEinlesenFkt::Verwerfe(const TLLogbuch &alt)
     if (LL.LBTabelle != alt.LBTabelle)
         qdimport::LoescheLogTabelle(dbProjectFest, LL.LBTabelle);
     // a print list filled for the new columns goes; the stored row names the old one
-    if (LL.QSOTabelle != alt.QSOTabelle && LL.QSOTabelle != 0 &&
-        !benannteDrucklisten().contains(LL.QSOTabelle))
-        loescheDruckliste(LL.QSOTabelle);
+    if (LL.QSOTabelle != alt.QSOTabelle && LL.QSOTabelle != 0) {
+        const Benannt benannt = benannteDrucklisten();
+        if (benannt && !benannt->contains(LL.QSOTabelle))
+            loescheDruckliste(LL.QSOTabelle);
+    }
 }
 
 void TLogEinlesenFkt::MeldeEnde(bool ok)
@@ -1063,20 +1115,31 @@ bool TLogEinlesenFkt::NeueDrucklisteImPuffer()
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
     LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
+    if (LL.QSOTabelle == 0) {
+        fehlerText = labelsUnvollstaendig();
+        return false;
+    }
     dbProjectFest->setLL(LL);
-    return LL.QSOTabelle != 0;
+    return true;
 }
 
 bool TLogEinlesenFkt::WaehleDruckliste()
 {
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
-    const QHash<uint32_t, int> benannt = benannteDrucklisten();
-    if (LL.QSOTabelle != 0 && benannt.value(LL.QSOTabelle) <= 1)
+    // a label not read whole may share the print list: then nothing is decided
+    const Benannt benannt = benannteDrucklisten();
+    if (!benannt) {
+        fehlerText = labelsUnvollstaendig();
+        return false;
+    }
+    if (LL.QSOTabelle != 0 && benannt->value(LL.QSOTabelle) <= 1)
         return true;
     LL.QSOTabelle = neueDruckliste(benannt);
+    if (LL.QSOTabelle == 0)
+        return false;
     dbProjectFest->setLL(LL);
-    return LL.QSOTabelle != 0;
+    return true;
 }
 
 bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
@@ -1092,8 +1155,10 @@ bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
             eTreiberTabUserTemp, (dirs ? dirs->DirTemp : QString()) + ToDatQSO::DrucklistenName(0),
             ToDatQSO::DrucklistenName(alte))) {
         LL.QSOTabelle = neueDruckliste(benannteDrucklisten());
-        if (LL.QSOTabelle == 0)
+        if (LL.QSOTabelle == 0) {
+            fehlerText = labelsUnvollstaendig();
             return false;
+        }
         dbProjectFest->setLL(LL);
     }
     if (!WaehleDruckliste() ||
@@ -1101,8 +1166,11 @@ bool TLogEinlesenFkt::EigeneDruckliste(const TLLogbuch &alt)
         return false;
     // the other source's list goes when no label names it any more
     dbProjectFest->getLL_(LL);
-    if (LL.QSOTabelle != alte && alte != 0 && !benannteDrucklisten().contains(alte))
-        loescheDruckliste(alte);
+    if (LL.QSOTabelle != alte && alte != 0) {
+        const Benannt benannt = benannteDrucklisten();
+        if (benannt && !benannt->contains(alte))
+            loescheDruckliste(alte);
+    }
     return true;
 }
 
@@ -1310,10 +1378,13 @@ uint32_t neueLogTabelle(TdbProject *label)
 
 uint32_t qdimport::NeueLogTabelleNr()
 {
+    // a label not read whole may name any number
+    const auto benannt = benannteLogTabellen();
+    if (!benannt)
+        return 0;
     uint32_t hoechste = 0;
-    if (const auto benannt = benannteLogTabellen())
-        for (const uint32_t n : *benannt)
-            hoechste = std::max(hoechste, n);
+    for (const uint32_t n : *benannt)
+        hoechste = std::max(hoechste, n);
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
     qdsql::Connection *con = nullptr;
     sqliteDriverListe().InitConnection(

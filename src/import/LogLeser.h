@@ -31,10 +31,10 @@ bool Einlesen_Logbuch_ADIF(TLogEinlesenFkt &run);
 // art: 0 Cabrillo, 1 STF, 2 EDI.
 bool Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art);
 // A number for a new print list, above every one a label names or the folder holds; 0 when
-// none is found.
+// none is found or the stored labels could not all be read.
 uint32_t NeueDrucklisteNr();
 // A number for a new log table, above every log table there is and every one a label names;
-// drops nothing.
+// drops nothing; 0 when the stored labels could not all be read.
 uint32_t NeueLogTabelleNr();
 
 constexpr int kSpaltenMax = 52;

@@ -823,7 +823,8 @@ void installiereImportStatuszeile()
 
 bool THauptWinDienste::LogbuchZuordnung(THauptWin &w, TdbProject *label)
 {
-    if (!label)
+    // another logbook empties the label's print list
+    if (!label || !qdlabel::DrucklisteLeerenFrage(*label))
         return false;
     // The placeholders of the design follow the new logbook's fields.
     if (oLabelFkt)

@@ -270,7 +270,6 @@ void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
 struct TLabelMaskenEditorCtrl::TLogbuchVorher
 {
     std::unique_ptr<TRecLabel> zeile = std::make_unique<TRecLabel>();
-    int32_t druckliste = 0;
     // the log table and print list the row names, held while this lives: no import drops
     // what a cancel puts back
     uint32_t log = 0, liste = 0;
@@ -281,12 +280,6 @@ struct TLabelMaskenEditorCtrl::TLogbuchVorher
 };
 
 namespace {
-
-int32_t drucklisteVon(TdbProject &label)
-{
-    TdbQSO q(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
-    return q.getDB() ? q.Zaehle(QString(), QStringLiteral("*")) : 0;
-}
 
 // The row's buffer as it is now, with its tables held.
 std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> stand(TdbProject &label)
@@ -364,21 +357,8 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     // by the run: the row's buffer as it is now, a format chosen before included.
     dbLabel->halteAenderungenZurueck(true);
     std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
-    vorher->druckliste = drucklisteVon(*dbLabel);
     HalteOffeneAenderungen();
-    if (vorher->druckliste > 0 &&
-        !LabelFrage(QString(), QString(),
-                    Sprachtext(vorher->druckliste == 1
-                                   ? QStringLiteral("Die Druckliste dieses Labels enthält 1 "
-                                                    "Eintrag. Mit einem anderen Logbuch wird sie "
-                                                    "geleert.\nTrotzdem ein anderes Logbuch "
-                                                    "auswählen?")
-                                   : QStringLiteral("Die Druckliste dieses Labels enthält %1 "
-                                                    "Einträge. Mit einem anderen Logbuch wird "
-                                                    "sie geleert.\nTrotzdem ein anderes Logbuch "
-                                                    "auswählen?"))
-                        .arg(vorher->druckliste),
-                    false))
+    if (!DrucklisteLeerenFrage(*dbLabel))
         return false;
     // The placeholders follow the fields of the new logbook; some may go, so nothing stays
     // marked.

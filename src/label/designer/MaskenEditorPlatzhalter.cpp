@@ -147,7 +147,8 @@ void TLabelMaskenEditorCtrl::PlatzhalterEingabe(QStringList &Platzhalterliste)
                 L << phName(dbLabel, n);
             if (L.isEmpty()) {
                 // No fields: the label needs a logbook first; once bound, its fields show.
-                if (!oImportFkt || !oImportFkt->ZuordnungLogbuchLabel(nullptr, dbLabel))
+                if (!oImportFkt || (dbLabel && !DrucklisteLeerenFrage(*dbLabel)) ||
+                    !oImportFkt->ZuordnungLogbuchLabel(nullptr, dbLabel))
                     return;
                 for (int32_t n : phSpalten(dbLabel))
                     L << phName(dbLabel, n);

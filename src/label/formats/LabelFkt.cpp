@@ -20,6 +20,7 @@
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
+#include "qso/dbQSO.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -321,6 +322,30 @@ bool LabelFrage(const QString &caption, const QString &ueberschrift, const QStri
     const FrageKopf alt = std::exchange(frageKopf(), FrageKopf{caption, ueberschrift});
     const auto zurueck = qScopeGuard([&] { frageKopf() = alt; });
     return LabelFrage()(frage, standardJa);
+}
+
+bool DrucklisteLeerenFrage(TdbProject &label)
+{
+    int32_t eintraege = 0;
+    {
+        TdbQSO liste(&label, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        if (liste.getDB())
+            eintraege = liste.Zaehle(QString(), QStringLiteral("*"));
+    }
+    if (eintraege <= 0)
+        return true;
+    return LabelFrage(QString(), QString(),
+                      Sprachtext(eintraege == 1
+                                     ? QStringLiteral("Die Druckliste dieses Labels enthält 1 "
+                                                      "Eintrag. Mit einem anderen Logbuch wird "
+                                                      "sie geleert.\nTrotzdem ein anderes "
+                                                      "Logbuch auswählen?")
+                                     : QStringLiteral("Die Druckliste dieses Labels enthält %1 "
+                                                      "Einträge. Mit einem anderen Logbuch wird "
+                                                      "sie geleert.\nTrotzdem ein anderes "
+                                                      "Logbuch auswählen?"))
+                          .arg(eintraege),
+                      false);
 }
 
 QString LabelKey(const QString &gruppe, const QString &name)

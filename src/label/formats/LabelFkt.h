@@ -318,6 +318,9 @@ qdbase::Seam<bool(const QString &frage, bool standardJa)> &LabelFrage();
 // "Label" without a heading).
 bool LabelFrage(const QString &caption, const QString &ueberschrift, const QString &frage,
                 bool standardJa);
+// Before the label is bound to another logbook, which empties its print list: a list holding
+// entries asks the user first (true: go on); an empty list asks nothing.
+bool DrucklisteLeerenFrage(TdbProject &label);
 // The label row as its key of 30 characters.
 QString LabelKey(const QString &gruppe, const QString &name);
 

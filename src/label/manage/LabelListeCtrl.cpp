@@ -548,7 +548,8 @@ void TLabelListeCtrl::Notizen(const QString &G, const QString &N)
 bool TLabelListeCtrl::LogbuchZuordnung(const QString &G, const QString &N,
                                        qdlabel::TQvContainer &LabelBlatt)
 {
-    if (!dblabel || !oLabelFkt || !dblabel->FindeGruppeName(G, N, 0))
+    if (!dblabel || !oLabelFkt || !dblabel->FindeGruppeName(G, N, 0) ||
+        !qdlabel::DrucklisteLeerenFrage(*dblabel))
         return false;
     return oLabelFkt->LogbuchZuordnung(dblabel.get(), LabelBlatt);
 }
@@ -577,8 +578,11 @@ bool TLabelListeCtrl::HoleVorlage(TLabelListeRec &R)
 
 bool TLabelListeCtrl::LogbuchZuordnungName(TLabelListeRec &R)
 {
-    return oImportFkt && oImportFkt->ZuordnungLogbuchName(nullptr, R.llogbuch_text, R.lDatei_text,
-                                                          R.Dateityp_b, dblabel.get());
+    // another logbook empties the print list of a stored label
+    if (!oImportFkt || (dblabel && !qdlabel::DrucklisteLeerenFrage(*dblabel)))
+        return false;
+    return oImportFkt->ZuordnungLogbuchName(nullptr, R.llogbuch_text, R.lDatei_text, R.Dateityp_b,
+                                            dblabel.get());
 }
 
 bool TLabelListeCtrl::TestLogbuch()

@@ -436,6 +436,14 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     dbLabel->getLL_(LL);
     LL.LBTabelle = qdimport::NeueLogTabelleNr();
     LL.QSOTabelle = qdimport::NeueDrucklisteNr();
+    // 0 would be the shared tables of older data: no number, no label
+    if (LL.LBTabelle == 0 || LL.QSOTabelle == 0) {
+        if (grund)
+            *grund = QStringLiteral("die gespeicherten Labels konnten nicht vollständig gelesen "
+                                    "werden");
+        dbLabel->Clear();
+        return enumLabelImport::NichtGespeichert;
+    }
     // a log read straight from its file (another program's, own data, the family's) keeps
     // its count
     if (LL.DateiTyp != qdprojects::kDateiTypFremdLogbuch &&
