@@ -366,13 +366,8 @@ void TdbQSO::setzeZaehler(int32_t n)
 
 void TdbQSO::speichereProject(enumDBChangeTyp Fast)
 {
-    TdbTreiber *t = dbProjectFest->getDB();
-    const enumDBFlushMode alt = dbProjectFest->getFlushPrim(t);
-    if (t)
-        dbProjectFest->setFlushPrim(t, flush);
-    dbProjectFest->Change(Fast);
-    if (t)
-        dbProjectFest->setFlushPrim(t, alt);
+    // Only the counts: the rest of the row's buffer may hold edits not finished.
+    dbProjectFest->SpeichereZaehler(flush, Fast);
 }
 
 template <class F> bool TdbQSO::mitFlush(F f)
