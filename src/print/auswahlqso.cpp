@@ -384,7 +384,7 @@ void Tauswahlqso::baueListen()
         if (qsos != int32_t{LL.QSOAnzahl} || log != int32_t{LL.LogbuchAnzahl}) {
             dbLabel->setQSOAnzahl(qsos);
             dbLabel->setLogbuchAnzahl(log);
-            dbLabel->SpeichereZaehler(dbLabel->getFlush(), eDBChangeStd);
+            dbLabel->SpeichereZaehler(dbLabel->getFlush(), eDBChangeStd, true, true);
         }
     }
 
@@ -1080,7 +1080,7 @@ void Tauswahlqso::SpeichereEinstellungen()
     }
     dbLabel->setLL(LL);
     // The counts are stored also while the row holds a change the user has not finished.
-    dbLabel->SpeichereZaehler(dbLabel->getFlush(), eDBChangeStd);
+    dbLabel->SpeichereZaehler(dbLabel->getFlush(), eDBChangeStd, true, true);
     dbLabel->Change(eDBChangeStd);
 }
 

@@ -175,7 +175,8 @@ bool TdbProject::Change(enumDBChangeTyp Fast, const QString &vonwo)
     return TdbProjectBase::Change(Fast);
 }
 
-bool TdbProject::SpeichereZaehler(enumDBFlushMode f, enumDBChangeTyp Fast)
+bool TdbProject::SpeichereZaehler(enumDBFlushMode f, enumDBChangeTyp Fast, bool mitLog,
+                                  bool mitListe)
 {
     TLLogbuch LL;
     const uint8_t *ll = getLLP();
@@ -190,9 +191,9 @@ bool TdbProject::SpeichereZaehler(enumDBFlushMode f, enumDBChangeTyp Fast)
     if (!da.Finde(getHauptKeyStr(), getHauptKeyNr(), true, eDBLimit1, QString()) ||
         da.autore() != autore() || (sql && da.getWorkRefNr() != ref) || !da.getLL_(D))
         return false;
-    const bool log = D.DateiTyp == LL.DateiTyp && D.ImportDatei.str() == LL.ImportDatei.str() &&
-                     D.LBTabelle == LL.LBTabelle;
-    const bool liste = D.QSOTabelle == LL.QSOTabelle;
+    const bool log = mitLog && D.DateiTyp == LL.DateiTyp &&
+                     D.ImportDatei.str() == LL.ImportDatei.str() && D.LBTabelle == LL.LBTabelle;
+    const bool liste = mitListe && D.QSOTabelle == LL.QSOTabelle;
     const bool anders = (log && D.LogbuchAnzahl != LL.LogbuchAnzahl) ||
                         (liste && D.QSOAnzahl != LL.QSOAnzahl);
     if (anders) {

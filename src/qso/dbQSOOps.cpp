@@ -366,8 +366,10 @@ void TdbQSO::setzeZaehler(int32_t n)
 
 void TdbQSO::speichereProject(enumDBChangeTyp Fast)
 {
-    // Only the counts: the rest of the row's buffer may hold edits not finished.
-    dbProjectFest->SpeichereZaehler(flush, Fast);
+    // Only the count of this table: the rest of the row's buffer may hold edits not finished,
+    // and the other count one the run has not made true yet.
+    const int a = zaehlerArt();
+    dbProjectFest->SpeichereZaehler(flush, Fast, a == 1, a == 2);
 }
 
 template <class F> bool TdbQSO::mitFlush(F f)
