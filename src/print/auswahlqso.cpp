@@ -375,17 +375,16 @@ void Tauswahlqso::baueListen()
             b->Browinternselect->externdbselect = dbSelect.get();
 
     // Counters of the label row.
-    // Written only when they changed: opening the selection writes nothing else.
+    // Written only when they changed, and only they: opening the selection writes nothing else.
     if (dbLabel) {
-        TLLogbuch LL = logEinstellungen(dbLabel);
+        const TLLogbuch LL = logEinstellungen(dbLabel);
         const int32_t qsos = dbQSOR->UsedRecs();
         const int32_t log = LL.DateiTyp == qdqso::kDateiTypStandard ? dbQSOL->UsedRecs()
                                                                      : int32_t{LL.LogbuchAnzahl};
         if (qsos != int32_t{LL.QSOAnzahl} || log != int32_t{LL.LogbuchAnzahl}) {
-            LL.QSOAnzahl = qsos;
-            LL.LogbuchAnzahl = log;
-            dbLabel->setLL(LL);
-            dbLabel->Change(eDBChangeStd);
+            dbLabel->setQSOAnzahl(qsos);
+            dbLabel->setLogbuchAnzahl(log);
+            dbLabel->SpeichereZaehler(dbLabel->getFlush(), eDBChangeStd, true, true);
         }
     }
 
@@ -1080,6 +1079,8 @@ void Tauswahlqso::SpeichereEinstellungen()
         LL.RechtsWidth = int16_t(Teiler->sizes()[2]);
     }
     dbLabel->setLL(LL);
+    // The counts are stored also while the row holds a change the user has not finished.
+    dbLabel->SpeichereZaehler(dbLabel->getFlush(), eDBChangeStd, true, true);
     dbLabel->Change(eDBChangeStd);
 }
 

@@ -238,6 +238,14 @@ bool TdbProjectBase::Change(enumDBChangeTyp Fast)
     return ok;
 }
 
+void TdbProjectBase::alsGelesen(size_t ofs, size_t n)
+{
+    uint8_t *i = iBytes();
+    const uint8_t *f = feldRec();
+    if (i && f && ofs + n <= size_t(RecGroesse(Typ)))
+        std::memcpy(i + ofs, f + ofs, n);
+}
+
 bool TdbProjectBase::Add()
 {
     if (Typ == eProjectProjectVx2 || Typ > eProjectProjectTemp)

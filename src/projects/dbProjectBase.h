@@ -27,6 +27,8 @@ public:
 
     virtual bool Change(enumDBChangeTyp Fast);
     virtual bool Add();
+    // The read copy takes bytes [ofs, ofs + n) of the working copy (they were stored).
+    void alsGelesen(size_t ofs, size_t n);
     virtual void Clear();
     virtual void setLogVorgabe(const TLogVorgabe &LV);
 

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -147,14 +148,14 @@ Seam<QString(TdbProject &)> &eigeneDatenStand()
 // ---------------------------------------------------------------- frame and writes
 
 TdbProject::TdbProject(enumProject Typ, uint8_t Nr, enumTreiberTyp TreiberTyp)
-    : TdbProjectBase(Typ, Nr, TreiberTyp)
+    : TdbProjectBase(Typ, Nr, TreiberTyp), nr_(Nr)
 {
     (void)korrekturGesetzt;
 }
 
 TdbProject::TdbProject(enumProject Typ, uint8_t Nr, enumDBFlushMode flush_,
                        enumTreiberTyp TreiberTyp)
-    : TdbProjectBase(Typ, Nr, TreiberTyp), flush(flush_)
+    : TdbProjectBase(Typ, Nr, TreiberTyp), flush(flush_), nr_(Nr)
 {
     (void)korrekturGesetzt;
 }
@@ -172,6 +173,44 @@ bool TdbProject::Change(enumDBChangeTyp Fast, const QString &vonwo)
     if (autore() == 0)
         qdbase::ssProt("projectchange 0 " + vonwo, true);
     return TdbProjectBase::Change(Fast);
+}
+
+bool TdbProject::SpeichereZaehler(enumDBFlushMode f, enumDBChangeTyp Fast, bool mitLog,
+                                  bool mitListe)
+{
+    TLLogbuch LL;
+    const uint8_t *ll = getLLP();
+    TdbTreiber *db = getDB();
+    if (!ll || !getLL_(LL) || !db)
+        return false;
+    const bool sql = db->SqLiteTreiber != nullptr;
+    const int32_t ref = sql ? getWorkRefNr() : 0;
+    // The stored row, read afresh by its key as last read; the buffer may hold another name.
+    TdbProject da(Typ, nr_, f, TreiberTyp);
+    TLLogbuch D;
+    if (!da.Finde(getHauptKeyStr(), getHauptKeyNr(), true, eDBLimit1, QString()) ||
+        da.autore() != autore() || (sql && da.getWorkRefNr() != ref) || !da.getLL_(D))
+        return false;
+    const bool log = mitLog && D.DateiTyp == LL.DateiTyp &&
+                     D.ImportDatei.str() == LL.ImportDatei.str() && D.LBTabelle == LL.LBTabelle;
+    const bool liste = mitListe && D.QSOTabelle == LL.QSOTabelle;
+    const bool anders = (log && D.LogbuchAnzahl != LL.LogbuchAnzahl) ||
+                        (liste && D.QSOAnzahl != LL.QSOAnzahl);
+    if (anders) {
+        if (log)
+            D.LogbuchAnzahl = LL.LogbuchAnzahl;
+        if (liste)
+            D.QSOAnzahl = LL.QSOAnzahl;
+        da.setLL(D);
+        if (!da.Change(Fast, QStringLiteral("Zaehler")))
+            return false;
+    }
+    const size_t basis = size_t(ll - feldRec());
+    if (log)
+        alsGelesen(basis + offsetof(TLLogbuch, LogbuchAnzahl), sizeof(int32_t));
+    if (liste)
+        alsGelesen(basis + offsetof(TLLogbuch, QSOAnzahl), sizeof(int32_t));
+    return true;
 }
 
 bool TdbProject::Add(const QString &vonwo)

@@ -36,6 +36,11 @@ public:
     // write with the hold released stores whole, or which is put back in the buffer.
     void halteAenderungenZurueck(bool halten) { zurueckgehalten_ = halten; }
     bool haeltAenderungenZurueck() const { return zurueckgehalten_; }
+    // Stores the logbook count (log) and the QSO count of the print list (liste) of the working
+    // copy into the stored row and nothing else of it: edits not finished stay in the buffer
+    // only. A count is stored only where the stored row names the same table as the buffer.
+    // Held or not; false when nothing could be written (no stored row, a failed write).
+    bool SpeichereZaehler(enumDBFlushMode f, enumDBChangeTyp Fast, bool log, bool liste);
     void Clear() override;
     bool Naechste(bool mitFindeIntern, bool mitFuelleRec) override;
     void setLogVorgabe(const TLogVorgabe &LV) override;
@@ -173,5 +178,6 @@ public:
 
 private:
     bool zurueckgehalten_ = false;
+    uint8_t nr_ = 0; // scratch table of kind 7
     QString standardFeldname(int32_t GlobCNr, bool pendrova, enumsetProjectFeldOptions e, bool EGB);
 };

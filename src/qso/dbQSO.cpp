@@ -698,22 +698,12 @@ private:
 
 } // namespace
 
-bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
-                             std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+void ToDatQSO::tabellenName(TdbProject &projekt, enumQSO kind, enumTreiberTyp TreiberTyp,
+                            QString &name, QString &datei)
 {
-    if (kind == eQSOLA2000)
-        return oeffneZ2000(projekt, TreiberLocal, TreiberTyp);
-    arrLogDriverItem *a = slotFeld(kind);
-    if (!a)
-        return false;
     const bool logbuch = kind == eQSOLVX3 || kind == eQSOLB6;
-    const enumLbWas zweck = logbuch ? eLbLog : kind == eQSOQVX3 ? eLbQSO : eLbQSO2;
-    const int art = qsoTabellenArt(kind);
-
     TLLogbuch LL;
     projekt.getLL_(LL);
-    enumTreiberTabelleGruppe gruppe = logbuch ? eTreiberTabUserLogbuch : eTreiberTabUserTemp;
-    QString name, datei;
     const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
     if (logbuch) {
         const QString import = projekt.ImportDatei();
@@ -736,10 +726,48 @@ bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
         name = kind == eQSOQVX3 && TreiberTyp == eTreiberSQLite && istLabelZeile(projekt)
                    ? DrucklistenName(LL.QSOTabelle)
                    : GetDatName(kind);
+        datei = (dirs ? dirs->DirTemp : QString()) + name;
+    }
+}
+
+int ToDatQSO::eigenerSlot(TdbProject &projekt, enumQSO kind)
+{
+    arrLogDriverItem *a = slotFeld(kind);
+    const int slot = gemerkterSlot(projekt, kind);
+    if (!a || slot < 1 || slot > kQSOSlots)
+        return 0;
+    const TdbTreiber *t = (*a)[size_t(slot)].Treiber.get();
+    // Only an ISAM table is read through the slot; SQLite tables through the object's own. An
+    // evaluation works on the logbook slot of its project.
+    if (!t || !t->IsamTreiber || projekt.GetTyp() == eProjectAuswertung)
+        return slot;
+    QString name, datei;
+    tabellenName(projekt, kind, eTreiberIsam, name, datei);
+    return t->IsamName == name.left(40).toLatin1() ? slot : 0;
+}
+
+bool ToDatQSO::oeffneTabelle(TdbProject &projekt, enumQSO kind,
+                             std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp)
+{
+    if (kind == eQSOLA2000)
+        return oeffneZ2000(projekt, TreiberLocal, TreiberTyp);
+    arrLogDriverItem *a = slotFeld(kind);
+    if (!a)
+        return false;
+    const bool logbuch = kind == eQSOLVX3 || kind == eQSOLB6;
+    const enumLbWas zweck = logbuch ? eLbLog : kind == eQSOQVX3 ? eLbQSO : eLbQSO2;
+    const int art = qsoTabellenArt(kind);
+
+    TLLogbuch LL;
+    projekt.getLL_(LL);
+    enumTreiberTabelleGruppe gruppe = logbuch ? eTreiberTabUserLogbuch : eTreiberTabUserTemp;
+    QString name, datei;
+    tabellenName(projekt, kind, TreiberTyp, name, datei);
+    if (!logbuch) {
+        const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
         const QString temp = dirs ? dirs->DirTemp : QString();
         if (!temp.isEmpty())
             QDir().mkpath(temp);
-        datei = temp + name;
     }
     if (name.isEmpty())
         return false;
@@ -954,7 +982,8 @@ void ToDatQSO::schliesseTabelle(TdbProject &projekt, enumQSO kind, bool closekom
     arrLogDriverItem *a = slotFeld(kind);
     if (!a)
         return;
-    const int slot = gemerkterSlot(projekt, kind);
+    // never the table of another project that took the remembered slot meanwhile
+    const int slot = eigenerSlot(projekt, kind);
     if (slot < 1 || slot > kQSOSlots)
         return;
     LogDriverItem &item = (*a)[size_t(slot)];
@@ -992,7 +1021,7 @@ TdbTreiber *ToDatQSO::getDat(TdbProject *projekt, enumQSO was, TdbTreiber *Treib
     arrLogDriverItem *a = slotFeld(was);
     if (!projekt || !a)
         return nullptr;
-    const int slot = gemerkterSlot(*projekt, was);
+    const int slot = eigenerSlot(*projekt, was);
     if (slot < 1 || slot > kQSOSlots)
         return nullptr;
     return (*a)[size_t(slot)].Treiber.get();

@@ -184,6 +184,13 @@ private:
                      enumTreiberTyp TreiberTyp);
     // The slot the project row remembers for the kind (0 when none).
     static int gemerkterSlot(TdbProject &projekt, enumQSO kind);
+    // The remembered slot, when its driver holds no open ISAM table other than the one the row
+    // names: a slot serves the next project once its table is closed, and a row object may
+    // have moved on to another row since (0 when it serves another table).
+    int eigenerSlot(TdbProject &projekt, enumQSO kind);
+    // Table and file name of the row's table of the kind.
+    static void tabellenName(TdbProject &projekt, enumQSO kind, enumTreiberTyp TreiberTyp,
+                             QString &name, QString &datei);
     static void merkeSlot(TdbProject &projekt, enumQSO kind, int slot);
     void schliesseTabelle(TdbProject &projekt, enumQSO kind, bool closekomplett,
                           std::unique_ptr<TdbTreiber> &TreiberLocal, enumTreiberTyp TreiberTyp);

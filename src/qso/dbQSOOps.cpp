@@ -366,13 +366,10 @@ void TdbQSO::setzeZaehler(int32_t n)
 
 void TdbQSO::speichereProject(enumDBChangeTyp Fast)
 {
-    TdbTreiber *t = dbProjectFest->getDB();
-    const enumDBFlushMode alt = dbProjectFest->getFlushPrim(t);
-    if (t)
-        dbProjectFest->setFlushPrim(t, flush);
-    dbProjectFest->Change(Fast);
-    if (t)
-        dbProjectFest->setFlushPrim(t, alt);
+    // Only the count of this table: the rest of the row's buffer may hold edits not finished,
+    // and the other count one the run has not made true yet.
+    const int a = zaehlerArt();
+    dbProjectFest->SpeichereZaehler(flush, Fast, a == 1, a == 2);
 }
 
 template <class F> bool TdbQSO::mitFlush(F f)

@@ -552,6 +552,53 @@ TEST_F(QSOTabelleTest, ProjectRowsRememberTheirSlots)
     EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join('\n').toStdString();
 }
 
+// A project row object keeps the slots it remembers when it moves on to another project, as
+// the current project does when the user switches. While another screen holds the first
+// project's log open in that slot, a log opened through the moved object is its new project's,
+// on ISAM as on SQLite, and the other screen keeps its table.
+TEST_F(QSOTabelleTest, ARowObjectMovedToAnotherProjectReadsThatProjectsLog)
+{
+    const auto zeilen = [](TdbQSO &q) {
+        int n = 0;
+        for (bool ok = q.Erste(1, eDBLimit1); ok; ok = q.Naechste(true, true))
+            ++n;
+        return n;
+    };
+    for (const enumTreiberTyp typ : {eTreiberIsam, eTreiberSQLite}) {
+        SCOPED_TRACE(typ == eTreiberIsam ? "ISAM" : "SQLite");
+        const QString art = typ == eTreiberIsam ? QStringLiteral("I") : QStringLiteral("S");
+        const auto mitLog = [&](const QString &name, int qsos) {
+            auto p = neuesProjekt(name);
+            TdbQSO log(p.get(), eLbLog, eDBFlushJa, typ, true);
+            for (int i = 0; i < qsos; ++i) {
+                log.Clear();
+                log.LbSet(1, QStringLiteral("05.03.2024"));
+                log.LbSet(2, QStringLiteral("DL%1%2").arg(i).arg(name));
+                EXPECT_TRUE(log.Add(eDBAddStd, false)) << meldungen.join('\n').toStdString();
+            }
+            return p;
+        };
+        auto a = mitLog(QStringLiteral("LogA") + art, 3);
+        auto b = mitLog(QStringLiteral("LogB") + art, 5);
+
+        TdbQSO offen(a.get(), eLbLog, eDBFlushJa, typ, true);
+        ASSERT_EQ(zeilen(offen), 3);
+        TdbProject zeile(eProjectProject, 0, eTreiberSQLite);
+        ASSERT_TRUE(zeile.FindeNr(a->autore()));
+        {
+            TdbQSO q(&zeile, eLbLog, eDBFlushJa, typ, true);
+            EXPECT_EQ(zeilen(q), 3);
+        }
+        ASSERT_TRUE(zeile.FindeNr(b->autore()));
+        {
+            TdbQSO q(&zeile, eLbLog, eDBFlushJa, typ, true);
+            EXPECT_EQ(zeilen(q), 5);
+        }
+        EXPECT_EQ(zeilen(offen), 3);
+    }
+    EXPECT_TRUE(dialoge.isEmpty()) << dialoge.join('\n').toStdString();
+}
+
 TEST_F(QSOTabelleTest, IsamLogbookBindsTheDriverRecordAndKeepsTheBaseFolder)
 {
     // A relative file name: the standard logbook opens it without the engine's base folder.

@@ -254,7 +254,7 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
     }
     sammler.weitergeben();
     if (e.Entfernt > 0)
-        label.Change(eDBChangeFast);
+        label.SpeichereZaehler(label.getFlush(), eDBChangeFast, false, true);
     if (!e.NichtImLog.isEmpty())
         qdlabel::LabelMeldung()(Sprachtext(QStringLiteral("Druckliste")),
                                 nichtImLogText(e.NichtImLog));

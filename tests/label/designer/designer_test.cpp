@@ -71,6 +71,7 @@
 #include <QSplitter>
 #include <QScrollBar>
 #include <QScopeGuard>
+#include <QTest>
 #include <QtCore/qtestsupport_core.h>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -2122,6 +2123,72 @@ TEST_F(ImHauptfenster1024MitQSOs, AutovorschauZeigtIhreUnterschriftGanz)
     const QImage erwartet = c->grab().toImage();
     c->setItemText(0, zeile);
     EXPECT_TRUE(lang == erwartet);
+}
+
+// A format chosen in the designer waits for the save; QSOs put into the print list meanwhile
+// with "QSOs für Autovorschau auswählen" are counted in the stored row at once, and the
+// unsaved format is not stored with the count.
+TEST_F(ImHauptfenster1024MitQSOs, DieDrucklisteZaehltOhneDasGewaehlteFormatZuSpeichern)
+{
+    ASSERT_NE(ed, nullptr);
+    const auto vorher = importDienste().Datenauswahl;
+    installiereDienste();
+    const auto zurueck = qScopeGuard([&] { importDienste().Datenauswahl = vorher; });
+    struct Gespeichert
+    {
+        QString format;
+        int32_t anzahl = -1, zeilen = 0;
+    };
+    const QString g = label->Gruppe(), n = label->Name();
+    const auto gespeichert = [&] {
+        Gespeichert r;
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(g, n, 0));
+        r.format = l._Karte() + QLatin1Char('|') + l._Etikette() + QLatin1Char('|') +
+                   QString::number(l.EMailTyp());
+        r.anzahl = l.QSOAnzahl();
+        TdbQSO liste(&l, eLbQSO, eDBFlushNein, eTreiberSQLite, true);
+        for (bool ok = liste.Erste(1, eDBLimitAll); ok; ok = liste.Naechste(true, true))
+            ++r.zeilen;
+        return r;
+    };
+    const Gespeichert anfang = gespeichert();
+    ASSERT_EQ(anfang.zeilen, 0);
+
+    TMaskenEditorqd4 *f = zeigeBei1024();
+    const QString formatVorher = f->cFormat->currentText();
+    f->cFormat->setFocus();
+    QTest::keyClick(f->cFormat, Qt::Key_End);
+    ASSERT_NE(f->cFormat->currentText(), formatVorher);
+    f->checkautovorschau->click();
+    {
+        ModalAnswer antwort([](TqvForm &form) {
+            if (auto *a = qobject_cast<Tauswahlqso *>(&form)) {
+                a->show();
+                int ref = 0;
+                QElapsedTimer uhr;
+                uhr.start();
+                while (!a->BrowLinks->GetRef(ref) && uhr.elapsed() < 20000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                a->btnLinksRechts->click();
+                ASSERT_EQ(a->anzahlDruckliste(), 1);
+                a->btnOK->click();
+            } else if (auto *ja = form.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                ja->click();
+            }
+        });
+        QPushButton *qsos = knopf("btnqsoauswahl2");
+        ASSERT_NE(qsos, nullptr);
+        qsos->click();
+        ASSERT_EQ(antwort.classes.value(0), QStringLiteral("Tauswahlqso"));
+    }
+    // What a restart finds: the stored format, and the count of the print list it names.
+    const Gespeichert danach = gespeichert();
+    EXPECT_EQ(danach.format, anfang.format);
+    EXPECT_EQ(danach.zeilen, 1);
+    EXPECT_EQ(danach.anzahl, 1);
+    // The format still waits in the editor.
+    EXPECT_NE(f->cFormat->currentText(), formatVorher);
 }
 
 // "auswählen ..." beside "Vorlage:" in the label settings: the picker offers its sample view
