@@ -446,10 +446,29 @@ TEST_F(SupportPlatte, ATwoFolderUpdateGoesInWholeOrNotAtAllAndLosesNoFile)
         EXPECT_TRUE(schreibe(w + "/inst/bin/b.txt", "ALT-B"));
         return w;
     };
+    // The old files or the new ones, each whole; nothing lost. True for the new ones.
+    const auto ganz = [&](const QString &w) {
+        const QString q = w + "/inst/daten/Update/260101120000/", bin = w + "/inst/bin/";
+        bool neu = true;
+        for (const auto &[name, inhalt] : dateien)
+            neu = neu && lies(bin + name) == inhalt;
+        const bool alt = lies(bin + "b.txt") == "ALT-B" && !QFileInfo::exists(bin + "a.so") &&
+                         !QFileInfo::exists(bin + "qdsupport");
+        EXPECT_TRUE(neu != alt);
+        EXPECT_TRUE(reste(bin).isEmpty()) << reste(bin).join(' ').toStdString();
+        // What did not go in still waits whole in the update folder.
+        if (alt)
+            for (const auto &[name, inhalt] : dateien)
+                EXPECT_EQ(lies(q + name), inhalt) << name.toStdString();
+        return neu;
+    };
     const QMap<QString, int> n = zaehle("zweiordner", einrichten);
-    ASSERT_GE(n.value("write"), int(dateien.size()));
     ASSERT_GE(n.value("rename"), int(dateien.size()));
     for (const Stelle &s : stellen(n, true)) {
+        // A move by renames alone has no write to fail.
+        if (n.value("write") == 0 &&
+            s.env.value("QD_FAIL_FN", s.env.value("QD_KILL_FN")) != "rename")
+            continue;
         SCOPED_TRACE(s.name.toStdString());
         const QString w = einrichten();
         const QString q = w + "/inst/daten/Update/260101120000/", bin = w + "/inst/bin/";
@@ -459,17 +478,7 @@ TEST_F(SupportPlatte, ATwoFolderUpdateGoesInWholeOrNotAtAllAndLosesNoFile)
             naechsterStart(w);
         else if (!l.boxen.isEmpty())
             gescheitert(w, l);
-        bool neu = true;
-        for (const auto &[name, inhalt] : dateien)
-            neu = neu && lies(bin + name) == inhalt;
-        const bool alt = lies(bin + "b.txt") == "ALT-B" && !QFileInfo::exists(bin + "a.so") &&
-                         !QFileInfo::exists(bin + "qdsupport");
-        EXPECT_TRUE(neu != alt);
-        EXPECT_TRUE(reste(bin).isEmpty()) << reste(bin).join(' ').toStdString();
-        // Nothing lost: what did not go in still waits whole in the update folder.
-        if (alt)
-            for (const auto &[name, inhalt] : dateien)
-                EXPECT_EQ(lies(q + name), inhalt) << name.toStdString();
+        const bool neu = ganz(w);
         if (s.toeten)
             continue;
         const QByteArray start = lies(w + "/aus/gestartet.txt").trimmed();
@@ -482,8 +491,26 @@ TEST_F(SupportPlatte, ATwoFolderUpdateGoesInWholeOrNotAtAllAndLosesNoFile)
             EXPECT_EQ(start, (bin + "qardisto").toUtf8());
         }
     }
+    // Killed at each removal, up to the last ones that drop the old files' second names and
+    // the journal after every swap was done: the next start finishes such a run.
+    int fertig = 0;
+    for (int i = 1; i < 100; ++i) {
+        SCOPED_TRACE("kill unlink " + std::to_string(i));
+        const QString w = einrichten();
+        const Lauf l = starte(w, "zweiordner",
+                              {"kill unlink",
+                               {{"QD_KILL_FN", "unlink"},
+                                {"QD_KILL_N", QString::number(i)},
+                                {"QD_KILL_PATH", "/inst/"}},
+                               true});
+        if (!l.gekillt)
+            break;
+        const Lauf danach = naechsterStart(w);
+        if (ganz(w) && danach.boxen.value(0).contains("abgeschlossen"))
+            ++fertig;
+    }
+    EXPECT_GT(fertig, 0);
 }
-
 TEST_F(SupportPlatte, ANewSupportCentreThatCannotTakeOverIsSaidAndWaitsForTheNextClose)
 {
     const auto mitNeuemSupport = [this] {
