@@ -510,6 +510,27 @@ TEST_F(SupportPlatte, ATwoFolderUpdateGoesInWholeOrNotAtAllAndLosesNoFile)
             ++fertig;
     }
     EXPECT_GT(fertig, 0);
+    // Killed at each rename and handed over again as the main program does: the new run first
+    // finishes or takes back the one cut off (said once), then puts the update in whole.
+    for (int i = 1; i <= n.value("rename"); ++i) {
+        SCOPED_TRACE("kill rename " + std::to_string(i) + ", erneut");
+        const QString w = einrichten();
+        const QString bin = w + "/inst/bin/";
+        const Lauf l = starte(w, "zweiordner",
+                              {"kill rename",
+                               {{"QD_KILL_FN", "rename"},
+                                {"QD_KILL_N", QString::number(i)},
+                                {"QD_KILL_PATH", "/inst/"}},
+                               true});
+        ASSERT_TRUE(l.gekillt);
+        const bool begonnen = QFileInfo::exists(bin + ".qdupdate.bereit") ||
+                              QFileInfo::exists(bin + ".qdupdate.journal");
+        QFile::remove(w + "/aus/gestartet.txt");
+        const Lauf erneut = starte(w, "zweiordner", {"gesund", {}});
+        EXPECT_EQ(erneut.boxen.size(), begonnen ? 1 : 0) << erneut.boxen.join('\n').toStdString();
+        EXPECT_TRUE(ganz(w));
+        EXPECT_EQ(lies(w + "/aus/gestartet.txt").trimmed(), (bin + "qdsupport").toUtf8());
+    }
 }
 TEST_F(SupportPlatte, ANewSupportCentreThatCannotTakeOverIsSaidAndWaitsForTheNextClose)
 {
