@@ -63,33 +63,10 @@ bool sammleZipDateien(const QString &datiert, const QString &progDir, const QStr
             return false;
         }
         const QString nach = ordnerText(datenZiel) + rel.mid(daten.size());
-        if (fi.fileName().endsWith(QLatin1String(".db"), Qt::CaseInsensitive) &&
-            QFileInfo::exists(nach) && !qddata::istLieferdatenbank(fi.fileName()))
-            continue;
-        dateien.push_back({fi.filePath(), nach});
+        if (!qdupdate::bleibtDatenbankDesNutzers(nach))
+            dateien.push_back({fi.filePath(), nach});
     }
     return true;
-}
-
-// A database of an update goes in only sound, and the shipped-data one only with the tables
-// the program reads.
-QString pruefeDatenbank(const qdupdate::TEinspielDatei &d, const QString &bereit)
-{
-    const QString name = QFileInfo(d.ziel).fileName();
-    if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        return {};
-    if (!qddata::datenbankGesund(bereit))
-        return QStringLiteral("Die Datenbank ") + name +
-               QStringLiteral(" des Updates ist beschädigt und wird nicht übernommen.");
-    const QStringList fehlt =
-        qddata::istLieferdatenbank(name) ? qddata::lieferdatenFehlen(bereit) : QStringList();
-    if (fehlt.isEmpty())
-        return {};
-    return QStringLiteral("Der Datenbank ") + name +
-           QStringLiteral(" des Updates fehlen Tabellen oder Spalten, die das Programm liest (") +
-           fehlt.mid(0, 5).join(QStringLiteral(", ")) +
-           (fehlt.size() > 5 ? QStringLiteral(", …") : QString()) +
-           QStringLiteral("); sie wird nicht übernommen.");
 }
 
 // Runs the event loop for the given time, so that the window keeps painting.
@@ -303,7 +280,7 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
         return enumZipUpdate::Fehler;
     }
     const qdupdate::enumEinspielen e =
-        qdupdate::spieleEin(o.ProgDir, dateien, &pruefeDatenbank, fehler);
+        qdupdate::spieleEin(o.ProgDir, dateien, &qdupdate::pruefeDatenbank, fehler);
     // The unpacked copies go either way: a new try unpacks the archive again.
     QDir(datiert).removeRecursively();
     return e == qdupdate::enumEinspielen::OK ? enumZipUpdate::OK : enumZipUpdate::Fehler;

@@ -92,6 +92,34 @@ QString unveraendert(const QString &grund)
            grund;
 }
 
+bool bleibtDatenbankDesNutzers(const QString &ziel)
+{
+    const QString name = QFileInfo(ziel).fileName();
+    return name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) && QFileInfo::exists(ziel) &&
+           !qddata::istLieferdatenbank(name);
+}
+
+QString pruefeDatenbank(const TEinspielDatei &d, const QString &bereit)
+{
+    const QString name = QFileInfo(d.ziel).fileName();
+    if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        return {};
+    if (!qddata::datenbankGesund(bereit))
+        return Sprachtext(QStringLiteral("Die Datenbank ")) + name +
+               Sprachtext(QStringLiteral(" des Updates ist beschädigt und wird nicht "
+                                         "übernommen."));
+    const QStringList fehlt =
+        qddata::istLieferdatenbank(name) ? qddata::lieferdatenFehlen(bereit) : QStringList();
+    if (fehlt.isEmpty())
+        return {};
+    return Sprachtext(QStringLiteral("Der Datenbank ")) + name +
+           Sprachtext(QStringLiteral(" des Updates fehlen Tabellen oder Spalten, die das "
+                                     "Programm liest (")) +
+           fehlt.mid(0, 5).join(QStringLiteral(", ")) +
+           (fehlt.size() > 5 ? QStringLiteral(", …") : QString()) +
+           Sprachtext(QStringLiteral("); sie wird nicht übernommen."));
+}
+
 QString einspielJournal(const QString &progDir)
 {
     return wurzelVon(progDir) + QStringLiteral(".qdupdate.journal");

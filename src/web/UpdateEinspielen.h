@@ -26,6 +26,13 @@ QString unveraendert(const QString &grund);
 // not, in German.
 using TBereitPruefung = std::function<QString(const TEinspielDatei &d, const QString &bereit)>;
 
+// A database the data folder has stays the user's: the update's copy of it is dropped, unless
+// it is the shipped-data database.
+bool bleibtDatenbankDesNutzers(const QString &ziel);
+// The check of a staged database: sound, and the shipped-data one with the tables the program
+// reads; other files pass.
+QString pruefeDatenbank(const TEinspielDatei &d, const QString &bereit);
+
 enum class enumEinspielen : uint8_t {
     OK,
     Unveraendert, // nothing was replaced and no copy is left
