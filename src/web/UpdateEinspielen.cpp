@@ -68,8 +68,8 @@ bool gleicheDatei(const QString &a, const QString &b)
 // The staged copies and the folders made for them go, then the list. With alteNamen (no
 // journal: no swap has begun, or every one was taken back) a second name that a cut-off swap
 // gave a live file goes too.
-void raeumeBereitAuf(const QString &liste, const QStringList &kopien,
-                     const QStringList &neueOrdner, bool alteNamen = false)
+void raeumeBereitAuf(const QString &liste, const QStringList &kopien, const QStringList &neueOrdner,
+                     bool alteNamen = false)
 {
     for (const QString &k : kopien) {
         QFile::remove(k);
@@ -250,15 +250,15 @@ QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
         case qdbackup::Tauschstand::Unlesbar:
         case qdbackup::Tauschstand::Fremd:
         case qdbackup::Tauschstand::Vertauscht:
-            text = Sprachtext(QStringLiteral("Die Aufzeichnung eines unterbrochenen Updates ")) +
-                   QFileInfo(journal).fileName() +
-                   (e.beiseite
-                        ? Sprachtext(QStringLiteral(" nennt Dateien, die kein Update schreibt; "
-                                                    "sie wurde nicht ausgeführt und "
-                                                    "beiseitegelegt."))
-                        : Sprachtext(QStringLiteral(" nennt Dateien, die kein Update schreibt; "
-                                                    "sie wurde nicht ausgeführt und bleibt "
-                                                    "liegen.")));
+            text =
+                Sprachtext(QStringLiteral("Die Aufzeichnung eines unterbrochenen Updates ")) +
+                QFileInfo(journal).fileName() +
+                (e.beiseite ? Sprachtext(QStringLiteral(" nennt Dateien, die kein Update schreibt; "
+                                                        "sie wurde nicht ausgeführt und "
+                                                        "beiseitegelegt."))
+                            : Sprachtext(QStringLiteral(" nennt Dateien, die kein Update schreibt; "
+                                                        "sie wurde nicht ausgeführt und bleibt "
+                                                        "liegen.")));
             break;
         }
     }

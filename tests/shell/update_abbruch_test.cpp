@@ -46,13 +46,13 @@ TEST(UpdateAbbruch, AnUpdateCutOffInItsSwapIsTakenBackAtTheNextStartAndSaidOnce)
         // The disk fails at the second swap and gives no old file back: the run stays half.
         auto &io = qdbackup::dateiIO();
         int aufrufe = 0;
-        const auto s1 = io.umbenennen.scoped([&, echt = io.umbenennen](const QString &von,
-                                                                         const QString &nach) {
-            if (++aufrufe < 3)
-                return echt(von, nach);
-            errno = EIO;
-            return false;
-        });
+        const auto s1 = io.umbenennen.scoped(
+            [&, echt = io.umbenennen](const QString &von, const QString &nach) {
+                if (++aufrufe < 3)
+                    return echt(von, nach);
+                errno = EIO;
+                return false;
+            });
         const auto s2 = io.ohneErsetzen.scoped([](const QString &, const QString &) {
             errno = EIO;
             return false;
@@ -77,7 +77,8 @@ TEST(UpdateAbbruch, AnUpdateCutOffInItsSwapIsTakenBackAtTheNextStartAndSaidOnce)
     EXPECT_EQ(lies(prog + "qardisto.cfg"), "alt");
     EXPECT_FALSE(QFile::exists(prog + "a.cfg"));
     EXPECT_FALSE(QFile::exists(prog + "b.cfg"));
-    EXPECT_EQ(QDir(prog).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "qardisto.cfg");
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+              "qardisto.cfg");
     // The update waits whole for the next try.
     for (const auto &d : dateien)
         EXPECT_FALSE(lies(d.quelle).isEmpty()) << d.quelle.toStdString();
