@@ -457,9 +457,10 @@ TEST_F(SupportPlatte, ATwoFolderUpdateGoesInWholeOrNotAtAllAndLosesNoFile)
         EXPECT_TRUE(neu != alt);
         EXPECT_TRUE(reste(bin).isEmpty()) << reste(bin).join(' ').toStdString();
         // What did not go in still waits whole in the update folder.
-        if (alt)
+        if (alt) {
             for (const auto &[name, inhalt] : dateien)
                 EXPECT_EQ(lies(q + name), inhalt) << name.toStdString();
+        }
         return neu;
     };
     const QMap<QString, int> n = zaehle("zweiordner", einrichten);
