@@ -87,7 +87,7 @@ void raeumeBereitAuf(const QString &liste, const QStringList &kopien, const QStr
 
 QString unveraendert(const QString &grund)
 {
-    return Sprachtext(QStringLiteral("Das Update wurde nicht eingespielt; alle Programmdateien "
+    return Sprachtext(QStringLiteral("Das Update wurde nicht eingespielt; Programm und Daten "
                                      "sind unverändert. ")) +
            grund;
 }
@@ -222,7 +222,7 @@ QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
     if (!mitJournal && !mitListe)
         return {};
     QString text = Sprachtext(QStringLiteral("Ein Update wurde unterbrochen und ist "
-                                             "zurückgenommen; alle Programmdateien sind "
+                                             "zurückgenommen; Programm und Daten sind "
                                              "unverändert. Spielen Sie das Update bitte erneut "
                                              "ein."));
     if (mitJournal) {
