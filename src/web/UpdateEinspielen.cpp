@@ -12,7 +12,10 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qdupdate {
 
@@ -53,6 +56,31 @@ QStringList gelisteteKopien(const QString &liste)
     }
     return r;
 }
+
+// Holds the program folder against a second run of an update or of its completion while it
+// lives (another process that starts meanwhile); the system drops it with the process.
+class OrdnerSperre
+{
+public:
+    explicit OrdnerSperre(const QString &ordner)
+        : m_fd(::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        m_belegt = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+    ~OrdnerSperre()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OrdnerSperre(const OrdnerSperre &) = delete;
+    OrdnerSperre &operator=(const OrdnerSperre &) = delete;
+    // Another process holds the folder.
+    bool belegt() const { return m_belegt; }
+
+private:
+    int m_fd;
+    bool m_belegt = false;
+};
 
 // Whether both names are the same regular file (not followed through a link).
 bool gleicheDatei(const QString &a, const QString &b)
@@ -135,6 +163,13 @@ enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDate
 {
     fehler.clear();
     const QString journal = einspielJournal(progDir), liste = einspielListe(progDir);
+    const OrdnerSperre sperre(wurzelVon(progDir));
+    if (sperre.belegt()) {
+        fehler = unveraendert(Sprachtext(QStringLiteral(
+            "Ein anderes Update wird gerade in diesen Ordner eingespielt; versuchen Sie es "
+            "danach erneut.")));
+        return enumEinspielen::Unveraendert;
+    }
     if (qdbase::existiertOhneLink(journal)) {
         fehler = unveraendert(Sprachtext(QStringLiteral(
             "Ein früheres Update wurde unterbrochen und ist noch nicht abgeschlossen; starten "
@@ -209,6 +244,10 @@ enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDate
 QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
 {
     const QString journal = einspielJournal(progDir), liste = einspielListe(progDir);
+    // A run still going on in another process is its own business.
+    const OrdnerSperre sperre(wurzelVon(progDir));
+    if (sperre.belegt())
+        return {};
     // A list cut off while it was written never named anything.
     const QFileInfo li(liste);
     for (const QString &n : QDir(li.absolutePath())

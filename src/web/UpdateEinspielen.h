@@ -41,13 +41,14 @@ enum class enumEinspielen : uint8_t {
 
 // Copies each file beside its target (synced) and checks it, then swaps all of them in under a
 // journal in progDir; the old files keep a second name until every swap succeeded, and come
-// back when one fails. fehler says why in German (never the system's own text).
+// back when one fails; refused while another process runs one into progDir. fehler says why in
+// German (never the system's own text).
 enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDatei> &dateien,
                          const TBereitPruefung &pruefe, QString &fehler);
 
 // At start: a run cut off is finished when its journal says every file was swapped, else taken
 // back; its staged copies go. Files below progDir and datenDir only are touched. Answers what
-// the user is told once, empty when no run was cut off.
+// the user is told once, empty when no run was cut off or another process still runs one.
 QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir);
 
 } // namespace qdupdate

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <memory>
 
 namespace update_abbruch_test {
@@ -69,6 +72,17 @@ TEST(UpdateAbbruch, AnUpdateCutOffInItsSwapIsTakenBackAtTheNextStartAndSaidOnce)
             return false;
         });
     std::unique_ptr<THauptWin> w;
+    {
+        // While another process still holds the folder for its run, the start leaves it alone.
+        const int fd = ::open(QFile::encodeName(prog).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        qdtest::starteAufSaubererMaschine(dir, w);
+        qdtest::beendeSaubereMaschine(w);
+        ::close(fd);
+        EXPECT_EQ(lies(prog + "qardisto.cfg"), "neu qardisto.cfg");
+        EXPECT_TRUE(boxen.filter("Update").isEmpty()) << boxen.join('\n').toStdString();
+    }
     qdtest::starteAufSaubererMaschine(dir, w);
     qdbase::setzeMeldungAnzeige(alteAnzeige);
     qdtest::beendeSaubereMaschine(w);

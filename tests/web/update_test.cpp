@@ -38,7 +38,10 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -1048,6 +1051,15 @@ TEST_F(ServerFixture, AProgramArchiveGoesInWholeOrNotAtAll)
     ASSERT_TRUE(QDir().mkpath(upd() + "qardisto.neu"));
     unveraendert(installiere(), "");
     ASSERT_TRUE(QDir(upd() + "qardisto.neu").removeRecursively());
+
+    // Another process puts an update into the same folder meanwhile.
+    {
+        const int fd = ::open(QFile::encodeName(prog).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        unveraendert(installiere(), "Ein anderes Update");
+        ::close(fd);
+    }
 
     // The disk refuses the n-th rename of the swap and every one after it.
     auto &umbenennen = qdbackup::dateiIO().umbenennen;
