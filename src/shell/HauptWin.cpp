@@ -2,6 +2,7 @@
 
 #include "base/EingabenMerker.h"
 #include "backup/BackupRestoreFkt.h"
+#include "base/ssMeldung.h"
 #include "base/BaseHooks.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
@@ -24,6 +25,8 @@
 #include "ui/ProgrammStil.h"
 #include "ui/ScreenSS.h"
 #include "ui/Winskal.h"
+#include "web/UpdateEinspielen.h"
+#include "web/UpdateFkt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -280,6 +283,10 @@ bool THauptWin::FormCreate()
     qddata::applyFolderSettings();
     // A restore cut off while it swapped its files is finished or taken back first.
     TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(dirs.DirDaten);
+    // So is an update cut off while it swapped the program's files.
+    const QString update = qdupdate::schliesseEinspielenAb(oUpdateFkt().StartDir, dirs.DirDaten);
+    if (!update.isEmpty())
+        qdbase::zeigeMeldung(qdbase::MeldungArt::Einfach, update);
 
     if (!m_dienste->InitialisiereDatenbanken())
         return false;

@@ -4,6 +4,7 @@
 #include "data/DatenUebernahme.h"
 #include "support/SupportIntern.h"
 #include "support/SupportStart.h"
+#include "web/UpdateEinspielen.h"
 #include "web/UpdateFkt.h"
 
 #include <QDateTime>
@@ -30,36 +31,40 @@ using namespace qdsupport;
 using namespace qdsupport::intern;
 using qddata::ersetze;
 using qddata::kopiereSicher;
-using qddata::uebernehmeDaten;
-using qddata::verschiebeDatei;
 
 namespace {
 
-// Moves the content of a folder into another, merging sub-folders; stops at the first fault.
-bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringList &ausser,
-                      QString &fehler)
+// The files of an unpacked update and where each goes: a new support centre beside the
+// program as "qdsupport.neu", the "Daten" folder's files into datenZiel (a database the folder
+// has stays the user's, unless it is the shipped-data one), everything else into the program
+// folder. False (with fehler) when the update holds data but no data folder is known.
+bool sammleZipDateien(const QString &datiert, const QString &progDir, const QString &datenZiel,
+                      std::vector<qdupdate::TEinspielDatei> &dateien, QString &fehler)
 {
-    if (!QDir().mkpath(ziel)) {
-        fehler = QStringLiteral("Der Ordner kann nicht angelegt werden: ") + ziel;
-        return false;
-    }
-    const QFileInfoList eintraege = QDir(quelle).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo &fi : eintraege) {
-        if (ausser.contains(fi.fileName()))
+    const QString daten = QStringLiteral("Daten/");
+    QDirIterator it(datiert, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        if (fi.isSymLink())
             continue;
-        const QString nach = ordnerText(ziel) + fi.fileName();
-        if (fi.isDir() && !fi.isSymLink()) {
-            if (!verschiebeInhalt(fi.filePath(), nach, {}, fehler))
-                return false;
-            QDir().rmdir(fi.filePath());
+        const QString rel = QDir(datiert).relativeFilePath(fi.filePath());
+        if (rel == kSupport) {
+            dateien.push_back({fi.filePath(), ordnerText(progDir) + kSupportNeu});
             continue;
         }
-        if (!verschiebeDatei(fi.filePath(), nach)) {
-            fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + fi.filePath() +
-                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(errno) + QLatin1Char(')');
+        if (!rel.startsWith(daten)) {
+            dateien.push_back({fi.filePath(), ordnerText(progDir) + rel});
+            continue;
+        }
+        if (datenZiel.isEmpty()) {
+            fehler = QStringLiteral("Das Update enthält Daten, aber es wurde kein Datenordner "
+                                    "gefunden.");
             return false;
         }
+        const QString nach = ordnerText(datenZiel) + rel.mid(daten.size());
+        if (!qdupdate::bleibtDatenbankDesNutzers(nach))
+            dateien.push_back({fi.filePath(), nach});
     }
     return true;
 }
@@ -193,29 +198,20 @@ bool TSupportFkt::VerschiebeUpdateDateien(const QString &quelle, const QString &
         fehler = QStringLiteral("Der Update-Ordner existiert nicht: ") + q;
         return false;
     }
-    bool alle = true;
-    int verschoben = 0;
+    // All files go in together or none: each is staged beside its target first.
+    std::vector<qdupdate::TEinspielDatei> dateien;
     for (const QFileInfo &fi :
-         QDir(q).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!verschiebeDatei(fi.filePath(), z + fi.fileName())) {
-            alle = false;
-            fehler += QStringLiteral("Die Datei kann nicht verschoben werden (") +
-                      qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + fi.filePath() +
-                      QLatin1Char('\n');
-        } else {
-            ++verschoben;
-        }
+         QDir(q).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        dateien.push_back({fi.filePath(), z + fi.fileName()});
+    if (qdupdate::spieleEin(z, dateien, {}, fehler) != qdupdate::enumEinspielen::OK) {
+        fehler += QLatin1Char('\n');
+        return false;
     }
-    // What already took effect is said: the program folder then holds part of the update.
-    if (!alle)
-        fehler += verschoben == 0
-                      ? QStringLiteral("Keine Datei des Updates wurde übernommen.\n")
-                      : QStringLiteral("%1 Datei(en) des Updates wurden schon übernommen; das "
-                                       "Update ist nur zum Teil eingespielt und muss wiederholt "
-                                       "werden.\n")
-                            .arg(verschoben);
+    // In place: the update folder's copies go.
+    for (const qdupdate::TEinspielDatei &d : dateien)
+        QFile::remove(d.quelle);
     QDir().rmdir(q);
-    return alle;
+    return true;
 }
 
 QString TSupportFkt::DatumsOrdnerName()
@@ -265,44 +261,29 @@ enumZipUpdate TSupportFkt::InstalliereZipUpdate(const QString &zip, const TSuppo
         name = datiertName + QLatin1Char('_') + QString::number(i);
     errno = 0;
     if (basis.isEmpty() || !QFileInfo(basis).isDir() || !QDir(basis).mkdir(name)) {
-        fehler = QStringLiteral("Der Ordner für das Update kann nicht angelegt werden: ") +
-                 (basis.isEmpty() ? QStringLiteral("(kein Datenordner)") : basis + name);
+        fehler = qdupdate::unveraendert(
+            QStringLiteral("Der Ordner für das Update kann nicht angelegt werden: ") +
+            (basis.isEmpty() ? QStringLiteral("(kein Datenordner)") : basis + name));
         return enumZipUpdate::OrdnerFehler;
     }
     const QString datiert = basis + name + QLatin1Char('/');
     bool unsicher = false;
     if (!entpacke(kopie, datiert, unsicher, fehler)) {
         QDir(datiert).removeRecursively();
+        fehler = qdupdate::unveraendert(fehler);
         return unsicher ? enumZipUpdate::Unsicher : enumZipUpdate::Fehler;
     }
-    // The new support centre waits beside the program until this one closes.
-    const QString neuerSupport = datiert + kSupport;
-    if (QFileInfo(neuerSupport).isFile() &&
-        !verschiebeDatei(neuerSupport, o.ProgDir + kSupportNeu)) {
-        fehler = QStringLiteral("Das neue Supportcenter kann nicht in den Programmordner "
-                                "verschoben werden: ") +
-                 o.ProgDir;
+    std::vector<qdupdate::TEinspielDatei> dateien;
+    if (!sammleZipDateien(datiert, o.ProgDir, datenZiel, dateien, fehler)) {
+        QDir(datiert).removeRecursively();
+        fehler = qdupdate::unveraendert(fehler);
         return enumZipUpdate::Fehler;
     }
-    const QString daten = datiert + QStringLiteral("Daten");
-    if (QFileInfo(daten).isDir()) {
-        if (datenZiel.isEmpty()) {
-            fehler = QStringLiteral("Das Update enthält Daten, aber es wurde kein Datenordner "
-                                    "gefunden.");
-            return enumZipUpdate::Fehler;
-        }
-        if (!uebernehmeDaten(daten, datenZiel, fehler))
-            return enumZipUpdate::Fehler;
-        QDir().rmdir(daten);
-    }
-    if (!verschiebeInhalt(datiert, o.ProgDir, {QStringLiteral("Daten")}, fehler))
-        return enumZipUpdate::Fehler;
-    if (!QDir().rmdir(datiert)) {
-        fehler =
-            QStringLiteral("Der Ordner des Updates ist nicht leer und bleibt stehen: ") + datiert;
-        return enumZipUpdate::OrdnerFehler;
-    }
-    return enumZipUpdate::OK;
+    const qdupdate::enumEinspielen e =
+        qdupdate::spieleEin(o.ProgDir, dateien, &qdupdate::pruefeDatenbank, fehler);
+    // The unpacked copies go either way: a new try unpacks the archive again.
+    QDir(datiert).removeRecursively();
+    return e == qdupdate::enumEinspielen::OK ? enumZipUpdate::OK : enumZipUpdate::Fehler;
 }
 
 bool TSupportFkt::TauscheSupportprogramm(const QString &progDir, QString *grund)

@@ -23,9 +23,9 @@ enum class enumTausch : uint8_t {
 enum class enumZipUpdate : uint8_t {
     OK,
     SignaturUngueltig, // nothing was unpacked
-    OrdnerFehler,      // the dated folder could not be made or removed
+    OrdnerFehler,      // the dated folder could not be made
     Unsicher,          // an entry would leave the folder or is a link; nothing was moved
-    Fehler             // unpacking or a move failed
+    Fehler             // unpacking or putting the files in place failed; nothing changed
 };
 
 class TSupportFkt
@@ -38,9 +38,10 @@ public:
     static enumTausch ProgrammTausch(const TSupportOrdner &o, QString &fehler,
                                      int32_t wartezeitMs = 5000);
 
-    // Moves every file (not the sub-folders) of quelle into ziel, replacing files of the same
-    // name, and removes quelle when it is empty then. ziel must hold the main program. False
-    // (with fehler) when ziel is not a program folder or a file could not be moved.
+    // Puts every file (not the sub-folders) of quelle into ziel, replacing files of the same
+    // name, all together or none (see qdupdate::spieleEin), and removes them from quelle, and
+    // quelle when it is empty then. ziel must hold the main program. False (with fehler) when
+    // ziel is not a program folder or the files could not be put in place.
     static bool VerschiebeUpdateDateien(const QString &quelle, const QString &ziel,
                                         QString &fehler);
 
@@ -49,7 +50,8 @@ public:
     // Installs a packed update: checks the archive's signature (the file with ".sig" beside
     // it), unpacks it below datiertName in the data folder's update folder, puts a new support
     // centre beside the program as "qdsupport.neu", the "Daten" folder's files into
-    // datenZiel and everything else into the program folder, and removes the dated folder.
+    // datenZiel and everything else into the program folder, all together or none, and
+    // removes the dated folder.
     // entpacke unpacks the archive into a folder (the window shows its progress meanwhile).
     using Entpacker = std::function<bool(const QString &zip, const QString &ziel, bool &unsicher,
                                          QString &fehler)>;

@@ -16,10 +16,12 @@
 #include "ui/TitelBand.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvPanel.h"
+#include "web/UpdateEinspielen.h"
 #include "web/WebSS.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
@@ -344,6 +346,17 @@ void Tschauptwin::FormCreate(const QStringList &argumente, const QString &progDi
     sdirtemp = ordner.sdirtemp;
     // 10.
     paneldatanzeigeResize();
+    // An update cut off in this program folder (or in the one a two-folder call names) is
+    // finished or taken back before anything else.
+    QStringList programmOrdner = {prog};
+    if (start.modus == enumSupportStart::ZweiOrdner &&
+        QDir::cleanPath(start.UpdateZielDir) != QDir::cleanPath(prog))
+        programmOrdner << start.UpdateZielDir;
+    for (const QString &p : programmOrdner) {
+        const QString abgeschlossen = qdupdate::schliesseEinspielenAb(p, DatenDir);
+        if (!abgeschlossen.isEmpty())
+            melde(QStringLiteral("Qardisto - Update"), abgeschlossen);
+    }
 
     // 11. The start mode.
     auto zipTeilZeigen = [this](bool an) {
@@ -516,7 +529,7 @@ bool Tschauptwin::VerschiebeUpdateDateien()
     if (TSupportFkt::VerschiebeUpdateDateien(UpdateFehlerDir, UpdateZielDir, fehler))
         return true;
     melde(kFehlgeschlagen, QStringLiteral("Qardisto - Update\n") + fehler +
-                               QStringLiteral("Die nicht verschobenen Dateien bleiben im "
+                               QStringLiteral("Die Dateien des Updates bleiben im "
                                               "Update-Ordner; Qardisto wird gestartet."));
     return false;
 }

@@ -1,4 +1,5 @@
 #include "web/UpdateFkt.h"
+#include "web/UpdateEinspielen.h"
 
 #include "base/DateiOhneLink.h"
 #include "tools/ZipMsgForm.h"
@@ -236,8 +237,18 @@ bool gleicherInhalt(const QString &a, const QString &b)
 
 bool ueberschreibe(const QString &quelle, const QString &ziel)
 {
-    QFile::remove(ziel);
-    return QFile::copy(quelle, ziel);
+    // The old file stays until the whole copy takes its name.
+    const QString temp = ziel + QStringLiteral(".qdtmp");
+    if (!qddata::kopiereSicher(quelle, temp)) {
+        QFile::remove(temp);
+        return false;
+    }
+    QFile::setPermissions(temp, QFileInfo(quelle).permissions());
+    if (!qddata::ersetze(temp, ziel)) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
 }
 
 bool verschiebe(const QString &quelle, const QString &ziel)
@@ -1072,20 +1083,37 @@ void TUpdateFkt::KopiereDateien(const QString &sub, const QString &ziel, const Q
     }
 }
 
-bool TUpdateFkt::UebernehmeDaten(const QString &quelle)
+bool TUpdateFkt::SpieleProgrammEin(const QString &quelle, const QString &etc)
 {
-    const QString qOrdner = mitSchraegstrich(quelle) + QStringLiteral("Daten/");
-    if (!QDir(qOrdner).exists())
-        return true;
-    const QString voll = istGewurzelt(m_datenOrdner) ? mitSchraegstrich(m_datenOrdner)
-                                                     : mitSchraegstrich(StartDir + m_datenOrdner);
+    const QString q = mitSchraegstrich(quelle);
+    const auto ordner = [this](const QString &z) {
+        return istGewurzelt(z) ? mitSchraegstrich(z) : mitSchraegstrich(StartDir + z);
+    };
+    std::vector<qdupdate::TEinspielDatei> dateien;
+    const auto sammle = [&](const QString &sub, const QString &ziel, bool programm) {
+        for (const QFileInfo &fi : QDir(q + sub).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString ext = fi.suffix().toUpper();
+            if (fi.isSymLink() ||
+                (programm && (ext == QLatin1String("EXE") || ext == QLatin1String("DLL"))))
+                continue;
+            const QString t = ziel + fi.fileName();
+            if (!qdupdate::bleibtDatenbankDesNutzers(t))
+                dateien.push_back({fi.absoluteFilePath(), t});
+        }
+    };
+    sammle(QStringLiteral("Daten/"), ordner(m_datenOrdner), false);
+    sammle(QStringLiteral("etc/"), ordner(etc), false);
+    sammle(QStringLiteral("Update/"), ordner(m_updateOrdner), false);
+    sammle(QString(), mitSchraegstrich(StartDir), true);
     QString grund;
-    if (!qddata::uebernehmeDaten(qOrdner, voll, grund, false)) {
+    if (qdupdate::spieleEin(StartDir, dateien, &qdupdate::pruefeDatenbank, grund) !=
+        qdupdate::enumEinspielen::OK) {
         fehler()(Sprachtext(QStringLiteral("Das Update wurde nicht installiert.")) +
                  QLatin1Char('\n') + grund);
         return false;
     }
-    QDir().rmdir(qOrdner);
+    for (const qdupdate::TEinspielDatei &d : dateien)
+        QFile::remove(d.quelle);
     return true;
 }
 
@@ -1124,14 +1152,10 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
             continue;
         QDir().mkpath(u->Zielordner);
         bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
-        // The data files first: a damaged database refuses the whole update, nothing of it is
-        // put in place.
-        ok = ok && UebernehmeDaten(u->Zielordner);
+        // Everything goes in together or nothing: a damaged database or a failing disk
+        // leaves every file as it was.
+        ok = ok && SpieleProgrammEin(u->Zielordner, etc);
         if (ok) {
-            KopiereDateien(QStringLiteral("etc/"), etc, u->Zielordner, UpdateFehler,
-                           UpdateFehlerdir, UpdateZielDir);
-            KopiereDateien(QStringLiteral("Update/"), m_updateOrdner, u->Zielordner, UpdateFehler,
-                           UpdateFehlerdir, UpdateZielDir);
             const QFileInfo neu(m_updateOrdner + kNeueExe);
             if (neu.exists())
                 exeneugroesse = int32_t(neu.size());

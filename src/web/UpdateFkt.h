@@ -198,9 +198,11 @@ private:
                        int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress);
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
                         bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
-    // Takes the unpacked "Daten/" folder into the data folder (user databases stay, a damaged
-    // database refuses it all); false after the error message.
-    bool UebernehmeDaten(const QString &quelle);
+    // Puts the unpacked program archive's files in place all together or none: "Daten/" into
+    // the data folder (user databases stay, a damaged database refuses it all), "etc/" into
+    // etc, "Update/" into the update folder and the top level's files into the program folder,
+    // except program and library files (KopiereDateien); false after the error message.
+    bool SpieleProgrammEin(const QString &quelle, const QString &etc);
 
     // Private copies of the downloaded archives whose signature was checked, by local name.
     std::unique_ptr<QTemporaryDir> m_privat;

@@ -1,8 +1,8 @@
 // The support centre's commands that write files (the program swap, the packed update, the
 // list switches written on leaving) run in a child process of this test program under a disk
 // that fails at each point, or are killed there: the state on disk is the old or the new one
-// whole (or, for the packed update, completed by the next try), one German message names the
-// cause, and success is never claimed for what failed.
+// whole (after a kill, once the next start has finished or taken back the run), one German
+// message names the cause, and success is never claimed for what failed.
 #include "base/Dateidialoge.h"
 #include "platform/registry.h"
 #include "support/SupportFkt.h"
@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMap>
@@ -25,6 +26,7 @@
 #include "ui/qvBitBtn.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace supportplattetest {
 
@@ -184,11 +186,12 @@ protected:
     }
 
     // The calls of a sound run: writes, fsyncs and renames on the installation.
-    QMap<QString, int> zaehle(const QString &befehl)
+    QMap<QString, int> zaehle(const QString &befehl,
+                              const std::function<QString()> &einrichten = {})
     {
         QMap<QString, int> n;
         for (const char *fn : {"writefsync", "rename"}) {
-            const QString w = richteEin(befehl);
+            const QString w = einrichten ? einrichten() : richteEin(befehl);
             const QString spur = w + "/aus/spur.txt";
             const Lauf l = starte(w, befehl,
                                   {"Spur",
@@ -206,7 +209,8 @@ protected:
         return n;
     }
 
-    static QList<Stelle> stellen(const QMap<QString, int> &n)
+    // einmal: each rename also fails alone, the disk sound before and after it.
+    static QList<Stelle> stellen(const QMap<QString, int> &n, bool einmal = false)
     {
         const auto fail = [](const QString &fn, int nr, const char *errnoName) {
             return QMap<QString, QString>{{"QD_FAIL_FN", fn},
@@ -235,6 +239,11 @@ protected:
         for (int i = 1; i <= n.value("rename"); ++i) {
             r << Stelle{"rename " + QString::number(i), fail("rename", i, "EIO")};
             r << Stelle{"kill rename " + QString::number(i), kill("rename", i), true};
+            if (einmal) {
+                QMap<QString, QString> env = fail("rename", i, "EIO");
+                env.insert("QD_FAIL_COUNT", "1");
+                r << Stelle{"rename " + QString::number(i) + " einmal", env};
+            }
         }
         return r;
     }
@@ -254,6 +263,51 @@ protected:
         for (const char *os : {"No space", "Input/output", "Kein freier Speicherplatz",
                                "Eingabe-/Ausgabefehler", "errno"})
             EXPECT_FALSE(b.contains(QLatin1String(os))) << b.toStdString();
+    }
+
+    // A run that failed says so once: nothing was changed, or (the disk refusing to put the old
+    // files back) the next start takes it back, which then says so once more.
+    void gescheitert(const QString &w, const Lauf &l)
+    {
+        eineDeutscheMeldung(l, "Das Update ist fehlgeschlagen.");
+        const QString box = l.boxen.value(0);
+        if (box.contains("unverändert"))
+            return;
+        EXPECT_TRUE(box.contains("nächsten Start")) << box.toStdString();
+        naechsterStart(w);
+    }
+
+    // Names a run leaves beside the files it puts in place; none may stay once it is over.
+    static QStringList reste(const QString &ordner)
+    {
+        QStringList r;
+        QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString n = it.next();
+            if (n.contains(".qdneu") || n.contains(".qdalt") || n.contains(".qdupdate") ||
+                n.contains(".qdtmp") || n.contains(".qdzurueck"))
+                r << n;
+        }
+        return r;
+    }
+
+    // After a kill: the next start of the support centre from the program folder finishes or
+    // takes back what the run left, and says so once when it left anything.
+    Lauf naechsterStart(const QString &w)
+    {
+        const QString bin = w + "/inst/bin/";
+        // A run that had begun to stage files left its list or its journal.
+        const bool begonnen = QFileInfo::exists(bin + ".qdupdate.bereit") ||
+                              QFileInfo::exists(bin + ".qdupdate.journal");
+        const Lauf l = starte(w, "start", {"gesund", {}});
+        EXPECT_EQ(l.code, 0) << l.fehlerausgabe.toStdString();
+        EXPECT_EQ(l.boxen.size(), begonnen ? 1 : 0) << l.boxen.join('\n').toStdString();
+        EXPECT_TRUE(reste(bin).isEmpty()) << reste(bin).join(' ').toStdString();
+        // The data folder's files too; the update folder below it only holds what was unpacked.
+        for (const QString &r : reste(w + "/inst/daten"))
+            EXPECT_TRUE(r.contains("/Update/")) << r.toStdString();
+        return l;
     }
 
     QTemporaryDir tmp;
@@ -293,39 +347,48 @@ TEST_F(SupportPlatte, TheSwapLeavesTheOldOrTheNewProgramWholeAndSaysWhyOnce)
     }
 }
 
-TEST_F(SupportPlatte, APackedUpdateThatFailedSaysWhyOnceAndTheNextTryCompletesIt)
+TEST_F(SupportPlatte, APackedUpdateGoesInWholeOrNotAtAllAndTheSameFileCanBeTriedAgain)
 {
     const QMap<QString, int> n = zaehle("zip");
     ASSERT_GT(n.value("write"), 3);
-    ASSERT_GE(n.value("rename"), 3);
+    ASSERT_GE(n.value("rename"), 5);
     const auto neuDa = [](const QString &bin) {
         return lies(bin + "plugins/a.so") == QByteArray(150000, 'a') &&
                lies(bin + "lib/b.so") == QByteArray(150000, 'b') &&
                lies(bin + "hilfe.txt") == "neu" &&
                lies(bin + "../daten/hinweis.txt") == "daten neu";
     };
-    for (const Stelle &s : stellen(n)) {
+    const auto altDa = [](const QString &bin) {
+        return lies(bin + "plugins/a.so") == "ALT-A" && !QFileInfo::exists(bin + "lib/b.so") &&
+               !QFileInfo::exists(bin + "hilfe.txt") &&
+               !QFileInfo::exists(bin + "../daten/hinweis.txt");
+    };
+    for (const Stelle &s : stellen(n, true)) {
         SCOPED_TRACE(s.name.toStdString());
         const QString w = richteEin("zip");
         const QString bin = w + "/inst/bin/";
         const Lauf l = starte(w, "zip", s);
         ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
         EXPECT_EQ(lies(bin + "qardisto"), kAlt);
-        if (!s.toeten) {
-            if (l.ergebnis == "Update beendet (gesperrt)") {
-                EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
-                EXPECT_TRUE(neuDa(bin));
-            } else {
-                // The same file may be tried again at once.
-                EXPECT_EQ(l.ergebnis, "Das Update ist fehlgeschlagen.");
-                eineDeutscheMeldung(l, "Das Update ist fehlgeschlagen.");
-            }
+        if (s.toeten) {
+            naechsterStart(w);
+        } else if (l.ergebnis == "Update beendet (gesperrt)") {
+            EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
+        } else {
+            // The same file may be tried again at once.
+            EXPECT_EQ(l.ergebnis, "Das Update ist fehlgeschlagen.");
+            gescheitert(w, l);
         }
-        // Whatever stayed half, the same file installs whole on a sound disk.
-        const Lauf nochmal = starte(w, "zip", {"gesund", {}});
-        EXPECT_EQ(nochmal.ergebnis, "Update beendet (gesperrt)")
-            << nochmal.boxen.join('\n').toStdString();
-        EXPECT_TRUE(neuDa(bin));
+        // Never part of it: the old files or the new ones, each whole.
+        EXPECT_TRUE(neuDa(bin) != altDa(bin));
+        EXPECT_TRUE(reste(bin).isEmpty()) << reste(bin).join(' ').toStdString();
+        if (altDa(bin)) {
+            EXPECT_NE(l.ergebnis, "Update beendet (gesperrt)");
+            const Lauf nochmal = starte(w, "zip", {"gesund", {}});
+            EXPECT_EQ(nochmal.ergebnis, "Update beendet (gesperrt)")
+                << nochmal.boxen.join('\n').toStdString();
+            EXPECT_TRUE(neuDa(bin));
+        }
     }
 }
 
@@ -369,8 +432,9 @@ TEST_F(SupportPlatte, ListSwitchesThatCannotBeStoredAreSaidAndTheWindowStays)
     }
 }
 
-TEST_F(SupportPlatte, TheTwoFolderMoveLosesNoFileAndSaysWhatStayedBehind)
+TEST_F(SupportPlatte, ATwoFolderUpdateGoesInWholeOrNotAtAllAndLosesNoFile)
 {
+    // Two files are added, one replaces the program folder's own.
     const QList<QPair<QString, QByteArray>> dateien = {
         {"qdsupport", "NEUER SUPPORT"}, {"a.so", QByteArray(150000, 'a')}, {"b.txt", "b"}};
     const auto einrichten = [&] {
@@ -379,63 +443,96 @@ TEST_F(SupportPlatte, TheTwoFolderMoveLosesNoFileAndSaysWhatStayedBehind)
         EXPECT_TRUE(QDir().mkpath(q));
         for (const auto &[name, inhalt] : dateien)
             EXPECT_TRUE(schreibe(q + name, inhalt, name == "qdsupport"));
+        EXPECT_TRUE(schreibe(w + "/inst/bin/b.txt", "ALT-B"));
         return w;
     };
-    // The sound run's renames.
-    QMap<QString, int> n;
-    {
-        const QString w = einrichten();
-        const QString spur = w + "/aus/spur.txt";
-        const Lauf l = starte(w, "zweiordner",
-                              {"Spur",
-                               {{"QD_FAIL_FN", "rename"},
-                                {"QD_FAIL_N", "0"},
-                                {"QD_FAIL_TRACE", "1"},
-                                {"QD_FAIL_LOG", spur},
-                                {"QD_FAIL_PATH", "/inst/"}}});
-        EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
-        for (const QByteArray &z : lies(spur).split('\n'))
-            n["rename"] += z.startsWith("CALL ") ? 1 : 0;
-    }
+    // The old files or the new ones, each whole; nothing lost. True for the new ones.
+    const auto ganz = [&](const QString &w) {
+        const QString q = w + "/inst/daten/Update/260101120000/", bin = w + "/inst/bin/";
+        bool neu = true;
+        for (const auto &[name, inhalt] : dateien)
+            neu = neu && lies(bin + name) == inhalt;
+        const bool alt = lies(bin + "b.txt") == "ALT-B" && !QFileInfo::exists(bin + "a.so") &&
+                         !QFileInfo::exists(bin + "qdsupport");
+        EXPECT_TRUE(neu != alt);
+        EXPECT_TRUE(reste(bin).isEmpty()) << reste(bin).join(' ').toStdString();
+        // What did not go in still waits whole in the update folder.
+        if (alt) {
+            for (const auto &[name, inhalt] : dateien)
+                EXPECT_EQ(lies(q + name), inhalt) << name.toStdString();
+        }
+        return neu;
+    };
+    const QMap<QString, int> n = zaehle("zweiordner", einrichten);
     ASSERT_GE(n.value("rename"), int(dateien.size()));
-    // Within one file system the move only renames.
-    for (const Stelle &s : stellen(n)) {
-        if (!s.name.contains("rename"))
+    for (const Stelle &s : stellen(n, true)) {
+        // A move by renames alone has no write to fail.
+        if (n.value("write") == 0 &&
+            s.env.value("QD_FAIL_FN", s.env.value("QD_KILL_FN")) != "rename")
             continue;
         SCOPED_TRACE(s.name.toStdString());
         const QString w = einrichten();
         const QString q = w + "/inst/daten/Update/260101120000/", bin = w + "/inst/bin/";
         const Lauf l = starte(w, "zweiordner", s);
         ASSERT_EQ(l.gekillt, s.toeten) << l.fehlerausgabe.toStdString();
-        // Each file whole in one of the two folders.
-        int geblieben = 0;
-        for (const auto &[name, inhalt] : dateien) {
-            const bool dort = lies(bin + name) == inhalt, hier = QFileInfo::exists(q + name);
-            EXPECT_TRUE(dort != hier) << name.toStdString();
-            if (hier) {
-                EXPECT_EQ(lies(q + name), inhalt) << name.toStdString();
-                ++geblieben;
-            }
-        }
+        if (s.toeten)
+            naechsterStart(w);
+        else if (!l.boxen.isEmpty())
+            gescheitert(w, l);
+        const bool neu = ganz(w);
         if (s.toeten)
             continue;
-        // Not wholly moved: said once, and the program starts as it is instead of a swap.
         const QByteArray start = lies(w + "/aus/gestartet.txt").trimmed();
-        if (geblieben == 0) {
+        if (neu) {
             EXPECT_TRUE(l.boxen.isEmpty()) << l.boxen.join('\n').toStdString();
             EXPECT_EQ(start, (bin + "qdsupport").toUtf8());
         } else {
-            eineDeutscheMeldung(l, "Das Update ist fehlgeschlagen.");
+            // Said once (above); the program starts as it is instead of a swap.
+            EXPECT_FALSE(l.boxen.isEmpty());
             EXPECT_EQ(start, (bin + "qardisto").toUtf8());
-            // What already took effect is not called absent.
-            const QString box = l.boxen.join('\n');
-            EXPECT_FALSE(box.contains("ohne das Update")) << box.toStdString();
-            if (geblieben < int(dateien.size()))
-                EXPECT_TRUE(box.contains("nur zum Teil eingespielt")) << box.toStdString();
         }
     }
+    // Killed at each removal, up to the last ones that drop the old files' second names and
+    // the journal after every swap was done: the next start finishes such a run.
+    int fertig = 0;
+    for (int i = 1; i < 100; ++i) {
+        SCOPED_TRACE("kill unlink " + std::to_string(i));
+        const QString w = einrichten();
+        const Lauf l = starte(w, "zweiordner",
+                              {"kill unlink",
+                               {{"QD_KILL_FN", "unlink"},
+                                {"QD_KILL_N", QString::number(i)},
+                                {"QD_KILL_PATH", "/inst/"}},
+                               true});
+        if (!l.gekillt)
+            break;
+        const Lauf danach = naechsterStart(w);
+        if (ganz(w) && danach.boxen.value(0).contains("abgeschlossen"))
+            ++fertig;
+    }
+    EXPECT_GT(fertig, 0);
+    // Killed at each rename and handed over again as the main program does: the new run first
+    // finishes or takes back the one cut off (said once), then puts the update in whole.
+    for (int i = 1; i <= n.value("rename"); ++i) {
+        SCOPED_TRACE("kill rename " + std::to_string(i) + ", erneut");
+        const QString w = einrichten();
+        const QString bin = w + "/inst/bin/";
+        const Lauf l = starte(w, "zweiordner",
+                              {"kill rename",
+                               {{"QD_KILL_FN", "rename"},
+                                {"QD_KILL_N", QString::number(i)},
+                                {"QD_KILL_PATH", "/inst/"}},
+                               true});
+        ASSERT_TRUE(l.gekillt);
+        const bool begonnen = QFileInfo::exists(bin + ".qdupdate.bereit") ||
+                              QFileInfo::exists(bin + ".qdupdate.journal");
+        QFile::remove(w + "/aus/gestartet.txt");
+        const Lauf erneut = starte(w, "zweiordner", {"gesund", {}});
+        EXPECT_EQ(erneut.boxen.size(), begonnen ? 1 : 0) << erneut.boxen.join('\n').toStdString();
+        EXPECT_TRUE(ganz(w));
+        EXPECT_EQ(lies(w + "/aus/gestartet.txt").trimmed(), (bin + "qdsupport").toUtf8());
+    }
 }
-
 TEST_F(SupportPlatte, ANewSupportCentreThatCannotTakeOverIsSaidAndWaitsForTheNextClose)
 {
     const auto mitNeuemSupport = [this] {

@@ -4,6 +4,7 @@
 #include "support/supportcenter_hilfe.h"
 #include "support/volldisk.h"
 #include "testserver.h"
+#include "backup/BackupIntern.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/dbbase.h"
 #include "data/dbMeldung.h"
@@ -37,7 +38,10 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -999,6 +1003,90 @@ TEST_F(ServerFixture, ProgramArchiveInstalls)
     EXPECT_EQ(r.U.UProgramm.letztesDatum, oDates().Today());
     EXPECT_EQ(l.berichte.first(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateStart)));
     EXPECT_EQ(l.berichte.last(), QString("%1 qd6proupd2-64.zip").arg(int(eUpdateFUpdateEnde)));
+}
+
+// A program archive goes in whole or not at all: a folder in the way of one file, or a rename
+// of the swap that fails at any point, leaves every file as it was with one message that says
+// so and why.
+TEST_F(ServerFixture, AProgramArchiveGoesInWholeOrNotAtAll)
+{
+    QByteArray gross(4000, '\0');
+    randombytes_buf(gross.data(), size_t(gross.size()));
+    const QByteArray z = baueZip(
+        dir.file("p.zip"),
+        {{"qardisto.cfg", gross}, {"Daten/neu.dat", "daten"}, {"Update/qardisto.neu", "NEUEXE"}});
+    const QString prog = oUpdateFkt().StartDir;
+    const auto installiere = [&] {
+        biete("/download/qd6proupd2-64.zip", z);
+        TUpdateCtrlRec r = rec(&TUpdateRecs::UProgramm, z.size());
+        r.U.UProgramm.Webname = srv.url("/download/qd6proupd2-64.zip");
+        Lauf l;
+        fehler.clear();
+        lade(r, l);
+        return l;
+    };
+    const auto alt = [&] {
+        return lies(prog + "qardisto.cfg") == "alt" && !QFile::exists(dir.path() + "neu.dat") &&
+               !QFileInfo(upd() + "qardisto.neu").isFile();
+    };
+    const auto ohneReste = [&] {
+        for (const QString &o : {prog, dir.path(), upd()})
+            for (const QString &n : QDir(o).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_FALSE(n.contains(".qdneu") || n.contains(".qdalt") ||
+                             n.contains(".qdupdate"))
+                    << qPrintable(o + n);
+    };
+    const auto unveraendert = [&](const Lauf &l, const char *grund) {
+        EXPECT_TRUE(alt());
+        EXPECT_FALSE(l.autostart);
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('\n'));
+        EXPECT_TRUE(fehler[0].contains("unverändert")) << qPrintable(fehler[0]);
+        EXPECT_TRUE(fehler[0].contains(grund)) << qPrintable(fehler[0]);
+        EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+        ohneReste();
+    };
+    schreibe(prog + "qardisto.cfg", "alt");
+
+    // A folder where the new program waits for its swap.
+    ASSERT_TRUE(QDir().mkpath(upd() + "qardisto.neu"));
+    unveraendert(installiere(), "");
+    ASSERT_TRUE(QDir(upd() + "qardisto.neu").removeRecursively());
+
+    // Another process puts an update into the same folder meanwhile.
+    {
+        const int fd = ::open(QFile::encodeName(prog).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        unveraendert(installiere(), "Ein anderes Update");
+        ::close(fd);
+    }
+
+    // The disk refuses the n-th rename of the swap and every one after it.
+    auto &umbenennen = qdbackup::dateiIO().umbenennen;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        int aufrufe = 0;
+        const auto s = umbenennen.scoped([&, echt = umbenennen](const QString &von,
+                                                                      const QString &nach) {
+            if (++aufrufe < n)
+                return echt(von, nach);
+            errno = EIO;
+            return false;
+        });
+        const Lauf l = installiere();
+        if (aufrufe < n) {
+            // Past the last rename: the run went through.
+            EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+            EXPECT_TRUE(l.autostart);
+            EXPECT_EQ(lies(prog + "qardisto.cfg"), gross);
+            EXPECT_EQ(lies(dir.path() + "neu.dat"), "daten");
+            EXPECT_EQ(lies(upd() + "qardisto.neu"), "NEUEXE");
+            ohneReste();
+            EXPECT_GT(n, 3);
+            break;
+        }
+        unveraendert(l, "Lese- oder Schreibfehler des Datenträgers");
+    }
 }
 
 // An SQLite database holding the one value.

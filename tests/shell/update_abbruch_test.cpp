@@ -1,0 +1,104 @@
+// An update cut off while it swapped the program's files: the next start of the program puts
+// the old files back before anything else and says so once.
+#include "backup/BackupIntern.h"
+#include "base/ssMeldung.h"
+#include "shell/HauptWin.h"
+#include "shell/sauberer_start.h"
+#include "support/scratch.h"
+#include "web/UpdateEinspielen.h"
+#include "web/UpdateFkt.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <memory>
+
+namespace update_abbruch_test {
+
+QByteArray lies(const QString &datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool schreibe(const QString &datei, const QByteArray &b)
+{
+    QFile f(datei);
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+}
+
+TEST(UpdateAbbruch, AnUpdateCutOffInItsSwapIsTakenBackAtTheNextStartAndSaidOnce)
+{
+    qdtest::ScratchDataFolder dir;
+    const QString prog = dir.path() + "prog/", quelle = dir.path() + "update/";
+    ASSERT_TRUE(QDir().mkpath(prog) && QDir().mkpath(quelle));
+    const QString alterStart = oUpdateFkt().StartDir;
+    oUpdateFkt().StartDir = prog;
+    ASSERT_TRUE(schreibe(prog + "qardisto.cfg", "alt"));
+    std::vector<qdupdate::TEinspielDatei> dateien;
+    for (const char *n : {"qardisto.cfg", "a.cfg", "b.cfg"}) {
+        ASSERT_TRUE(schreibe(quelle + n, QByteArray("neu ") + n));
+        dateien.push_back({quelle + n, prog + n});
+    }
+    {
+        // The disk fails at the second swap and gives no old file back: the run stays half.
+        auto &io = qdbackup::dateiIO();
+        int aufrufe = 0;
+        const auto s1 = io.umbenennen.scoped(
+            [&, echt = io.umbenennen](const QString &von, const QString &nach) {
+                if (++aufrufe < 3)
+                    return echt(von, nach);
+                errno = EIO;
+                return false;
+            });
+        const auto s2 = io.ohneErsetzen.scoped([](const QString &, const QString &) {
+            errno = EIO;
+            return false;
+        });
+        QString fehler;
+        ASSERT_EQ(qdupdate::spieleEin(prog, dateien, {}, fehler), qdupdate::enumEinspielen::Offen)
+            << fehler.toStdString();
+        ASSERT_EQ(lies(prog + "qardisto.cfg"), "neu qardisto.cfg");
+    }
+    QStringList boxen;
+    const qdbase::MeldungAnzeige alteAnzeige =
+        qdbase::setzeMeldungAnzeige([&boxen](qdbase::MeldungArt, const QString &t) {
+            boxen << t;
+            return false;
+        });
+    std::unique_ptr<THauptWin> w;
+    {
+        // While another process still holds the folder for its run, the start leaves it alone.
+        const int fd = ::open(QFile::encodeName(prog).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        qdtest::starteAufSaubererMaschine(dir, w);
+        qdtest::beendeSaubereMaschine(w);
+        ::close(fd);
+        EXPECT_EQ(lies(prog + "qardisto.cfg"), "neu qardisto.cfg");
+        EXPECT_TRUE(boxen.filter("Update").isEmpty()) << boxen.join('\n').toStdString();
+    }
+    qdtest::starteAufSaubererMaschine(dir, w);
+    qdbase::setzeMeldungAnzeige(alteAnzeige);
+    qdtest::beendeSaubereMaschine(w);
+    oUpdateFkt().StartDir = alterStart;
+
+    EXPECT_EQ(lies(prog + "qardisto.cfg"), "alt");
+    EXPECT_FALSE(QFile::exists(prog + "a.cfg"));
+    EXPECT_FALSE(QFile::exists(prog + "b.cfg"));
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+              "qardisto.cfg");
+    // The update waits whole for the next try.
+    for (const auto &d : dateien)
+        EXPECT_FALSE(lies(d.quelle).isEmpty()) << d.quelle.toStdString();
+    const QStringList update = boxen.filter("Update");
+    ASSERT_EQ(update.size(), 1) << boxen.join('\n').toStdString();
+    EXPECT_TRUE(update[0].contains("zurückgenommen")) << update[0].toStdString();
+}
+
+} // namespace update_abbruch_test
