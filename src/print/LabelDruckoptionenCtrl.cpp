@@ -221,10 +221,11 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
         R.remailbildgroesse_i = l.EMailBildgroesse();
         R.remailbildtyp_i = l.EMailBildtyp();
         R.remailbildqualitaet_i = l.EMailBildqualitaet();
-        if (l.EMailBetreff().trimmed().isEmpty() && oSetups)
-            l.setEMailBetreff(Sprachtext(QStringLiteral("QSL-Karte von ")) +
-                              oSetups->GetGlobCall());
+        // Opening changes nothing in the row: what the dialog offers for a missing subject
+        // or sheet size is stored with OK.
         R.eemailbetreff_s = l.EMailBetreff();
+        if (R.eemailbetreff_s.trimmed().isEmpty() && oSetups)
+            R.eemailbetreff_s = Sprachtext(QStringLiteral("QSL-Karte von ")) + oSetups->GetGlobCall();
         R.cemailspeichern_b = l.nEMailSpeichern() == 0;
         R.cemailabfrage_b = l.nEMailAbfrage() == 0;
         R.cemaildialog_b = l.nEMailDialog() == 0;
@@ -237,17 +238,17 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
             oLabelFkt->ErstelleListeEMailPlatzhalter(R.platzhalter_ts, dbLabel);
         R.PHMaxNr = 52;
     } else {
+        R.evbreite_d = l.vbreite();
+        R.evhoehe_d = l.vhoehe();
         if (l.vhoehe() == 0 || l.vbreite() == 0) {
             TEtikKarteInfo info{};
             if (oLabelFkt && oLabelFkt->GetEtikKarteInfo(dbLabel, info, QString(), QString(), 0) ==
                                  kEtikKarteGefunden) {
-                l.setvhoehe(info.Hoehe * 10);
-                l.setvbreite(info.Breite * 10);
+                R.evhoehe_d = info.Hoehe * 10;
+                R.evbreite_d = info.Breite * 10;
             }
         }
         R.eqd3kompatibel_b = !l.nqd3kompatibel();
-        R.evbreite_d = l.vbreite();
-        R.evhoehe_d = l.vhoehe();
         zeigeemail = false;
     }
     R.eBestaetigungErster_b = l.BestaetigungErster();

@@ -96,9 +96,6 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
     : edit(edit_), aowner(aowner_), NurGruppe(NurGruppe_), uebetikette(uebetikette_)
 {
     AktSchluessel = 1;
-    dbEtikettenEig = std::make_unique<TdbEtikKarte>(eLabelEtikettenEig, eTreiberSQLite);
-    dbEtiketten = std::make_unique<TdbEtikKarte>(eLabelEtiketten, eTreiberSQLite);
-    dbEtikettenEig->Clear();
     TLabelEtikettenEingFkt eigene;
     TLabelEtikettenEingFkt &f = oLabelEtikettenEingFkt ? *oLabelEtikettenEingFkt : eigene;
     f.auslesenetiketten();
@@ -108,6 +105,13 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
     if (!r.dateiFehler.isEmpty())
         TProgrammFkt::SQLMonitor(QStringLiteral("Etiketten_neu.csv: ") + r.dateiFehler);
     meldeImportfehler(r);
+    // Opening reads only: a table without a row (the own one until the first stock is
+    // stored) is not made. The catalogue is read after its file came in.
+    dbEtikettenEig = std::make_unique<TdbEtikKarte>(eLabelEtikettenEig, eTreiberSQLite,
+                                                    TdbEtikKarte::Lesen::NurGefuellt);
+    dbEtiketten = std::make_unique<TdbEtikKarte>(eLabelEtiketten, eTreiberSQLite,
+                                                 TdbEtikKarte::Lesen::NurGefuellt);
+    dbEtikettenEig->Clear();
 }
 
 TLabelEtikettenEingCtrl::~TLabelEtikettenEingCtrl()
@@ -228,9 +232,12 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
         ueberschreiben = true;
     }
 
-    bool ok = false;
+    // the own table is made by the first stock stored
+    bool ok = t.ZumSchreiben();
     bool alterGeloescht = true;
-    if (ueberschreiben) {
+    if (!ok) {
+        // nothing to write into
+    } else if (ueberschreiben) {
         // t stands on the row of that key.
         etikctrl::schreibeInZeile(t, R_, name);
         ok = t.Change();
@@ -303,7 +310,7 @@ QHash<QString, QString> TLabelEtikettenEingCtrl::GroessenTexte() const
         f = f.section(QStringLiteral(" ("), 0, 0);
     QHash<QString, QString> texte;
     const auto lies = [&](enumEtikKarte typ, bool uebersetzen) {
-        TdbEtikKarte t(typ, eTreiberSQLite);
+        TdbEtikKarte t(typ, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
         for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true)) {
             QString g = t.Gruppe(), n = t.Name();
             if (uebersetzen && oLabelFkt) {

@@ -1,0 +1,352 @@
+// The format windows and the designer's choice of preview QSOs, opened through the program's
+// own menus and buttons: they store nothing until the user takes a choice, and on a failing
+// disk each action is at most one German message naming the cause.
+#include "base/ssMeldung.h"
+#include "data/SetupQd.h"
+#include "data/oSetups.h"
+#include "label/designer/MaskenEditorCtrl.h"
+#include "label/designer/MaskenEditorForm.h"
+#include "label/designer/MaskenEditorQD4Ctrl.h"
+#include "label/formats/LabelFkt.h"
+#include "label/formats/dbEtikKarte.h"
+#include "label/manage/LabelEtikettenEingForm.h"
+#include "label/manage/LabelKartenEingForm.h"
+#include "print/LabelDruckoptionenQD4Form.h"
+#include "print/auswahlqso.h"
+#include "projects/dbProject.h"
+#include "projects/oProjecte.h"
+#include "shell/DruckSeite.h"
+#include "shell/HauptWin.h"
+#include "shell/fenster_groesse.h"
+#include "shell/sauberer_start.h"
+#include "support/modal_runner.h"
+#include "support/scratch.h"
+#include "support/volldisk.h"
+#include "ui/qvBitBtn.h"
+#include "ui/qvEdit.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace formatfenster_platte_test {
+
+using qdtest::VollePlatte;
+
+class FormatFenster : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platte = std::make_unique<VollePlatte>();
+        alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
+            if (a != qdbase::MeldungArt::JaNeinFrage)
+                boxen << t;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platte->voll = false;
+        platte->vollAb = -1;
+        {
+            auto z = antworten();
+            qdtest::beendeSaubereMaschine(w);
+        }
+        qdbase::setzeMeldungAnzeige(alteAnzeige);
+        platte.reset();
+    }
+
+    // A machine as after an installation (the catalogues of cards and label stocks shipped)
+    // whose user made the labels "Karte" (another card than the standard one), "Etikett" (a
+    // label stock) and "Post" (an e-mail without a subject), ended the program on the label
+    // named aktuell and started it again.
+    void frischerStart(const QString &aktuell)
+    {
+        {
+            auto z = antworten();
+            qdtest::beendeSaubereMaschine(w);
+        }
+        dir = std::make_unique<qdtest::ScratchDataFolder>();
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
+        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
+        for (const char *name : {"QSL 1", "QSL 2"}) {
+            karten.Clear();
+            karten.SetGruppe(QStringLiteral("QSL"));
+            karten.SetName(QString::fromLatin1(name));
+            karten.SetBlattBreite(14);
+            karten.SetBlattHoehe(9);
+            ASSERT_TRUE(karten.Add());
+        }
+        TdbEtikKarte etiketten(eLabelEtiketten, eTreiberSQLite);
+        etiketten.Clear();
+        etiketten.SetGruppe(QStringLiteral("Zweckform"));
+        etiketten.SetName(QStringLiteral("Zweckform 3490"));
+        etiketten.SetBreite(7);
+        etiketten.SetHoehe(3.6);
+        etiketten.SetAnzHoriz(3);
+        etiketten.SetAnzVert(8);
+        etiketten.SetBlattHoehe(29.7);
+        ASSERT_TRUE(etiketten.Add());
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        const auto neu = [&l](const char *name) {
+            l.Clear();
+            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
+            l.setName(QString::fromLatin1(name));
+        };
+        neu("Karte");
+        l.set_Karte(qdlabel::LabelKey(QStringLiteral("QSL"), QStringLiteral("QSL 2")));
+        ASSERT_TRUE(l.Add());
+        neu("Etikett");
+        l.set_Etikette(qdlabel::StandardEtiketteKey());
+        ASSERT_TRUE(l.Add());
+        neu("Post");
+        l.setEMailTyp(1);
+        ASSERT_TRUE(l.Add());
+        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), aktuell));
+        ASSERT_TRUE(SchreibeSetups());
+        qdtest::beendeSaubereMaschine(w);
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
+        ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
+        // the start's consent and notices are not part of these tests
+        w->StartTimer->stop();
+        ASSERT_EQ(oProjecte->getAktLabel()->Name().trimmed(), aktuell);
+    }
+
+    // Every modal form goes to fenster while it is set; a question is answered no, and any
+    // other form is a box, counted and closed.
+    qdtest::ModalAnswer antworten()
+    {
+        return qdtest::ModalAnswer(
+            [this](TqvForm &f) {
+                if (fenster && fenster(f))
+                    return;
+                auto *nein = f.findChild<QAbstractButton *>(QStringLiteral("BitBtnNein"));
+                if (nein && f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))) {
+                    nein->click();
+                    return;
+                }
+                // the designer's question about the label: "Dieses Label bearbeiten."
+                if (auto *weiter = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern"));
+                    weiter &&
+                    QString::fromLatin1(f.metaObject()->className()).contains(QLatin1String("OKFrage"))) {
+                    weiter->click();
+                    return;
+                }
+                boxen << qdtest::beschriftungen(f);
+                for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
+                    if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
+                        b->click();
+                        return;
+                    }
+                f.setModalResult(mrCancel);
+            },
+            40);
+    }
+
+public:
+    qdlabel::TLabelMaskenEditorCtrl *editor() const
+    {
+        return dynamic_cast<qdlabel::TLabelMaskenEditorCtrl *>(w->LabelMaskeneditorCtrl.get());
+    }
+    // Label > Bearbeiten on the current label.
+    void oeffneEditor()
+    {
+        auto z = antworten();
+        w->Befehl(QStringLiteral("MenueLabelLabelBearbeitenClick"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editor());
+    }
+    qdlabel::TMaskenEditorqd4 &form() const { return *editor()->QD4Ctrl->GetEditor(); }
+
+    // A click on the entry name of the group gruppe in a format window's tree.
+    static void klicke(QTreeWidget *baum, const QString &gruppe, const QString &name)
+    {
+        QTreeWidgetItem *ziel = nullptr;
+        for (int i = 0; i < baum->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *g = baum->topLevelItem(i);
+            if (g->text(0) != gruppe)
+                continue;
+            g->setExpanded(true);
+            for (int k = 0; k < g->childCount(); ++k)
+                if (g->child(k)->text(0) == name)
+                    ziel = g->child(k);
+        }
+        ASSERT_TRUE(ziel) << qPrintable(gruppe + "/" + name);
+        baum->scrollToItem(ziel);
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, {},
+                          baum->visualItemRect(ziel).center());
+        ASSERT_EQ(baum->currentItem(), ziel);
+    }
+    static void tippe(QLineEdit *e, const QString &text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+
+    // Every file of the machine by name, with a digest of its bytes.
+    QMap<QString, QByteArray> dateien() const
+    {
+        QMap<QString, QByteArray> m;
+        QDirIterator it(dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            QFile d(f);
+            if (d.open(QIODevice::ReadOnly))
+                m.insert(f, QCryptographicHash::hash(d.readAll(), QCryptographicHash::Md5));
+        }
+        return m;
+    }
+    // The row a label holds in memory.
+    static QByteArray zeile(const TdbProject *l)
+    {
+        return l ? QByteArray(reinterpret_cast<const char *>(&l->neuRecLabel),
+                              sizeof l->neuRecLabel)
+                 : QByteArray();
+    }
+    // The stored row of the label name.
+    static QByteArray gespeichert(const QString &name)
+    {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        EXPECT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), name, 0));
+        return zeile(&l);
+    }
+    // The own cards and label stocks stored.
+    static QStringList eigeneFormate()
+    {
+        QStringList r;
+        for (enumEtikKarte t : {eLabelKartenEig, eLabelEtikettenEig}) {
+            TdbEtikKarte e(t, eTreiberSQLite);
+            for (bool ok = e.Erste(1, eDBLimitAll); ok; ok = e.Naechste(false, true))
+                r << e.Name();
+        }
+        return r;
+    }
+
+    std::unique_ptr<VollePlatte> platte;
+    std::function<bool(TqvForm &)> fenster;
+    QStringList boxen;
+
+protected:
+    std::unique_ptr<qdtest::ScratchDataFolder> dir;
+    std::unique_ptr<THauptWin> w;
+    qdbase::MeldungAnzeige alteAnzeige;
+};
+
+// A format window as the user opens it: on which label, what comes before (not counted), the
+// click or menu entry that opens it, the button that takes what it shows, and its cancel button.
+struct Fenster
+{
+    const char *name;
+    const char *label;
+    std::function<void(FormatFenster &)> vorher;
+    std::function<void(FormatFenster &, THauptWin &)> oeffne;
+    const char *abbrechen;
+};
+
+const std::vector<Fenster> &alleFenster()
+{
+    static const std::vector<Fenster> f = {
+        {"Daten > Karten-Formate", "Karte", {},
+         [](FormatFenster &, THauptWin &w) {
+             w.Befehl(QStringLiteral("MenueLabelDatenKartenClick"));
+         },
+         "btnabbruchvx4"},
+        {"Daten > Etiketten-Formate", "Karte", {},
+         [](FormatFenster &, THauptWin &w) {
+             w.Befehl(QStringLiteral("MenueLabelDatenEtikettenClick"));
+         },
+         "btnabbruchvx4"},
+        {"Maskeneditor > anderen Kartentyp auswählen", "Karte",
+         [](FormatFenster &t) { t.oeffneEditor(); },
+         [](FormatFenster &t, THauptWin &) {
+             ASSERT_TRUE(t.form().btnKarte->isVisible());
+             t.form().btnKarte->click();
+         },
+         "btnabbruchvx4"},
+        {"Maskeneditor > anderen Etikettentyp auswählen", "Etikett",
+         [](FormatFenster &t) { t.oeffneEditor(); },
+         [](FormatFenster &t, THauptWin &) {
+             ASSERT_TRUE(t.form().btnEtikette->isVisible());
+             t.form().btnEtikette->click();
+         },
+         "btnabbruchvx4"},
+        {"Druckseite > Optionen (Karte)", "Karte", {},
+         [](FormatFenster &, THauptWin &w) {
+             w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
+             w.panelDruck()->btnEinrichtungvx4->click();
+         },
+         "btnAbbrechen"},
+        {"Druckseite > Optionen (E-Mail)", "Post", {},
+         [](FormatFenster &, THauptWin &w) {
+             w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
+             w.panelDruck()->btnEinrichtungvx4->click();
+         },
+         "btnAbbrechen"},
+    };
+    return f;
+}
+
+// Each format window opened and left without taking anything (its cancel button, Esc, the
+// close box) writes nothing: no database, no settings file, and the label rows the program
+// holds in memory, which later writes store, are as before.
+TEST_F(FormatFenster, OpeningAndLeavingWritesNothing)
+{
+    const std::vector<std::pair<const char *, std::function<void(TqvForm &, const char *)>>>
+        wege = {
+            {"Abbrechen",
+             [](TqvForm &f, const char *knopf) {
+                 auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf));
+                 ASSERT_TRUE(b);
+                 b->click();
+             }},
+            {"Esc", [](TqvForm &f, const char *) { qdtest::sendKey(f, Qt::Key_Escape); }},
+            {"Schließfeld", [](TqvForm &f, const char *) { f.close(); }},
+        };
+    for (const Fenster &fe : alleFenster()) {
+        for (const auto &[weg, verlassen] : wege) {
+            SCOPED_TRACE(std::string(fe.name) + " / " + weg);
+            ASSERT_NO_FATAL_FAILURE(frischerStart(QString::fromLatin1(fe.label)));
+            if (fe.vorher)
+                ASSERT_NO_FATAL_FAILURE(fe.vorher(*this));
+            QCoreApplication::processEvents();
+            const auto vorher = dateien();
+            const QByteArray akt = zeile(oProjecte->getAktLabel());
+            const QByteArray entwurf = editor() ? zeile(editor()->dbLabel) : QByteArray();
+            boxen.clear();
+            platte->schreibzugriffe = 0;
+            platte->vollAb = std::numeric_limits<long>::max();
+            int gezeigt = 0;
+            fenster = [&, verlassen = verlassen](TqvForm &f) {
+                if (gezeigt++)
+                    return false;
+                verlassen(f, fe.abbrechen);
+                return true;
+            };
+            {
+                auto z = antworten();
+                fe.oeffne(*this, *w);
+                QCoreApplication::processEvents();
+            }
+            fenster = nullptr;
+            platte->vollAb = -1;
+            EXPECT_EQ(gezeigt, 1);
+            EXPECT_EQ(platte->schreibzugriffe, 0);
+            EXPECT_TRUE(vorher == dateien());
+            EXPECT_TRUE(akt == zeile(oProjecte->getAktLabel()));
+            if (editor())
+                EXPECT_TRUE(entwurf == zeile(editor()->dbLabel));
+            EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
+        }
+    }
+}
+
+} // namespace formatfenster_platte_test
