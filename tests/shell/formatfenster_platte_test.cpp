@@ -349,4 +349,157 @@ TEST_F(FormatFenster, OpeningAndLeavingWritesNothing)
     }
 }
 
+// What the user does in an open window to take it: the step, and whether it must write
+// (then a failing disk is exactly one message).
+struct Nehmen
+{
+    std::function<void(FormatFenster &, TqvForm &)> lauf;
+    bool schreibt;
+};
+
+// A new own card, typed in and saved.
+void neueKarte(FormatFenster &, TqvForm &f)
+{
+    auto &k = dynamic_cast<TLabelKartenEingFormVX4 &>(f);
+    k.btnNeuvx4->click();
+    FormatFenster::tippe(k.eName, QStringLiteral("Eigen"));
+    FormatFenster::tippe(k.eHoehe, QStringLiteral("9"));
+    FormatFenster::tippe(k.eBreite, QStringLiteral("14"));
+    ASSERT_TRUE(k.btnSpeichernvx4->isEnabled());
+    k.btnSpeichernvx4->click();
+}
+
+// A new own label stock made from the shipped one and saved.
+void neueEtikette(FormatFenster &, TqvForm &f)
+{
+    auto &e = dynamic_cast<TLabelEtikettenEingFormVx4 &>(f);
+    ASSERT_NO_FATAL_FAILURE(
+        FormatFenster::klicke(e.eMarken, QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+    e.btnNeuvx4->click();
+    FormatFenster::tippe(e.eName, QStringLiteral("Eigen"));
+    ASSERT_TRUE(e.btnSpeichernvx4->isEnabled());
+    e.btnSpeichernvx4->click();
+}
+
+// Another entry clicked and taken.
+std::function<void(FormatFenster &, TqvForm &)> nimm(const char *gruppe, const char *name)
+{
+    return [gruppe, name](FormatFenster &, TqvForm &f) {
+        auto *baum = f.findChild<QTreeWidget *>(QStringLiteral("eMarken"));
+        ASSERT_TRUE(baum);
+        ASSERT_NO_FATAL_FAILURE(FormatFenster::klicke(baum, QString::fromLatin1(gruppe),
+                                                      QString::fromLatin1(name)));
+        auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnUebernehmenvx4"));
+        ASSERT_TRUE(b && b->isEnabled());
+        b->click();
+    };
+}
+
+void drueckeOK(FormatFenster &, TqvForm &f)
+{
+    auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnOK"));
+    ASSERT_TRUE(b);
+    b->click();
+}
+
+// Each window, and the designer's "QSOs für Autovorschau auswählen", on a disk that fails at
+// each point, once while it opens and once when the user takes what it shows: at most one
+// message per action, exactly one where the action must write, naming the cause in German
+// without the engine's words; nothing half stored, and a window whose write failed stays
+// open with the user's input.
+TEST_F(FormatFenster, OnAFailingDiskEachActionIsAtMostOneMessageNamingTheCause)
+{
+    std::vector<std::pair<Fenster, Nehmen>> zeilen;
+    const auto &f = alleFenster();
+    zeilen.push_back({f[0], {neueKarte, true}});
+    zeilen.push_back({f[1], {neueEtikette, true}});
+    zeilen.push_back({f[2], {nimm("QSL", "QSL 1"), false}});
+    zeilen.push_back({f[3], {nimm("Zweckform", "Zweckform 3490"), false}});
+    zeilen.push_back({f[4], {drueckeOK, true}});
+    zeilen.push_back({f[5], {drueckeOK, true}});
+    zeilen.push_back({{"Maskeneditor > QSOs für Autovorschau auswählen", "Karte",
+                       [](FormatFenster &t) { t.oeffneEditor(); },
+                       [](FormatFenster &t, THauptWin &) { t.form().btnqsoauswahl2->click(); },
+                       "btnOK"},
+                      {drueckeOK, false}});
+    for (const qdtest::PlattenFall &fall : qdtest::kPlattenFaelle) {
+        for (const auto &[fe, nehmen] : zeilen) {
+            for (const bool beimOeffnen : {true, false}) {
+                SCOPED_TRACE(std::string(fall.name) + " / " + fe.name +
+                             (beimOeffnen ? " / Öffnen" : " / Nehmen"));
+                ASSERT_NO_FATAL_FAILURE(frischerStart(QString::fromLatin1(fe.label)));
+                if (fe.vorher)
+                    ASSERT_NO_FATAL_FAILURE(fe.vorher(*this));
+                QCoreApplication::processEvents();
+                const QString label = QString::fromLatin1(fe.label);
+                const QByteArray zeileVorher = gespeichert(label);
+                const auto platteFaellt = [&](bool an) {
+                    platte->stelle = fall.stelle;
+                    platte->fehler = fall.code;
+                    platte->voll = an;
+                };
+                boxen.clear();
+                int gezeigt = 0;
+                bool offenNachFehler = false;
+                QString klasse;
+                // the window is the first form shown; the disk fails from the user's step on
+                // until the window is back or the action ends
+                fenster = [&](TqvForm &form) {
+                    const QString k = QString::fromLatin1(form.metaObject()->className());
+                    if (!klasse.isEmpty() && k != klasse)
+                        return false;
+                    klasse = k;
+                    if (++gezeigt > 1) {
+                        // the window back after a failed write: the user gives up
+                        platteFaellt(false);
+                        offenNachFehler = true;
+                    } else if (!beimOeffnen) {
+                        platteFaellt(true);
+                        nehmen.lauf(*this, form);
+                        if (form.ModalResult() == 0) {
+                            offenNachFehler = true;
+                            platteFaellt(false);
+                        }
+                    }
+                    if (form.ModalResult() == 0) {
+                        auto *b = form.findChild<QAbstractButton *>(QLatin1String(fe.abbrechen));
+                        EXPECT_TRUE(b);
+                        if (b)
+                            b->click();
+                        if (form.ModalResult() == 0)
+                            form.setModalResult(mrCancel);
+                    }
+                    return true;
+                };
+                {
+                    auto z = antworten();
+                    platteFaellt(beimOeffnen);
+                    fe.oeffne(*this, *w);
+                    QCoreApplication::processEvents();
+                    platteFaellt(false);
+                }
+                fenster = nullptr;
+                ASSERT_LE(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
+                // a window that could not open says why
+                if (gezeigt == 0)
+                    ASSERT_EQ(boxen.size(), 1);
+                if (!beimOeffnen && nehmen.schreibt) {
+                    ASSERT_EQ(boxen.size(), 1);
+                    // the window stayed with the input for another try
+                    EXPECT_TRUE(offenNachFehler);
+                }
+                // nothing half stored: no own format, the label row as it was
+                EXPECT_TRUE(eigeneFormate().isEmpty()) << qPrintable(eigeneFormate().join(","));
+                EXPECT_TRUE(gespeichert(label) == zeileVorher);
+                if (boxen.isEmpty())
+                    continue;
+                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(boxen[0]);
+                for (const char *e : qdtest::kEngineTexte)
+                    EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                        << e << ": " << qPrintable(boxen[0]);
+            }
+        }
+    }
+}
+
 } // namespace formatfenster_platte_test

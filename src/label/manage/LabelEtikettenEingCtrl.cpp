@@ -232,7 +232,9 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
         ueberschreiben = true;
     }
 
-    // the own table is made by the first stock stored
+    // The own table is made by the first stock stored. The table layer's messages are held
+    // back: a failed write is one message with its cause.
+    std::optional<qddata::DbMeldungenHalten> halten(std::in_place);
     bool ok = t.ZumSchreiben();
     bool alterGeloescht = true;
     if (!ok) {
@@ -255,11 +257,17 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
         ok = t.Add();
     }
     if (!ok) {
+        const QString grund = halten->grund();
+        halten->verwerfen();
+        halten.reset();
         oMessages().qvFehler(
-            Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gespeichert werden."))
-                .arg(name));
+            Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gespeichert werden"))
+                .arg(name) +
+            (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+            QLatin1Char('.'));
         return NichtGespeichert;
     }
+    halten->weitergeben();
     m_geladenGruppe = eigene;
     m_geladenName = name;
     return alterGeloescht ? Gespeichert : AlterNameGeblieben;
