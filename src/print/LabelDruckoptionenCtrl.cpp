@@ -225,7 +225,8 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
         // or sheet size is stored with OK.
         R.eemailbetreff_s = l.EMailBetreff();
         if (R.eemailbetreff_s.trimmed().isEmpty() && oSetups)
-            R.eemailbetreff_s = Sprachtext(QStringLiteral("QSL-Karte von ")) + oSetups->GetGlobCall();
+            R.eemailbetreff_s =
+                Sprachtext(QStringLiteral("QSL-Karte von ")) + oSetups->GetGlobCall();
         R.cemailspeichern_b = l.nEMailSpeichern() == 0;
         R.cemailabfrage_b = l.nEMailAbfrage() == 0;
         R.cemaildialog_b = l.nEMailDialog() == 0;

@@ -135,8 +135,8 @@ protected:
                 }
                 // the designer's question about the label: "Dieses Label bearbeiten."
                 if (auto *weiter = f.findChild<QAbstractButton *>(QStringLiteral("btnspeichern"));
-                    weiter &&
-                    QString::fromLatin1(f.metaObject()->className()).contains(QLatin1String("OKFrage"))) {
+                    weiter && QString::fromLatin1(f.metaObject()->className())
+                                  .contains(QLatin1String("OKFrage"))) {
                     weiter->click();
                     return;
                 }
@@ -242,7 +242,7 @@ protected:
 };
 
 // A format window as the user opens it: on which label, what comes before (not counted), the
-// click or menu entry that opens it, the button that takes what it shows, and its cancel button.
+// click or menu entry that opens it, and its cancel button.
 struct Fenster
 {
     const char *name;
@@ -255,12 +255,16 @@ struct Fenster
 const std::vector<Fenster> &alleFenster()
 {
     static const std::vector<Fenster> f = {
-        {"Daten > Karten-Formate", "Karte", {},
+        {"Daten > Karten-Formate",
+         "Karte",
+         {},
          [](FormatFenster &, THauptWin &w) {
              w.Befehl(QStringLiteral("MenueLabelDatenKartenClick"));
          },
          "btnabbruchvx4"},
-        {"Daten > Etiketten-Formate", "Karte", {},
+        {"Daten > Etiketten-Formate",
+         "Karte",
+         {},
          [](FormatFenster &, THauptWin &w) {
              w.Befehl(QStringLiteral("MenueLabelDatenEtikettenClick"));
          },
@@ -279,13 +283,17 @@ const std::vector<Fenster> &alleFenster()
              t.form().btnEtikette->click();
          },
          "btnabbruchvx4"},
-        {"Druckseite > Optionen (Karte)", "Karte", {},
+        {"Druckseite > Optionen (Karte)",
+         "Karte",
+         {},
          [](FormatFenster &, THauptWin &w) {
              w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
              w.panelDruck()->btnEinrichtungvx4->click();
          },
          "btnAbbrechen"},
-        {"Druckseite > Optionen (E-Mail)", "Post", {},
+        {"Druckseite > Optionen (E-Mail)",
+         "Post",
+         {},
          [](FormatFenster &, THauptWin &w) {
              w.Befehl(QStringLiteral("MenueDatenauswahlClick"));
              w.panelDruck()->btnEinrichtungvx4->click();
@@ -300,8 +308,8 @@ const std::vector<Fenster> &alleFenster()
 // holds in memory, which later writes store, are as before.
 TEST_F(FormatFenster, OpeningAndLeavingWritesNothing)
 {
-    const std::vector<std::pair<const char *, std::function<void(TqvForm &, const char *)>>>
-        wege = {
+    const std::vector<std::pair<const char *, std::function<void(TqvForm &, const char *)>>> wege =
+        {
             {"Abbrechen",
              [](TqvForm &f, const char *knopf) {
                  auto *b = f.findChild<QAbstractButton *>(QLatin1String(knopf));
@@ -357,7 +365,7 @@ struct Nehmen
     bool schreibt;
 };
 
-// A new own card, typed in and saved.
+// A new own card, typed in and saved while the disk fails.
 void neueKarte(FormatFenster &, TqvForm &f)
 {
     auto &k = dynamic_cast<TLabelKartenEingFormVX4 &>(f);
@@ -367,18 +375,23 @@ void neueKarte(FormatFenster &, TqvForm &f)
     FormatFenster::tippe(k.eBreite, QStringLiteral("14"));
     ASSERT_TRUE(k.btnSpeichernvx4->isEnabled());
     k.btnSpeichernvx4->click();
+    // not stored: the input stays for another try
+    EXPECT_EQ(k.eName->text(), QStringLiteral("Eigen"));
+    EXPECT_TRUE(k.btnSpeichernvx4->isEnabled());
 }
 
-// A new own label stock made from the shipped one and saved.
+// A new own label stock made from the shipped one and saved while the disk fails.
 void neueEtikette(FormatFenster &, TqvForm &f)
 {
     auto &e = dynamic_cast<TLabelEtikettenEingFormVx4 &>(f);
-    ASSERT_NO_FATAL_FAILURE(
-        FormatFenster::klicke(e.eMarken, QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+    ASSERT_NO_FATAL_FAILURE(FormatFenster::klicke(e.eMarken, QStringLiteral("Zweckform"),
+                                                  QStringLiteral("Zweckform 3490")));
     e.btnNeuvx4->click();
     FormatFenster::tippe(e.eName, QStringLiteral("Eigen"));
     ASSERT_TRUE(e.btnSpeichernvx4->isEnabled());
     e.btnSpeichernvx4->click();
+    EXPECT_EQ(e.eName->text(), QStringLiteral("Eigen"));
+    EXPECT_TRUE(e.btnSpeichernvx4->isEnabled());
 }
 
 // Another entry clicked and taken.
@@ -387,8 +400,8 @@ std::function<void(FormatFenster &, TqvForm &)> nimm(const char *gruppe, const c
     return [gruppe, name](FormatFenster &, TqvForm &f) {
         auto *baum = f.findChild<QTreeWidget *>(QStringLiteral("eMarken"));
         ASSERT_TRUE(baum);
-        ASSERT_NO_FATAL_FAILURE(FormatFenster::klicke(baum, QString::fromLatin1(gruppe),
-                                                      QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(
+            FormatFenster::klicke(baum, QString::fromLatin1(gruppe), QString::fromLatin1(name)));
         auto *b = f.findChild<QAbstractButton *>(QStringLiteral("btnUebernehmenvx4"));
         ASSERT_TRUE(b && b->isEnabled());
         b->click();
@@ -417,11 +430,11 @@ TEST_F(FormatFenster, OnAFailingDiskEachActionIsAtMostOneMessageNamingTheCause)
     zeilen.push_back({f[3], {nimm("Zweckform", "Zweckform 3490"), false}});
     zeilen.push_back({f[4], {drueckeOK, true}});
     zeilen.push_back({f[5], {drueckeOK, true}});
-    zeilen.push_back({{"Maskeneditor > QSOs für Autovorschau auswählen", "Karte",
-                       [](FormatFenster &t) { t.oeffneEditor(); },
-                       [](FormatFenster &t, THauptWin &) { t.form().btnqsoauswahl2->click(); },
-                       "btnOK"},
-                      {drueckeOK, false}});
+    zeilen.push_back(
+        {{"Maskeneditor > QSOs für Autovorschau auswählen", "Karte",
+          [](FormatFenster &t) { t.oeffneEditor(); },
+          [](FormatFenster &t, THauptWin &) { t.form().btnqsoauswahl2->click(); }, "btnOK"},
+         {drueckeOK, false}});
     for (const qdtest::PlattenFall &fall : qdtest::kPlattenFaelle) {
         for (const auto &[fe, nehmen] : zeilen) {
             for (const bool beimOeffnen : {true, false}) {
@@ -493,7 +506,8 @@ TEST_F(FormatFenster, OnAFailingDiskEachActionIsAtMostOneMessageNamingTheCause)
                 EXPECT_TRUE(gespeichert(label) == zeileVorher);
                 if (boxen.isEmpty())
                     continue;
-                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(boxen[0]);
+                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(fall.grund)))
+                    << qPrintable(boxen[0]);
                 for (const char *e : qdtest::kEngineTexte)
                     EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                         << e << ": " << qPrintable(boxen[0]);

@@ -39,11 +39,10 @@ TLabelKartenEingCtrl::TLabelKartenEingCtrl(QWidget *aowner_, bool edit_, const Q
                                            const QString &NurGruppe_)
     // Opening reads only: the own table is made by the first card stored.
     : edit(edit_), dbKartenEig(std::make_unique<TdbEtikKarte>(eLabelKartenEig, eTreiberSQLite,
-                                                             TdbEtikKarte::Lesen::NurGefuellt)),
+                                                              TdbEtikKarte::Lesen::NurGefuellt)),
       dbKarten(std::make_unique<TdbEtikKarte>(eLabelKarten, eTreiberSQLite,
                                               TdbEtikKarte::Lesen::NurGefuellt)),
-      aowner(aowner_),
-      NurGruppe(NurGruppe_), UebKarte(UebKarte_)
+      aowner(aowner_), NurGruppe(NurGruppe_), UebKarte(UebKarte_)
 {
 }
 
