@@ -140,6 +140,12 @@ protected:
                     weiter->click();
                     return;
                 }
+                // the printer chosen in the printer set-up stays
+                if (QString::fromLatin1(f.metaObject()->className()).contains("DruckerWahl")) {
+                    if (auto *ok = f.findChild<QAbstractButton *>(QStringLiteral("btnOK")))
+                        ok->click();
+                    return;
+                }
                 boxen << qdtest::beschriftungen(f);
                 for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
                     if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
@@ -430,6 +436,16 @@ TEST_F(FormatFenster, OnAFailingDiskEachActionIsAtMostOneMessageNamingTheCause)
     zeilen.push_back({f[3], {nimm("Zweckform", "Zweckform 3490"), false}});
     zeilen.push_back({f[4], {drueckeOK, true}});
     zeilen.push_back({f[5], {drueckeOK, true}});
+    Fenster druckerwahl = f[4];
+    druckerwahl.name = "Druckseite > Optionen > Druckereinstellungen";
+    zeilen.push_back({druckerwahl,
+                      {[](FormatFenster &, TqvForm &form) {
+                           auto *b = form.findChild<QAbstractButton *>(
+                               QStringLiteral("btnDruckereinstellungen"));
+                           ASSERT_TRUE(b);
+                           b->click();
+                       },
+                       true}});
     zeilen.push_back(
         {{"Maskeneditor > QSOs für Autovorschau auswählen", "Karte",
           [](FormatFenster &t) { t.oeffneEditor(); },
