@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -44,6 +45,23 @@ QColor ausColorRef(ColorRef c)
 ColorRef alsColorRef(const QColor &c)
 {
     return ColorRef(c.red()) | ColorRef(c.green()) << 8 | ColorRef(c.blue()) << 16;
+}
+
+// Runs schreibe with the table layer's messages held back: a failed write of the options is
+// told once, with its cause.
+bool speichereGemeldet(const std::function<bool()> &schreibe)
+{
+    qddata::DbMeldungenHalten sammler;
+    if (schreibe()) {
+        sammler.weitergeben();
+        return true;
+    }
+    const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+    sammler.verwerfen();
+    oMessages().qvFehler(
+        Sprachtext(QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.")) +
+        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
+    return false;
 }
 
 // A number of the test print's information lines: width 5, one decimal, decimal comma.
@@ -163,17 +181,8 @@ bool TLabelDruckoptionenCtrl::Execute()
             if (!ok)
                 break;
             FormQD4->DatenAusForm(R);
-            // The table layer's messages are held back: a failed write is told once.
-            qddata::DbMeldungenHalten sammler;
-            if (SpeichereDatenRec(R)) {
-                sammler.weitergeben();
+            if (speichereGemeldet([&] { return SpeichereDatenRec(R); }))
                 break;
-            }
-            const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
-            sammler.verwerfen();
-            oMessages().qvFehler(
-                Sprachtext(QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.")) +
-                (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
             // The dialog comes back with what the user entered, to try again or cancel.
             FormQD4->DatenInForm(R);
             nichtGespeichert = true;
@@ -221,10 +230,12 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
         R.remailbildgroesse_i = l.EMailBildgroesse();
         R.remailbildtyp_i = l.EMailBildtyp();
         R.remailbildqualitaet_i = l.EMailBildqualitaet();
-        if (l.EMailBetreff().trimmed().isEmpty() && oSetups)
-            l.setEMailBetreff(Sprachtext(QStringLiteral("QSL-Karte von ")) +
-                              oSetups->GetGlobCall());
+        // Opening changes nothing in the row: what the dialog offers for a missing subject
+        // or sheet size is stored with OK.
         R.eemailbetreff_s = l.EMailBetreff();
+        if (R.eemailbetreff_s.trimmed().isEmpty() && oSetups)
+            R.eemailbetreff_s =
+                Sprachtext(QStringLiteral("QSL-Karte von ")) + oSetups->GetGlobCall();
         R.cemailspeichern_b = l.nEMailSpeichern() == 0;
         R.cemailabfrage_b = l.nEMailAbfrage() == 0;
         R.cemaildialog_b = l.nEMailDialog() == 0;
@@ -237,17 +248,17 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
             oLabelFkt->ErstelleListeEMailPlatzhalter(R.platzhalter_ts, dbLabel);
         R.PHMaxNr = 52;
     } else {
+        R.evbreite_d = l.vbreite();
+        R.evhoehe_d = l.vhoehe();
         if (l.vhoehe() == 0 || l.vbreite() == 0) {
             TEtikKarteInfo info{};
             if (oLabelFkt && oLabelFkt->GetEtikKarteInfo(dbLabel, info, QString(), QString(), 0) ==
                                  kEtikKarteGefunden) {
-                l.setvhoehe(info.Hoehe * 10);
-                l.setvbreite(info.Breite * 10);
+                R.evhoehe_d = info.Hoehe * 10;
+                R.evbreite_d = info.Breite * 10;
             }
         }
         R.eqd3kompatibel_b = !l.nqd3kompatibel();
-        R.evbreite_d = l.vbreite();
-        R.evhoehe_d = l.vhoehe();
         zeigeemail = false;
     }
     R.eBestaetigungErster_b = l.BestaetigungErster();
@@ -319,7 +330,8 @@ void TLabelDruckoptionenCtrl::AuswahlDrucker(TLabelDruckoptionenCtrlRec &R)
         FormQD4->setEnabled(false);
     if (FormQD4)
         FormQD4->DatenAusForm(R);
-    SpeichereDatenRec(R);
+    // stored before the printer set-up; a failure is told once and the set-up still runs
+    speichereGemeldet([&] { return SpeichereDatenRec(R); });
     QString name;
     bool hochquer = true;
     int32_t kopien = 1;

@@ -292,7 +292,7 @@ void formatListe(QStringList &liste, bool nurGruppen, enumEtikKarte katalog, enu
     };
     const QString eigene = qdlabel::EigeneGruppe();
     {
-        TdbEtikKarte t(katalog, eTreiberSQLite);
+        TdbEtikKarte t(katalog, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
         QString alt;
         bool erste = true;
         for (bool ok = t.Erste(schluessel, eDBLimitAll); ok && !t.Gruppe().isEmpty();
@@ -313,7 +313,7 @@ void formatListe(QStringList &liste, bool nurGruppen, enumEtikKarte katalog, enu
         return;
     }
     liste << QStringLiteral("G;") + eigene;
-    TdbEtikKarte e(eigen, eTreiberSQLite);
+    TdbEtikKarte e(eigen, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
     for (bool ok = e.Erste(schluessel, eDBLimitAll); ok; ok = e.Naechste(false, true))
         liste << QStringLiteral("N;") + e.Name();
 }

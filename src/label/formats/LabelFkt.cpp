@@ -410,7 +410,8 @@ std::unique_ptr<TdbEtikKarte> findeFormat(const QString &key, bool karte, TEtikK
     const bool eigen = qdlabel::istEigeneGruppe(key);
     const enumEtikKarte tabelle = karte ? (eigen ? eLabelKartenEig : eLabelKarten)
                                         : (eigen ? eLabelEtikettenEig : eLabelEtiketten);
-    auto t = std::make_unique<TdbEtikKarte>(tabelle, eTreiberSQLite);
+    auto t =
+        std::make_unique<TdbEtikKarte>(tabelle, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
     if (!t->FindeGruppeName(key))
         return nullptr;
     Info.Herkunft = karte ? (eigen ? kHerkunftKarteEig : kHerkunftKarte)

@@ -2,6 +2,7 @@
 
 #include "base/Dienst.h"
 #include "base/oStrings.h"
+#include "data/SQLiteDriverListe.h"
 #include "data/dbMeldung.h"
 
 #include <QLocale>
@@ -148,10 +149,19 @@ void ToDatEtikKarte::Korrektur(enumDBKorrektur eK, enumsetEtikKarte was, enumTre
         // The correction changes nothing: a table it cannot open or make (a failing disk while
         // a dialog closes) is no message of its own; the command that failed has told it.
         qddata::DbMeldungenHalten still;
-        TdbEtikKarte t(eLabelEtiketten, TreiberTyp);
+        TdbEtikKarte t(eLabelEtiketten, TreiberTyp, TdbEtikKarte::Lesen::NurGefuellt);
         t.Korrektur();
     }
     inKorrektur = false;
+}
+
+bool ToDatEtikKarte::HatZeilen(enumEtikKarte was, enumTreiberTyp TreiberTyp) const
+{
+    if (TreiberTyp != eTreiberSQLite)
+        return true;
+    const TTabelle t = tabelle(was, TreiberTyp);
+    const QString datei = t.datei.isEmpty() ? qddata::tabellenOrdner(t.ordner) + t.name : t.datei;
+    return sqliteDriverListe().TabelleHatZeilen(t.gruppe, datei, t.name);
 }
 
 // ---------------------------------------------------------------- TdbEtikKarteBase
@@ -236,6 +246,19 @@ void TdbEtikKarteBase::SetBlattHoehe(double d)
 }
 
 // ---------------------------------------------------------------- TdbEtikKarte
+
+TdbEtikKarte::TdbEtikKarte(enumEtikKarte Typ_, enumTreiberTyp TreiberTyp_, Lesen)
+    : TdbEtikKarteBase(Typ_, TreiberTyp_, false)
+{
+    if (oDatEtikKarte && oDatEtikKarte->HatZeilen(Typ_, TreiberTyp_))
+        oeffneEigene();
+}
+
+bool TdbEtikKarte::ZumSchreiben()
+{
+    oeffneEigene();
+    return getDB() != nullptr;
+}
 
 bool TdbEtikKarte::FindeGruppeName(const QString &Gruppe, const QString &Name)
 {

@@ -94,6 +94,10 @@ class ToDatEtikKarte : public ToDatTabellen<enumEtikKarte, 4, &kEtikKarteNamen>
 public:
     bool inKorrektur = false;
 
+    // Whether table was holds a row, asked without opening or making it; the ISAM engine
+    // always answers yes.
+    bool HatZeilen(enumEtikKarte was, enumTreiberTyp TreiberTyp) const;
+
     // A complete close of the stocks runs their correction first.
     void Close(enumsetEtikKarte was, bool closekomplett, std::unique_ptr<TdbTreiber> &TreiberLocal,
                enumTreiberTyp TreiberTyp);
@@ -169,6 +173,13 @@ class TdbEtikKarte : public TdbEtikKarteBase
 {
 public:
     using TdbEtikKarteBase::TdbEtikKarteBase;
+    // For reading only: a table that holds no row is neither opened nor made, and every read
+    // finds nothing. A screen that shows the formats thus stores nothing.
+    enum class Lesen { NurGefuellt };
+    TdbEtikKarte(enumEtikKarte Typ, enumTreiberTyp TreiberTyp, Lesen);
+    // Opens a table left closed before a write, making it where it is missing; false when it
+    // cannot be opened.
+    bool ZumSchreiben();
 
     // The row of exactly this group and name (only the first 20 characters of the name
     // count); false when there is none.

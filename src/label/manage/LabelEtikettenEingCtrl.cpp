@@ -96,9 +96,6 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
     : edit(edit_), aowner(aowner_), NurGruppe(NurGruppe_), uebetikette(uebetikette_)
 {
     AktSchluessel = 1;
-    dbEtikettenEig = std::make_unique<TdbEtikKarte>(eLabelEtikettenEig, eTreiberSQLite);
-    dbEtiketten = std::make_unique<TdbEtikKarte>(eLabelEtiketten, eTreiberSQLite);
-    dbEtikettenEig->Clear();
     TLabelEtikettenEingFkt eigene;
     TLabelEtikettenEingFkt &f = oLabelEtikettenEingFkt ? *oLabelEtikettenEingFkt : eigene;
     f.auslesenetiketten();
@@ -108,6 +105,13 @@ TLabelEtikettenEingCtrl::TLabelEtikettenEingCtrl(QWidget *aowner_, bool edit_,
     if (!r.dateiFehler.isEmpty())
         TProgrammFkt::SQLMonitor(QStringLiteral("Etiketten_neu.csv: ") + r.dateiFehler);
     meldeImportfehler(r);
+    // Opening reads only: a table without a row (the own one until the first stock is
+    // stored) is not made. The catalogue is read after its file came in.
+    dbEtikettenEig = std::make_unique<TdbEtikKarte>(eLabelEtikettenEig, eTreiberSQLite,
+                                                    TdbEtikKarte::Lesen::NurGefuellt);
+    dbEtiketten = std::make_unique<TdbEtikKarte>(eLabelEtiketten, eTreiberSQLite,
+                                                 TdbEtikKarte::Lesen::NurGefuellt);
+    dbEtikettenEig->Clear();
 }
 
 TLabelEtikettenEingCtrl::~TLabelEtikettenEingCtrl()
@@ -228,9 +232,14 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
         ueberschreiben = true;
     }
 
-    bool ok = false;
+    // The own table is made by the first stock stored. The table layer's messages are held
+    // back: a failed write is one message with its cause.
+    std::optional<qddata::DbMeldungenHalten> halten(std::in_place);
+    bool ok = t.ZumSchreiben();
     bool alterGeloescht = true;
-    if (ueberschreiben) {
+    if (!ok) {
+        // nothing to write into
+    } else if (ueberschreiben) {
         // t stands on the row of that key.
         etikctrl::schreibeInZeile(t, R_, name);
         ok = t.Change();
@@ -248,11 +257,17 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
         ok = t.Add();
     }
     if (!ok) {
+        const QString grund = halten->grund();
+        halten->verwerfen();
+        halten.reset();
         oMessages().qvFehler(
-            Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gespeichert werden."))
-                .arg(name));
+            Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gespeichert werden"))
+                .arg(name) +
+            (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+            QLatin1Char('.'));
         return NichtGespeichert;
     }
+    halten->weitergeben();
     m_geladenGruppe = eigene;
     m_geladenName = name;
     return alterGeloescht ? Gespeichert : AlterNameGeblieben;
@@ -303,7 +318,7 @@ QHash<QString, QString> TLabelEtikettenEingCtrl::GroessenTexte() const
         f = f.section(QStringLiteral(" ("), 0, 0);
     QHash<QString, QString> texte;
     const auto lies = [&](enumEtikKarte typ, bool uebersetzen) {
-        TdbEtikKarte t(typ, eTreiberSQLite);
+        TdbEtikKarte t(typ, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
         for (bool ok = t.Erste(1, eDBLimitAll); ok; ok = t.Naechste(false, true)) {
             QString g = t.Gruppe(), n = t.Name();
             if (uebersetzen && oLabelFkt) {

@@ -37,9 +37,12 @@ void schreibe(TdbEtikKarte &t, const TLabelKartenEingRec &R)
 
 TLabelKartenEingCtrl::TLabelKartenEingCtrl(QWidget *aowner_, bool edit_, const QString &UebKarte_,
                                            const QString &NurGruppe_)
-    : edit(edit_), dbKartenEig(std::make_unique<TdbEtikKarte>(eLabelKartenEig, eTreiberSQLite)),
-      dbKarten(std::make_unique<TdbEtikKarte>(eLabelKarten, eTreiberSQLite)), aowner(aowner_),
-      NurGruppe(NurGruppe_), UebKarte(UebKarte_)
+    // Opening reads only: the own table is made by the first card stored.
+    : edit(edit_), dbKartenEig(std::make_unique<TdbEtikKarte>(eLabelKartenEig, eTreiberSQLite,
+                                                              TdbEtikKarte::Lesen::NurGefuellt)),
+      dbKarten(std::make_unique<TdbEtikKarte>(eLabelKarten, eTreiberSQLite,
+                                              TdbEtikKarte::Lesen::NurGefuellt)),
+      aowner(aowner_), NurGruppe(NurGruppe_), UebKarte(UebKarte_)
 {
 }
 
@@ -146,6 +149,8 @@ qdlabel::TEingSpeichern TLabelKartenEingCtrl::SpeichereDatenRec(const TLabelKart
     if (name.isEmpty())
         return NichtGespeichert;
     TdbEtikKarte &t = *dbKartenEig;
+    if (!t.ZumSchreiben())
+        return NichtGespeichert;
     const bool ueberschreiben = UeberschreibtEigeneKarte(name, Mode);
     if (Mode == eLabelKartenSpeichereNeu) {
         if (ueberschreiben) {
@@ -189,10 +194,10 @@ bool TLabelKartenEingCtrl::KarteVorhanden(const QString &Gruppe, const QString &
     const QString g = Gruppe.trimmed(), n = Name.trimmed();
     if (g.isEmpty() || n.isEmpty())
         return false;
-    TdbEtikKarte katalog(eLabelKarten, eTreiberSQLite);
+    TdbEtikKarte katalog(eLabelKarten, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
     if (katalog.FindeGruppeName(g, n))
         return true;
-    TdbEtikKarte eigene(eLabelKartenEig, eTreiberSQLite);
+    TdbEtikKarte eigene(eLabelKartenEig, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
     return eigene.FindeGruppeName(g, n);
 }
 

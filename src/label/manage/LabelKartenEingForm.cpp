@@ -1,4 +1,5 @@
 #include "label/manage/LabelKartenEingForm.h"
+#include "data/dbMeldung.h"
 #include "base/EingabenMerker.h"
 
 #include "label/manage/LabelFormTeile.h"
@@ -431,12 +432,23 @@ bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
                 .arg(R.eName_text, qdlabel::EigeneGruppe()),
             false))
         return false;
-    // A card written while its old name stayed has been told by the controller.
-    if (qdlabel::istGeschrieben(Ctrl->SpeichereDatenRec(R, Mode)))
-        return true;
+    // A card written while its old name stayed has been told by the controller. The table
+    // layer's messages are held back: a failed write is one message with its cause.
+    QString grund;
+    {
+        qddata::DbMeldungenHalten halten;
+        if (qdlabel::istGeschrieben(Ctrl->SpeichereDatenRec(R, Mode))) {
+            halten.weitergeben();
+            return true;
+        }
+        grund = halten.grund();
+        halten.verwerfen();
+    }
     oMessages().qvFehler(
-        Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden."))
-            .arg(R.eName_text));
+        Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden"))
+            .arg(R.eName_text) +
+        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+        QLatin1Char('.'));
     return false;
 }
 
