@@ -57,7 +57,7 @@ bool verschiebeInhalt(const QString &quelle, const QString &ziel, const QStringL
         }
         if (!verschiebeDatei(fi.filePath(), nach)) {
             fehler = QStringLiteral("Die Datei kann nicht verschoben werden: ") + fi.filePath() +
-                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(errno) + QLatin1Char(')');
+                     qdbase::grundInKlammern(qdbase::dateiFehlerGrund(errno));
             return false;
         }
     }
@@ -130,7 +130,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht in den Programmordner kopiert "
                                    "werden (") +
-                        qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + o.ProgDir);
+                        qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + o.ProgDir);
     // The manifest must name the file as the program, with its bytes and a version that does
     // not go back unasked.
     const qdupdate::TSignaturPruefung p = TUpdateFkt::PruefeSignatur(zwischen, sig, kProgramm, true);
@@ -162,7 +162,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         if (!kopiereSicher(prog, alt))
             return ende(enumTausch::Fehler,
                         QStringLiteral("Das bisherige Programm kann nicht gesichert werden (") +
-                            qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + alt);
+                            qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + alt);
         QFile::setPermissions(alt, altesProgramm.permissions());
     }
     bool ok = ersetze(zwischen, prog);
@@ -174,7 +174,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht an seinen Platz gebracht "
                                    "werden (") +
-                        qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + prog);
+                        qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + prog);
     QFile::remove(neu);
     QFile::remove(neu + kSignaturEndung);
     return enumTausch::OK;
@@ -200,7 +200,7 @@ bool TSupportFkt::VerschiebeUpdateDateien(const QString &quelle, const QString &
         if (!verschiebeDatei(fi.filePath(), z + fi.fileName())) {
             alle = false;
             fehler += QStringLiteral("Die Datei kann nicht verschoben werden (") +
-                      qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + fi.filePath() +
+                      qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + fi.filePath() +
                       QLatin1Char('\n');
         } else {
             ++verschoben;

@@ -39,21 +39,9 @@ protected:
     {
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(starte());
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        for (const char *name : {"Erste", "Zweite"}) {
-            l.Clear();
-            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-            l.setName(QString::fromLatin1(name));
-            l.set_Karte(qdlabel::StandardKarteKey());
-            ASSERT_TRUE(l.Add());
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
+        for (const char *name : {"Erste", "Zweite"})
+            ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QString::fromLatin1(name)));
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
         ASSERT_NO_FATAL_FAILURE(neuStart());
         ASSERT_EQ(aktName(), QStringLiteral("Erste"));
@@ -178,25 +166,10 @@ TEST_F(LabelWechsel, AChangeStoredThroughTheLabelListSurvivesASwitchAndARestart)
     };
     {
         auto z = boxenZaehlen();
-        qdtest::ModalAnswer liste([this](TqvForm &f) {
-            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
-            if (!l) {
-                boxen << qdtest::beschriftungen(f);
-                f.setModalResult(mrCancel);
-                return;
-            }
-            for (int k = 0; k < l->Labels->topLevelItemCount(); ++k) {
-                QTreeWidgetItem *g = l->Labels->topLevelItem(k);
-                for (int i = 0; i < g->childCount(); ++i)
-                    if (g->child(i)->text(0).left(20).trimmed() == QStringLiteral("Erste"))
-                        l->Labels->setCurrentItem(g->child(i));
-            }
-            l->btnAendernModal->click();
-            l->enichtanzeigen->click();
-            l->btnSpeichernModal->click();
-            l->btnabbruchvx4->click();
+        qdtest::verbirgImLabelListe(*w, QStringLiteral("Erste"), [this](TqvForm &f) {
+            boxen << qdtest::beschriftungen(f);
+            f.setModalResult(mrCancel);
         });
-        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
     }
     ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
     ASSERT_TRUE(verborgen());

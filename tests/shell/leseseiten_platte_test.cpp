@@ -58,21 +58,9 @@ protected:
         qdtest::beendeSaubereMaschine(w);
         dir = std::make_unique<qdtest::ScratchDataFolder>();
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        for (const char *name : {"Erste", "Zweite"}) {
-            l.Clear();
-            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-            l.setName(QString::fromLatin1(name));
-            l.set_Karte(qdlabel::StandardKarteKey());
-            ASSERT_TRUE(l.Add());
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
+        for (const char *name : {"Erste", "Zweite"})
+            ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QString::fromLatin1(name)));
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
         qdtest::beendeSaubereMaschine(w);
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));

@@ -75,19 +75,8 @@ protected:
     {
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        l.Clear();
-        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-        l.setName(QStringLiteral("Karte"));
-        l.set_Karte(qdlabel::StandardKarteKey());
-        ASSERT_TRUE(l.Add());
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QStringLiteral("Karte")));
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
         // The editor opens on the current label without the label check.
         ToSetupLabels lab = *oSetups->getLabels();
