@@ -681,7 +681,7 @@ int32_t SpeicherAlsDruckQSO(TdbProject &label, TdbQSO &eigTabelle, QString &fehl
         meldungen.verwerfen();
         fehler = QStringLiteral("Der Eintrag wurde gespeichert, konnte aber nicht in die "
                                 "Druckliste übernommen werden") +
-                 (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.';
+                 qdbase::grundInKlammern(grund) + '.';
     }
     return label.QSOAnzahl();
 }

@@ -380,7 +380,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
                                                      "markiert.")) +
                                (sammler.erste().isEmpty()
                                     ? QString()
-                                    : qdbase::grundInKlammern(sammler.ursache()))
+                                    : QStringLiteral(" (") + sammler.ursache() + QLatin1Char(')'))
                          : nichtsGespeichert(grund));
         e.NichtsGespeichert = true;
         nimmWahlZurueck();

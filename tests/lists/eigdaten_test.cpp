@@ -1190,7 +1190,7 @@ TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
         platte.voll = false;
         const QStringList b = boxen();
         ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(b[0], s.grund)) << qPrintable(b[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(b[0]);
@@ -1286,10 +1286,7 @@ TEST_F(EigDatenPlatteTest, SavingFromTheEditorIsOneMessageThatSaysWhatWasStored)
                     continue;
                 }
                 ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-                // the cause in brackets or after a colon
-                EXPECT_TRUE(b[0].contains(qdtest::inKlammern(s.grund)) ||
-                            b[0].contains(QStringLiteral(": ") + QString::fromUtf8(s.grund)))
-                    << qPrintable(b[0]);
+                EXPECT_TRUE(qdtest::nenntGrund(b[0], s.grund)) << qPrintable(b[0]);
                 for (const char *e : kEngineTexte)
                     EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                         << e << ": " << qPrintable(b[0]);
@@ -1536,7 +1533,7 @@ TEST_F(EigDatenPlatteTest, SavingARecordIsOneMessageAndKeepsTheInput)
         EXPECT_FALSE(ok);
         const QStringList b = meldungen + dialoge;
         ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s->grund))) << qPrintable(b[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(b[0], s->grund)) << qPrintable(b[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(b[0]);
@@ -1614,7 +1611,7 @@ TEST_F(EigDatenServerPlatte, AFailedQueueIsOneMessageAndTheNextEntryIsQueued)
                 EXPECT_TRUE(danach[0].contains(QStringLiteral("gespeichert, konnte aber nicht in "
                                                               "die Druckliste übernommen")))
                     << qPrintable(danach[0]);
-                EXPECT_TRUE(danach[0].contains(QString::fromUtf8(f.grund)))
+                EXPECT_TRUE(qdtest::nenntGrund(danach[0], f.grund))
                     << qPrintable(danach[0]);
             } else if (saetze == 1) {
                 EXPECT_EQ(liste, 1);

@@ -334,7 +334,7 @@ protected:
     void pruefeEineBox(const qdtest::PlattenFall &s)
     {
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], s.grund)) << qPrintable(boxen[0]);
         for (const char *e : qdtest::kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(boxen[0]);

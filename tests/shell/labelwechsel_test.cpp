@@ -139,7 +139,7 @@ TEST_F(LabelWechsel, AClickOnAnotherLabelOnAFailingDiskIsOneMessageAndTheLabelCh
         }
         EXPECT_EQ(aktName(), ziel);
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], f.grund)) << qPrintable(boxen[0]);
         for (const char *e : qdtest::kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(boxen[0]);
@@ -294,7 +294,7 @@ TEST_F(KategorieWechsel, AWriteBackThatFailsOnACategoryChoiceIsOneMessage)
     EXPECT_TRUE(gespeicherterDrucker(QStringLiteral("Erste")).isEmpty());
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
     EXPECT_TRUE(boxen[0].contains(QStringLiteral("„Erste“"))) << qPrintable(boxen[0]);
-    EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
+    EXPECT_TRUE(qdtest::nenntGrund(boxen[0], f.grund)) << qPrintable(boxen[0]);
 }
 
 // "Ändern / Bearbeiten" of a category pop-up: the category's label becomes current before

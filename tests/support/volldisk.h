@@ -171,6 +171,22 @@ inline QString inKlammern(const char *grund)
     return QLatin1Char('(') + g + QLatin1Char(')');
 }
 
+// Whether a box names the cause (or its beginning): in brackets as above, as a sentence, after
+// a colon, or in brackets of its own after a full stop; an article never capitalised in
+// brackets within a sentence.
+inline bool nenntGrund(const QString &box, const char *grund)
+{
+    const QString g = QString::fromUtf8(grund);
+    const QString imSatz = inKlammern(grund).chopped(1);
+    if (box.contains(imSatz))
+        return true;
+    for (qsizetype i = box.indexOf(g); i >= 0; i = box.indexOf(g, i + 1))
+        if (i == 0 || box[i - 1] != QLatin1Char('(') ||
+            (i >= 3 && box.mid(i - 3, 2) == QStringLiteral(". ")))
+            return true;
+    return false;
+}
+
 // The failure points the failing-disk tests walk: where the disk fails, what a failing write
 // answers, and the German cause the one message names.
 struct PlattenFall

@@ -346,7 +346,7 @@ QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
     if (!ok) {
         LabelMeldung()(QStringLiteral("Vorlagen"),
                        QStringLiteral("Die angepasste Vorlage konnte nicht gespeichert werden (") +
-                           grund + QStringLiteral(")."));
+                           qdbase::grundImSatz(grund) + QStringLiteral(")."));
         return {};
     }
     vorlagen.FindeGruppeName(g, n, 0);

@@ -262,7 +262,7 @@ TEST_F(VorlagenPlatte, ATemporaryCopyIsStoredWholeOrNotAtAll)
         }
         EXPECT_EQ(n, 0);
         ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
-        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Der Datenträger ist voll")))
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("(der Datenträger ist voll)")))
             << qPrintable(meldungen[0]);
     }
 }
