@@ -39,10 +39,7 @@ protected:
     {
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(starte());
-        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
-        for (const char *name : {"Erste", "Zweite"})
-            ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QString::fromLatin1(name)));
-        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeErsteUndZweiteAn());
         ASSERT_NO_FATAL_FAILURE(neuStart());
         ASSERT_EQ(aktName(), QStringLiteral("Erste"));
         alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
@@ -52,13 +49,7 @@ protected:
             return false;
         });
     }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
-        qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
+    void TearDown() override { qdtest::beendeAufPlatte(platte, alteAnzeige, w); }
 
     void starte()
     {

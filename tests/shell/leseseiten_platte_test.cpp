@@ -43,13 +43,7 @@ protected:
             return false;
         });
     }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
-        qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
+    void TearDown() override { qdtest::beendeAufPlatte(platte, alteAnzeige, w); }
 
     // A clean machine whose user made a card format and the labels "Erste" and "Zweite",
     // ended the program on "Erste" and started it again.
@@ -58,10 +52,7 @@ protected:
         qdtest::beendeSaubereMaschine(w);
         dir = std::make_unique<qdtest::ScratchDataFolder>();
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
-        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
-        for (const char *name : {"Erste", "Zweite"})
-            ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QString::fromLatin1(name)));
-        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeErsteUndZweiteAn());
         qdtest::beendeSaubereMaschine(w);
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
         ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));

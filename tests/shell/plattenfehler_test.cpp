@@ -89,13 +89,7 @@ protected:
             return false;
         });
     }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
-        qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
+    void TearDown() override { qdtest::beendeAufPlatte(platte, alteAnzeige, w); }
 
     // Every window the program shows meanwhile is a box: its texts are counted and it is
     // closed.

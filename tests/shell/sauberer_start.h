@@ -2,6 +2,7 @@
 // The program on a clean machine: settings, documents and the shipped data in a scratch folder,
 // no folder chooser, the service objects started and the main window created as at a start.
 #include "base/Dateidialoge.h"
+#include "base/ssMeldung.h"
 #include "data/dbMeldung.h"
 #include "data/oVerzeichnisse.h"
 #include "data/dbbase.h"
@@ -16,6 +17,7 @@
 #include "shell/QardistoMain.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
+#include "support/volldisk.h"
 #include "ui/qvBitBtn.h"
 
 #include <QDir>
@@ -61,6 +63,17 @@ inline void beendeSaubereMaschine(std::unique_ptr<THauptWin> &w)
     qdplatform::Registry::setStoreFiles({}, {});
 }
 
+// After a test on a disk that can fail: the disk sound, the message display of before back,
+// the program ended and the disk taken away.
+inline void beendeAufPlatte(std::unique_ptr<VollePlatte> &platte, qdbase::MeldungAnzeige &alte,
+                            std::unique_ptr<THauptWin> &w)
+{
+    platte->voll = false;
+    qdbase::setzeMeldungAnzeige(alte);
+    beendeSaubereMaschine(w);
+    platte.reset();
+}
+
 // A card format of 14 × 9 cm, "QSL 1" unless named otherwise, as the user made it in the card
 // formats.
 inline void legeKarteAn(const QString &gruppe = QStringLiteral("QSL"),
@@ -85,6 +98,15 @@ inline void legeLabelAn(const QString &name, const QString &karte = qdlabel::Sta
     l.setName(name);
     l.set_Karte(karte);
     ASSERT_TRUE(l.Add()) << qPrintable(name);
+}
+
+// The card "QSL 1" with the labels "Erste" and "Zweite" on it, "Erste" the current one.
+inline void legeErsteUndZweiteAn()
+{
+    ASSERT_NO_FATAL_FAILURE(legeKarteAn());
+    for (const char *name : {"Erste", "Zweite"})
+        ASSERT_NO_FATAL_FAILURE(legeLabelAn(QString::fromLatin1(name)));
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
 }
 
 // The label clicked in the label list's tree (its rows hold the name in their first 20
