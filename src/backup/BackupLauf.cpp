@@ -995,7 +995,7 @@ bool TBackupRestoreFkt::SichereDateien(bool backup, const QString &backuppfad,
                 QLatin1Char(' ') + Sprachtext(QStringLiteral("nicht gefunden")) +
                 (nr == ENOENT
                      ? QString()
-                     : QStringLiteral(" (") + qdbase::dateiFehlerGrund(nr) + QStringLiteral(")")));
+                     : qdbase::grundInKlammern(qdbase::dateiFehlerGrund(nr))));
             return true;
         }
         if (qdbackup::gleicherOrdner(l.basis, QDir::currentPath()) ||

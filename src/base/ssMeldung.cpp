@@ -6,6 +6,7 @@
 #include "base/oMessages.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 #include <cerrno>
 
 namespace qdbase {
@@ -87,6 +88,26 @@ QString dateiFehlerGrund(int fehlerNr)
         break;
     }
     return Sprachtext(QString::fromUtf8(t));
+}
+
+QString grundImSatz(const QString &grund)
+{
+    // the words a cause sentence of this program begins with, other than nouns
+    static const QStringList kKlein{
+        QStringLiteral("Der"), QStringLiteral("Die"),  QStringLiteral("Das"),
+        QStringLiteral("Es"),  QStringLiteral("An"),   QStringLiteral("Im"),
+        QStringLiteral("In"),  QStringLiteral("Ein"),  QStringLiteral("Eine"),
+        QStringLiteral("Kein"), QStringLiteral("Keine"), QStringLiteral("Dort"),
+        QStringLiteral("Zu"),  QStringLiteral("Nicht")};
+    const QString erstes = grund.section(QLatin1Char(' '), 0, 0);
+    if (!kKlein.contains(erstes))
+        return grund;
+    return grund.left(1).toLower() + grund.mid(1);
+}
+
+QString grundInKlammern(const QString &grund)
+{
+    return grund.isEmpty() ? QString() : QStringLiteral(" (") + grundImSatz(grund) + u')';
 }
 
 } // namespace qdbase

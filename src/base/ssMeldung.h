@@ -25,4 +25,11 @@ bool zeigeMeldung(MeldungArt art, const QString &text);
 // or write error use the words the database layer gives its own errors.
 QString dateiFehlerGrund(int fehlerNr);
 
+// A cause as it stands inside a sentence, in brackets: a leading article or pronoun in lower
+// case ("der Datenträger ist voll"); a leading noun ("Lese- oder Schreibfehler …") stays.
+QString grundImSatz(const QString &grund);
+
+// " (cause)" for the end of a clause, or nothing when there is no cause.
+QString grundInKlammern(const QString &grund);
+
 } // namespace qdbase

@@ -34,7 +34,7 @@ QString ordnerMitSchraegstrich(QString p)
 
 QString systemFehler()
 {
-    return QStringLiteral(" (") + qdbase::dateiFehlerGrund(errno) + QLatin1Char(')');
+    return qdbase::grundInKlammern(qdbase::dateiFehlerGrund(errno));
 }
 
 } // namespace

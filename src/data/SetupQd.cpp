@@ -1,4 +1,5 @@
 #include "data/SetupQd.h"
+#include "base/ssMeldung.h"
 
 #include "base/BaseHooks.h"
 #include "base/Farben.h"
@@ -600,7 +601,7 @@ bool SchreibeSetups()
             QStringLiteral("Einstellungen"), QStringLiteral("Einstellungen nicht gespeichert"),
             QStringLiteral("Die Programmeinstellungen konnten nicht in der "
                            "Einstellungsdatenbank gespeichert werden") +
-                (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                qdbase::grundInKlammern(grund) +
                 QStringLiteral(". Änderungen seit dem Programmstart gehen beim Beenden verloren."),
             false);
     } else {

@@ -1,4 +1,5 @@
 #include "import/LogEinlesenFkt.h"
+#include "base/ssMeldung.h"
 
 #include "base/DateiOhneLink.h"
 #include "base/FileSS.h"
@@ -478,9 +479,7 @@ bool TLogEinlesenFkt::Nachholen(QString *fehler)
             *fehler = QStringLiteral("Die bisherige Druckliste des Labels \"%1\" konnte nach "
                                      "dem Einlesen des Logbuchs nicht gelöscht werden%2; es wird "
                                      "beim nächsten Start erneut versucht.")
-                          .arg(label.Name(), grund.isEmpty()
-                                                 ? QString()
-                                                 : QStringLiteral(" (") + grund + QLatin1Char(')'));
+                          .arg(label.Name(), qdbase::grundInKlammern(grund));
         return false;
     }
     entferneJournal();

@@ -1,4 +1,5 @@
 #include "lists/DatenListeForm.h"
+#include "base/ssMeldung.h"
 #include "base/EingabenMerker.h"
 #include "browse/BrowserVx4.h"
 
@@ -90,8 +91,7 @@ bool loescheSaetze(TdbBase &t, const QStringList &refs)
     meldungen.verwerfen();
     QString text = refs.size() > 1 ? QStringLiteral("Die Einträge konnten nicht gelöscht werden")
                                    : QStringLiteral("Der Eintrag konnte nicht gelöscht werden");
-    if (!grund.isEmpty())
-        text += QStringLiteral(" (") + grund + QLatin1Char(')');
+    text += qdbase::grundInKlammern(grund);
     oMessages().qvFehler(text + QLatin1Char('.'));
     return false;
 }

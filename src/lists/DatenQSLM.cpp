@@ -1,4 +1,5 @@
 #include "lists/DatenQSLM.h"
+#include "base/ssMeldung.h"
 
 #include "base/oMessages.h"
 #include "data/dbMeldung.h"
@@ -401,8 +402,8 @@ bool TDatenQSLMEingCtrl::Speichere()
     }
     if (const QString grund = meldungen.grund(); !grund.isEmpty()) {
         meldungen.verwerfen();
-        oMessages().qvFehler(QStringLiteral("Der Eintrag konnte nicht gespeichert werden (") +
-                             grund + QStringLiteral(")."));
+        oMessages().qvFehler(QStringLiteral("Der Eintrag konnte nicht gespeichert werden") +
+                             qdbase::grundInKlammern(grund) + QLatin1Char('.'));
     } else if (!meldungen.erste().isEmpty()) {
         meldungen.ersteWeitergeben();
     } else {

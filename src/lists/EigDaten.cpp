@@ -1,4 +1,5 @@
 #include "lists/EigDaten.h"
+#include "base/ssMeldung.h"
 
 #include <QPair>
 
@@ -444,7 +445,7 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
     if (!schreibeMaske(nr, zeilen, grund)) {
         fehler = QStringLiteral("Die Datendatei \"%1\" wurde nicht gespeichert (%2). Sie bleibt, "
                                 "wie sie war.")
-                     .arg(name, ohnePunkt(grund));
+                     .arg(name, qdbase::grundImSatz(ohnePunkt(grund)));
         return false;
     }
     const bool ok = qddata::ganzOderGarNicht(
@@ -466,14 +467,14 @@ bool SpeichereEingabe(bool neu, int32_t &projektNr, const QString &name,
         const bool zurueckOk = schreibeMaske(nr, alteZeilen, zurueck);
         if (neu || zurueckOk) {
             fehler = QStringLiteral("Die Datendatei \"%1\" wurde nicht gespeichert (%2). ")
-                         .arg(name, ohnePunkt(grund)) +
+                         .arg(name, qdbase::grundImSatz(ohnePunkt(grund))) +
                      (neu ? QStringLiteral("Es wurde keine Datendatei angelegt.")
                           : QStringLiteral("Sie bleibt, wie sie war."));
         } else {
             fehler = QStringLiteral("Die Datendatei \"%1\" wurde nur zum Teil gespeichert (%2): "
                                     "Die Eingabemaske ist neu, Name und Einstellungen der Datei "
                                     "sind die alten. Speichern Sie die Maske erneut.")
-                         .arg(name, ohnePunkt(grund));
+                         .arg(name, qdbase::grundImSatz(ohnePunkt(grund)));
         }
         return false;
     }
@@ -680,7 +681,7 @@ int32_t SpeicherAlsDruckQSO(TdbProject &label, TdbQSO &eigTabelle, QString &fehl
         meldungen.verwerfen();
         fehler = QStringLiteral("Der Eintrag wurde gespeichert, konnte aber nicht in die "
                                 "Druckliste übernommen werden") +
-                 (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.';
+                 qdbase::grundInKlammern(grund) + '.';
     }
     return label.QSOAnzahl();
 }

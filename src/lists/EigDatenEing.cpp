@@ -1,4 +1,5 @@
 #include "lists/EigDatenEing.h"
+#include "base/ssMeldung.h"
 
 #include <optional>
 
@@ -123,7 +124,7 @@ bool TEigDatenEingCtrl::SpeicherFelder(const QStringList &TS)
         }
         meldungen.verwerfen();
         letzterFehler = QStringLiteral("Der Eintrag konnte nicht gespeichert werden") +
-                        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.';
+                        qdbase::grundInKlammern(grund) + '.';
         return false;
     }
     meldungen.weitergeben();

@@ -1,4 +1,5 @@
 #include "print/LabelListeGedruckt.h"
+#include "base/ssMeldung.h"
 
 #include "base/Sprache.h"
 #include "data/DatenUebernahme.h"
@@ -301,7 +302,7 @@ bool TLabelListeGedrucktFkt::Nachholen(QString *fehler)
         return melde(Sprachtext(QStringLiteral("Das Ergebnis des letzten Drucks konnte nicht "
                                                "vollständig nachgetragen werden (%1); es wird "
                                                "beim nächsten Start erneut versucht."))
-                         .arg(grund));
+                         .arg(qdbase::grundImSatz(grund)));
     }
     sammler.weitergeben();
     entferneJournal();
@@ -455,7 +456,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
             if (!oPrintedFkt->AddGedruckt(call, werte.modeS, modeC, bandC, werte.datum, &fehler)) {
                 return scheitern(Sprachtext(QStringLiteral("%1: Eintrag in die Liste der "
                                                            "gedruckten QSOs fehlgeschlagen (%2)."))
-                                     .arg(call, fehler));
+                                     .arg(call, qdbase::grundImSatz(fehler)));
             }
             gedrucktSchritte.append(QJsonObject{{QStringLiteral("call"), call},
                                                 {QStringLiteral("mode"), werte.modeS},
@@ -495,7 +496,7 @@ TLabelListeGedrucktErgebnis TLabelListeGedrucktFkt::SetQSLs(const QStringList &g
         if (QString grund; !schreibeJournal(journal, grund))
             return scheitern(Sprachtext(QStringLiteral("Das Ergebnis des Drucks konnte nicht "
                                                        "vorgemerkt werden (%1)."))
-                                 .arg(grund));
+                                 .arg(qdbase::grundImSatz(grund)));
     }
     if (!log.EndCache(true)) {
         // Nothing is stored yet: the others are rolled back and the journal goes.

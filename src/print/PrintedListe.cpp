@@ -1,4 +1,5 @@
 #include "print/PrintedListe.h"
+#include "base/ssMeldung.h"
 
 #include "base/oDates.h"
 #include "base/oMessages.h"
@@ -315,7 +316,7 @@ bool TPrintedEingCtrl::Speichere(const TPrintedEingForm &form)
     }
     meldungen.verwerfen();
     oMessages().qvFehler(QStringLiteral("Der Eintrag konnte nicht gespeichert werden") +
-                         (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + ')') + '.');
+                         qdbase::grundInKlammern(grund) + '.');
     return false;
 }
 

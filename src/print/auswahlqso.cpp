@@ -1,4 +1,5 @@
 #include "print/auswahlqso.h"
+#include "base/ssMeldung.h"
 
 #include "base/Sprache.h"
 #include "base/oMessages.h"
@@ -78,7 +79,7 @@ bool auswahlMeldeMitGrund(qddata::DbMeldungenHalten &sammler, const QString &was
     const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
     sammler.verwerfen();
     oMessages().qvFehler(Sprachtext(was) +
-                         (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                         qdbase::grundInKlammern(grund) +
                          QLatin1Char('.'));
     return true;
 }

@@ -1,4 +1,5 @@
 #include "projects/oProjecte.h"
+#include "base/ssMeldung.h"
 
 #include "base/BaseHooks.h"
 #include "base/Dienst.h"
@@ -87,8 +88,7 @@ QString nichtGespeichertText(const QString &name, const QString &grund)
 {
     return QStringLiteral("Die Einstellungen des Labels „%1“ konnten nicht gespeichert werden")
                .arg(name.trimmed()) +
-           (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
-           QLatin1Char('.');
+           qdbase::grundInKlammern(grund) + QLatin1Char('.');
 }
 
 } // namespace

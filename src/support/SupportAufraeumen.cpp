@@ -5,6 +5,7 @@
 #include "support/SupportIntern.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -22,6 +23,31 @@ constexpr QFile::Permissions kSchreibRechte =
 bool nurSchreibgeschuetzt(const QFileInfo &fi)
 {
     return !fi.isSymLink() && fi.isFile() && !fi.isHidden() && !(fi.permissions() & kSchreibRechte);
+}
+
+// The first few files (or empty folders) a folder still holds, named from within it, and "…"
+// when there are more: what kept it.
+QString verbliebeneDateien(const QString &ordner)
+{
+    constexpr qsizetype kGenannt = 3;
+    QStringList namen;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir basis(ordner);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        // a folder stands for itself only while empty; its files are named instead
+        if (fi.isDir() && !fi.isSymLink() &&
+            !QDir(fi.filePath())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                 .isEmpty())
+            continue;
+        namen << basis.relativeFilePath(fi.filePath());
+    }
+    namen.sort(Qt::CaseInsensitive);
+    const bool mehr = namen.size() > kGenannt;
+    return namen.mid(0, kGenannt).join(QStringLiteral(", ")) +
+           (mehr ? QStringLiteral(", …") : QString());
 }
 
 } // namespace
@@ -78,11 +104,17 @@ bool LoescheEintrag(const TSaveArray &e, QString *grund)
     const QFileInfo danach(pfad);
     if (!danach.exists() && !danach.isSymLink())
         return true;
-    if (grund)
-        *grund = nr ? qdbase::dateiFehlerGrund(nr)
-                 : danach.isDir() && !e.istdir
-                     ? QStringLiteral("An der Stelle der Datei liegt jetzt ein Ordner")
-                     : QStringLiteral("Der Ordner konnte nicht ganz geleert werden");
+    if (!grund)
+        return false;
+    if (nr)
+        *grund = qdbase::dateiFehlerGrund(nr);
+    else if (danach.isDir() && !e.istdir)
+        *grund = QStringLiteral("An der Stelle der Datei liegt jetzt ein Ordner");
+    else if (const QString rest = verbliebeneDateien(pfad); !rest.isEmpty())
+        *grund = QStringLiteral("Der Ordner konnte nicht ganz geleert werden; es blieb: %1")
+                     .arg(rest);
+    else
+        *grund = QStringLiteral("Der Ordner konnte nicht ganz geleert werden");
     return false;
 }
 

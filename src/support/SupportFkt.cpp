@@ -135,7 +135,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht in den Programmordner kopiert "
                                    "werden (") +
-                        qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + o.ProgDir);
+                        qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + o.ProgDir);
     // The manifest must name the file as the program, with its bytes and a version that does
     // not go back unasked.
     const qdupdate::TSignaturPruefung p = TUpdateFkt::PruefeSignatur(zwischen, sig, kProgramm, true);
@@ -167,7 +167,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         if (!kopiereSicher(prog, alt))
             return ende(enumTausch::Fehler,
                         QStringLiteral("Das bisherige Programm kann nicht gesichert werden (") +
-                            qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + alt);
+                            qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + alt);
         QFile::setPermissions(alt, altesProgramm.permissions());
     }
     bool ok = ersetze(zwischen, prog);
@@ -179,7 +179,7 @@ enumTausch TSupportFkt::ProgrammTausch(const TSupportOrdner &o, QString &fehler,
         return ende(enumTausch::Fehler,
                     QStringLiteral("Das neue Programm kann nicht an seinen Platz gebracht "
                                    "werden (") +
-                        qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + prog);
+                        qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + prog);
     QFile::remove(neu);
     QFile::remove(neu + kSignaturEndung);
     return enumTausch::OK;

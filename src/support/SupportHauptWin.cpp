@@ -75,8 +75,8 @@ qdbase::Seam<void(const QString &, const QString &)> &Tschauptwin::meldung()
     static qdbase::Seam<void(const QString &, const QString &)> s(
         [](const QString &titel, const QString &text) {
             // The heading stands in the box as well: a title bar cuts long ones short.
-            QMessageBox box(QMessageBox::Information, titel, titel,
-                            QMessageBox::Ok | QMessageBox::Cancel);
+            // It only informs: OK is the one answer.
+            QMessageBox box(QMessageBox::Information, titel, titel, QMessageBox::Ok);
             box.setObjectName(QStringLiteral("supportMeldung"));
             box.setInformativeText(text);
             box.exec();

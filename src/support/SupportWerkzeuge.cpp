@@ -558,7 +558,7 @@ bool Tschauptwin::LoescheAuswahlOrdner(const QString &o, QStringList &fehlgeschl
             if (LoescheEintrag(e, &grund))
                 setzeZustand(k, eDateiNichtAusgewaehlt);
             else
-                fehlgeschlagen << EintragPfad(e) + QStringLiteral(" (") + grund + QLatin1Char(')');
+                fehlgeschlagen << EintragPfad(e) + qdbase::grundInKlammern(grund);
         }
         if (betroffen)
             setzeOrdnerNachDateien(ordnerKnoten);

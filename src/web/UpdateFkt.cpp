@@ -899,7 +899,7 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
     if (!falsch.isEmpty()) {
         // The cause in plain words: a full or failing disk is what the user can act on.
         fehlerText = Sprachtext(QStringLiteral("Die Datei kann nicht entpackt werden: ")) + falsch +
-                     QStringLiteral(" (") + qdbase::dateiFehlerGrund(falschNr) + QLatin1Char(')');
+                     qdbase::grundInKlammern(qdbase::dateiFehlerGrund(falschNr));
         return enumEntpacken::Fehler;
     }
     return enumEntpacken::OK;
@@ -1329,7 +1329,7 @@ bool TUpdateFkt::ImportierePrefix(const QString &ordner)
         if (grund.endsWith(QLatin1Char('.')))
             grund.chop(1);
         fehler()(Sprachtext(QStringLiteral("Die Präfixdaten konnten nicht übernommen werden")) +
-                 (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                 qdbase::grundInKlammern(grund) +
                  Sprachtext(QStringLiteral("; die bisherigen Präfixdaten bleiben erhalten.")));
         return false;
     }

@@ -82,6 +82,27 @@ protected:
         return lies(d);
     }
 
+    // The restore child pid was killed; the next start's journal check says one thing, which
+    // stands in fehler.
+    void naechsterStartNachKill(pid_t pid)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        fehler.clear();
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    }
+
+    // The start after that says nothing more, and no copy is left beside the label file.
+    void danachNichtsMehr()
+    {
+        EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
+        fehler.clear();
+        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
+        EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    }
+
     std::unique_ptr<qdbase::Seam<void(const QString &)>::Scoped> f1;
     std::unique_ptr<qdbase::Seam<void(const QString &, const QString &)>::Scoped> f2;
     std::unique_ptr<
@@ -236,19 +257,11 @@ TEST_F(Autobackup, ARestoreKilledWhileItCopiesIsToldOnceAtTheNextStart)
                                  nullptr, {});
         ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    fehler.clear();
-    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
-    ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+    ASSERT_NO_FATAL_FAILURE(naechsterStartNachKill(pid));
     EXPECT_EQ(fehler[0], QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre bisherigen "
                                         "Daten sind unverändert."));
     EXPECT_EQ(lies(daten.file("userLabel.db")), QByteArray(4000, 'L'));
-    EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
-    fehler.clear();
-    TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
-    EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+    danachNichtsMehr();
 }
 
 // An automatic restore killed right before or right after the rename that puts the copy in
@@ -279,12 +292,7 @@ TEST_F(Autobackup, ARestoreKilledAtItsRenameIsToldWhichDataHold)
                                      nullptr, {});
             ::_exit(0);
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        fehler.clear();
-        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
-        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        ASSERT_NO_FATAL_FAILURE(naechsterStartNachKill(pid));
         EXPECT_EQ(fehler[0],
                   danach ? QStringLiteral("Die Rücksicherung wurde unterbrochen, nachdem die "
                                           "zurückgesicherte Datei an ihren Platz kam; es gelten "
@@ -292,10 +300,7 @@ TEST_F(Autobackup, ARestoreKilledAtItsRenameIsToldWhichDataHold)
                          : QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre bisherigen "
                                           "Daten sind unverändert."));
         EXPECT_EQ(lies(daten.file("userLabel.db")), danach ? k : altesLabel);
-        EXPECT_TRUE(inhalt(daten.path()).filter(".qd").isEmpty());
-        fehler.clear();
-        TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(daten.path());
-        EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('|'));
+        danachNichtsMehr();
     }
 }
 

@@ -570,11 +570,13 @@ TEST_F(Sicherung, AFolderThatCannotBeMadeIsNamedAsSuch)
         const char *name;
         const char *datei; // below the data folder
         const char *anfang;
+        const char *grund;
         const char *ende;
     } faelle[] = {
         {"Satz", "Backup/20231031_1345_1", "Der Sicherungsordner ",
-         " Die Sicherung wurde abgebrochen."},
-        {"Backupverzeichnis", "Backup", "Backupverzeichnis ", "Datei)"},
+         ": An der Stelle des Ordners liegt eine Datei.", " Die Sicherung wurde abgebrochen."},
+        {"Backupverzeichnis", "Backup", "Backupverzeichnis ",
+         " (an der Stelle des Ordners liegt eine Datei)", "Datei)"},
     };
     for (const bool packen : {false, true})
         for (const auto &f : faelle) {
@@ -586,9 +588,7 @@ TEST_F(Sicherung, AFolderThatCannotBeMadeIsNamedAsSuch)
             sichere(1, packen);
             ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
             EXPECT_TRUE(fehler[0].startsWith(QString::fromUtf8(f.anfang))) << qPrintable(fehler[0]);
-            EXPECT_TRUE(fehler[0].contains(QStringLiteral("An der Stelle des Ordners liegt eine "
-                                                          "Datei")))
-                << qPrintable(fehler[0]);
+            EXPECT_TRUE(fehler[0].contains(QString::fromUtf8(f.grund))) << qPrintable(fehler[0]);
             EXPECT_TRUE(fehler[0].endsWith(QString::fromUtf8(f.ende))) << qPrintable(fehler[0]);
             EXPECT_FALSE(fehler[0].contains(QStringLiteral("Lese- oder Schreibfehler")))
                 << qPrintable(fehler[0]);

@@ -13,6 +13,7 @@
 #include "lists/EigDatenLogs.h"
 #include "lists/EingabeEditor.h"
 #include "lists/dbEingabe.h"
+#include "support/eigene_datei.h"
 #include "support/knopftexte.h"
 #include "support/modal_runner.h"
 #include "support/verlassen.h"
@@ -1189,7 +1190,7 @@ TEST_F(EigDatenPlatteTest, DeletingSeveralRecordsIsOneMessageAndKeepsThemAll)
         platte.voll = false;
         const QStringList b = boxen();
         ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(b[0], s.grund)) << qPrintable(b[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(b[0]);
@@ -1273,13 +1274,9 @@ TEST_F(EigDatenPlatteTest, SavingFromTheEditorIsOneMessageThatSaysWhatWasStored)
                 ed.eName->setText(name);
                 meldungen.clear();
                 dialoge.clear();
-                platte.stelle = s.stelle;
-                platte.fehler = s.code;
-                platte.schreibzugriffe = 0;
-                platte.vollAb = ab;
+                platte.fuelleAb(s.stelle, s.code, ab);
                 ed.btnOKClick();
-                platte.voll = false;
-                platte.vollAb = -1;
+                platte.leere();
                 const QStringList b = meldungen + dialoge;
                 if (ed.ModalResult() == 1) {
                     // every write done before the disk would fail
@@ -1289,7 +1286,7 @@ TEST_F(EigDatenPlatteTest, SavingFromTheEditorIsOneMessageThatSaysWhatWasStored)
                     continue;
                 }
                 ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-                EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+                EXPECT_TRUE(qdtest::nenntGrund(b[0], s.grund)) << qPrintable(b[0]);
                 for (const char *e : kEngineTexte)
                     EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                         << e << ": " << qPrintable(b[0]);
@@ -1358,25 +1355,12 @@ TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
         label->setLL(ll);
         EXPECT_TRUE(label->Add(QString()));
         // bound the way the user does: the logbook dialog, its own data files, this file picked
-        QStringList andere;
-        ModalAnswer antwort([&](TqvForm &f) {
-            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
-                z->btnUmschaltung->click();
-                z->btnQDLog->click();
-                return;
-            }
-            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
-                for (int i = 0; i < d->DatList->count(); ++i)
-                    if (d->DatList->item(i)->data(Qt::UserRole).toInt() == nr)
-                        d->DatList->setCurrentRow(i);
-                d->btnAuswahlVx4->click();
-                return;
-            }
-            andere << QString::fromLatin1(f.metaObject()->className());
-            f.close();
-        });
-        EXPECT_TRUE(oImportFkt->ZuordnungLogbuchLabel(nullptr, label.get()))
-            << antwort.classes.join(',').toStdString();
+        QStringList andere, fenster;
+        EXPECT_TRUE(qdtest::bindeEigeneDateiImDialog(
+            *label,
+            [nr](const QListWidgetItem &i) { return i.data(Qt::UserRole).toInt() == nr; },
+            &andere, &fenster))
+            << fenster.join(',').toStdString();
         EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
         EXPECT_TRUE(label->reloadRef(label->getWorkRefNr()));
         EXPECT_EQ(eigDateiNrDesLabels(label.get()), nr);
@@ -1424,13 +1408,9 @@ TEST_F(EigDatenPlatteTest, DeletingAFileTakesItsLabelsQueueAllOrNothing)
             ASSERT_EQ(druckliste(), 2);
             meldungen.clear();
             dialoge.clear();
-            platte.stelle = s.stelle;
-            platte.fehler = s.code;
-            platte.schreibzugriffe = 0;
-            platte.vollAb = ab;
+            platte.fuelleAb(s.stelle, s.code, ab);
             loesche(nr);
-            platte.voll = false;
-            platte.vollAb = -1;
+            platte.leere();
             const QStringList b = boxen();
             if (b.isEmpty()) {
                 // every write of the deletion done before the disk would fail: the last case
@@ -1553,7 +1533,7 @@ TEST_F(EigDatenPlatteTest, SavingARecordIsOneMessageAndKeepsTheInput)
         EXPECT_FALSE(ok);
         const QStringList b = meldungen + dialoge;
         ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-        EXPECT_TRUE(b[0].contains(QString::fromUtf8(s->grund))) << qPrintable(b[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(b[0], s->grund)) << qPrintable(b[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(b[0]);
@@ -1601,13 +1581,9 @@ TEST_F(EigDatenServerPlatte, AFailedQueueIsOneMessageAndTheNextEntryIsQueued)
                 }
                 QList<TQvEingFeld *> felder = form->felder();
                 felder[0]->setText("DL1A");
-                platte.stelle = f.stelle;
-                platte.fehler = f.code;
-                platte.schreibzugriffe = 0;
-                platte.vollAb = ab;
+                platte.fuelleAb(f.stelle, f.code, ab);
                 form->btnOK->click();
-                platte.voll = false;
-                platte.vollAb = -1;
+                platte.leere();
                 danach = boxen + meldungen;
                 boxen.clear();
                 meldungen.clear();
@@ -1635,7 +1611,7 @@ TEST_F(EigDatenServerPlatte, AFailedQueueIsOneMessageAndTheNextEntryIsQueued)
                 EXPECT_TRUE(danach[0].contains(QStringLiteral("gespeichert, konnte aber nicht in "
                                                               "die Druckliste übernommen")))
                     << qPrintable(danach[0]);
-                EXPECT_TRUE(danach[0].contains(QString::fromUtf8(f.grund)))
+                EXPECT_TRUE(qdtest::nenntGrund(danach[0], f.grund))
                     << qPrintable(danach[0]);
             } else if (saetze == 1) {
                 EXPECT_EQ(liste, 1);

@@ -107,7 +107,7 @@ TEST_F(ListenPlatte, DeletingSeveralEntriesIsOneMessageAndKeepsThemAll)
             platte.voll = false;
             const QStringList b = boxen();
             ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-            EXPECT_TRUE(b[0].contains(QString::fromUtf8(s.grund))) << qPrintable(b[0]);
+            EXPECT_TRUE(qdtest::nenntGrund(b[0], s.grund)) << qPrintable(b[0]);
             for (const char *e : kEngineTexte)
                 EXPECT_FALSE(b[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                     << e << ": " << qPrintable(b[0]);

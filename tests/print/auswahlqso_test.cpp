@@ -1251,7 +1251,7 @@ TEST_F(AuswahlQSOPlatte, EachActionOnAFullDiskGivesOneBoxThatSaysWhatFailedAndWh
         if (alle.isEmpty())
             continue;
         EXPECT_TRUE(alle[0].contains(QString::fromUtf8(f.satz))) << alle[0].toStdString();
-        EXPECT_TRUE(alle[0].contains(QStringLiteral("Der Datenträger ist voll")))
+        EXPECT_TRUE(qdtest::nenntGrund(alle[0], "Der Datenträger ist voll"))
             << alle[0].toStdString();
     }
     EXPECT_EQ(druckliste().size(), 2);

@@ -453,7 +453,7 @@ TEST_F(DrucklisteAbgleich, TheMatchIsOneTransactionAllOrNothing)
         EXPECT_EQ(e.Aktualisiert, 0);
         // the engine's own words stay out of the message
         EXPECT_EQ(e.Fehler, QStringLiteral("Die Druckliste konnte nicht mit dem Logbuch "
-                                           "abgeglichen werden (Die Datenbank hat einen Fehler "
+                                           "abgeglichen werden (die Datenbank hat einen Fehler "
                                            "gemeldet); sie bleibt, wie sie war."));
     }
     EXPECT_EQ(stand(), vorher);
@@ -597,9 +597,9 @@ TEST_F(DrucklisteAbgleichPlatte, AFailingDiskIsToldInOneGermanSentenceWithoutThe
         const char *grund;
     };
     const Fall faelle[] = {
-        {"a full disk at the first write", SQLITE_FULL, 1, "Der Datenträger ist voll"},
-        {"a full disk at the commit's last write", SQLITE_FULL, 0, "Der Datenträger ist voll"},
-        {"a full disk before the commit's last write", SQLITE_FULL, -1, "Der Datenträger ist voll"},
+        {"a full disk at the first write", SQLITE_FULL, 1, "der Datenträger ist voll"},
+        {"a full disk at the commit's last write", SQLITE_FULL, 0, "der Datenträger ist voll"},
+        {"a full disk before the commit's last write", SQLITE_FULL, -1, "der Datenträger ist voll"},
         {"a failing disk at the first write", SQLITE_IOERR_WRITE, 1,
          "Lese- oder Schreibfehler des Datenträgers"},
         {"a failing disk at the commit's last write", SQLITE_IOERR_WRITE, 0,

@@ -1336,28 +1336,12 @@ protected:
     // "Übernehmen".
     bool bindeEigeneDatei(TdbProject *l, const QString &datei)
     {
-        QStringList andere;
-        ModalAnswer antwort([&](TqvForm &f) {
-            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
-                z->btnUmschaltung->click();
-                z->btnQDLog->click();
-                return;
-            }
-            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
-                auto *liste = d->DatList;
-                for (int i = 0; i < liste->count(); ++i)
-                    if (liste->item(i)->text().startsWith(datei))
-                        liste->setCurrentRow(i);
-                d->btnAuswahlVx4->click();
-                return;
-            }
-            andere << QString::fromLatin1(f.metaObject()->className());
-            f.close();
-        });
-        const bool ok = oImportFkt->ZuordnungLogbuchLabel(nullptr, l);
+        QStringList andere, fenster;
+        const bool ok =
+            qdtest::bindeEigeneDateiImDialog(*l, qdtest::dateiMitNamen(datei), &andere, &fenster);
         EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
         EXPECT_TRUE(ok) << (meldungen + importMeldungen).join('\n').toStdString() << " / "
-                        << antwort.classes.join(',').toStdString();
+                        << fenster.join(',').toStdString();
         return ok && l->reloadRef(l->getWorkRefNr());
     }
 };

@@ -575,11 +575,11 @@ TEST_F(ListeGedrucktTest, AJournalThatCannotBeWrittenIsOneGermanMessage)
         int schreiben, sync, umbenennen; // errno of that call; 0: it works
         const char *grund;
     } faelle[] = {
-        {"Schreiben EIO", EIO, 0, 0, "Lese- oder Schreibfehler des Datenträgers"},
-        {"Schreiben ENOSPC", ENOSPC, 0, 0, "Der Datenträger ist voll"},
-        {"Sync EIO", 0, EIO, 0, "Lese- oder Schreibfehler des Datenträgers"},
-        {"Umbenennen EIO", 0, 0, EIO, "Lese- oder Schreibfehler des Datenträgers"},
-        {"Umbenennen ENOSPC", 0, 0, ENOSPC, "Der Datenträger ist voll"},
+        {"Schreiben EIO", EIO, 0, 0, "(Lese- oder Schreibfehler des Datenträgers)"},
+        {"Schreiben ENOSPC", ENOSPC, 0, 0, "(der Datenträger ist voll)"},
+        {"Sync EIO", 0, EIO, 0, "(Lese- oder Schreibfehler des Datenträgers)"},
+        {"Umbenennen EIO", 0, 0, EIO, "(Lese- oder Schreibfehler des Datenträgers)"},
+        {"Umbenennen ENOSPC", 0, 0, ENOSPC, "(der Datenträger ist voll)"},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);

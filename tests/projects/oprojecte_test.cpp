@@ -295,7 +295,7 @@ TEST_F(ProjecteVoll, AWriteBackThatFailsIsOneMessageAndTheLabelChanges)
     EXPECT_TRUE(l.drucker().isEmpty());
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
     EXPECT_EQ(boxen[0], QStringLiteral("Die Einstellungen des Labels „QSL“ konnten nicht "
-                                       "gespeichert werden (Der Datenträger ist voll)."));
+                                       "gespeichert werden (der Datenträger ist voll)."));
 }
 
 } // namespace

@@ -808,22 +808,12 @@ QString langerPfad()
 void kartenLabel(const QString &name)
 {
     TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-    if (!karten.FindeGruppeName(QStringLiteral("QSL"), QStringLiteral("QSL 1"))) {
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-    }
+    if (!karten.FindeGruppeName(QStringLiteral("QSL"), QStringLiteral("QSL 1")))
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
     TdbProject l(eProjectLabel, 0, eTreiberSQLite);
     if (l.FindeGruppeName(QStringLiteral("Standard"), name, 0) && l.Name() == name)
         return;
-    l.Clear();
-    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-    l.setName(name);
-    l.set_Karte(qdlabel::StandardKarteKey());
-    ASSERT_TRUE(l.Add()) << qPrintable(name);
+    ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(name));
 }
 
 const Formular kFormulare[] = {

@@ -64,29 +64,11 @@ protected:
         // Every connection the program opens goes through the disk that can fail.
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-        // The log the user chooses in the open dialog.
-        const QString log = dir.file("log.adi");
-        {
-            QFile f(log);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(adif(12));
-        }
-        FileShellOperations::setFileChooser([log](FileChoice &c) {
-            c.fileName = log;
-            return true;
-        });
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        l.Clear();
-        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-        l.setName(QStringLiteral("Karte"));
-        l.set_Karte(QStringLiteral("Standard - Postkarte"));
-        ASSERT_TRUE(l.Add());
+        // A postcard label whose log the user chose in the open dialog.
+        ASSERT_NO_FATAL_FAILURE(
+            qdtest::legeLabelAn(QStringLiteral("Karte"), QStringLiteral("Standard - Postkarte")));
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
-        {
-            qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
-                                                    {}, false));
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::liesLogEin(dir.file("log.adi"), adif(12)));
         // The privacy question and the update check of the start belong to no step here: on
         // a loaded machine they would come in the middle of one.
         ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
@@ -107,6 +89,23 @@ protected:
         freeStartWinCtrl();
         qdtest::beendeSaubereMaschine(w);
         platte.reset();
+    }
+
+    // The selection's first three QSOs taken into the print list with "Übernehmen", the
+    // selection ended and the print page shown again.
+    void nimmDreiInDieDruckliste(Tauswahlqso *s)
+    {
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->dbQSOL->Erste(eKAll, eDBLimitAll));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s->UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
+            if (i < 2) {
+                ASSERT_TRUE(s->dbQSOL->Naechste(true, true));
+            }
+        }
+        seite->btnDruckEndevx4->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w->imgdruckenlogoClick();
     }
 
     // "QSOs zum Druck auswählen" with the answer to "Logbuchdaten aktualisieren?"; every other
@@ -177,12 +176,8 @@ TEST_F(DruckSeitePlatte, WithoutReadingTheLogAFullDiskIsSaidOnce)
 // read, where the read does not start.
 TEST_F(DruckSeitePlatte, ASoundReadOrNoLogToReadOpensTheSelection)
 {
-    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-    l.Clear();
-    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-    l.setName(QStringLiteral("Ohne Log"));
-    l.set_Karte(QStringLiteral("Standard - Postkarte"));
-    ASSERT_TRUE(l.Add());
+    ASSERT_NO_FATAL_FAILURE(
+        qdtest::legeLabelAn(QStringLiteral("Ohne Log"), QStringLiteral("Standard - Postkarte")));
     for (const char *name : {"Karte", "Ohne Log"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(name)));
@@ -262,20 +257,8 @@ TEST_F(DruckSeitePlatte, AReReadWhoseSaveFailsKeepsTheWaitingQSOs)
         r.sort();
         return r;
     };
-    {
-        auto *s = qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data());
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(s->dbQSOL->Erste(eKAll, eDBLimitAll));
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(s->UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
-            if (i < 2) {
-                ASSERT_TRUE(s->dbQSOL->Naechste(true, true));
-            }
-        }
-    }
-    seite->btnDruckEndevx4->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w->imgdruckenlogoClick();
+    ASSERT_NO_FATAL_FAILURE(
+        nimmDreiInDieDruckliste(qobject_cast<Tauswahlqso *>(seite->fauswahlqso.data())));
     const QStringList vorher = warten(oProjecte->getAktLabel());
     ASSERT_EQ(vorher.size(), 3);
 
@@ -317,13 +300,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DruckSeitePlatte::SetUp());
         // The label's card, for a print.
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("Standard"));
-        karten.SetName(QStringLiteral("Postkarte"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
+        ASSERT_NO_FATAL_FAILURE(
+            qdtest::legeKarteAn(QStringLiteral("Standard"), QStringLiteral("Postkarte")));
         TdbProject *l = oProjecte->getAktLabel();
         l->set_Karte(qdlabel::LabelKey(QStringLiteral("Standard"), QStringLiteral("Postkarte")));
         ASSERT_TRUE(l->Change(eDBChangeStd));
@@ -356,7 +334,7 @@ protected:
     void pruefeEineBox(const qdtest::PlattenFall &s)
     {
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], s.grund)) << qPrintable(boxen[0]);
         for (const char *e : qdtest::kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(boxen[0]);
@@ -600,20 +578,7 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
 // the print list as it was and no cut-short file left behind.
 TEST_F(DruckSeitePlattenfall, APrintWhoseFileCannotBeWrittenIsOneMessageAndOffersNoResult)
 {
-    {
-        Tauswahlqso *s = auswahlGefuellt();
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(s->dbQSOL->Erste(eKAll, eDBLimitAll));
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(s->UebernehmeQSO(nullptr), qdprint::UebernahmeErgebnis::Uebernommen);
-            if (i < 2) {
-                ASSERT_TRUE(s->dbQSOL->Naechste(true, true));
-            }
-        }
-    }
-    seite->btnDruckEndevx4->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w->imgdruckenlogoClick();
+    ASSERT_NO_FATAL_FAILURE(nimmDreiInDieDruckliste(auswahlGefuellt()));
     const QStringList liste = zeilen(eLbQSO);
     ASSERT_EQ(liste.size(), 3);
     ASSERT_TRUE(qdprint::oPrintSS().drucker.pdfDatei().isEmpty());

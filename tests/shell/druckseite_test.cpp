@@ -17,6 +17,7 @@
 #include "platform/windowmessages.h"
 #include "shell/DruckSeite.h"
 #include "shell/fenster_groesse.h"
+#include "support/eigene_datei.h"
 #include "shell/HauptWin.h"
 #include "shell/StartWin.h"
 #include "support/modal_runner.h"
@@ -471,25 +472,10 @@ TEST_F(DruckSeite, AnOwnDataLabelShowsItsFileByNameAndNothingToPrintOnceTheFileI
     const auto binde = [](const char *name) {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QString::fromUtf8(name), 0));
-        QStringList andere;
-        ModalAnswer antwort([&](TqvForm &f) {
-            if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
-                z->btnUmschaltung->click();
-                z->btnQDLog->click();
-                return;
-            }
-            if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
-                for (int i = 0; i < d->DatList->count(); ++i)
-                    if (d->DatList->item(i)->text().startsWith(QStringLiteral("Besuche")))
-                        d->DatList->setCurrentRow(i);
-                d->btnAuswahlVx4->click();
-                return;
-            }
-            andere << QString::fromLatin1(f.metaObject()->className());
-            f.close();
-        });
-        ASSERT_TRUE(oImportFkt->ZuordnungLogbuchLabel(nullptr, &l))
-            << antwort.classes.join(',').toStdString();
+        QStringList andere, fenster;
+        ASSERT_TRUE(qdtest::bindeEigeneDateiImDialog(
+            l, qdtest::dateiMitNamen(QStringLiteral("Besuche")), &andere, &fenster))
+            << fenster.join(',').toStdString();
         EXPECT_TRUE(andere.isEmpty()) << andere.join(',').toStdString();
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromUtf8(name)));
     };

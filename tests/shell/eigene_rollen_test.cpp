@@ -77,22 +77,7 @@ void neuerEintrag(int32_t datei, const QStringList &werte)
 // Binds the file to the label through the logbook dialog's own-data choice.
 bool bindeEigeneDatei(TdbProject &l, const QString &datei)
 {
-    ModalAnswer antwort([&](TqvForm &f) {
-        if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
-            z->btnUmschaltung->click();
-            z->btnQDLog->click();
-            return;
-        }
-        if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
-            for (int i = 0; i < d->DatList->count(); ++i)
-                if (d->DatList->item(i)->text().startsWith(datei))
-                    d->DatList->setCurrentRow(i);
-            d->btnAuswahlVx4->click();
-            return;
-        }
-        f.close();
-    });
-    return oImportFkt->ZuordnungLogbuchLabel(nullptr, &l);
+    return qdtest::bindeEigeneDateiImDialog(l, qdtest::dateiMitNamen(datei));
 }
 
 TLLogbuch gespeichert()
@@ -145,26 +130,15 @@ protected:
         neuerEintrag(
             datei, {QStringLiteral("20M"), QStringLiteral("DK1ABC"), QStringLiteral("07.03.2025")});
         {
-            TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-            karten.Clear();
-            karten.SetGruppe(QStringLiteral("Eigen"));
-            karten.SetName(QStringLiteral("Postkarte"));
-            karten.SetBlattBreite(14);
-            karten.SetBlattHoehe(9);
-            ASSERT_TRUE(karten.Add());
-            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-            l.Clear();
-            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Eigen"));
-            l.setName(QStringLiteral("Gipfel"));
-            l.set_Karte(qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
-            ASSERT_TRUE(l.Add());
+            ASSERT_NO_FATAL_FAILURE(
+                qdtest::legeKarteAn(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
+            const QString karte =
+                qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte"));
+            ASSERT_NO_FATAL_FAILURE(
+                qdtest::legeLabelAn(QStringLiteral("Gipfel"), karte, QStringLiteral("Eigen")));
             if (ersteLabel) {
-                l.Clear();
-                l.neuRecLabel.Gruppe.setStr(QStringLiteral("Aaa"));
-                l.setName(QStringLiteral("Anders"));
-                l.set_Karte(
-                    qdlabel::LabelKey(QStringLiteral("Eigen"), QStringLiteral("Postkarte")));
-                ASSERT_TRUE(l.Add());
+                ASSERT_NO_FATAL_FAILURE(
+                    qdtest::legeLabelAn(QStringLiteral("Anders"), karte, QStringLiteral("Aaa")));
             }
         }
         // the current label, as the next start opens it
@@ -444,14 +418,8 @@ TEST_F(EigeneRollen, ALabelShowsItsOwnDataFileByItsName)
     const int32_t datei =
         eigeneDatei(name, {QStringLiteral("Rufzeichen"), QStringLiteral("Datum")});
     ASSERT_GT(datei, 0);
-    {
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        l.Clear();
-        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Eigen"));
-        l.setName(QStringLiteral("Gipfel"));
-        l.set_Karte(qdlabel::StandardKarteKey());
-        ASSERT_TRUE(l.Add());
-    }
+    ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(
+        QStringLiteral("Gipfel"), qdlabel::StandardKarteKey(), QStringLiteral("Eigen")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Eigen"), QStringLiteral("Gipfel")));
     ASSERT_TRUE(bindeEigeneDatei(*oProjecte->getAktLabel(), QStringLiteral("Gipfelbesuche")));
     ASSERT_TRUE(oProjecte->getAktLabel()->ImportDatei().startsWith(QStringLiteral("QD")));

@@ -8,6 +8,7 @@
 #include "shell/ImportAlt.h"
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
+#include "support/sqlhaltepunkt.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
 
@@ -321,37 +322,6 @@ namespace importalthaertung_test {
 
 namespace {
 
-// The statement after which the child dies: the n-th whose text begins with anfang, counted
-// once the import runs.
-struct Haltepunkt
-{
-    QByteArray anfang;
-    int n = 0;
-};
-Haltepunkt haltepunkt;
-bool scharf = false;
-int gesehen = 0;
-bool toeten = false;
-
-int spur(unsigned, void *, void *, void *x)
-{
-    const char *sql = static_cast<const char *>(x);
-    if (!scharf || !sql || sql[0] == '-')
-        return 0;
-    if (toeten)
-        raise(SIGKILL);
-    if (sqlite3_strnicmp(sql, haltepunkt.anfang.constData(), int(haltepunkt.anfang.size())) == 0 &&
-        ++gesehen == haltepunkt.n)
-        toeten = true;
-    return 0;
-}
-
-int spurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, spur, nullptr);
-    return SQLITE_OK;
-}
-
 const char *const kOrdner = "QD_IMPORTKIND_ORDNER";
 
 } // namespace
@@ -363,9 +333,10 @@ TEST(ImportAltKind, Lauf)
     if (!qEnvironmentVariableIsSet(kOrdner))
         GTEST_SKIP() << "only as the child of the test below";
     const QString ordner = qEnvironmentVariable(kOrdner);
-    haltepunkt.anfang = qgetenv("QD_IMPORTKIND_ANFANG");
-    haltepunkt.n = qEnvironmentVariableIntValue("QD_IMPORTKIND_N");
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(spurAn));
+    // the child dies at the statement after the n-th whose text begins with the one given,
+    // counted once the import runs
+    qdtest::SqlHaltepunkt::setze(qgetenv("QD_IMPORTKIND_ANFANG"),
+                                 qEnvironmentVariableIntValue("QD_IMPORTKIND_N"));
     qdplatform::Registry::setStoreFiles(ordner + "reg/user.ini", ordner + "reg/system.ini");
     ToVerzeichnisse::setShippedDataFolder(ordner + "share/qardisto");
     FileShellOperations::setFolderChooser([](FolderChoice &) { return false; });
@@ -388,7 +359,7 @@ TEST(ImportAltKind, Lauf)
             }
         f.close();
     });
-    scharf = true;
+    qdtest::SqlHaltepunkt::scharf = true;
     w->Befehl(QStringLiteral("MenueLabelExtrasImportClick"));
     _exit(0);
 }

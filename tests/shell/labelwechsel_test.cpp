@@ -39,22 +39,7 @@ protected:
     {
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(starte());
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        for (const char *name : {"Erste", "Zweite"}) {
-            l.Clear();
-            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-            l.setName(QString::fromLatin1(name));
-            l.set_Karte(qdlabel::StandardKarteKey());
-            ASSERT_TRUE(l.Add());
-        }
-        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeErsteUndZweiteAn());
         ASSERT_NO_FATAL_FAILURE(neuStart());
         ASSERT_EQ(aktName(), QStringLiteral("Erste"));
         alteAnzeige = qdbase::setzeMeldungAnzeige([this](qdbase::MeldungArt a, const QString &t) {
@@ -64,13 +49,7 @@ protected:
             return false;
         });
     }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
-        qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
+    void TearDown() override { qdtest::beendeAufPlatte(platte, alteAnzeige, w); }
 
     void starte()
     {
@@ -151,7 +130,7 @@ TEST_F(LabelWechsel, AClickOnAnotherLabelOnAFailingDiskIsOneMessageAndTheLabelCh
         }
         EXPECT_EQ(aktName(), ziel);
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], f.grund)) << qPrintable(boxen[0]);
         for (const char *e : qdtest::kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(boxen[0]);
@@ -178,25 +157,10 @@ TEST_F(LabelWechsel, AChangeStoredThroughTheLabelListSurvivesASwitchAndARestart)
     };
     {
         auto z = boxenZaehlen();
-        qdtest::ModalAnswer liste([this](TqvForm &f) {
-            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
-            if (!l) {
-                boxen << qdtest::beschriftungen(f);
-                f.setModalResult(mrCancel);
-                return;
-            }
-            for (int k = 0; k < l->Labels->topLevelItemCount(); ++k) {
-                QTreeWidgetItem *g = l->Labels->topLevelItem(k);
-                for (int i = 0; i < g->childCount(); ++i)
-                    if (g->child(i)->text(0).left(20).trimmed() == QStringLiteral("Erste"))
-                        l->Labels->setCurrentItem(g->child(i));
-            }
-            l->btnAendernModal->click();
-            l->enichtanzeigen->click();
-            l->btnSpeichernModal->click();
-            l->btnabbruchvx4->click();
+        qdtest::verbirgImLabelListe(*w, QStringLiteral("Erste"), [this](TqvForm &f) {
+            boxen << qdtest::beschriftungen(f);
+            f.setModalResult(mrCancel);
         });
-        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
     }
     ASSERT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
     ASSERT_TRUE(verborgen());
@@ -321,7 +285,7 @@ TEST_F(KategorieWechsel, AWriteBackThatFailsOnACategoryChoiceIsOneMessage)
     EXPECT_TRUE(gespeicherterDrucker(QStringLiteral("Erste")).isEmpty());
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
     EXPECT_TRUE(boxen[0].contains(QStringLiteral("„Erste“"))) << qPrintable(boxen[0]);
-    EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(f.grund))) << qPrintable(boxen[0]);
+    EXPECT_TRUE(qdtest::nenntGrund(boxen[0], f.grund)) << qPrintable(boxen[0]);
 }
 
 // "Ändern / Bearbeiten" of a category pop-up: the category's label becomes current before

@@ -43,13 +43,7 @@ protected:
             return false;
         });
     }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
-        qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
+    void TearDown() override { qdtest::beendeAufPlatte(platte, alteAnzeige, w); }
 
     // A clean machine whose user made a card format and the labels "Erste" and "Zweite",
     // ended the program on "Erste" and started it again.
@@ -58,22 +52,7 @@ protected:
         qdtest::beendeSaubereMaschine(w);
         dir = std::make_unique<qdtest::ScratchDataFolder>();
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        for (const char *name : {"Erste", "Zweite"}) {
-            l.Clear();
-            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-            l.setName(QString::fromLatin1(name));
-            l.set_Karte(qdlabel::StandardKarteKey());
-            ASSERT_TRUE(l.Add());
-        }
-        ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Erste")));
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeErsteUndZweiteAn());
         qdtest::beendeSaubereMaschine(w);
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
         ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));

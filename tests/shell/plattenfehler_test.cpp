@@ -75,19 +75,8 @@ protected:
     {
         platte = std::make_unique<VollePlatte>();
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        l.Clear();
-        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-        l.setName(QStringLiteral("Karte"));
-        l.set_Karte(qdlabel::StandardKarteKey());
-        ASSERT_TRUE(l.Add());
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QStringLiteral("Karte")));
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
         // The editor opens on the current label without the label check.
         ToSetupLabels lab = *oSetups->getLabels();
@@ -100,13 +89,7 @@ protected:
             return false;
         });
     }
-    void TearDown() override
-    {
-        platte->voll = false;
-        qdbase::setzeMeldungAnzeige(alteAnzeige);
-        qdtest::beendeSaubereMaschine(w);
-        platte.reset();
-    }
+    void TearDown() override { qdtest::beendeAufPlatte(platte, alteAnzeige, w); }
 
     // Every window the program shows meanwhile is a box: its texts are counted and it is
     // closed.
@@ -301,7 +284,7 @@ protected:
     void pruefeEineBox(const Stelle &s)
     {
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], s.grund)) << qPrintable(boxen[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << e << ": " << qPrintable(boxen[0]);

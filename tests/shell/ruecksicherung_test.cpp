@@ -109,6 +109,20 @@ protected:
         return r.join(QLatin1Char('|')).toStdString();
     }
 
+    // The next start after a restore that was cut off: it says so once, and the label list
+    // shows the labels from before.
+    void naechsterStartNachAbbruch(const std::string &vorher)
+    {
+        backupFehler.clear();
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
+        ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
+        EXPECT_EQ(backupFehler.first(), QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
+                                                       "bisherigen Daten sind unverändert."));
+        w->show();
+        w->ZeigeLabelListeSeite();
+        EXPECT_EQ(labelListe(), vorher);
+    }
+
     void rufzeichen(const QString &c)
     {
         oSetups->getEigDaten()->VRufzeichen = c;
@@ -320,15 +334,7 @@ TEST_F(Ruecksicherung, ARestoreKilledBeforeItsSwapIsToldOnceAtTheNextStart)
     qdtest::beendeSaubereMaschine(w);
     ASSERT_NO_FATAL_FAILURE(ruecksicherungImKindGetoetet(dir.path()));
 
-    // The next start.
-    backupFehler.clear();
-    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
-    EXPECT_EQ(backupFehler.first(), QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
-                                                   "bisherigen Daten sind unverändert."));
-    w->show();
-    w->ZeigeLabelListeSeite();
-    EXPECT_EQ(labelListe(), vorher);
+    ASSERT_NO_FATAL_FAILURE(naechsterStartNachAbbruch(vorher));
     // Told once: the start after it says nothing.
     qdtest::beendeSaubereMaschine(w);
     backupFehler.clear();
@@ -416,14 +422,7 @@ TEST_F(Ruecksicherung, ARestoreCutOffBeforeItsJournalBesideARefusedOneChangedNot
 
     ASSERT_NO_FATAL_FAILURE(ruecksicherungImKindGetoetet(dir.path()));
 
-    backupFehler.clear();
-    ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-    ASSERT_EQ(backupFehler.size(), 1) << qPrintable(backupFehler.join('|'));
-    EXPECT_EQ(backupFehler.first(), QStringLiteral("Die Rücksicherung wurde unterbrochen; Ihre "
-                                                   "bisherigen Daten sind unverändert."));
-    w->show();
-    w->ZeigeLabelListeSeite();
-    EXPECT_EQ(labelListe(), vorher);
+    ASSERT_NO_FATAL_FAILURE(naechsterStartNachAbbruch(vorher));
     EXPECT_TRUE(QFileInfo::exists(d + "qdrestore.lst.abgelehnt"));
 }
 

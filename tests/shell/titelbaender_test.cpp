@@ -102,28 +102,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-        const QString log = dir.file("log.adi");
-        {
-            QFile f(log);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(adif(12));
-        }
-        FileShellOperations::setFileChooser([log](FileChoice &c) {
-            c.fileName = log;
-            return true;
-        });
-        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-        l.Clear();
-        l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-        l.setName(QStringLiteral("Karte"));
-        l.set_Karte(QStringLiteral("Standard - Postkarte"));
-        ASSERT_TRUE(l.Add());
+        ASSERT_NO_FATAL_FAILURE(
+            qdtest::legeLabelAn(QStringLiteral("Karte"), QStringLiteral("Standard - Postkarte")));
         ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Karte")));
-        {
-            qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
-                                                    {}, false));
-        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::liesLogEin(dir.file("log.adi"), adif(12)));
         ASSERT_NO_FATAL_FAILURE(qdtest::zeigeInGroesse(*w, {1024, 768}));
         w->imgdruckenlogoClick();
         w->timertoolbar->stop();

@@ -21,6 +21,7 @@
 #include "shell/sauberer_start.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
+#include "support/sqlhaltepunkt.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,29 +59,6 @@ void schreibe(const QString &datei, const QByteArray &inhalt)
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(inhalt), inhalt.size());
-}
-
-// The child dies at the statement after the n-th whose text begins with anfang, once armed.
-QByteArray anfang;
-int bisN = 0, gesehen = 0;
-bool scharf = false, toeten = false;
-
-int spur(unsigned, void *, void *, void *x)
-{
-    const char *sql = static_cast<const char *>(x);
-    if (!scharf || !sql || sql[0] == '-')
-        return 0;
-    if (toeten)
-        raise(SIGKILL);
-    if (sqlite3_strnicmp(sql, anfang.constData(), int(anfang.size())) == 0 && ++gesehen == bisN)
-        toeten = true;
-    return 0;
-}
-
-int spurAn(sqlite3 *db, char **, const sqlite3_api_routines *)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, spur, nullptr);
-    return SQLITE_OK;
 }
 
 const char *const kOrdner = "QD_VERWAIST_ORDNER";
@@ -130,9 +108,9 @@ TEST(VerwaistKind, Lauf)
         GTEST_SKIP() << "only as the child of the tests below";
     const QString ordner = qEnvironmentVariable(kOrdner);
     const QString art = qEnvironmentVariable("QD_VERWAIST_ART");
-    anfang = qgetenv("QD_VERWAIST_ANFANG");
-    bisN = qEnvironmentVariableIntValue("QD_VERWAIST_N");
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(spurAn));
+    // the child dies at the statement after the n-th whose text begins with the one given
+    qdtest::SqlHaltepunkt::setze(qgetenv("QD_VERWAIST_ANFANG"),
+                                 qEnvironmentVariableIntValue("QD_VERWAIST_N"));
     std::unique_ptr<THauptWin> w;
     qdplatform::Registry::setStoreFiles(ordner + "reg/user.ini", ordner + "reg/system.ini");
     ToVerzeichnisse::setShippedDataFolder(ordner + "share/qardisto");
@@ -206,7 +184,7 @@ TEST(VerwaistKind, Lauf)
                 seite->ListViewLabel->setCurrentRow(i);
         ASSERT_TRUE(seite->ListViewLabel->currentItem());
         qdtest::ModalAnswer ja(qdtest::press(QStringLiteral("BitBtnJa")));
-        scharf = true;
+        qdtest::SqlHaltepunkt::scharf = true;
         seite->menueLabelLoeschenClick();
         _exit(0);
     }
@@ -217,7 +195,7 @@ TEST(VerwaistKind, Lauf)
                 return b->click();
         f.setModalResult(mrOk);
     });
-    scharf = true;
+    qdtest::SqlHaltepunkt::scharf = true;
     oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label, {}, false);
     _exit(0);
 }
@@ -233,33 +211,14 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
         // the standard QSL card the labels are printed on
-        TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-        karten.Clear();
-        karten.SetGruppe(QStringLiteral("QSL"));
-        karten.SetName(QStringLiteral("QSL 1"));
-        karten.SetBlattBreite(14);
-        karten.SetBlattHoehe(9);
-        ASSERT_TRUE(karten.Add());
+        ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
         for (const auto &[name, vorsilbe, n] :
              {std::tuple{"Eins", "OK", 12}, std::tuple{"Zwei", "G", 8}}) {
-            const QString log = dir.file(QString::fromLatin1(name) + ".adi");
-            ASSERT_NO_FATAL_FAILURE(schreibe(log, adif(vorsilbe, n)));
-            FileShellOperations::setFileChooser([log](FileChoice &c) {
-                c.fileName = log;
-                return true;
-            });
-            TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-            l.Clear();
-            l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-            l.setName(QString::fromLatin1(name));
-            l.set_Karte(qdlabel::StandardKarteKey());
-            ASSERT_TRUE(l.Add());
-            ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), l.Name()));
-            {
-                qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-                ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false,
-                                                        oProjecte->getAktLabel(), {}, false));
-            }
+            ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QString::fromLatin1(name)));
+            ASSERT_TRUE(
+                oProjecte->setAktLabel(QStringLiteral("Standard"), QString::fromLatin1(name)));
+            ASSERT_NO_FATAL_FAILURE(qdtest::liesLogEin(
+                dir.file(QString::fromLatin1(name) + ".adi"), adif(vorsilbe, n)));
             // every second QSO queued for printing
             TdbProject *akt = oProjecte->getAktLabel();
             TdbQSO log_(akt, eLbLog, eDBFlushNein, eTreiberSQLite, true);
@@ -442,26 +401,8 @@ TEST_F(VerwaisteTabellen, AChangeMadeInTheLabelListIsNotUndoneByThePrintPage)
                l.nichtanzeigen();
     };
     ASSERT_FALSE(verborgen());
-    {
-        qdtest::ModalAnswer liste([](TqvForm &f) {
-            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
-            if (!l) {
-                f.setModalResult(mrCancel);
-                return;
-            }
-            for (int k = 0; k < l->Labels->topLevelItemCount(); ++k) {
-                QTreeWidgetItem *g = l->Labels->topLevelItem(k);
-                for (int i = 0; i < g->childCount(); ++i)
-                    if (g->child(i)->text(0).left(20).trimmed() == QStringLiteral("Zwei"))
-                        l->Labels->setCurrentItem(g->child(i));
-            }
-            l->btnAendernModal->click();
-            l->enichtanzeigen->click();
-            l->btnSpeichernModal->click();
-            l->btnabbruchvx4->click();
-        });
-        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
-    }
+    qdtest::verbirgImLabelListe(*w, QStringLiteral("Zwei"),
+                                [](TqvForm &f) { f.setModalResult(mrCancel); });
     ASSERT_TRUE(verborgen());
     ASSERT_GT(druck->eSortierung->count(), 0);
     druck->csortierungesc->click();

@@ -29,39 +29,14 @@ TEST(VieleLabels, EveryLabelOfMoreThanAHundredShowsItsPrintListOnThePrintPage)
     qdtest::ScratchDataFolder dir;
     std::unique_ptr<THauptWin> w;
     ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(dir, w));
-    TdbEtikKarte karten(eLabelKarten, eTreiberSQLite);
-    karten.Clear();
-    karten.SetGruppe(QStringLiteral("QSL"));
-    karten.SetName(QStringLiteral("QSL 1"));
-    karten.SetBlattBreite(14);
-    karten.SetBlattHoehe(9);
-    ASSERT_TRUE(karten.Add());
-    const QString log = dir.file("log.adi");
-    {
-        QFile f(log);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Testlog <ADIF_VER:5>3.1.0\n<EOH>\n"
-                "<CALL:6>OK1ABC <QSO_DATE:8>20240310 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW "
-                "<EOR>\n"
-                "<CALL:6>OK2ABC <QSO_DATE:8>20240311 <TIME_ON:4>1200 <BAND:3>40m <MODE:3>SSB "
-                "<EOR>\n");
-    }
-    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
-    l.Clear();
-    l.neuRecLabel.Gruppe.setStr(QStringLiteral("Standard"));
-    l.setName(QStringLiteral("L000"));
-    l.set_Karte(qdlabel::StandardKarteKey());
-    ASSERT_TRUE(l.Add());
+    ASSERT_NO_FATAL_FAILURE(qdtest::legeKarteAn());
+    ASSERT_NO_FATAL_FAILURE(qdtest::legeLabelAn(QStringLiteral("L000")));
     ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("L000")));
-    FileShellOperations::setFileChooser([log](FileChoice &c) {
-        c.fileName = log;
-        return true;
-    });
-    {
-        qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(), {},
-                                                false));
-    }
+    ASSERT_NO_FATAL_FAILURE(qdtest::liesLogEin(
+        dir.file("log.adi"),
+        "Testlog <ADIF_VER:5>3.1.0\n<EOH>\n"
+        "<CALL:6>OK1ABC <QSO_DATE:8>20240310 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\n"
+        "<CALL:6>OK2ABC <QSO_DATE:8>20240311 <TIME_ON:4>1200 <BAND:3>40m <MODE:3>SSB <EOR>\n"));
     FileShellOperations::setFileChooser({});
     {
         TdbProject *akt = oProjecte->getAktLabel();
@@ -84,12 +59,7 @@ TEST(VieleLabels, EveryLabelOfMoreThanAHundredShowsItsPrintListOnThePrintPage)
                 return;
             }
             for (int i = 1; i <= kKopien; ++i) {
-                for (int k = 0; k < l->Labels->topLevelItemCount(); ++k) {
-                    QTreeWidgetItem *g = l->Labels->topLevelItem(k);
-                    for (int j = 0; j < g->childCount(); ++j)
-                        if (g->child(j)->text(0).left(20).trimmed() == QStringLiteral("L000"))
-                            l->Labels->setCurrentItem(g->child(j));
-                }
+                qdtest::markiereInLabelListe(*l, QStringLiteral("L000"));
                 l->btnKopierenModal->click();
                 l->eName->setText(QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0')));
                 l->btnSpeichernModal->click();

@@ -1,15 +1,22 @@
 #pragma once
 // A new own data file laid out in the input-form editor as a user lays it out.
+#include "import/ImportFkt.h"
+#include "import/LogbuchZuordnungForm.h"
+#include "lists/EigDatenLogs.h"
 #include "lists/EingabeEditor.h"
+#include "projects/dbProjectTabelle.h"
+#include "support/modal_runner.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace qdtest {
 
@@ -47,6 +54,43 @@ inline int32_t eigeneDatei(const QString &name, const QStringList &felder)
     ed.btnOKClick();
     EXPECT_EQ(ed.ModalResult(), 1);
     return ed.DateiNr;
+}
+
+// Binds an own data file to the label as the user does: the logbook dialog's "weitere
+// Auswahlmöglichkeiten", "Qardisto- Datendatei erstellen oder auswählen", the file's row (the
+// one istDie picks) and "Übernehmen". Any other window is closed, its class added to andere;
+// fenster gets the classes of all windows shown. Whether the binding was taken.
+inline bool bindeEigeneDateiImDialog(TdbProject &l,
+                                     const std::function<bool(const QListWidgetItem &)> &istDie,
+                                     QStringList *andere = nullptr, QStringList *fenster = nullptr)
+{
+    ModalAnswer antwort([&](TqvForm &f) {
+        if (auto *z = dynamic_cast<TLogbuchZuordnungForm *>(&f)) {
+            z->btnUmschaltung->click();
+            z->btnQDLog->click();
+            return;
+        }
+        if (auto *d = dynamic_cast<TEigDatenLogsForm *>(&f)) {
+            for (int i = 0; i < d->DatList->count(); ++i)
+                if (istDie(*d->DatList->item(i)))
+                    d->DatList->setCurrentRow(i);
+            d->btnAuswahlVx4->click();
+            return;
+        }
+        if (andere)
+            *andere << QString::fromLatin1(f.metaObject()->className());
+        f.close();
+    });
+    const bool ok = oImportFkt->ZuordnungLogbuchLabel(nullptr, &l);
+    if (fenster)
+        *fenster = antwort.classes;
+    return ok;
+}
+
+// The row of the own data file whose name begins with name.
+inline std::function<bool(const QListWidgetItem &)> dateiMitNamen(const QString &name)
+{
+    return [name](const QListWidgetItem &i) { return i.text().startsWith(name); };
 }
 
 } // namespace qdtest

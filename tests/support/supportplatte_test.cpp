@@ -257,7 +257,8 @@ protected:
         EXPECT_TRUE(b.startsWith(titel)) << b.toStdString();
         bool grund = false;
         for (const char *g :
-             {"Der Datenträger ist voll", "Lese- oder Schreibfehler des Datenträgers"})
+             {"(der Datenträger ist voll)", "Der Datenträger ist voll.",
+              "Lese- oder Schreibfehler des Datenträgers"})
             grund = grund || b.contains(QString::fromUtf8(g));
         EXPECT_TRUE(grund) << b.toStdString();
         for (const char *os : {"No space", "Input/output", "Kein freier Speicherplatz",

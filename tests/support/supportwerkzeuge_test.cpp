@@ -41,6 +41,9 @@
 #include <algorithm>
 #include <csignal>
 #include <limits>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -704,8 +707,72 @@ TEST_F(Aufraeumen, WhatCannotBeDeletedStaysSelectedAndIsReported)
     ASSERT_EQ(meldungen.size(), 1);
     // Each with its cause.
     EXPECT_EQ(meldungen[0], "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup +
-                                "b (An der Stelle der Datei liegt jetzt ein Ordner)");
+                                "b (an der Stelle der Datei liegt jetzt ein Ordner)");
     EXPECT_EQ(w->lanzbackup->text(), "1 Datei / 0,00 MB ausgewählt");
+}
+
+// Files that cannot be deleted: as root they are made immutable, otherwise their folder loses
+// its write permission. Undone when it goes.
+class Unloeschbar
+{
+public:
+    Unloeschbar(const QString &ordner, const QStringList &dateien) : ordner_(ordner)
+    {
+        for (const QString &d : dateien) {
+            const int fd = ::open(QFile::encodeName(ordner + d).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
+                    fest_ << ordner + d;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        if (fest_.size() != dateien.size() && ::geteuid() != 0)
+            nurLesen_ = ::chmod(QFile::encodeName(ordner).constData(), 0555) == 0;
+    }
+    ~Unloeschbar()
+    {
+        for (const QString &d : fest_) {
+            const int fd = ::open(QFile::encodeName(d).constData(), O_RDONLY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        if (nurLesen_)
+            ::chmod(QFile::encodeName(ordner_).constData(), 0755);
+    }
+    bool haelt(qsizetype anzahl) const { return nurLesen_ || fest_.size() == anzahl; }
+
+private:
+    QString ordner_;
+    QStringList fest_;
+    bool nurLesen_ = false;
+};
+
+// A folder that cannot be emptied names the files that kept it, the first three and "…".
+TEST_F(Aufraeumen, AFolderThatStaysNamesTheFilesThatKeptIt)
+{
+    const QStringList fest{"a.db", "b.db", "c.db", "d.db"};
+    schreibe(backup + "260101/frei.db", "f");
+    for (const QString &d : fest)
+        schreibe(backup + "260101/fest/" + d, "x");
+    const Unloeschbar sperre(backup + "260101/fest/", fest);
+    if (!sperre.haelt(fest.size()))
+        GTEST_SKIP() << "no way to keep a file from being deleted here";
+    baueFenster();
+    auswahl("backup");
+    loesche("backup");
+    EXPECT_FALSE(QFileInfo::exists(backup + "260101/frei.db"));
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(meldungen[0], "Nicht alle ausgewählten Dateien konnten gelöscht werden.|" + backup +
+                                "260101 (der Ordner konnte nicht ganz geleert werden; es blieb: "
+                                "fest/a.db, fest/b.db, fest/c.db, …)");
 }
 
 // ---------------------------------------------------------------- hotline mail
@@ -854,11 +921,13 @@ TEST(MailMeldung, WithoutAnyWayOutTheBoxShowsTheWholeMessage)
     w.eBetreff->setText("Frage");
 
     QString text, info, titel;
+    QMessageBox::StandardButtons knoepfe;
     QTimer beantworter;
     QObject::connect(&beantworter, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || box->objectName() != "supportMeldung")
             return;
+        knoepfe = box->standardButtons();
         text = box->text();
         info = box->informativeText();
         titel = box->windowTitle();
@@ -873,6 +942,8 @@ TEST(MailMeldung, WithoutAnyWayOutTheBoxShowsTheWholeMessage)
     EXPECT_EQ(text, "Das E-Mail-Programm konnte nicht gestartet werden.");
     EXPECT_EQ(titel, text);
     EXPECT_EQ(info, "Schreiben Sie bitte an hotline@qardisto.de");
+    // It only informs: nothing to cancel.
+    EXPECT_EQ(knoepfe, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 } // namespace supportwerkzeugetest

@@ -85,6 +85,21 @@ public:
     VollePlatte(const VollePlatte &) = delete;
     VollePlatte &operator=(const VollePlatte &) = delete;
 
+    // The disk fails at the point s with code from the write ab on, counted from now.
+    void fuelleAb(Stelle s, int code, long ab)
+    {
+        stelle = s;
+        fehler = code;
+        schreibzugriffe = 0;
+        vollAb = ab;
+    }
+    // The disk sound again.
+    void leere()
+    {
+        voll = false;
+        vollAb = -1;
+    }
+
     bool voll = false;
     int fehler = SQLITE_FULL;
     long vollAb = -1; // the write (counted from 1) from which on the disk fails; -1: not set
@@ -145,6 +160,32 @@ protected:
     }
     std::unique_ptr<VollePlatte> platte;
 };
+
+// A cause from the tables as a message puts it in brackets in the middle of a sentence:
+// "(der Datenträger ist voll)", "(Lese- oder Schreibfehler des Datenträgers)".
+inline QString inKlammern(const char *grund)
+{
+    QString g = QString::fromUtf8(grund);
+    if (g.startsWith(QStringLiteral("Der ")) || g.startsWith(QStringLiteral("Die ")))
+        g[0] = g[0].toLower();
+    return QLatin1Char('(') + g + QLatin1Char(')');
+}
+
+// Whether a box names the cause (or its beginning): in brackets as above, as a sentence, after
+// a colon, or in brackets of its own after a full stop; an article never capitalised in
+// brackets within a sentence.
+inline bool nenntGrund(const QString &box, const char *grund)
+{
+    const QString g = QString::fromUtf8(grund);
+    const QString imSatz = inKlammern(grund).chopped(1);
+    if (box.contains(imSatz))
+        return true;
+    for (qsizetype i = box.indexOf(g); i >= 0; i = box.indexOf(g, i + 1))
+        if (i == 0 || box[i - 1] != QLatin1Char('(') ||
+            (i >= 3 && box.mid(i - 3, 2) == QStringLiteral(". ")))
+            return true;
+    return false;
+}
 
 // The failure points the failing-disk tests walk: where the disk fails, what a failing write
 // answers, and the German cause the one message names.

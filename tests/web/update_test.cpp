@@ -1398,7 +1398,7 @@ TEST_F(PrefixPlatte, AFailingDiskKeepsBothTablesAndIsOneMessage)
                 platte.voll = true;
         });
         ASSERT_EQ(b.size(), 1) << qPrintable(b.join('\n'));
-        EXPECT_TRUE(b[0].contains(QString::fromUtf8(f.grund))) << qPrintable(b[0]);
+        EXPECT_TRUE(b[0].contains(qdtest::inKlammern(f.grund))) << qPrintable(b[0]);
         EXPECT_TRUE(b[0].contains(QStringLiteral("die bisherigen Präfixdaten bleiben erhalten")))
             << qPrintable(b[0]);
         for (const char *e : qdtest::kEngineTexte)

@@ -2,6 +2,7 @@
 // label, new label, save under another name, print preview, templates and the shrinking of a
 // window for small screens.
 #include "ui/FortschrittWin.h"
+#include "base/ssMeldung.h"
 #include "label/designer/MaskenEditorCtrl.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "label/designer/LabelPlatzhalterZuordnung.h"
@@ -256,7 +257,7 @@ void TLabelMaskenEditorCtrl::SpeichernUnter(TQvBlatt &)
                    Sprachtext(QStringLiteral("Das Label „%1/%2“ konnte nicht gespeichert werden "
                                              "(%3). Das Label „%4/%5“ bleibt mit Ihren "
                                              "Änderungen im Editor."))
-                       .arg(nG, nN, grund, g.trimmed(), n.trimmed()));
+                       .arg(nG, nN, qdbase::grundImSatz(grund), g.trimmed(), n.trimmed()));
 }
 
 void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)

@@ -1,4 +1,5 @@
 #include "label/formats/DrucklisteAbgleich.h"
+#include "base/ssMeldung.h"
 
 #include "projects/dbProjectSpalten.h"
 #include "projects/dbProjectTabelle.h"
@@ -112,7 +113,7 @@ TAbgleichErgebnis DrucklisteAbgleichen(TdbProject &label)
                         : Sprachtext(QStringLiteral("Die Datenbank hat einen Fehler gemeldet"));
         e.Fehler = Sprachtext(QStringLiteral("Die Druckliste konnte nicht mit dem Logbuch "
                                              "abgeglichen werden (%1); sie bleibt, wie sie war."))
-                       .arg(grund);
+                       .arg(qdbase::grundImSatz(grund));
         sammler.verwerfen();
         qdlabel::LabelFehler()(Sprachtext(QStringLiteral("Druckliste")), e.Fehler);
         return e;

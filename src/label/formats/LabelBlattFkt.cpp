@@ -1,4 +1,5 @@
 #include "label/formats/LabelBlattFkt.h"
+#include "base/ssMeldung.h"
 
 #include "base/ProtSS.h"
 #include "base/Sprache.h"
@@ -810,7 +811,7 @@ bool TLabelBlattFkt::SaveLabel(TQvContainer &Blatt, TdbProject &dbLabel, TQvBlat
         LabelMeldung()(QStringLiteral("Label nicht gespeichert"),
                        QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2). Das "
                                       "bisher gespeicherte Label bleibt erhalten.")
-                           .arg(labelText(g, n), fehler));
+                           .arg(labelText(g, n), qdbase::grundImSatz(fehler)));
         return false;
     }
     meldungen.weitergeben();

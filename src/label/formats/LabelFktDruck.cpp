@@ -1,6 +1,7 @@
 // Print side of the label module: the print list and its sort orders,
 // the printer stored per label and the one-time move of the old print offsets.
 #include "base/BaseHooks.h"
+#include "base/ssMeldung.h"
 #include "base/Sprache.h"
 #include "data/SQLiteDriverListe.h"
 #include "data/SetupQd.h"
@@ -330,7 +331,7 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
             QStringLiteral("Das Label %1 wurde gelöscht. Sein Logbuch und seine Druckliste "
                            "konnten aber nicht entfernt werden (%2); das wird beim nächsten "
                            "Programmstart nachgeholt.")
-                .arg(N.trimmed(), tabellenGrund));
+                .arg(N.trimmed(), qdbase::grundImSatz(tabellenGrund)));
         return true;
     }
     meldungen.weitergeben();
@@ -454,8 +455,7 @@ int TLabelFkt::RaeumeUnbenannteTabellenAuf()
 
 QString TLabelFkt::NichtGeloeschtText(const QString &N, const QString &grund)
 {
-    return QStringLiteral("Das Label %1 konnte nicht gelöscht werden").arg(N) +
-           (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+    return QStringLiteral("Das Label %1 konnte nicht gelöscht werden").arg(N) + qdbase::grundInKlammern(grund) +
            QLatin1Char('.');
 }
 

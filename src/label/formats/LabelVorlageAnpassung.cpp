@@ -1,4 +1,5 @@
 #include "label/formats/LabelVorlageAnpassung.h"
+#include "base/ssMeldung.h"
 
 #include "base/Sprache.h"
 #include "data/dbBase_SqLite.h"
@@ -345,7 +346,7 @@ QString SpeichereTempVorlage(const TQvElementListe &liste, TdbProject &vorlagen,
     if (!ok) {
         LabelMeldung()(QStringLiteral("Vorlagen"),
                        QStringLiteral("Die angepasste Vorlage konnte nicht gespeichert werden (") +
-                           grund + QStringLiteral(")."));
+                           qdbase::grundImSatz(grund) + QStringLiteral(")."));
         return {};
     }
     vorlagen.FindeGruppeName(g, n, 0);
@@ -381,7 +382,7 @@ bool LoescheTempVorlage(TdbProject &vorlagen, const QString &g, const QString &n
                       QStringLiteral("Die vorübergehende Kopie der Vorlage konnte nicht gelöscht "
                                      "werden%1. Sie bleibt in der Gruppe „%2“ der Vorlagen, bis "
                                      "Sie sie dort löschen.")
-                          .arg(QStringLiteral(" (") + grund + u')',
+                          .arg(qdbase::grundInKlammern(grund),
                                QString::fromLatin1(kTempVorlageGruppe)));
     return false;
 }

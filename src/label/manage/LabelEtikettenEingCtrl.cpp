@@ -1,5 +1,6 @@
 #include <optional>
 #include "data/dbMeldung.h"
+#include "base/ssMeldung.h"
 #include "label/manage/LabelEtikettenEingCtrl.h"
 
 #include "label/manage/LabelFormTeile.h"
@@ -284,7 +285,7 @@ bool TLabelEtikettenEingCtrl::LoescheEtikette(QString &gruppe, QString &name)
         oMessages().qvFehler(
             Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gelöscht werden"))
                 .arg(name) +
-            QStringLiteral(" (") + grund + QStringLiteral(")."));
+            qdbase::grundInKlammern(grund) + QLatin1Char('.'));
         return false;
     }
     if (t.Erste(1, eDBLimit1)) {

@@ -1,4 +1,5 @@
 #include "label/manage/LabelFormTeile.h"
+#include "base/ssMeldung.h"
 
 #include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
@@ -85,8 +86,7 @@ bool LoescheAltenNamen(TdbEtikKarte &t, const QString &gruppe, const QString &al
                                              "bisherigen Namen „%3“ konnte aber nicht gelöscht "
                                              "werden"))
                        .arg(was, neu, alt);
-    if (!grund.isEmpty())
-        text += QStringLiteral(" (") + grund + QLatin1Char(')');
+    text += qdbase::grundInKlammern(grund);
     text += Sprachtext(QStringLiteral(". Beide stehen jetzt in der Gruppe „%1“.")).arg(gruppe);
     oMessages().qvFehler(text);
     return false;

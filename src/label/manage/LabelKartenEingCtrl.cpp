@@ -1,5 +1,6 @@
 #include <optional>
 #include "data/dbMeldung.h"
+#include "base/ssMeldung.h"
 #include "label/manage/LabelKartenEingCtrl.h"
 
 #include "label/manage/LabelFormTeile.h"
@@ -221,7 +222,7 @@ bool TLabelKartenEingCtrl::LoescheKarte(QString &G, QString &N)
         oMessages().qvFehler(
             Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gelöscht werden"))
                 .arg(N.trimmed()) +
-            QStringLiteral(" (") + grund + QStringLiteral(")."));
+            qdbase::grundInKlammern(grund) + QLatin1Char('.'));
         return false;
     }
     if (t.Erste(1, eDBLimit1) && !t.Name().isEmpty()) {

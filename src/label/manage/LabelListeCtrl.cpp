@@ -1,4 +1,5 @@
 #include "label/manage/LabelListeCtrl.h"
+#include "base/ssMeldung.h"
 
 #include "base/ProgrammFkt.h"
 #include "base/Sprache.h"
@@ -251,14 +252,14 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
         QString text;
         if (kopie)
             text =
-                QStringLiteral("Das Label %1 konnte nicht kopiert werden (%2).").arg(altN, grund);
+                QStringLiteral("Das Label %1 konnte nicht kopiert werden (%2).").arg(altN, qdbase::grundImSatz(grund));
         else if (neu)
             text =
-                QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2).").arg(n, grund);
+                QStringLiteral("Das Label %1 konnte nicht gespeichert werden (%2).").arg(n, qdbase::grundImSatz(grund));
         else
             text = QStringLiteral("Die Änderungen am Label %1 konnten nicht gespeichert werden "
                                   "(%2). Das Label bleibt, wie es war.")
-                       .arg(altN, grund);
+                       .arg(altN, qdbase::grundImSatz(grund));
         qdlabel::LabelListeMeldung()(text);
         // The message above is the command's one: a read that fails in its aftermath (a
         // rollback that failed leaves the database unreadable meanwhile) stays silent.
@@ -503,7 +504,7 @@ bool TLabelListeCtrl::SpeicherNotizen(const QString &G, const QString &N, const 
             grund)) {
         qdlabel::LabelListeMeldung()(
             QStringLiteral("Die Notiz des Labels %1 konnte nicht gespeichert werden (%2).")
-                .arg(N.trimmed(), grund));
+                .arg(N.trimmed(), qdbase::grundImSatz(grund)));
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "label/manage/LabelListeFkt.h"
+#include "base/ssMeldung.h"
 
 #include "base/DateiOhneLink.h"
 #include "base/Dateidialoge.h"
@@ -221,8 +222,7 @@ int TLabelListeFkt::BearbeiteLeere(TdbProject *dbLabel)
         (fehler == 1
              ? QStringLiteral("1 Label ohne Gruppe konnte nicht repariert werden")
              : QStringLiteral("%1 Label ohne Gruppe konnten nicht repariert werden").arg(fehler)) +
-        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
-        QLatin1Char('.'));
+        qdbase::grundInKlammern(grund) + QLatin1Char('.'));
     return fehler;
 }
 
@@ -299,7 +299,7 @@ bool TLabelListeFkt::Exportieren(TdbProject *dbLabel, const QString &G, const QS
     if (!ExportiereDatei(dbLabel, G, N, pfad, &grund)) {
         qdlabel::LabelListeMeldung()(
             QStringLiteral("Die Exportdatei %1 konnte nicht geschrieben werden (%2).")
-                .arg(pfad, grund));
+                .arg(pfad, qdbase::grundImSatz(grund)));
         return false;
     }
     return true;
@@ -369,7 +369,7 @@ enumLabelImport TLabelListeFkt::Importieren(TdbProject *dbLabel, QString &G, QSt
     case enumLabelImport::NichtGespeichert:
         qdlabel::LabelListeMeldung()(
             QStringLiteral("Das Label aus %1 konnte nicht gespeichert werden (%2).")
-                .arg(pfad, grund));
+                .arg(pfad, qdbase::grundImSatz(grund)));
         break;
     default:
         break;
@@ -410,6 +410,10 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     ausBytes(b, *rec);
     QString gruppe = rec->Gruppe.str().trimmed();
     QString name = rec->Name.str().trimmed();
+    // No export writes a row without group and name: such a file (one of zeros, say) holds no
+    // label.
+    if (gruppe.isEmpty() && name.isEmpty())
+        return enumLabelImport::Beschaedigt;
     if (gruppe.isEmpty())
         gruppe = kLeer;
     if (name.isEmpty())

@@ -1,5 +1,6 @@
 // The template picker's controller and the label module's template operations.
 #include "label/manage/LabelVorlagenEingCtrl.h"
+#include "base/ssMeldung.h"
 
 #include "label/manage/LabelFormTeile.h"
 #include "label/manage/LabelListeFkt.h"
@@ -153,7 +154,7 @@ bool TLabelVorlagenEingCtrl::LoescheVorlage(QString &G, QString &N)
             *dbVorlage, [&](QString &) { return TLabelListeFkt::LoescheZeilen(*dbVorlage, g, n); },
             grund)) {
         qdlabel::LabelListeMeldung()(
-            QStringLiteral("Die Vorlage %1 konnte nicht gelöscht werden (%2).").arg(n, grund));
+            QStringLiteral("Die Vorlage %1 konnte nicht gelöscht werden (%2).").arg(n, qdbase::grundImSatz(grund)));
         dbVorlage->FindeGruppeName(g, n, 0);
         return false;
     }

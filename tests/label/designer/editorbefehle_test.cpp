@@ -763,7 +763,7 @@ TEST_F(BefehlePlatte, SpeichernUnterOhneSpeichernBleibtBeimLabel)
         EXPECT_EQ(gespeichert(QStringLiteral("Test"), QStringLiteral("Karte")), karteVorher);
         ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
         EXPECT_TRUE(alle[0].contains(QStringLiteral("nicht gespeichert"))) << qPrintable(alle[0]);
-        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(p.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(qdtest::inKlammern(p.grund))) << qPrintable(alle[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << qPrintable(alle[0]);

@@ -202,6 +202,19 @@ protected:
         };
     }
 
+    // The label read from contest.adi, the band placed on its design in the editor and saved.
+    void bandAufDemErstenLogGespeichert()
+    {
+        datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
+        ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+        QString fehler;
+        ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
+        ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
+        ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
+        ASSERT_NE(platziere(QStringLiteral("BAND"), 60), nullptr);
+        menuePunkt(QStringLiteral("Speichern"))->trigger();
+    }
+
     std::unique_ptr<TLabelMaskenEditorCtrl> ctrl;
     TImportDienste alteDienste;
     qddata::DbMeldungHook altHook;
@@ -346,14 +359,7 @@ TEST_F(LogbuchWechsel, NothingIsStoredUntilTheSaveAndTheMovedPlaceholderNamesIts
 // do not threaten to delete the placeholders.
 TEST_F(LogbuchWechsel, CancellingTheReMappingSaysTheLabelStaysAsItWas)
 {
-    datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
-    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
-    QString fehler;
-    ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
-    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
-    ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
-    ASSERT_NE(platziere(QStringLiteral("BAND"), 60), nullptr);
-    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    ASSERT_NO_FATAL_FAILURE(bandAufDemErstenLogGespeichert());
     const Gespeichert vorher = gespeichert();
     datei = schreibe(QStringLiteral("anderer.adi"), zweiterLog());
     QStringList fragen;
@@ -393,14 +399,7 @@ TEST_F(LogbuchWechsel, CancellingTheReMappingSaysTheLabelStaysAsItWas)
 // leaves nothing to mark.
 TEST_F(LogbuchWechsel, APendingChangeIsMarkedUntilSavedOrPutBack)
 {
-    datei = schreibe(QStringLiteral("contest.adi"), ersterLog());
-    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
-    QString fehler;
-    ctrl = std::make_unique<TLabelMaskenEditorCtrl>(nullptr, label.get(), false, false);
-    ASSERT_TRUE(ctrl->QD4Ctrl->Execute(false));
-    ASSERT_TRUE(form()->LabelNeuLaden(fehler)) << fehler.toStdString();
-    ASSERT_NE(platziere(QStringLiteral("BAND"), 60), nullptr);
-    menuePunkt(QStringLiteral("Speichern"))->trigger();
+    ASSERT_NO_FATAL_FAILURE(bandAufDemErstenLogGespeichert());
     const auto markiert = [&] { return form()->lGeandert->text() == QStringLiteral("Geändert"); };
     ASSERT_FALSE(markiert());
     datei = schreibe(QStringLiteral("anderer.adi"), zweiterLog());

@@ -643,6 +643,30 @@ TEST_F(LabelListeTest, ExportOfALongDesignAsksFirstAndImportGoesThroughTheChoose
     EXPECT_EQ(N, QStringLiteral("Karte_Neu001"));
 }
 
+// A file of the right size that holds only zeros is no label: the user is told it is damaged
+// and no "Leer" label appears.
+TEST_F(LabelListeTest, AFileOfZerosIsRefusedAsDamaged)
+{
+    const QString datei = pfad(QStringLiteral("null.qd3"));
+    {
+        QFile d(datei);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        ASSERT_EQ(d.write(QByteArray(63317, '\0')), 63317);
+    }
+    qdbase::Seam<QString(bool, const QString &)>::Scoped wahl{
+        LabelAustauschDatei(), [&](bool, const QString &) { return datei; }};
+    const int vorher = ctrl->dbLabel()->UsedRecs();
+    QString G, N;
+    EXPECT_FALSE(ctrl->Importieren(G, N));
+    EXPECT_EQ(ctrl->dbLabel()->UsedRecs(), vorher);
+    TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+    EXPECT_FALSE(l.FindeGruppeName(QStringLiteral("Leer"), QStringLiteral("Leer"), 0));
+    EXPECT_EQ(hinweise, QStringList{QStringLiteral("Die Datei %1 ist beschädigt oder keine "
+                                                   "Qardisto Austauschdatei. Es wurde nichts "
+                                                   "importiert.")
+                                        .arg(datei)});
+}
+
 } // namespace
 } // namespace labelliste_test
 namespace labelliste_test {

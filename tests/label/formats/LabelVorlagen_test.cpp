@@ -209,7 +209,7 @@ TEST_F(VorlagenPlatte, ATemporaryCopyThatCannotBeDeletedIsToldOnceAndStaysWhole)
         EXPECT_EQ(blatt.Elemente.Count(), 500);
         EXPECT_EQ(zeilen(*kopie, tg, tn), alle);
         ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
-        EXPECT_TRUE(meldungen[0].contains(QString::fromUtf8(fall.grund)))
+        EXPECT_TRUE(meldungen[0].contains(qdtest::inKlammern(fall.grund)))
             << qPrintable(meldungen[0]);
         EXPECT_TRUE(meldungen[0].contains(QStringLiteral("„TEMP“"))) << qPrintable(meldungen[0]);
         for (const char *e : qdtest::kEngineTexte)
@@ -262,7 +262,7 @@ TEST_F(VorlagenPlatte, ATemporaryCopyIsStoredWholeOrNotAtAll)
         }
         EXPECT_EQ(n, 0);
         ASSERT_EQ(meldungen.size(), 1) << qPrintable(meldungen.join('\n'));
-        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("Der Datenträger ist voll")))
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("(der Datenträger ist voll)")))
             << qPrintable(meldungen[0]);
     }
 }

@@ -411,7 +411,7 @@ TEST_F(EtikettenPlatte, RenameOntoAnotherStockWhoseOldNameStaysSaysSoOnce)
         EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
         for (const char *teil :
              {"als „Mein Bogen“ gespeichert", "„Zweiter“ konnte aber nicht gelöscht",
-              "Der Datenträger ist voll", "Beide"})
+              "(der Datenträger ist voll)", "Beide"})
             EXPECT_TRUE(gezeigt[0].contains(QString::fromUtf8(teil))) << qPrintable(gezeigt[0]);
         EXPECT_EQ(modus, eLabelEtikettenAnzeigen);
         EXPECT_EQ(knotenDanach, QStringLiteral("Mein Bogen"));
@@ -797,7 +797,7 @@ TEST_F(EtikettenPlatte, DeletingAStockOnAFailingDiskIsOneMessage)
         oLabelFkt->ZeigeEditEtiketten(false, nullptr, QString(), QString());
         const QStringList alle = gezeigt + meldungen;
         ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
-        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(qdtest::inKlammern(fall.grund))) << qPrintable(alle[0]);
         EXPECT_TRUE(alle[0].contains(QStringLiteral("„Mein Bogen“"))) << qPrintable(alle[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))

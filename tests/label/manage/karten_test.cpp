@@ -791,7 +791,7 @@ TEST_F(KartenPlatte, RenameOntoAnotherCardWhoseOldNameStaysSaysSoOnce)
         ASSERT_EQ(fragen.size(), 2) << qPrintable(fragen.join('\n'));
         EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
         for (const char *teil : {"als „Meine“ gespeichert", "„Andere“ konnte aber nicht gelöscht",
-                                 "Der Datenträger ist voll", "Beide"})
+                                 "(der Datenträger ist voll)", "Beide"})
             EXPECT_TRUE(fragen[1].contains(QString::fromUtf8(teil))) << qPrintable(fragen[1]);
         // Saved: no question on leaving, the written card shown.
         EXPECT_EQ(modus, eLabelKartenAnzeigen);
@@ -820,7 +820,7 @@ TEST_F(KartenPlatte, DeletingACardOnAFailingDiskIsOneMessage)
         });
         const QStringList alle = fragen + meldungen;
         ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
-        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(qdtest::inKlammern(fall.grund))) << qPrintable(alle[0]);
         EXPECT_TRUE(alle[0].contains(QStringLiteral("„Meine“"))) << qPrintable(alle[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))

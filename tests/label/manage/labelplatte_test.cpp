@@ -387,7 +387,7 @@ int LabelListePlatte::pruefeBefehl(const Befehl &b, const std::function<void()> 
             EXPECT_FALSE(box.contains(QLatin1String(e), Qt::CaseInsensitive)) << qPrintable(box);
         EXPECT_FALSE(box.contains(QStringLiteral("QDLABEL"), Qt::CaseInsensitive))
             << qPrintable(box);
-        EXPECT_TRUE(box.contains(QString::fromUtf8(p.grund))) << qPrintable(box);
+        EXPECT_TRUE(box.contains(qdtest::inKlammern(p.grund))) << qPrintable(box);
         if (stand == 0) {
             // Nothing stored: the design is whole and the typed input stays to try again.
             EXPECT_EQ(elemente(kTest, kKarte), kElemente);

@@ -440,7 +440,7 @@ protected:
     {
         const QStringList alle = boxen + meldungen;
         ASSERT_EQ(alle.size(), 1) << qPrintable(alle.join('\n'));
-        EXPECT_TRUE(alle[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(alle[0]);
+        EXPECT_TRUE(alle[0].contains(qdtest::inKlammern(fall.grund))) << qPrintable(alle[0]);
         for (const char *e : qdtest::kEngineTexte)
             EXPECT_FALSE(alle[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                 << qPrintable(alle[0]);
