@@ -203,14 +203,14 @@ enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDate
         errno = 0;
         if (!QDir().mkpath(QFileInfo(bereit).absolutePath()))
             return abbruch(Sprachtext(QStringLiteral("Der Ordner kann nicht angelegt werden (")) +
-                           qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") +
+                           qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") +
                            QFileInfo(bereit).absolutePath());
         neueOrdner << fehlend;
         errno = 0;
         if (!qddata::kopiereSicher(d.quelle, bereit))
             return abbruch(Sprachtext(QStringLiteral("Die Datei kann nicht bereitgestellt "
                                                      "werden (")) +
-                           qdbase::dateiFehlerGrund(errno) + QStringLiteral("): ") + t[i].ziel);
+                           qdbase::grundImSatz(qdbase::dateiFehlerGrund(errno)) + QStringLiteral("): ") + t[i].ziel);
         QFile::setPermissions(bereit, QFileInfo(d.quelle).permissions());
         if (pruefe) {
             const QString nein = pruefe(d, bereit);
@@ -226,7 +226,7 @@ enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDate
         qdbackup::beendeTausch(journal, t, {});
         return enumEinspielen::OK;
     }
-    const QString ursache = qdbase::dateiFehlerGrund(nr == 0 ? EIO : nr);
+    const QString ursache = qdbase::grundImSatz(qdbase::dateiFehlerGrund(nr == 0 ? EIO : nr));
     if (offen.isEmpty())
         return abbruch(Sprachtext(QStringLiteral("Die Dateien konnten nicht ausgetauscht "
                                                  "werden (")) +
