@@ -84,7 +84,8 @@ void TDatenFenster::FieldDefsUpdate()
 {
     pruefeOffen();
     Query q(Connection);
-    q.setSql(QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" LIMIT 0;"));
+    q.setSql(QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) +
+             QStringLiteral(" LIMIT 0;"));
     q.open();
     FieldDefs = q.fieldNames();
 }
@@ -226,9 +227,9 @@ QString TDatenFenster::orderSpalten() const
 
 QString TDatenFenster::fensterSelectSql() const
 {
-    return QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
-           QStringLiteral(" ORDER BY ") + orderSpalten() + QStringLiteral(" LIMIT ") +
-           QString::number(RowsetSize) + QLatin1Char(';');
+    return QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) + indexedBy() +
+           wo(QString()) + QStringLiteral(" ORDER BY ") + orderSpalten() +
+           QStringLiteral(" LIMIT ") + QString::number(RowsetSize) + QLatin1Char(';');
 }
 
 QStringList TDatenFenster::arme(const QVector<Value> &anker, bool nachher, bool mitGleich,
@@ -300,7 +301,8 @@ QVector<TDatenFenster::Zeile> TDatenFenster::holeAb(const QVector<Value> &anker,
         return {};
     QStringList sel;
     for (const QString &arm : a)
-        sel << QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(arm);
+        sel << QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) + indexedBy() +
+                   wo(arm);
     QStringList o;
     for (const Spalte &s : order_)
         o << s.name + (s.absteigend == nachher ? QStringLiteral(" DESC") : QString());
@@ -330,14 +332,15 @@ QString TDatenFenster::zaehlVorSql(const QVector<Value> &anker, Parameter &par) 
         return QStringLiteral("SELECT 0;");
     QStringList teile;
     for (const QString &arm : a)
-        teile << QStringLiteral("(SELECT COUNT(*) FROM ") + TableName + indexedBy() + wo(arm) +
-                     QLatin1Char(')');
+        teile << QStringLiteral("(SELECT COUNT(*) FROM ") + qdsql::bezeichner(TableName) +
+                     indexedBy() + wo(arm) + QLatin1Char(')');
     return QStringLiteral("SELECT ") + teile.join(QStringLiteral(" + ")) + QLatin1Char(';');
 }
 
 QString TDatenFenster::zaehlAlleSql() const
 {
-    return QStringLiteral("SELECT COUNT(*) FROM ") + TableName + wo(QString()) + QLatin1Char(';');
+    return QStringLiteral("SELECT COUNT(*) FROM ") + qdsql::bezeichner(TableName) + wo(QString()) +
+           QLatin1Char(';');
 }
 
 int TDatenFenster::zaehleVor(const QVector<Value> &anker)
@@ -365,8 +368,9 @@ bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QV
     int rest = n - 1;
     for (const QString &arm : bereiche) {
         Query q(Connection);
-        q.setSql(QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") + TableName +
-                 indexedBy() + wo(arm) + QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
+        q.setSql(QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM ") +
+                 qdsql::bezeichner(TableName) + indexedBy() + wo(arm) +
+                 QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
                  QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(rest) + QLatin1Char(';'));
         for (const auto &p : par)
             if (arm.contains(QLatin1Char(':') + p.first))
@@ -382,8 +386,8 @@ bool TDatenFenster::springe(const QVector<Value> &anker, bool nachher, int n, QV
         for (const auto &p : par)
             if (arm.contains(QLatin1Char(':') + p.first))
                 eigene.append(p);
-        rest -= zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + TableName + indexedBy() + wo(arm) +
-                           QLatin1Char(';'),
+        rest -= zaehle(QStringLiteral("SELECT COUNT(*) FROM ") + qdsql::bezeichner(TableName) +
+                           indexedBy() + wo(arm) + QLatin1Char(';'),
                        eigene, false);
         if (rest < 0)
             return false;
@@ -645,8 +649,9 @@ void TDatenFenster::Open()
     cacheStart_ = 1;
     rangOffen_ = false;
     if (Cursor == TFensterCursor::ckStatic) {
-        cache_ = hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
-                          QStringLiteral(" ORDER BY ") + orderSpalten() + QLatin1Char(';'),
+        cache_ = hole(QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) +
+                          indexedBy() + wo(QString()) + QStringLiteral(" ORDER BY ") +
+                          orderSpalten() + QLatin1Char(';'),
                       {});
         anzahl_ = int(cache_.size());
         anzahlOffen_ = false;
@@ -806,8 +811,8 @@ void TDatenFenster::gehe(int ziel, bool zentrieren)
             for (const Spalte &s : order_)
                 o << s.name + (s.absteigend ? QString() : QStringLiteral(" DESC"));
             cache_ =
-                hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
-                         QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
+                hole(QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) + indexedBy() +
+                         wo(QString()) + QStringLiteral(" ORDER BY ") + o.join(QLatin1Char(',')) +
                          QStringLiteral(" LIMIT ") + QString::number(RowsetSize) + QLatin1Char(';'),
                      {});
             std::reverse(cache_.begin(), cache_.end());
@@ -921,8 +926,8 @@ bool TDatenFenster::Locate(const QString &field, int64_t value)
         cols << s.name;
     Query q(Connection);
     q.setSql(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-             TableName + wo(field + QStringLiteral(" = :v")) + QStringLiteral(" ORDER BY ") +
-             orderSpalten() + QStringLiteral(" LIMIT 1;"));
+             qdsql::bezeichner(TableName) + wo(field + QStringLiteral(" = :v")) +
+             QStringLiteral(" ORDER BY ") + orderSpalten() + QStringLiteral(" LIMIT 1;"));
     q.setParam(QStringLiteral("v"), Value::fromInt(value));
     bindeFilter(q, FilterParameter);
     q.open();
@@ -980,7 +985,8 @@ void TDatenFenster::FindNearest(const QStringList &werte)
     const QStringList a = arme(anker, true, true, par, m);
     QStringList sel;
     for (const QString &arm : a)
-        sel << QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(arm);
+        sel << QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) + indexedBy() +
+                   wo(arm);
     QVector<Zeile> r = hole(sel.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ") +
                                 orderSpalten() + QStringLiteral(" LIMIT ") +
                                 QString::number(RowsetSize) + QLatin1Char(';'),
@@ -1028,8 +1034,8 @@ void TDatenFenster::Refresh()
             cols << s.name;
         Query q(Connection);
         q.setSql(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) +
-                 QStringLiteral(" FROM ") + TableName + wo(QStringLiteral("hrowID = :r")) +
-                 QLatin1Char(';'));
+                 QStringLiteral(" FROM ") + qdsql::bezeichner(TableName) +
+                 wo(QStringLiteral("hrowID = :r")) + QLatin1Char(';'));
         q.setParam(QStringLiteral("r"), Value::fromInt(rowid));
         bindeFilter(q, FilterParameter);
         q.open();
@@ -1038,8 +1044,9 @@ void TDatenFenster::Refresh()
             schluessel = q.row();
     }
     if (Cursor == TFensterCursor::ckStatic)
-        cache_ = hole(QStringLiteral("SELECT * FROM ") + TableName + indexedBy() + wo(QString()) +
-                          QStringLiteral(" ORDER BY ") + orderSpalten() + QLatin1Char(';'),
+        cache_ = hole(QStringLiteral("SELECT * FROM ") + qdsql::bezeichner(TableName) +
+                          indexedBy() + wo(QString()) + QStringLiteral(" ORDER BY ") +
+                          orderSpalten() + QLatin1Char(';'),
                       {});
     else
         cache_ = holeAb(schluessel, true, true, RowsetSize);
@@ -1087,8 +1094,8 @@ bool TDatenFenster::BookmarkValid(const Lesezeichen &b)
     if (b.leer || !aktiv_)
         return false;
     Query q(Connection);
-    q.setSql(QStringLiteral("SELECT 1 FROM ") + TableName + wo(QStringLiteral("hrowID = :r")) +
-             QLatin1Char(';'));
+    q.setSql(QStringLiteral("SELECT 1 FROM ") + qdsql::bezeichner(TableName) +
+             wo(QStringLiteral("hrowID = :r")) + QLatin1Char(';'));
     q.setParam(QStringLiteral("r"), Value::fromInt(b.rowid));
     bindeFilter(q, FilterParameter);
     q.open();

@@ -91,6 +91,11 @@ bool hatZeilen(qdsql::Connection &con, const QString &tabelle)
 
 } // namespace qdsqlintern
 
+QString qdsql::bezeichner(const QString &name)
+{
+    return qdsqlintern::bezeichner(name);
+}
+
 QString sqliteTypVonDeklaration(const QString &typ)
 {
     const QString t = typ.toLower();
@@ -452,11 +457,11 @@ bool TSqLiteDriver::InitTable(bool MitIndex)
                 if (probe.rowCount() > 0) {
                     Slot &s0 = abfragen[0];
                     s0.altsqltext.clear();
-                    s0.q->setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                    s0.q->setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() +
                                  QStringLiteral(" LIMIT 1;"));
                     s0.q->open();
                     const QString drop =
-                        QStringLiteral("DROP TABLE ") + TabelleName + QStringLiteral(";");
+                        QStringLiteral("DROP TABLE ") + tabelleSql() + QStringLiteral(";");
                     if (s0.q->fieldCount() == 0) {
                         s0.q->setSql(QString());
                         FDConnection->exec(drop);
@@ -635,16 +640,16 @@ QString TSqLiteDriver::einfuegenAusAlt(const QString &ausser1, const QString &au
                                        const QString &ausser3) const
 {
     if (ausser1.isEmpty() && ausser2.isEmpty() && ausser3.isEmpty())
-        return QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" SELECT * FROM ") +
-               TabelleName + QStringLiteral("_old;");
+        return QStringLiteral("INSERT INTO ") + tabelleSql() + QStringLiteral(" SELECT * FROM ") +
+               bezeichner(TabelleName + QStringLiteral("_old")) + QLatin1Char(';');
     QStringList L;
     for (const TSqLiteFeld &f : Felder.arr)
         if (f.Feldtyp != kAutoKey && f.Name != ausser1 && f.Name != ausser2 && f.Name != ausser3)
-            L << f.Name;
+            L << bezeichner(f.Name);
     const QString l = L.join(QLatin1Char(','));
-    return QStringLiteral("INSERT INTO ") + TabelleName + QStringLiteral(" (") + l +
-           QStringLiteral(") SELECT ") + l + QStringLiteral(" FROM ") + TabelleName +
-           QStringLiteral("_old;");
+    return QStringLiteral("INSERT INTO ") + tabelleSql() + QStringLiteral(" (") + l +
+           QStringLiteral(") SELECT ") + l + QStringLiteral(" FROM ") +
+           bezeichner(TabelleName + QStringLiteral("_old")) + QLatin1Char(';');
 }
 
 namespace {
@@ -652,13 +657,14 @@ namespace {
 // A rebuilt table copies its rows from the old one, renamed to "<name>_old".
 void stelleAltBeiseite(qdsql::Connection &con, const QString &tabelle)
 {
-    con.exec(QStringLiteral("ALTER TABLE ") + tabelle + QStringLiteral(" RENAME TO ") + tabelle +
-             QStringLiteral("_old;"));
+    con.exec(QStringLiteral("ALTER TABLE ") + bezeichner(tabelle) + QStringLiteral(" RENAME TO ") +
+             bezeichner(tabelle + QStringLiteral("_old")) + QLatin1Char(';'));
 }
 
 void loescheAlt(qdsql::Connection &con, const QString &tabelle)
 {
-    con.exec(QStringLiteral("DROP TABLE ") + tabelle + QStringLiteral("_old;"));
+    con.exec(QStringLiteral("DROP TABLE ") + bezeichner(tabelle + QStringLiteral("_old")) +
+             QLatin1Char(';'));
 }
 
 } // namespace

@@ -212,6 +212,8 @@ public:
 
     // State readable by the table layer and tests
     const QString &getTabelleName() const { return TabelleName; }
+    // The table's name as it stands in SQL text.
+    QString tabelleSql() const { return qdsql::bezeichner(TabelleName); }
     // The column values of the record read last, completed first where it was read lean.
     TSqliteFelder &getFelder();
     qdsql::Connection *getConnection() const { return FDConnection; }

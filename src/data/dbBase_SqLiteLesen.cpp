@@ -85,7 +85,7 @@ bool TSqLiteDriver::HatSchluessel(int index, const QString &was)
         return true; // no key of that number: nothing to hold it against
     try {
         Query z(FDConnection);
-        z.setSql(QStringLiteral("SELECT 1 FROM ") + TabelleName + QStringLiteral(" WHERE") + bed +
+        z.setSql(QStringLiteral("SELECT 1 FROM ") + tabelleSql() + QStringLiteral(" WHERE") + bed +
                  QStringLiteral(" LIMIT 1;"));
         for (const auto &w : std::as_const(werte))
             z.setParam(w.first, Value::fromText(w.second));
@@ -150,8 +150,8 @@ void TSqLiteDriver::nimmZeile()
 QString TSqLiteDriver::fensterSql(int index, bool absteigend, int start, int anzahl) const
 {
     const QString g = absteigend ? QStringLiteral("<") : QString();
-    return QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + TabelleName +
-           (istgroupby ? QString() : AufbauOrder(index, g, true, false)) + aktwhere +
+    return QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") +
+           tabelleSql() + (istgroupby ? QString() : AufbauOrder(index, g, true, false)) + aktwhere +
            AufbauOrder(index, g, true, true) + QStringLiteral(" LIMIT ") + QString::number(start) +
            QLatin1Char(',') + QString::number(anzahl) + QLatin1Char(';');
 }
@@ -265,7 +265,7 @@ bool TSqLiteDriver::schluesselFensterBauen(int index, bool absteigend, const QVe
         if (!v.isNull())
             werte.append({qdsqltext::fensterParameter(i), v});
     }
-    f.tabelle = TabelleName;
+    f.tabelle = tabelleSql();
     f.auswahl = leseSpalten(index);
     f.indexedBy = AufbauOrder(index, QString(), true, false);
     f.gleich = s.gleichSpalten;
@@ -295,7 +295,7 @@ bool TSqLiteDriver::fensterAbZeile(int index, bool absteigend, int id, bool &gef
             return false;
     }
     Query &ds = *s.ds;
-    ds.setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID +
+    ds.setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() + QStringLiteral(" WHERE ") + kRowID +
               QStringLiteral("=? LIMIT 1;"));
     ds.setParam(1, Value::fromInt(id));
     ds.open();
@@ -355,11 +355,11 @@ bool TSqLiteDriver::Erste(int index, bool NurErste, bool MitCacheLimit, const QS
     AnzGefunden = 0;
     QString sql;
     if (!nurspalten.isEmpty()) {
-        sql = QStringLiteral("SELECT ") + nurspalten + QStringLiteral(" FROM ") + TabelleName;
+        sql = QStringLiteral("SELECT ") + nurspalten + QStringLiteral(" FROM ") + tabelleSql();
         feldanzahleingeschraenkt = true;
     } else {
-        sql =
-            QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + TabelleName;
+        sql = QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") +
+              tabelleSql();
     }
     const QString O = AufbauOrder(index, QString(), true, true);
     QString G;
@@ -423,7 +423,7 @@ bool TSqLiteDriver::Letzte(int index, bool nurLetzte, bool MitCacheLimit)
     s.altsqltext.clear();
     s.arrwhere.clear();
     QString sql =
-        QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + TabelleName;
+        QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") + tabelleSql();
     const bool absteigend = nurLetzte || MitCacheLimit;
     if (nurLetzte)
         sql += AufbauOrder(index, QStringLiteral("<"), true, true) + QStringLiteral(" LIMIT 1");
@@ -483,7 +483,7 @@ bool TSqLiteDriver::FindeSearch(int index, const QString &was, bool NurErste, bo
             W = QStringLiteral(" WHERE ") + SQLZusatz + QLatin1Char(' ');
     }
     QString sql = QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") +
-                  TabelleName + I + W + O;
+                  tabelleSql() + I + W + O;
     if (NurErste)
         sql += QStringLiteral(" LIMIT 1");
     else if (!alle)
@@ -553,7 +553,7 @@ bool TSqLiteDriver::SearchKey(int index, const QString &was, const QString &gg)
     Slot &s = slot();
     const QString W = AufbauWhere(index, was, true, gg, false);
     const QString sql = QStringLiteral("SELECT ") + leseSpalten(index) + QStringLiteral(" FROM ") +
-                        TabelleName + AufbauOrder(index, gg, true, false) + W +
+                        tabelleSql() + AufbauOrder(index, gg, true, false) + W +
                         AufbauOrder(index, gg, true, true) + QStringLiteral(" LIMIT 1;");
     bool ok = false;
     if (!gesichert([&] {

@@ -82,7 +82,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
             QVector<QPair<int, Value>> werte; // field position (0-based), value
             const bool statement = !Felder.BlobVorhanden || Fast;
             const QString sql =
-                QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
+                QStringLiteral("INSERT INTO ") + tabelleSql() + QLatin1Char('(') +
                 Felder.AlleFelder() + QStringLiteral(") VALUES (") +
                 (statement ? Felder.AlleParams()
                            : QString(QStringLiteral("?,"))
@@ -95,7 +95,7 @@ bool TSqLiteDriver::Add(int worklen, bool Fast)
             } else {
                 s.altsqltext.clear();
                 if (zuWenigFelder(q()) && !schlank(q())) {
-                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                    q().setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() +
                                QStringLiteral(" WHERE 1=0 LIMIT 1;"));
                     q().open();
                 }
@@ -189,7 +189,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                 };
                 const QString liste = setListe(
                     Felder, [&](const TSqLiteFeld &f) { return QLatin1Char(':') + paramName(f); });
-                const QString sql = QStringLiteral("UPDATE ") + TabelleName +
+                const QString sql = QStringLiteral("UPDATE ") + tabelleSql() +
                                     QStringLiteral(" SET ") + liste +
                                     QStringLiteral(" WHERE hrowID=:hrowID");
                 setzeSqlWennNeu(q(), s.altsqltext, sql);
@@ -218,7 +218,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                         ohneId = true;
                         return;
                     }
-                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                    q().setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() +
                                QStringLiteral(" WHERE ") + kRowID + QLatin1Char('=') +
                                QString::number(id.toLongLong()) + QStringLiteral(" LIMIT 1;"));
                     q().open();
@@ -246,7 +246,7 @@ bool TSqLiteDriver::Change(int worklen, bool Fast)
                     }
                 }
                 Query &ds = *s.ds;
-                ds.setSql(QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") +
+                ds.setSql(QStringLiteral("UPDATE ") + tabelleSql() + QStringLiteral(" SET ") +
                           liste.join(QLatin1Char(',')) + QStringLiteral(" WHERE hrowID=?"));
                 int pos = 0;
                 for (const auto &w : werte)
@@ -292,7 +292,7 @@ bool TSqLiteDriver::ChangeSQL(int index, const QString &where, const QString &se
     if (liste.isEmpty())
         liste = setListe(Felder, [](const TSqLiteFeld &f) { return qdsql::quoted(f.Wert); });
     const QString sql =
-        QStringLiteral("UPDATE ") + TabelleName + QStringLiteral(" SET ") + liste + W;
+        QStringLiteral("UPDATE ") + tabelleSql() + QStringLiteral(" SET ") + liste + W;
     bool ok = false;
     if (!gesichert([&] {
             setzeSqlWennNeu(q(), s.altsqltext, sql);
@@ -317,7 +317,7 @@ bool TSqLiteDriver::LoescheSQL(const QString &where)
 {
     if (!verbunden() || !ergaenzeFelder())
         return false;
-    const QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") +
+    const QString sql = QStringLiteral("DELETE FROM ") + tabelleSql() + QStringLiteral(" WHERE ") +
                         where + QLatin1Char(';');
     bool ok = false;
     gesichert([&] {
@@ -335,7 +335,8 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
     if (!verbunden() || !ergaenzeFelder())
         return false;
     Slot &s = slot();
-    QString sql = QStringLiteral("DELETE FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID;
+    QString sql =
+        QStringLiteral("DELETE FROM ") + tabelleSql() + QStringLiteral(" WHERE ") + kRowID;
     if (naechste)
         sql += QStringLiteral("='") + QString::number(s.aktid) + QLatin1Char('\'');
     else
@@ -352,7 +353,7 @@ bool TSqLiteDriver::Loesche(bool naechste, int index)
         ok = rows > 0;
         Clear();
         if (naechste && index > 0) {
-            letzte = QStringLiteral("SELECT * FROM ") + TabelleName +
+            letzte = QStringLiteral("SELECT * FROM ") + tabelleSql() +
                      AufbauOrder(index, QString(), true, false) + aktwhere +
                      AufbauOrder(index, QString(), true, true) + QStringLiteral(" LIMIT 0,") +
                      QString::number(cacheLimit) + QLatin1Char(';');
@@ -386,14 +387,14 @@ bool TSqLiteDriver::Leeretabelle(bool loeschen)
         return false;
     bool ok = true;
     if (!gesichert([&] {
-            run(QStringLiteral("DELETE FROM ") + TabelleName + QLatin1Char(';'));
+            run(QStringLiteral("DELETE FROM ") + tabelleSql() + QLatin1Char(';'));
             run(QStringLiteral("UPDATE SQLITE_SEQUENCE SET SEQ=0 WHERE (NAME=") +
                 qdsql::quoted(TabelleName) + QStringLiteral(");"));
             if (loeschen) {
                 // dropped and built again from the columns this table object was opened with;
                 // every user of the table finds it afterwards
                 q().setSql(QString());
-                FDConnection->exec(QStringLiteral("DROP TABLE ") + TabelleName + QLatin1Char(';'));
+                FDConnection->exec(QStringLiteral("DROP TABLE ") + tabelleSql() + QLatin1Char(';'));
                 if (!InitTable(true))
                     throw DbError(QStringLiteral("CREATE TABLE"));
             }
@@ -437,7 +438,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                     throw DbError(QStringLiteral("Keine Quelltabelle"));
                 s.altsqltext.clear();
                 if (zuWenigFelder(q())) {
-                    q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                    q().setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() +
                                QStringLiteral(" WHERE 1=0 LIMIT 1;"));
                     q().open();
                 }
@@ -450,7 +451,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                 Query &src = *quellQuery;
                 if (T2->zuWenigFelder(src)) {
                     T2->abfragen[0].altsqltext.clear();
-                    src.setSql(QStringLiteral("SELECT * FROM ") + T2->TabelleName +
+                    src.setSql(QStringLiteral("SELECT * FROM ") + T2->tabelleSql() +
                                QStringLiteral(" WHERE 1=0 LIMIT 1;"));
                     src.open();
                 }
@@ -507,7 +508,7 @@ bool TSqLiteDriver::Copy(TSqLiteDriver *T2, const QString &Wer, const QString &Z
                     werte << v;
                 }
                 Query &ds = *s.ds;
-                ds.setSql(QStringLiteral("INSERT INTO ") + TabelleName + QLatin1Char('(') +
+                ds.setSql(QStringLiteral("INSERT INTO ") + tabelleSql() + QLatin1Char('(') +
                           spalten.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                           QString(QStringLiteral("?,")).repeated(spalten.size()).chopped(1) +
                           QLatin1Char(')'));

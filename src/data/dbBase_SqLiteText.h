@@ -55,7 +55,7 @@ bool bedingungFortsetzbar(const QString &bedingung);
 // values. Parameter ":ks<i>" holds the anchor value of column i.
 struct SchluesselFenster
 {
-    QString tabelle;
+    QString tabelle;                       // the table name as SQL text
     QString auswahl = QStringLiteral("*"); // the select list
     QString indexedBy;                     // " INDEXED BY ..." or empty
     QVector<FensterSpalte> spalten;

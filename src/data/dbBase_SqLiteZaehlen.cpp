@@ -28,7 +28,7 @@ int TSqLiteDriver::zaehle(const QString &sqlzusatz, const QString &distinct)
                                  ? distinct
                                  : QStringLiteral("DISTINCT(") + distinct + QLatin1Char(')');
     const QString sql = QStringLiteral("SELECT COUNT(") + ausdruck + QStringLiteral(") FROM ") +
-                        TabelleName + bed + QLatin1Char(';');
+                        tabelleSql() + bed + QLatin1Char(';');
     int n = 0;
     // On a query of its own: the current row of the slot stays current.
     if (!gesichert([&] {
@@ -58,7 +58,7 @@ int TSqLiteDriver::UsedKeys(int keynr)
         return iusedrecs_i;
     if (!gesichert([&] {
             Query z(FDConnection);
-            z.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + TabelleName + QLatin1Char(';'));
+            z.setSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabelleSql() + QLatin1Char(';'));
             z.open();
             z.first();
             iusedrecs_i = int(z.value(0).toInt());
@@ -98,7 +98,7 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
             Locatestattselect = false;
             if (zuWenigFelder(q()) && !schlank(q())) {
                 s.altsqltext.clear();
-                q().setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                q().setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() +
                            QStringLiteral(" WHERE hrowID=") + qdsql::quoted(QString::number(i)) +
                            QStringLiteral(" LIMIT 1;"));
                 q().open();
@@ -119,7 +119,7 @@ bool TSqLiteDriver::getrecbyrefnr(int i)
                 }
             }
         }
-        const QString sql = QStringLiteral("SELECT * FROM ") + TabelleName +
+        const QString sql = QStringLiteral("SELECT * FROM ") + tabelleSql() +
                             QStringLiteral(" WHERE ") + kRowID + QLatin1Char('=') +
                             qdsql::quoted(QString::number(i)) + QStringLiteral(" LIMIT 1;");
         q().setSql(sql);
@@ -219,7 +219,7 @@ bool TSqLiteDriver::FindKeyAndRef(int Keynr, int &Ref, QString &KS, int NFSD)
                     f.ankerNull.append(false);
                     werte.append({qdsqltext::fensterParameter(k), v});
                 }
-                f.tabelle = TabelleName;
+                f.tabelle = tabelleSql();
                 f.auswahl = namen.join(QLatin1Char(','));
                 f.indexedBy = AufbauOrder(Keynr, QString(), true, false);
                 f.rueckwaerts = NFSD < 0;
@@ -331,7 +331,7 @@ const uint8_t *TSqLiteDriver::leseRec(bool erzwingen, int &blobLaenge)
                 if (zuWenigFelder(q()) && !feldanzahleingeschraenkt && !schlank(q()))
                     return;
             } else if (zuWenigFelder(*FDTableLink) && !feldanzahleingeschraenkt) {
-                FDTableLink->setSql(QStringLiteral("SELECT * FROM ") + TabelleName +
+                FDTableLink->setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() +
                                     QStringLiteral(" WHERE hrowID=") +
                                     qdsql::quoted(QString::number(abfragen[0].aktid)) +
                                     QStringLiteral(" LIMIT 1;"));
@@ -356,7 +356,7 @@ const uint8_t *TSqLiteDriver::leseRec(bool erzwingen, int &blobLaenge)
                     if (blob.isNull() && !src->fetchBlobs && !idv.isNull()) {
                         // Blobs not fetched with the rows are read on demand.
                         Query &ds = *slot().ds;
-                        ds.setSql(QStringLiteral("SELECT Rec FROM ") + TabelleName +
+                        ds.setSql(QStringLiteral("SELECT Rec FROM ") + tabelleSql() +
                                   QStringLiteral(" WHERE hrowID=?;"));
                         ds.setParam(1, Value::fromInt(idv.toInt()));
                         ds.open();
@@ -474,7 +474,7 @@ bool TSqLiteDriver::schlank(const Query &qq) const
 
 bool TSqLiteDriver::holeVolleZeile(Query &z, qint64 id) const
 {
-    z.setSql(QStringLiteral("SELECT * FROM ") + TabelleName + QStringLiteral(" WHERE ") + kRowID +
+    z.setSql(QStringLiteral("SELECT * FROM ") + tabelleSql() + QStringLiteral(" WHERE ") + kRowID +
              QStringLiteral("=? LIMIT 1;"));
     z.setParam(1, Value::fromInt(id));
     z.open();

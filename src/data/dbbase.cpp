@@ -763,7 +763,7 @@ bool ToDatBase::Konvertiere(TdbTreiber *IsamTr, TdbTreiber *SqlTr, int SizeRec,
         // All or nothing: every way out but the commit below rolls the copy back.
         qdsql::Transaction kopie(con);
         if (Konverttyp == eTreiberKonvertImmer)
-            con->exec(QStringLiteral("DELETE FROM ") + tab + QLatin1Char(';'));
+            con->exec(QStringLiteral("DELETE FROM ") + dst->tabelleSql() + QLatin1Char(';'));
         if (Konverttyp == eTreiberKonvertAutokey)
             dst->LoescheIndexeVonTabelle();
         bool geschrieben = true;

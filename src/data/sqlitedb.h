@@ -309,6 +309,9 @@ private:
 
 // SQL string literal: single quotes around, inner quotes doubled; ends at the first NUL.
 QString quoted(const QString &s);
+// A table or column name as SQL text: plain names as they are, every other name (key words,
+// names with quotes or blanks) in double quotes with inner double quotes doubled.
+QString bezeichner(const QString &name);
 
 // The German explanation of a database error that a message holds (a full disk first), empty
 // when it holds none.

@@ -192,8 +192,8 @@ QStringList tabellenMitVorsilbe(qdsql::Connection *con, const QString &vorsilbe)
     try {
         qdsql::Query q(con);
         q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
-                                "name LIKE '") +
-                 vorsilbe + QStringLiteral("\\_%' ESCAPE '\\';"));
+                                "name LIKE ? ESCAPE '\\';"));
+        q.setParam(1, qdsql::Value::fromText(vorsilbe + QStringLiteral("\\_%")));
         q.open();
         for (int i = 0; i < q.rowCount(); ++i) {
             q.setPosition(i);

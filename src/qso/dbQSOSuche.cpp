@@ -500,7 +500,7 @@ bool qdqso::findeLogbuchQSO(TdbQSO &log, const TLogbuchQd &druckSatz)
     QVector<int64_t> kandidaten;
     try {
         qdsql::Query q(d->getConnection());
-        q.setSql(QStringLiteral("SELECT hRowID FROM ") + d->getTabelleName() +
+        q.setSql(QStringLiteral("SELECT hRowID FROM ") + d->tabelleSql() +
                  QStringLiteral(" WHERE substr(Rec, ?, ?) = ? ORDER BY hRowID LIMIT 50;"));
         q.setParam(1, qdsql::Value::fromInt(kQSOKopf + 1));
         q.setParam(2, qdsql::Value::fromInt(n));

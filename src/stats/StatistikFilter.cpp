@@ -358,7 +358,7 @@ QStringList projektAuswahl(TdbProject *projekt, int spalte)
     if (!db || !db->SqLiteTreiber || name.isEmpty())
         return zeilen;
     QSet<QString> schon;
-    for (bool ok = q.DoSQL(QStringLiteral("SELECT * FROM ") + db->SqLiteTreiber->getTabelleName() +
+    for (bool ok = q.DoSQL(QStringLiteral("SELECT * FROM ") + db->SqLiteTreiber->tabelleSql() +
                            QStringLiteral(" GROUP BY ") + name);
          ok; ok = q.NaechsteSQL()) {
         const QString t = q.LbGet(uint8_t(spalte));

@@ -468,8 +468,8 @@ bool TdbStatistik::sqlZaehle(const Zeile &z, bool plus, bool bestaetigt, bool eu
     // Slots 1 to 4 count, 5 to 8 lower: with prefix, without; single-mode with, without.
     const int slot = (plus ? 1 : 5) + (form == 2 ? 2 : 0) + (z.prefix.isEmpty() ? 1 : 0);
     qdsql::Query &q = abfrage(slot);
-    q.setSql(QStringLiteral("UPDATE ") + db->SqLiteTreiber->getTabelleName() +
-             QStringLiteral(" SET ") + set + QStringLiteral(" WHERE ") + wherePart(form));
+    q.setSql(QStringLiteral("UPDATE ") + db->SqLiteTreiber->tabelleSql() + QStringLiteral(" SET ") +
+             set + QStringLiteral(" WHERE ") + wherePart(form));
     q.clearParams();
     const std::vector<QString> k = keyWerte(z);
     bindeKey(q, form, k);
@@ -656,7 +656,7 @@ bool TdbStatistik::LoescheLeereZeilen()
     try {
         qdsql::Query &q = abfrage(9);
         for (const auto &[form, k] : gesenkt) {
-            q.setSql(QStringLiteral("DELETE FROM ") + db->SqLiteTreiber->getTabelleName() +
+            q.setSql(QStringLiteral("DELETE FROM ") + db->SqLiteTreiber->tabelleSql() +
                      QStringLiteral(" WHERE ") + wherePart(form) +
                      QStringLiteral(" AND worked<=0"));
             q.clearParams();

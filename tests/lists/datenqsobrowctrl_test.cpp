@@ -912,3 +912,60 @@ TEST_F(QSOListeTest, ATypedYearLandsOnItsNewestQso)
 }
 
 } // namespace datenqsobrowctrl_test
+
+namespace datenqsobrowctrl_test {
+
+// The family's logbook table is named after its file: a key word, a quote and a semicolon in
+// that name leave the QSOs readable, listable, changeable and deletable, and touch no other
+// table.
+TEST_F(QSOListeTest, ALogbookNamedByAnOddFileNameIsListedChangedAndDeleted)
+{
+    const QString kTabellen = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' "
+        "ORDER BY name");
+    const QStringList vorher = sqlListe(logbuchDb(), kTabellen);
+    for (const char *roh : {"AS", "Select", "Log\"1;x", "a b'--"}) {
+        SCOPED_TRACE(roh);
+        const QString name = QString::fromUtf8(roh);
+        auto p = neuesProjekt(name);
+        for (const char *call : {"DL1AA", "DL2BB", "DL3CC"})
+            ASSERT_NO_FATAL_FAILURE(neuesQSO(p.get(), eLbLog, QString::fromLatin1(call),
+                                              QStringLiteral("01.03.2023")));
+        {
+            Liste l(p.get(), eLbLog);
+            EXPECT_GT(l.b->GetCurrentDatRef(), 0);
+        }
+        {
+            TdbQSO q(p.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+            EXPECT_EQ(q.getAnzQSO(), 3);
+            EXPECT_EQ(q.Zaehle(QStringLiteral("hrowID > 0"), QStringLiteral("*")), 3);
+            QStringList calls;
+            for (bool ok = q.Erste(1, eDBLimitAll); ok; ok = q.Naechste(true, true))
+                calls << q.LbGet(2).trimmed();
+            calls.sort();
+            EXPECT_EQ(calls.join(','), QStringLiteral("DL1AA,DL2BB,DL3CC"));
+            ASSERT_TRUE(q.Erste(1, eDBLimit1));
+            q.LbSet(19, QStringLiteral("Fritz"));
+            EXPECT_TRUE(q.Change(eDBChangeStd));
+            ASSERT_TRUE(q.Erste(1, eDBLimit1));
+            EXPECT_EQ(q.LbGet(19).trimmed(), QStringLiteral("Fritz"));
+            EXPECT_TRUE(q.Loesche());
+        }
+        QString sqlName = name;
+        sqlName.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        EXPECT_EQ(sqlListe(logbuchDb(),
+                           QStringLiteral("SELECT count(*) FROM \"%1\"").arg(sqlName)),
+                  QStringList{QStringLiteral("2")});
+        EXPECT_TRUE(meldungen.isEmpty()) << qPrintable(meldungen.join('\n'));
+        EXPECT_TRUE(dialoge.isEmpty()) << qPrintable(dialoge.join('\n'));
+        meldungen.clear();
+        dialoge.clear();
+    }
+    // The four logbooks beside the tables there were before: none other made or dropped.
+    QStringList tabellen = sqlListe(logbuchDb(), kTabellen);
+    for (const char *roh : {"AS", "Select", "Log\"1;x", "a b'--"})
+        EXPECT_EQ(tabellen.removeAll(QString::fromUtf8(roh)), 1) << roh;
+    EXPECT_EQ(tabellen, vorher);
+}
+
+} // namespace datenqsobrowctrl_test

@@ -242,7 +242,8 @@ bool entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const
     try {
         qdsql::Transaction t(con);
         // The name is made of a number.
-        con->exec(QStringLiteral("DROP TABLE IF EXISTS \"") + tabelle + QStringLiteral("\";"));
+        con->exec(QStringLiteral("DROP TABLE IF EXISTS ") + qdsql::bezeichner(tabelle) +
+                  QLatin1Char(';'));
         if (nummer)
             ToDatQSO::LoescheVolleNamen(con, *nummer);
         t.commit();
