@@ -75,25 +75,32 @@ QSet<uint32_t> tabellen(const QString &datei, const QByteArray &vorsilbe)
     return r;
 }
 
+// When the note for the next start cannot be written: never, from the start of the delete
+// on, or once the disk fails for the tables.
+enum class Notiz { Heil, Faellt, MitDerPlatte };
+
 struct Fall
 {
     const char *name;
     const char *an;
     const char *aus;
-    bool notizFaellt; // the note for the next start cannot be written
-    const char *was;  // what the box says stayed
+    Notiz notiz;
+    const char *was; // what the box says stayed
     bool logBleibt, listeBleibt;
     friend void PrintTo(const Fall &f, std::ostream *os) { *os << f.name; }
 };
 
 const Fall kFaelle[] = {
-    {"LogUndListe", "DROP TABLE IF EXISTS \"VEMPLB_", "", false,
+    {"LogUndListe", "DROP TABLE IF EXISTS \"VEMPLB_", "", Notiz::Heil,
      "Sein Logbuch und seine Druckliste konnten", true, true},
-    {"NurLog", "DROP TABLE IF EXISTS \"VEMPLB_", "DROP TABLE IF EXISTS \"VEMPQSO_", false,
+    {"NurLog", "DROP TABLE IF EXISTS \"VEMPLB_", "DROP TABLE IF EXISTS \"VEMPQSO_", Notiz::Heil,
      "Sein Logbuch konnte", true, false},
-    {"NurListe", "DROP TABLE IF EXISTS \"VEMPQSO_", "", false, "Seine Druckliste konnte", false,
-     true},
-    {"OhneNotiz", "DROP TABLE IF EXISTS \"VEMPLB_", "", true,
+    {"NurListe", "DROP TABLE IF EXISTS \"VEMPQSO_", "", Notiz::Heil, "Seine Druckliste konnte",
+     false, true},
+    // the disk full for every file from the log table's step on: the note was written before
+    {"AuchDieNotizVoll", "DROP TABLE IF EXISTS \"VEMPLB_", "", Notiz::MitDerPlatte,
+     "Sein Logbuch und seine Druckliste konnten", true, true},
+    {"OhneNotiz", "DROP TABLE IF EXISTS \"VEMPLB_", "", Notiz::Faellt,
      "Sein Logbuch und seine Druckliste konnten", true, true},
 };
 
@@ -140,8 +147,8 @@ protected:
         });
         {
             qdtest::ModalAnswer weiter(qdtest::press(QStringLiteral("BitBtnSchliessen")));
-            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false,
-                                                    oProjecte->getAktLabel(), {}, false));
+            ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, oProjecte->getAktLabel(),
+                                                    {}, false));
         }
         FileShellOperations::setFileChooser({});
         TdbProject *akt = oProjecte->getAktLabel();
@@ -230,7 +237,7 @@ TEST_P(Tabellenrest, TheBoxNamesWhatStayedAndTheNextStartDropsExactlyThat)
     auto &d = qddata::dateiSchreiben();
     const auto echt = d.schreiben;
     auto schreiben = d.schreiben.scoped([&](int fd, const char *p, int64_t n) -> int64_t {
-        if (!fall.notizFaellt)
+        if (fall.notiz == Notiz::Heil || (fall.notiz == Notiz::MitDerPlatte && !platte->voll))
             return echt(fd, p, n);
         errno = ENOSPC;
         return -1;
@@ -244,21 +251,20 @@ TEST_P(Tabellenrest, TheBoxNamesWhatStayedAndTheNextStartDropsExactlyThat)
     platte->voll = false;
 
     ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-    const QString satz = QStringLiteral("Das Label Viel wurde gelöscht. ") +
-                         QString::fromUtf8(fall.was) +
-                         QStringLiteral(" aber nicht entfernt werden (Der Datenträger ist voll)") +
-                         (fall.notizFaellt
-                              ? QStringLiteral(".")
-                              : QStringLiteral("; das wird beim nächsten Programmstart "
-                                               "nachgeholt."));
-    EXPECT_TRUE(boxen[0].contains(satz)) << qPrintable(boxen[0]) << "\nexpected: "
-                                         << qPrintable(satz);
+    const QString satz =
+        QStringLiteral("Das Label Viel wurde gelöscht. ") + QString::fromUtf8(fall.was) +
+        QStringLiteral(" aber nicht entfernt werden (Der Datenträger ist voll)") +
+        (fall.notiz == Notiz::Faellt ? QStringLiteral(".")
+                                     : QStringLiteral("; das wird beim nächsten Programmstart "
+                                                      "nachgeholt."));
+    EXPECT_TRUE(boxen[0].contains(satz))
+        << qPrintable(boxen[0]) << "\nexpected: " << qPrintable(satz);
     {
         TdbProject l(eProjectLabel, 0, eTreiberSQLite);
         EXPECT_FALSE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Viel"), 0) &&
                      l.Name().trimmed() == QStringLiteral("Viel"));
     }
-    if (fall.notizFaellt)
+    if (fall.notiz == Notiz::Faellt)
         return;
 
     qdtest::beendeSaubereMaschine(w);
@@ -268,8 +274,7 @@ TEST_P(Tabellenrest, TheBoxNamesWhatStayedAndTheNextStartDropsExactlyThat)
     // keeps it (the label database may be a lost one)
     {
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(logDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-                                  nullptr),
+        ASSERT_EQ(sqlite3_open_v2(logDb.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
                   SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE VEMPLB_77(x);", nullptr, nullptr, nullptr),
                   SQLITE_OK);

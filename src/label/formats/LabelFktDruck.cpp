@@ -269,6 +269,16 @@ struct TabellenRest
 {
     QSet<uint32_t> logs, listen;
     bool leer() const { return logs.isEmpty() && listen.isEmpty(); }
+    // The log table log and the print list liste (number 0, the shared ones, never).
+    static TabellenRest von(uint32_t log, uint32_t liste)
+    {
+        TabellenRest r;
+        if (log != 0)
+            r.logs.insert(log);
+        if (liste != 0)
+            r.listen.insert(liste);
+        return r;
+    }
 };
 
 constexpr const char *kRestLogs = "logbuecher";
@@ -320,17 +330,23 @@ bool schreibeTabellenRest(const TabellenRest &r, QString *grund = nullptr)
                                        grund);
 }
 
-// Adds the tables to the note; false when it could not be stored.
-bool merkeTabellenRest(std::optional<uint32_t> log, std::optional<uint32_t> liste)
+// Takes the tables of weg out of the note and puts those of bleibt in; true when the note
+// names every table of bleibt afterwards (also when it could not be rewritten but named them
+// before).
+bool aendereTabellenRest(const TabellenRest &weg, const TabellenRest &bleibt)
 {
-    TabellenRest r;
-    if (!liesTabellenRest(r))
+    TabellenRest alt;
+    if (!liesTabellenRest(alt))
         return false;
-    if (log)
-        r.logs.insert(*log);
-    if (liste)
-        r.listen.insert(*liste);
-    return schreibeTabellenRest(r);
+    TabellenRest neu = alt;
+    neu.logs.subtract(weg.logs).unite(bleibt.logs);
+    neu.listen.subtract(weg.listen).unite(bleibt.listen);
+    const auto nennt = [&](const TabellenRest &r) {
+        return r.logs.contains(bleibt.logs) && r.listen.contains(bleibt.listen);
+    };
+    if (neu.logs == alt.logs && neu.listen == alt.listen)
+        return true;
+    return schreibeTabellenRest(neu) || nennt(alt);
 }
 
 // Whether the label table surely holds no row: its database or table is not there, or it reads
@@ -402,6 +418,10 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     TLLogbuch LL;
     db.getLL_(LL);
     const uint32_t log = LL.LBTabelle, liste = LL.QSOTabelle;
+    // Its tables are noted for the next start before the label goes, so that they go then
+    // also when this run ends before it drops them (or cannot write the note any more); the
+    // start keeps what a label names.
+    aendereTabellenRest({}, TabellenRest::von(log, liste));
     // Every row of the label in one transaction: the label is gone only once its commit is
     // stored; a commit that fails leaves it whole (also after a restart).
     bool geloescht = false;
@@ -422,7 +442,9 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     if (!geloescht) {
         // The cause is the failed write's; the row buffer then follows what the table holds
         // again, silently (a rollback that failed leaves the database unreadable meanwhile).
+        // The note of its tables goes (the start would keep them anyway, named as they are).
         const bool r = fehlschlag();
+        aendereTabellenRest(TabellenRest::von(log, liste), {});
         qddata::DbMeldungenHalten nachher;
         aufHauptzeile(db, G, N);
         nachher.verwerfen();
@@ -434,21 +456,20 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     TTabellenRest rest;
     if (!LoescheUnbenannteTabellen(log, liste, &tabellenGrund, &rest)) {
         meldungen.verwerfen();
-        const QString was =
-            rest.logbuch && rest.druckliste
-                ? QStringLiteral("Sein Logbuch und seine Druckliste konnten")
-                : (rest.logbuch ? QStringLiteral("Sein Logbuch konnte")
-                                : QStringLiteral("Seine Druckliste konnte"));
+        const QString was = rest.logbuch && rest.druckliste
+                                ? QStringLiteral("Sein Logbuch und seine Druckliste konnten")
+                                : (rest.logbuch ? QStringLiteral("Sein Logbuch konnte")
+                                                : QStringLiteral("Seine Druckliste konnte"));
         const QString ursache =
             tabellenGrund.isEmpty() ? QString() : QStringLiteral(" (") + tabellenGrund + u')';
         qdlabel::LabelFehler()(
-            QString(), QStringLiteral("Das Label %1 wurde gelöscht. %2 aber nicht entfernt "
-                                      "werden%3%4")
-                           .arg(N.trimmed(), was, ursache,
-                                rest.vorgemerkt
-                                    ? QStringLiteral("; das wird beim nächsten Programmstart "
-                                                     "nachgeholt.")
-                                    : QStringLiteral(".")));
+            QString(),
+            QStringLiteral("Das Label %1 wurde gelöscht. %2 aber nicht entfernt "
+                           "werden%3%4")
+                .arg(N.trimmed(), was, ursache,
+                     rest.vorgemerkt ? QStringLiteral("; das wird beim nächsten Programmstart "
+                                                      "nachgeholt.")
+                                     : QStringLiteral(".")));
         return true;
     }
     meldungen.weitergeben();
@@ -472,18 +493,18 @@ bool TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString 
     } else {
         const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
         if (log != 0 && !logs.contains(log))
-            bleibt.logbuch = !entferneTabelle(eTreiberTabUserLogbuch,
-                                              dirs ? dirs->DirDaten : QString(),
-                                              ToDatQSO::LogTabellenName(log), g, log);
+            bleibt.logbuch =
+                !entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
+                                 ToDatQSO::LogTabellenName(log), g, log);
         if (liste != 0 && !listen.contains(liste))
-            bleibt.druckliste = !entferneTabelle(eTreiberTabUserTemp,
-                                                 dirs ? dirs->DirTemp : QString(),
-                                                 ToDatQSO::DrucklistenName(liste), g);
+            bleibt.druckliste =
+                !entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
+                                 ToDatQSO::DrucklistenName(liste), g);
     }
-    if (bleibt.logbuch || bleibt.druckliste)
-        bleibt.vorgemerkt =
-            merkeTabellenRest(bleibt.logbuch ? std::optional(log) : std::nullopt,
-                              bleibt.druckliste ? std::optional(liste) : std::nullopt);
+    // what stays is noted for the next start; what went or a label names is no rest
+    bleibt.vorgemerkt = aendereTabellenRest(
+        TabellenRest::von(bleibt.logbuch ? 0 : log, bleibt.druckliste ? 0 : liste),
+        TabellenRest::von(bleibt.logbuch ? log : 0, bleibt.druckliste ? liste : 0));
     if (grund)
         *grund = g;
     if (rest)
