@@ -109,6 +109,8 @@ bool THauptWinDienste::InitialisiereDatenbanken()
     // So is a logbook change: the label with the new logbook gets its empty print list.
     if (QString fehler; !TLogEinlesenFkt::Nachholen(&fehler))
         qddata::zeigeDbMeldung(qddata::DbMeldungArt::Fehler, fehler);
+    // The tables a label delete could not drop go now, also when no label is left.
+    TLabelFkt::LoescheVorgemerkteTabellen();
     // No change is pending before a label is opened: a log table or print list that no label
     // names was left by a run that ended in the middle of one. Not while several instances are
     // allowed ("vxmehrfach.dat"): another may hold a change that is not stored yet.

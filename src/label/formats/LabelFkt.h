@@ -217,10 +217,26 @@ public:
                              QString *grund = nullptr);
     // "Das Label N konnte nicht gelöscht werden" with the cause in grund, when there is one.
     static QString NichtGeloeschtText(const QString &N, const QString &grund);
+    // What LoescheUnbenannteTabellen left: the tables that had to go and stayed, and whether
+    // they are noted for the next start (TabellenRestDatei), which then drops them.
+    struct TTabellenRest
+    {
+        bool logbuch = false;
+        bool druckliste = false;
+        bool vorgemerkt = false;
+    };
     // Drops the log table log and the print list liste where no label names them and nothing
     // holds them; 0 (the tables older data share) is never dropped. False, with the cause in
-    // German words in grund, when a table that had to go stays.
-    static bool LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund = nullptr);
+    // German words in grund, when a table that had to go stays; such a table is noted for the
+    // next start, and rest says which stayed and whether the note was written.
+    static bool LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund = nullptr,
+                                          TTabellenRest *rest = nullptr);
+    // The note of the tables a delete could not drop, in the data folder.
+    static QString TabellenRestDatei();
+    // At program start: drops the tables the note names where no stored label names them, also
+    // when no label is left; what stays is kept in the note. Silent; nothing is dropped when
+    // the labels cannot be read. The number of tables dropped.
+    static int LoescheVorgemerkteTabellen();
     // At program start, before any label is opened: drops every numbered log table and print
     // list that no stored label names (left by a run that was killed while a change was not
     // finished). Silent; nothing is dropped when the labels cannot all be read, and a table

@@ -1,9 +1,11 @@
 // Print side of the label module: the print list and its sort orders,
 // the printer stored per label and the one-time move of the old print offsets.
 #include "base/BaseHooks.h"
+#include "base/DateiOhneLink.h"
 #include "base/ssMeldung.h"
 #include "base/Sprache.h"
 #include "data/SQLiteDriverListe.h"
+#include "data/DatenUebernahme.h"
 #include "data/SetupQd.h"
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
@@ -22,7 +24,11 @@
 #include "qso/QSOSchluessel.h"
 #include "qso/dbQSO.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageSize>
 #include <QSet>
 #include <algorithm>
@@ -259,6 +265,124 @@ bool entferneTabelle(enumTreiberTabelleGruppe slot, const QString &ordner, const
     }
 }
 
+// ---- the note of the log tables and print lists a delete could not drop
+
+struct TabellenRest
+{
+    QSet<uint32_t> logs, listen;
+    bool leer() const { return logs.isEmpty() && listen.isEmpty(); }
+    // The log table log and the print list liste (number 0, the shared ones, never).
+    static TabellenRest von(uint32_t log, uint32_t liste)
+    {
+        TabellenRest r;
+        if (log != 0)
+            r.logs.insert(log);
+        if (liste != 0)
+            r.listen.insert(liste);
+        return r;
+    }
+};
+
+constexpr const char *kRestLogs = "logbuecher";
+constexpr const char *kRestListen = "drucklisten";
+
+// The note as stored; false when it is there but cannot be read (no regular file, say). A
+// damaged note names nothing.
+bool liesTabellenRest(TabellenRest &r)
+{
+    QByteArray inhalt;
+    switch (qdbase::leseOhneLink(TLabelFkt::TabellenRestDatei(), 64 * 1024, inhalt)) {
+    case qdbase::Lesen::Fehlt:
+        return true;
+    case qdbase::Lesen::Ok:
+        break;
+    default:
+        return false;
+    }
+    const QJsonObject j = QJsonDocument::fromJson(inhalt).object();
+    for (const auto &[schluessel, ziel] :
+         {std::pair{kRestLogs, &r.logs}, std::pair{kRestListen, &r.listen}})
+        for (const QJsonValue &v : j.value(QLatin1String(schluessel)).toArray()) {
+            const qint64 n = v.toInteger(0);
+            if (n > 0 && n <= qint64(UINT32_MAX))
+                ziel->insert(uint32_t(n));
+        }
+    return true;
+}
+
+// Stores the note (an empty one goes); false with the cause in German words in grund.
+bool schreibeTabellenRest(const TabellenRest &r, QString *grund = nullptr)
+{
+    const QString datei = TLabelFkt::TabellenRestDatei();
+    if (r.leer()) {
+        qddata::entferneDateiSicher(datei);
+        return !QFileInfo::exists(datei);
+    }
+    QJsonObject j;
+    for (const auto &[schluessel, quelle] :
+         {std::pair{kRestLogs, &r.logs}, std::pair{kRestListen, &r.listen}}) {
+        QList<uint32_t> nummern(quelle->cbegin(), quelle->cend());
+        std::sort(nummern.begin(), nummern.end());
+        QJsonArray a;
+        for (const uint32_t n : nummern)
+            a.append(qint64(n));
+        j.insert(QLatin1String(schluessel), a);
+    }
+    return qddata::schreibeDateiSicher(datei, QJsonDocument(j).toJson(QJsonDocument::Compact),
+                                       grund);
+}
+
+// Takes the tables of weg out of the note and puts those of bleibt in; true when the note
+// names every table of bleibt afterwards (also when it could not be rewritten but named them
+// before).
+bool aendereTabellenRest(const TabellenRest &weg, const TabellenRest &bleibt)
+{
+    TabellenRest alt;
+    if (!liesTabellenRest(alt))
+        return false;
+    TabellenRest neu = alt;
+    neu.logs.subtract(weg.logs).unite(bleibt.logs);
+    neu.listen.subtract(weg.listen).unite(bleibt.listen);
+    const auto nennt = [&](const TabellenRest &r) {
+        return r.logs.contains(bleibt.logs) && r.listen.contains(bleibt.listen);
+    };
+    if (neu.logs == alt.logs && neu.listen == alt.listen)
+        return true;
+    return schreibeTabellenRest(neu) || nennt(alt);
+}
+
+// Whether the label table surely holds no row: its database or table is not there, or it reads
+// empty. False when it cannot be read. Asked without opening the table (see
+// RaeumeUnbenannteTabellenAuf).
+bool keineLabelZeilen()
+{
+    const TTabelle t = ToDatProject::beschreibung(eProjectLabel, 0, eTreiberSQLite);
+    if (!t.datei.endsWith(t.name))
+        return false;
+    bool vorhanden = true;
+    qdsql::Connection *con =
+        vorhandeneDatenbank(t.gruppe, t.datei.chopped(t.name.size()), t.name, vorhanden);
+    if (!vorhanden)
+        return true;
+    if (!con || !con->isOpen())
+        return false;
+    try {
+        qdsql::Query da(con);
+        da.setSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?;"));
+        da.setParam(1, qdsql::Value::fromText(t.name));
+        da.open();
+        if (da.rowCount() == 0)
+            return true;
+        qdsql::Query zeile(con);
+        zeile.setSql(QStringLiteral("SELECT 1 FROM \"") + t.name + QStringLiteral("\" LIMIT 1;"));
+        zeile.open();
+        return zeile.rowCount() == 0;
+    } catch (const qdsql::DbError &e) {
+        spur(QStringLiteral("TLabelFkt.LoescheVorgemerkteTabellen: ") + e.text());
+        return false;
+    }
+}
+
 // db on the main row of the label G/N; the look-up alone also stops on a longer name.
 bool aufHauptzeile(TdbProject &db, const QString &G, const QString &N)
 {
@@ -296,6 +420,10 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     TLLogbuch LL;
     db.getLL_(LL);
     const uint32_t log = LL.LBTabelle, liste = LL.QSOTabelle;
+    // Its tables are noted for the next start before the label goes, so that they go then
+    // also when this run ends before it drops them (or cannot write the note any more); the
+    // start keeps what a label names.
+    aendereTabellenRest({}, TabellenRest::von(log, liste));
     // Every row of the label in one transaction: the label is gone only once its commit is
     // stored; a commit that fails leaves it whole (also after a restart).
     bool geloescht = false;
@@ -316,56 +444,130 @@ bool TLabelFkt::LoescheLabel(TdbProject &db, const QString &G, const QString &N,
     if (!geloescht) {
         // The cause is the failed write's; the row buffer then follows what the table holds
         // again, silently (a rollback that failed leaves the database unreadable meanwhile).
+        // The note of its tables goes (the start would keep them anyway, named as they are).
         const bool r = fehlschlag();
+        aendereTabellenRest(TabellenRest::von(log, liste), {});
         qddata::DbMeldungenHalten nachher;
         aufHauptzeile(db, G, N);
         nachher.verwerfen();
         return r;
     }
-    // The label's log table and print list go with it; where one stays the user is told (the
-    // label itself is gone).
+    // The label's log table and print list go with it; where one stays the user is told which
+    // (the label itself is gone), and the next start drops it when it could be noted.
     QString tabellenGrund;
-    if (!LoescheUnbenannteTabellen(log, liste, &tabellenGrund)) {
+    TTabellenRest rest;
+    if (!LoescheUnbenannteTabellen(log, liste, &tabellenGrund, &rest)) {
         meldungen.verwerfen();
+        const QString was = rest.logbuch && rest.druckliste
+                                ? QStringLiteral("Sein Logbuch und seine Druckliste konnten")
+                                : (rest.logbuch ? QStringLiteral("Sein Logbuch konnte")
+                                                : QStringLiteral("Seine Druckliste konnte"));
+        const QString ursache =
+            tabellenGrund.isEmpty() ? QString() : qdbase::grundInKlammern(tabellenGrund);
         qdlabel::LabelFehler()(
             QString(),
-            QStringLiteral("Das Label %1 wurde gelöscht. Sein Logbuch und seine Druckliste "
-                           "konnten aber nicht entfernt werden (%2); das wird beim nächsten "
-                           "Programmstart nachgeholt.")
-                .arg(N.trimmed(), qdbase::grundImSatz(tabellenGrund)));
+            QStringLiteral("Das Label %1 wurde gelöscht. %2 aber nicht entfernt "
+                           "werden%3%4")
+                .arg(N.trimmed(), was, ursache,
+                     rest.vorgemerkt ? QStringLiteral("; das wird beim nächsten Programmstart "
+                                                      "nachgeholt.")
+                                     : QStringLiteral(".")));
         return true;
     }
     meldungen.weitergeben();
     return true;
 }
 
-bool TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund)
+bool TLabelFkt::LoescheUnbenannteTabellen(uint32_t log, uint32_t liste, QString *grund,
+                                          TTabellenRest *rest)
 {
+    TTabellenRest bleibt;
+    QString g;
     // Number 0 names the tables older data share.
     QSet<uint32_t> logs, listen;
     if (!ToDatQSO::BenannteTabellen(logs, listen)) {
         // a label not read may name them (a copy shares its original's tables)
-        if ((log != 0 && !logs.contains(log)) || (liste != 0 && !listen.contains(liste))) {
-            if (grund)
-                *grund = Sprachtext(QStringLiteral("Die Labeldaten konnten nicht vollständig "
-                                                   "gelesen werden"));
-            return false;
-        }
-        return true;
+        bleibt.logbuch = log != 0 && !logs.contains(log);
+        bleibt.druckliste = liste != 0 && !listen.contains(liste);
+        if (bleibt.logbuch || bleibt.druckliste)
+            g = Sprachtext(QStringLiteral("Die Labeldaten konnten nicht vollständig gelesen "
+                                          "werden"));
+    } else {
+        const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+        if (log != 0 && !logs.contains(log))
+            bleibt.logbuch =
+                !entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
+                                 ToDatQSO::LogTabellenName(log), g, log);
+        if (liste != 0 && !listen.contains(liste))
+            bleibt.druckliste =
+                !entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
+                                 ToDatQSO::DrucklistenName(liste), g);
     }
-    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
-    QString g;
-    bool alle = true;
-    if (log != 0 && !logs.contains(log))
-        alle = entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
-                               ToDatQSO::LogTabellenName(log), g, log);
-    if (liste != 0 && !listen.contains(liste))
-        alle = entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
-                               ToDatQSO::DrucklistenName(liste), g) &&
-               alle;
+    // what stays is noted for the next start; what went or a label names is no rest
+    bleibt.vorgemerkt = aendereTabellenRest(
+        TabellenRest::von(bleibt.logbuch ? 0 : log, bleibt.druckliste ? 0 : liste),
+        TabellenRest::von(bleibt.logbuch ? log : 0, bleibt.druckliste ? liste : 0));
     if (grund)
         *grund = g;
-    return alle;
+    if (rest)
+        *rest = bleibt;
+    return !bleibt.logbuch && !bleibt.druckliste;
+}
+
+QString TLabelFkt::TabellenRestDatei()
+{
+    const QString ordner = oSetups ? oSetups->getDirs()->DirDaten : QString();
+    return (ordner.isEmpty() ? QDir::currentPath() + QLatin1Char('/') : ordner) +
+           QStringLiteral("tabellenrest.journal");
+}
+
+int TLabelFkt::LoescheVorgemerkteTabellen()
+{
+    TabellenRest r;
+    if (!liesTabellenRest(r))
+        return 0;
+    if (r.leer()) {
+        // none, or a damaged note that names nothing
+        schreibeTabellenRest(r);
+        return 0;
+    }
+    // Nothing of this reaches the user: what stays is tried again at the next start.
+    qddata::DbMeldungenHalten meldungen;
+    QSet<uint32_t> logs, listen;
+    const bool gelesen = ToDatProject::HatZeilen(eProjectLabel, 0)
+                             ? ToDatQSO::BenannteTabellen(logs, listen)
+                             : keineLabelZeilen();
+    if (!gelesen) {
+        meldungen.verwerfen();
+        return 0;
+    }
+    const auto *dirs = oSetups ? oSetups->getDirs() : nullptr;
+    int entfernt = 0;
+    TabellenRest bleibt;
+    // a table a label names (again) is no rest any more
+    for (const uint32_t n : std::as_const(r.logs)) {
+        QString g;
+        if (logs.contains(n))
+            continue;
+        if (entferneTabelle(eTreiberTabUserLogbuch, dirs ? dirs->DirDaten : QString(),
+                            ToDatQSO::LogTabellenName(n), g, n))
+            ++entfernt;
+        else
+            bleibt.logs.insert(n);
+    }
+    for (const uint32_t n : std::as_const(r.listen)) {
+        QString g;
+        if (listen.contains(n))
+            continue;
+        if (entferneTabelle(eTreiberTabUserTemp, dirs ? dirs->DirTemp : QString(),
+                            ToDatQSO::DrucklistenName(n), g))
+            ++entfernt;
+        else
+            bleibt.listen.insert(n);
+    }
+    schreibeTabellenRest(bleibt);
+    meldungen.verwerfen();
+    return entfernt;
 }
 
 namespace {
