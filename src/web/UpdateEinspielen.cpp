@@ -57,6 +57,29 @@ QStringList gelisteteKopien(const QString &liste)
     return r;
 }
 
+// The folders a run listed as its own, top first; only folders below one of wurzeln.
+QStringList gelisteteOrdner(const QString &liste, const QStringList &wurzeln)
+{
+    QByteArray inhalt;
+    QStringList r;
+    if (qdbase::leseOhneLink(liste, qdbackup::kJournalHoechstens, inhalt) != qdbase::Lesen::Ok)
+        return r;
+    for (const QByteArray &z : inhalt.split('\n')) {
+        const QString p = QString::fromUtf8(z);
+        if (!p.endsWith(QLatin1Char('/')) || !QDir::isAbsolutePath(p))
+            continue;
+        const QString o = p.chopped(1);
+        if (QDir::cleanPath(o) != o)
+            continue;
+        for (const QString &w : wurzeln)
+            if (!w.isEmpty() && o.startsWith(w) && o.size() > w.size()) {
+                r << o;
+                break;
+            }
+    }
+    return r;
+}
+
 // Holds the program folder against a second run of an update or of its completion while it
 // lives (another process that starts meanwhile); the system drops it with the process.
 class OrdnerSperre
@@ -177,14 +200,29 @@ enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDate
         return enumEinspielen::Unveraendert;
     }
     std::vector<qdbackup::Tausch> t;
-    QStringList kopien, neueOrdner;
+    QStringList kopien, neueOrdner, vorab;
     QByteArray text;
     for (const TEinspielDatei &d : dateien) {
         const QString ziel = QDir::cleanPath(d.ziel);
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(ziel).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            fehler = unveraendert(Sprachtext(QStringLiteral("An der Stelle der Datei liegt ein "
+                                                            "Ordner: ")) +
+                                  ziel);
+            return enumEinspielen::Unveraendert;
+        }
         t.push_back({ziel, ziel + kBereitEndung, {}});
         kopien << ziel + kBereitEndung;
         text += (ziel + kBereitEndung).toUtf8() + '\n';
+        for (const QString &o : fehlendeOrdner(ziel))
+            if (!vorab.contains(o))
+                vorab << o;
     }
+    // The folders the run will make, so that a run cut off takes them back too.
+    for (const QString &o : std::as_const(vorab))
+        text += (o + QLatin1Char('/')).toUtf8() + '\n';
     // The list comes first: a run cut off while it stages leaves nothing the next start misses.
     QString grund;
     if (!qddata::schreibeDateiSicher(liste, text, &grund)) {
@@ -302,7 +340,8 @@ QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
         }
     }
     if (!qdbase::existiertOhneLink(journal))
-        raeumeBereitAuf(liste, gelisteteKopien(liste), {}, true);
+        raeumeBereitAuf(liste, gelisteteKopien(liste),
+                        gelisteteOrdner(liste, {wurzelVon(progDir), wurzelVon(datenDir)}), true);
     return text;
 }
 
