@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -134,7 +135,63 @@ void raeumeBereitAuf(const QString &liste, const QStringList &kopien, const QStr
     qddata::entferneDateiSicher(liste);
 }
 
+// The hidden name of an unpacking folder beside ordner, with its random part as muster.
+QString entpackName(const QString &ordner, const QString &muster)
+{
+    const QFileInfo o(QDir::cleanPath(ordner));
+    return o.absolutePath() + QStringLiteral("/.") + o.fileName() +
+           QStringLiteral(".qdentpacken-") + muster;
+}
+
+// The unpacking folders beside ordner that a process killed meanwhile left.
+void raeumeEntpackResteAuf(const QString &ordner)
+{
+    const QFileInfo muster(entpackName(ordner, QStringLiteral("??????")));
+    for (const QFileInfo &fi :
+         QDir(muster.absolutePath())
+             .entryInfoList({muster.fileName()}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        const int fd = ::open(QFile::encodeName(fi.absoluteFilePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(fi.absoluteFilePath()).removeRecursively();
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+TEntpackOrdner::TEntpackOrdner(const QString &ordner)
+    : m_ordner(std::make_unique<QTemporaryDir>(entpackName(ordner, QStringLiteral("XXXXXX"))))
+{
+    if (!m_ordner->isValid())
+        return;
+    m_fd = ::open(QFile::encodeName(m_ordner->path()).constData(),
+                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) {
+        const int nr = errno;
+        m_ordner.reset();
+        errno = nr;
+    }
+}
+
+TEntpackOrdner::~TEntpackOrdner()
+{
+    m_ordner.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TEntpackOrdner::ok() const
+{
+    return m_ordner && m_ordner->isValid();
+}
+
+QString TEntpackOrdner::pfad() const
+{
+    return ok() ? m_ordner->path() + QLatin1Char('/') : QString();
+}
 
 QString unveraendert(const QString &grund)
 {
@@ -286,6 +343,7 @@ QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
     const OrdnerSperre sperre(wurzelVon(progDir));
     if (sperre.belegt())
         return {};
+    raeumeEntpackResteAuf(progDir);
     // A list cut off while it was written never named anything.
     const QFileInfo li(liste);
     for (const QString &n : QDir(li.absolutePath())

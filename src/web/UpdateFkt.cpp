@@ -984,27 +984,6 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, bool programm,
 
 namespace {
 
-// A fresh folder for an unpacking beside ordner, else in ausweich; null (errno set) when
-// neither can be made. It goes with its files when released.
-std::unique_ptr<QTemporaryDir> entpackOrdner(const QString &ordner, const QString &ausweich)
-{
-    int nr = 0;
-    for (const QString &muster :
-         {QDir::cleanPath(ordner) + QStringLiteral(".qdentpacken-XXXXXX"),
-          ausweich.isEmpty() ? QString()
-                             : QDir::cleanPath(ausweich) + QStringLiteral("/qdentpacken-XXXXXX")}) {
-        if (muster.isEmpty())
-            continue;
-        errno = 0;
-        auto t = std::make_unique<QTemporaryDir>(muster);
-        if (t->isValid())
-            return t;
-        nr = errno ? errno : EIO;
-    }
-    errno = nr;
-    return nullptr;
-}
-
 // The folders mkpath makes for ordner, top first.
 QStringList ungemachteOrdner(const QString &ordner)
 {
@@ -1032,14 +1011,17 @@ enumEntpacken TUpdateFkt::EntpackeGanz(const QString &archiv, const QString &zie
 {
     eingespielt = false;
     const QString basis = mitSchraegstrich(QDir::cleanPath(zielOrdner));
-    const std::unique_ptr<QTemporaryDir> t = entpackOrdner(basis, m_updateOrdner);
-    if (!t) {
+    // Beside the folder, else beside the update folder.
+    auto t = std::make_unique<qdupdate::TEntpackOrdner>(basis);
+    if (!t->ok() && !m_updateOrdner.isEmpty())
+        t = std::make_unique<qdupdate::TEntpackOrdner>(m_updateOrdner);
+    if (!t->ok()) {
         fehlerText = qdupdate::unveraendert(
             Sprachtext(QStringLiteral("Der Ordner zum Entpacken kann nicht angelegt werden (")) +
             qdbase::dateiFehlerGrund(errno) + QStringLiteral(")."));
         return enumEntpacken::Fehler;
     }
-    const QString quelle = mitSchraegstrich(t->path());
+    const QString quelle = t->pfad();
     const enumEntpacken r = EntpackeSicher(archiv, quelle, fehlerText, f);
     if (r != enumEntpacken::OK) {
         // The user is told of the file where it was to go.

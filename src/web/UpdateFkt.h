@@ -199,7 +199,7 @@ private:
     bool EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
                        int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress,
                        bool eigenerOrdner = false);
-    // Unpacks the archive into a folder of its own beside zielOrdner (else in the update
+    // Unpacks the archive into a folder of its own beside zielOrdner (else beside the update
     // folder), then puts its files into zielOrdner all together or none (qdupdate::spieleEin).
     // On failure zielOrdner is as before and fehler says so and why; eingespielt tells a
     // failure after the unpacking.

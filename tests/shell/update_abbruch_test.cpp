@@ -163,4 +163,28 @@ TEST(UpdateAbbruch, ARunCutOffInTheUpdateFolderIsTakenBackAtTheNextStart)
     EXPECT_TRUE(update[0].contains("zurückgenommen")) << update[0].toStdString();
 }
 
+// An unpacking folder that a killed update left beside the program folder goes at the next
+// start; one that a running update still holds stays.
+TEST(UpdateAbbruch, TheStartRemovesAnUnpackingFolderOnlyWhenNoUpdateHoldsIt)
+{
+    qdtest::ScratchDataFolder dir;
+    const QString prog = dir.path() + "prog/";
+    const QString verlassen = dir.path() + ".prog.qdentpacken-a1b2c3/";
+    ASSERT_TRUE(QDir().mkpath(prog) && QDir().mkpath(verlassen + "lib"));
+    ASSERT_TRUE(schreibe(verlassen + "lib/a.qdv", "a"));
+    const QString alterStart = oUpdateFkt().StartDir;
+    oUpdateFkt().StartDir = prog;
+    const qdupdate::TEntpackOrdner laufend(prog);
+    ASSERT_TRUE(laufend.ok());
+    ASSERT_TRUE(laufend.pfad().startsWith(dir.path() + ".prog.qdentpacken-"))
+        << laufend.pfad().toStdString();
+    ASSERT_TRUE(schreibe(laufend.pfad() + "b.qdv", "b"));
+    std::unique_ptr<THauptWin> w;
+    qdtest::starteAufSaubererMaschine(dir, w);
+    qdtest::beendeSaubereMaschine(w);
+    oUpdateFkt().StartDir = alterStart;
+    EXPECT_FALSE(QFileInfo::exists(verlassen));
+    EXPECT_EQ(lies(laufend.pfad() + "b.qdv"), "b");
+}
+
 } // namespace update_abbruch_test
