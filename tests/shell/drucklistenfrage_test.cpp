@@ -406,9 +406,8 @@ TEST_F(DrucklistenFrage, AChangeInTheLabelListWaitsForSpeichern)
         }
         EXPECT_TRUE(gefragt.isEmpty()) << qPrintable(gefragt.join('\n'));
         QMap<QString, Stand> erwartet = vorher;
-        erwartet["Eins"] = Stand{QStringLiteral("anders.adi"),
-                                 {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"},
-                                 {}};
+        erwartet["Eins"] = Stand{
+            QStringLiteral("anders.adi"), {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"}, {}};
         EXPECT_EQ(staende(), erwartet);
         // the new log and print list are added; the old ones stay with the copy that names them
         const TLLogbuch eins = zeile(QStringLiteral("Eins"));

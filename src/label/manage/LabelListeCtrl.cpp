@@ -262,7 +262,7 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
             if (logbuch && logbuchEntwurf_ &&
                 (!dblabel->FindeGruppeName(g, n, 0) ||
                  !qdlabel::LabelBlattFkt().SaveLabel(*logbuchEntwurf_, *dblabel, nullptr,
-                                                      &ursache)))
+                                                     &ursache)))
                 return false;
             return true;
         },
@@ -725,9 +725,8 @@ bool TLabelListeCtrl::LogbuchZuordnungName(TLabelListeRec &R)
     if (!aendereLogbuch(
             G, N,
             [&](bool &) {
-                return oImportFkt->ZuordnungLogbuchName(nullptr, ueb.llogbuch_text,
-                                                        ueb.lDatei_text, ueb.Dateityp_b,
-                                                        dblabel.get());
+                return oImportFkt->ZuordnungLogbuchName(nullptr, ueb.llogbuch_text, ueb.lDatei_text,
+                                                        ueb.Dateityp_b, dblabel.get());
             },
             false))
         return false;

@@ -786,8 +786,7 @@ void TLabelListeFormVx4::btnImportierenClick()
 void TLabelListeFormVx4::btnLBZuordnungClick()
 {
     // While the label is changed, its entries stay and wait for the save with the logbook.
-    const bool aendern =
-        AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern;
+    const bool aendern = AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern;
     if (!aendern)
         speichernAktion();
     if ((!aendern && AktMode != eLabelListeAnzeigen) || !Ctrl)
