@@ -1,4 +1,5 @@
 #include "data/sqlitedb.h"
+#include "base/DateiOhneLink.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,8 +177,12 @@ QString nebendateiHindernis(const QString &database)
     // The database itself may be reached through a link; the engine then keeps its journal
     // beside the file the link names.
     QStringList orte{database};
-    // A folder there fails in the engine at once; only what an open could wait on is refused.
-    if (art(database, true) == 2 && !QFileInfo(database).isDir())
+    // A folder there fails in the engine at once; only what an open could wait on is refused:
+    // also a "file" of /proc, /sys and their kin, as the readers of files refuse it.
+    const int selbst = art(database, true);
+    qdbase::Deskriptor fd;
+    if ((selbst == 2 && !QFileInfo(database).isDir()) ||
+        (selbst == 1 && qdbase::oeffneNurDatei(database, fd) == qdbase::Lesen::KeineDatei))
         return QStringLiteral("An der Stelle der Datenbank liegt keine gewöhnliche Datei: „") +
                database + QStringLiteral("“.");
     const QString echt = QFileInfo(database).canonicalFilePath();

@@ -637,13 +637,18 @@ bool TLogEinlesenFkt::Execute()
                    istKopierTyp(typ) && !importDatei().isEmpty()) {
             // the bound file has gone, something that is no file took its place, or it cannot
             // be opened as its kind: said once, with its name
-            const QFileInfo info(importDatei());
+            // judged as the readers judge it: an entry of /proc, /sys or /dev is no file
+            const qdbase::Lesen art = [&] {
+                qdbase::Deskriptor fd;
+                return qdbase::oeffneNurDatei(importDatei(), fd);
+            }();
             fehlerText =
-                (!info.exists()   ? QStringLiteral("Die Logbuchdatei „%1“ wurde nicht "
-                                                     "gefunden.")
-                 : !info.isFile() ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die "
-                                                   "eingelesen werden kann.")
-                 : info.size() == 0
+                (art == qdbase::Lesen::Fehlt ? QStringLiteral("Die Logbuchdatei „%1“ wurde "
+                                                              "nicht gefunden.")
+                 : art == qdbase::Lesen::KeineDatei
+                     ? QStringLiteral("Die Logbuchdatei „%1“ ist keine Datei, die eingelesen "
+                                      "werden kann.")
+                 : art == qdbase::Lesen::Ok && QFileInfo(importDatei()).size() == 0
                      ? QStringLiteral("In der Logbuchdatei „%1“ wurde kein QSO gefunden.")
                      : QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt oder kann "
                                       "nicht gelesen werden."))
@@ -902,7 +907,8 @@ bool TLogEinlesenFkt::WaehleQuelle()
 int32_t TLogEinlesenFkt::FrageLogbuchOeffnen()
 {
     const QString alt = qvShortToString(alterDateiName);
-    const bool waehlbar = !alt.isEmpty() && QFileInfo(alt).isFile();
+    // offered again only when a reader would open it
+    const bool waehlbar = !alt.isEmpty() && qdbase::istNurDatei(alt);
     TdbProject *label = oProjecte ? oProjecte->getAktLabel() : nullptr;
     auto &dlg = importDienste().OeffneLogbuchDialog;
     return dlg ? dlg(label ? label : dbProjectFest, waehlbar) : kEinlesenAbbruch;

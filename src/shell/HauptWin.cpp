@@ -283,10 +283,16 @@ bool THauptWin::FormCreate()
     qddata::applyFolderSettings();
     // A restore cut off while it swapped its files is finished or taken back first.
     TBackupRestoreFkt::UnterbrochenenRestoreAbschliessen(dirs.DirDaten);
-    // So is an update cut off while it swapped the program's files.
-    const QString update = qdupdate::schliesseEinspielenAb(oUpdateFkt().StartDir, dirs.DirDaten);
-    if (!update.isEmpty())
-        qdbase::zeigeMeldung(qdbase::MeldungArt::Einfach, update);
+    // So is an update cut off while it swapped the program's files, or the prefix archive's
+    // files in the update folder.
+    QStringList updateOrdner = {oUpdateFkt().StartDir};
+    if (!dirs.DirDaten.isEmpty())
+        updateOrdner << dirs.DirUpdate;
+    for (const QString &o : std::as_const(updateOrdner)) {
+        const QString update = qdupdate::schliesseEinspielenAb(o, dirs.DirDaten);
+        if (!update.isEmpty())
+            qdbase::zeigeMeldung(qdbase::MeldungArt::Einfach, update);
+    }
 
     if (!m_dienste->InitialisiereDatenbanken())
         return false;

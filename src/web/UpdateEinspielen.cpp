@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -53,6 +54,29 @@ QStringList gelisteteKopien(const QString &liste)
         if (!p.isEmpty() && p.endsWith(kBereitEndung) && QDir::isAbsolutePath(p) &&
             QDir::cleanPath(p) == p)
             r << p;
+    }
+    return r;
+}
+
+// The folders a run listed as its own, top first; only folders below one of wurzeln.
+QStringList gelisteteOrdner(const QString &liste, const QStringList &wurzeln)
+{
+    QByteArray inhalt;
+    QStringList r;
+    if (qdbase::leseOhneLink(liste, qdbackup::kJournalHoechstens, inhalt) != qdbase::Lesen::Ok)
+        return r;
+    for (const QByteArray &z : inhalt.split('\n')) {
+        const QString p = QString::fromUtf8(z);
+        if (!p.endsWith(QLatin1Char('/')) || !QDir::isAbsolutePath(p))
+            continue;
+        const QString o = p.chopped(1);
+        if (QDir::cleanPath(o) != o)
+            continue;
+        for (const QString &w : wurzeln)
+            if (!w.isEmpty() && o.startsWith(w) && o.size() > w.size()) {
+                r << o;
+                break;
+            }
     }
     return r;
 }
@@ -111,7 +135,63 @@ void raeumeBereitAuf(const QString &liste, const QStringList &kopien, const QStr
     qddata::entferneDateiSicher(liste);
 }
 
+// The hidden name of an unpacking folder beside ordner, with its random part as muster.
+QString entpackName(const QString &ordner, const QString &muster)
+{
+    const QFileInfo o(QDir::cleanPath(ordner));
+    return o.absolutePath() + QStringLiteral("/.") + o.fileName() +
+           QStringLiteral(".qdentpacken-") + muster;
+}
+
+// The unpacking folders beside ordner that a process killed meanwhile left.
+void raeumeEntpackResteAuf(const QString &ordner)
+{
+    const QFileInfo muster(entpackName(ordner, QStringLiteral("??????")));
+    for (const QFileInfo &fi :
+         QDir(muster.absolutePath())
+             .entryInfoList({muster.fileName()}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        const int fd = ::open(QFile::encodeName(fi.absoluteFilePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(fi.absoluteFilePath()).removeRecursively();
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+TEntpackOrdner::TEntpackOrdner(const QString &ordner)
+    : m_ordner(std::make_unique<QTemporaryDir>(entpackName(ordner, QStringLiteral("XXXXXX"))))
+{
+    if (!m_ordner->isValid())
+        return;
+    m_fd = ::open(QFile::encodeName(m_ordner->path()).constData(),
+                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) {
+        const int nr = errno;
+        m_ordner.reset();
+        errno = nr;
+    }
+}
+
+TEntpackOrdner::~TEntpackOrdner()
+{
+    m_ordner.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool TEntpackOrdner::ok() const
+{
+    return m_ordner && m_ordner->isValid();
+}
+
+QString TEntpackOrdner::pfad() const
+{
+    return ok() ? m_ordner->path() + QLatin1Char('/') : QString();
+}
 
 QString unveraendert(const QString &grund)
 {
@@ -177,14 +257,29 @@ enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDate
         return enumEinspielen::Unveraendert;
     }
     std::vector<qdbackup::Tausch> t;
-    QStringList kopien, neueOrdner;
+    QStringList kopien, neueOrdner, vorab;
     QByteArray text;
     for (const TEinspielDatei &d : dateien) {
         const QString ziel = QDir::cleanPath(d.ziel);
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(ziel).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            fehler = unveraendert(Sprachtext(QStringLiteral("An der Stelle der Datei liegt ein "
+                                                            "Ordner: ")) +
+                                  ziel);
+            return enumEinspielen::Unveraendert;
+        }
         t.push_back({ziel, ziel + kBereitEndung, {}});
         kopien << ziel + kBereitEndung;
         text += (ziel + kBereitEndung).toUtf8() + '\n';
+        for (const QString &o : fehlendeOrdner(ziel))
+            if (!vorab.contains(o))
+                vorab << o;
     }
+    // The folders the run will make, so that a run cut off takes them back too.
+    for (const QString &o : std::as_const(vorab))
+        text += (o + QLatin1Char('/')).toUtf8() + '\n';
     // The list comes first: a run cut off while it stages leaves nothing the next start misses.
     QString grund;
     if (!qddata::schreibeDateiSicher(liste, text, &grund)) {
@@ -248,6 +343,7 @@ QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
     const OrdnerSperre sperre(wurzelVon(progDir));
     if (sperre.belegt())
         return {};
+    raeumeEntpackResteAuf(progDir);
     // A list cut off while it was written never named anything.
     const QFileInfo li(liste);
     for (const QString &n : QDir(li.absolutePath())
@@ -302,7 +398,8 @@ QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir)
         }
     }
     if (!qdbase::existiertOhneLink(journal))
-        raeumeBereitAuf(liste, gelisteteKopien(liste), {}, true);
+        raeumeBereitAuf(liste, gelisteteKopien(liste),
+                        gelisteteOrdner(liste, {wurzelVon(progDir), wurzelVon(datenDir)}), true);
     return text;
 }
 

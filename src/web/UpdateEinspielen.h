@@ -4,9 +4,32 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QTemporaryDir;
+
 namespace qdupdate {
+
+// A folder to unpack an update into, beside ordner under a hidden name; held by this process
+// while it lives and removed with its files then. A process killed meanwhile leaves it to the
+// next start (schliesseEinspielenAb).
+class TEntpackOrdner
+{
+public:
+    explicit TEntpackOrdner(const QString &ordner);
+    ~TEntpackOrdner();
+    TEntpackOrdner(const TEntpackOrdner &) = delete;
+    TEntpackOrdner &operator=(const TEntpackOrdner &) = delete;
+    // False (errno set) when it could not be made.
+    bool ok() const;
+    // Ends in "/".
+    QString pfad() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    int m_fd = -1;
+};
 
 // One file of an update: where it lies now and the file it replaces or adds.
 struct TEinspielDatei
@@ -46,7 +69,8 @@ enum class enumEinspielen : uint8_t {
 enumEinspielen spieleEin(const QString &progDir, const std::vector<TEinspielDatei> &dateien,
                          const TBereitPruefung &pruefe, QString &fehler);
 
-// At start: a run cut off is finished when its journal says every file was swapped, else taken
+// At start: the unpacking folders beside progDir that no process holds go; a run cut off is
+// finished when its journal says every file was swapped, else taken
 // back; its staged copies go. Files below progDir and datenDir only are touched. Answers what
 // the user is told once, empty when no run was cut off or another process still runs one.
 QString schliesseEinspielenAb(const QString &progDir, const QString &datenDir);

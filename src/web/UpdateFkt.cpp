@@ -1,6 +1,7 @@
 #include "web/UpdateFkt.h"
 #include "web/UpdateEinspielen.h"
 
+#include "backup/BackupIntern.h"
 #include "base/DateiOhneLink.h"
 #include "tools/ZipMsgForm.h"
 #include "base/BaseHooks.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <algorithm>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <vector>
@@ -872,7 +875,7 @@ enumEntpacken TUpdateFkt::EntpackeSicher(const QString &archiv, const QString &z
             } else if (r == 0) {
                 break;
             } else {
-                ok = out.write(puffer, r) == r;
+                ok = qdbackup::dateiIO().schreiben(out, puffer, r) == r;
                 d.ItemPosition += r;
                 d.TotalPosition += r;
                 zipMelde(enumZipFortschritt::ProgressUpdate);
@@ -979,8 +982,97 @@ bool TUpdateFkt::LadeDatei(TUpdateRec &U, int32_t minGroesse, bool programm,
     return true;
 }
 
+namespace {
+
+// The folders mkpath makes for ordner, top first.
+QStringList ungemachteOrdner(const QString &ordner)
+{
+    QStringList r;
+    for (QString o = QDir::cleanPath(ordner); !QFileInfo::exists(o);
+         o = QFileInfo(o).absolutePath()) {
+        r.prepend(o);
+        if (QFileInfo(o).absolutePath() == o)
+            break;
+    }
+    return r;
+}
+
+void entferneLeereOrdner(const QStringList &ordner)
+{
+    for (auto it = ordner.crbegin(); it != ordner.crend(); ++it)
+        QDir().rmdir(*it);
+}
+
+} // namespace
+
+enumEntpacken TUpdateFkt::EntpackeGanz(const QString &archiv, const QString &zielOrdner,
+                                       QString &fehlerText, bool &eingespielt,
+                                       const PUpdateZipFortschritt &f)
+{
+    eingespielt = false;
+    const QString basis = mitSchraegstrich(QDir::cleanPath(zielOrdner));
+    // Beside the folder, else beside the update folder.
+    auto t = std::make_unique<qdupdate::TEntpackOrdner>(basis);
+    if (!t->ok() && !m_updateOrdner.isEmpty())
+        t = std::make_unique<qdupdate::TEntpackOrdner>(m_updateOrdner);
+    if (!t->ok()) {
+        fehlerText = qdupdate::unveraendert(
+            Sprachtext(QStringLiteral("Der Ordner zum Entpacken kann nicht angelegt werden (")) +
+            qdbase::dateiFehlerGrund(errno) + QStringLiteral(")."));
+        return enumEntpacken::Fehler;
+    }
+    const QString quelle = t->pfad();
+    const enumEntpacken r = EntpackeSicher(archiv, quelle, fehlerText, f);
+    if (r != enumEntpacken::OK) {
+        // The user is told of the file where it was to go.
+        fehlerText = qdupdate::unveraendert(fehlerText.replace(quelle, basis));
+        return r;
+    }
+    std::vector<qdupdate::TEinspielDatei> dateien;
+    QStringList ordner;
+    QDirIterator it(quelle, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi = it.nextFileInfo();
+        const QString rel = fi.absoluteFilePath().mid(quelle.size());
+        if (fi.isDir() && !fi.isSymLink())
+            ordner << rel;
+        else if (fi.isFile() && !fi.isSymLink())
+            dateien.push_back({fi.absoluteFilePath(), basis + rel});
+    }
+    std::sort(dateien.begin(), dateien.end(),
+              [](const auto &a, const auto &b) { return a.ziel < b.ziel; });
+    // A folder of the archive that holds no file is made before the files go in and goes
+    // again when they cannot.
+    QStringList neu;
+    for (const QString &o : std::as_const(ordner)) {
+        const QString ziel = basis + o;
+        if (std::any_of(dateien.begin(), dateien.end(), [&](const qdupdate::TEinspielDatei &d) {
+                return d.ziel.startsWith(ziel + QLatin1Char('/'));
+            }))
+            continue;
+        const QStringList fehlend = ungemachteOrdner(ziel);
+        errno = 0;
+        if (!QDir().mkpath(ziel) || !QFileInfo(ziel).isDir()) {
+            entferneLeereOrdner(neu);
+            fehlerText = qdupdate::unveraendert(
+                Sprachtext(QStringLiteral("Der Ordner kann nicht angelegt werden (")) +
+                qdbase::dateiFehlerGrund(errno ? errno : EEXIST) + QStringLiteral("): ") + ziel);
+            return enumEntpacken::Fehler;
+        }
+        neu << fehlend;
+    }
+    eingespielt = true;
+    if (qdupdate::spieleEin(basis, dateien, {}, fehlerText) != qdupdate::enumEinspielen::OK) {
+        entferneLeereOrdner(neu);
+        return enumEntpacken::Fehler;
+    }
+    return enumEntpacken::OK;
+}
+
 bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
-                               int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress)
+                               int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress,
+                               bool eigenerOrdner)
 {
     if (abbruch)
         return false;
@@ -992,6 +1084,7 @@ bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, b
     FNewCount = 0;
     QString text;
     enumEntpacken r = enumEntpacken::Fehler;
+    bool eingespielt = false;
     {
         // The classic layout shows the unpacking in the zip window while it runs.
         struct FensterZurueck
@@ -1010,13 +1103,17 @@ bool TUpdateFkt::EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, b
         const QString gepruefte = m_geprueft.take(U.Localname);
         if (gepruefte.isEmpty())
             text = Sprachtext(QStringLiteral("Das Archiv wurde nicht geprüft."));
-        else
+        else if (eigenerOrdner)
             r = EntpackeSicher(gepruefte, basis, text, zipmasterprogress);
+        else
+            r = EntpackeGanz(gepruefte, basis, text, eingespielt, zipmasterprogress);
         QFile::remove(gepruefte);
     }
     if (r != enumEntpacken::OK) {
         melde(f, eUpdateFExpandNichtOK, U.Localname, abbruch);
-        fehler()(Sprachtext(QStringLiteral("Das Update konnte nicht entpackt werden.")) +
+        fehler()((eingespielt ? Sprachtext(QStringLiteral("Das Update wurde nicht installiert."))
+                              : Sprachtext(QStringLiteral("Das Update konnte nicht entpackt "
+                                                          "werden."))) +
                  QStringLiteral(" (") + U.Localname + QStringLiteral(")\n") + text);
         return false;
     }
@@ -1151,7 +1248,7 @@ void TUpdateFkt::LadeDateien(TUpdateCtrlRec &R, const QString &DatenDir,
         if (!LadeDatei(*u, 3000, true, f, abbruch, lAnzByte, progress))
             continue;
         QDir().mkpath(u->Zielordner);
-        bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress);
+        bool ok = EntpackeDatei(*u, f, abbruch, FNewCount, zipmasterprogress, true);
         // Everything goes in together or nothing: a damaged database or a failing disk
         // leaves every file as it was.
         ok = ok && SpieleProgrammEin(u->Zielordner, etc);

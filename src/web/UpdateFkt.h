@@ -194,8 +194,17 @@ private:
     bool LadeDatei(TUpdateRec &U, int32_t minGroesse, bool programm,
                    const PFortschrittUpdateForm &f, bool &abbruch, QLabel *lAnzByte,
                    QProgressBar *progress);
+    // eigenerOrdner: the item's folder is this run's own (a program archive) and takes the
+    // files straight; else they go in through EntpackeGanz.
     bool EntpackeDatei(TUpdateRec &U, const PFortschrittUpdateForm &f, bool &abbruch,
-                       int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress);
+                       int32_t &FNewCount, const PUpdateZipFortschritt &zipmasterprogress,
+                       bool eigenerOrdner = false);
+    // Unpacks the archive into a folder of its own beside zielOrdner (else beside the update
+    // folder), then puts its files into zielOrdner all together or none (qdupdate::spieleEin).
+    // On failure zielOrdner is as before and fehler says so and why; eingespielt tells a
+    // failure after the unpacking.
+    enumEntpacken EntpackeGanz(const QString &archiv, const QString &zielOrdner, QString &fehler,
+                               bool &eingespielt, const PUpdateZipFortschritt &f);
     void KopiereDateien(const QString &sub, const QString &ziel, const QString &quelle,
                         bool &UpdateFehler, QString &UpdateFehlerdir, QString &UpdateZielDir);
     // Puts the unpacked program archive's files in place all together or none: "Daten/" into

@@ -605,3 +605,23 @@ TEST_F(AlteTabelleTest, DamagedTableIsReportedAsDamagedAndNotRetried)
 }
 
 } // namespace tablehardening_test
+
+// A database path on the kernel's views (/proc, /sys) is a regular file of size 0 whose read
+// may block for good: it is refused before the engine opens it, as the file readers refuse it.
+TEST(KernelSicht, ADatabaseOnProcOrSysIsRefusedBeforeTheEngineOpensIt)
+{
+    for (const char *pfad : {"/proc/self/status", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        SCOPED_TRACE(pfad);
+        if (!QFileInfo(QString::fromLatin1(pfad)).isFile())
+            continue; // not offered by this system
+        qdsql::Connection c;
+        try {
+            c.open(QString::fromLatin1(pfad));
+            ADD_FAILURE() << "opened";
+        } catch (const qdsql::DbError &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("keine gewöhnliche Datei")))
+                << qPrintable(e.text());
+        }
+        EXPECT_FALSE(c.isOpen());
+    }
+}

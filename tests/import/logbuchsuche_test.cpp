@@ -270,14 +270,16 @@ TEST_F(LogbuchSuche, AnOwnDataFileTakenOverBecomesTheSource)
     qdlists::stopDatEingabe();
 }
 
-// Re-reading the label's log says the true cause once: a bound log that became a pipe is no
-// readable file (and is not called missing), a family logbook is read where it lies.
+// Re-reading the label's log says the true cause once: a bound log that became a pipe, or a
+// log path on /proc, /sys or /dev, is no readable file (not called missing or empty), a family
+// logbook is read where it lies.
 TEST_F(LogbuchSuche, ReReadNamesTheTrueCause)
 {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
     const QString pipe = d.filePath(QStringLiteral("log.adi"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString keineDatei = QStringLiteral("ist keine Datei, die eingelesen werden kann.");
     const struct
     {
         const char *name;
@@ -286,12 +288,21 @@ TEST_F(LogbuchSuche, ReReadNamesTheTrueCause)
         QString datei;
         QString satz;
     } faelle[] = {
-        {"Pipe", 7, "ADIF", pipe, QStringLiteral("ist keine Datei, die eingelesen werden kann.")},
+        {"Pipe", 7, "ADIF", pipe, keineDatei},
         {"Familie", 9, "OVADEX6", d.path() + QLatin1Char('/'),
          QStringLiteral("muss nicht neu eingelesen werden.")},
+        // the kernel's views report regular files of size 0
+        {"proc", 7, "ADIF", QStringLiteral("/proc/self/status"), keineDatei},
+        {"proc kmsg", 14, "CABRILLO", QStringLiteral("/proc/kmsg"), keineDatei},
+        {"sys", 7, "ADIF", QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"),
+         keineDatei},
+        {"dev", 7, "ADIF", QStringLiteral("/dev/null"), keineDatei},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
+        if (f.datei.startsWith(QLatin1Char('/')) && !f.datei.startsWith(d.path()) &&
+            !QFileInfo::exists(f.datei))
+            continue; // not offered by this system
         const auto setze = [&](TLLogbuch &LL) {
             LL.DateiTyp = f.typ;
             LL.Logbuchprogramm.setStr(QString::fromLatin1(f.programm));

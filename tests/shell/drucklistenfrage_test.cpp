@@ -3,6 +3,7 @@
 // print list keeps its entries.
 #include "base/Dateidialoge.h"
 #include "data/SQLiteDriverListe.h"
+#include "data/sqlitedb.h"
 #include "data/oSetups.h"
 #include "import/ImportFkt.h"
 #include "import/LogbuchZuordnungForm.h"
@@ -240,6 +241,8 @@ public:
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->btnLBZuordnung->isEnabled());
         form->btnLBZuordnung->click();
+        // the binding waits for the form's save
+        form->btnfertigzustartseite->click();
         qdlabel::EntferneEingebetteteLabelListen();
     }
 
@@ -315,6 +318,129 @@ TEST_F(DrucklistenFrage, InTheLabelList)
 TEST_F(DrucklistenFrage, InTheNewerLayoutsChangeForm)
 {
     pruefe(&DrucklistenFrage::bindeImNeuenLayout);
+}
+
+// The log tables and print lists the databases hold, by name.
+QStringList tabellen()
+{
+    QStringList r;
+    for (const auto slot : {eTreiberTabUserLogbuch, eTreiberTabUserTemp}) {
+        qdsql::Connection *con = sqliteDriverListe().connection(slot);
+        if (!con)
+            continue;
+        qdsql::Query q(con);
+        q.setSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+        q.open();
+        for (int i = 0; i < q.rowCount(); ++i) {
+            q.setPosition(i);
+            r << q.value(0).toString();
+        }
+    }
+    r.sort();
+    return r;
+}
+
+// Label › Label-Liste › "Eins" › Ändern › "auswählen ..." › another log: nothing is stored
+// while the list waits in Ändern; "Speichern" is offered, and every way out without it
+// (Schließen › Nein, another label › Nein, Neu) puts the old logbook back whole, the new log
+// and print list gone. "Speichern" stores the new logbook and drops the old tables.
+TEST_F(DrucklistenFrage, AChangeInTheLabelListWaitsForSpeichern)
+{
+    const QMap<QString, Stand> vorher = staende();
+    const TLLogbuch einsVorher = zeile(QStringLiteral("Eins"));
+    const QStringList tabellenVorher = tabellen();
+    enum class Weg { Schliessen, AnderesLabel, Neu, Speichern };
+    for (const Weg weg : {Weg::Schliessen, Weg::AnderesLabel, Weg::Neu, Weg::Speichern}) {
+        SCOPED_TRACE(int(weg));
+        QStringList gefragt;
+        bool geprueft = false;
+        qdtest::ModalAnswer a([&](TqvForm &f) {
+            auto *l = dynamic_cast<TLabelListeFormVx4 *>(&f);
+            if (!l) {
+                const QString text = qdtest::beschriftungen(f);
+                if (text.contains(QStringLiteral("Änderungen speichern?"))) {
+                    gefragt << text;
+                    return f.findChild<QAbstractButton *>("BitBtnNein")->click();
+                }
+                return antworte(f, true);
+            }
+            ASSERT_TRUE(waehle(*l, QStringLiteral("Eins")));
+            l->btnAendernModal->click();
+            l->btnLBZuordnung->click();
+            // waiting: shown, offered for the save, nothing stored
+            EXPECT_TRUE(l->lDatei->text().contains(QStringLiteral("anders.adi")))
+                << qPrintable(l->lDatei->text());
+            EXPECT_TRUE(l->btnSpeichernModal->isEnabled());
+            EXPECT_EQ(staende(), vorher);
+            EXPECT_EQ(zeile(QStringLiteral("Eins")).ImportDatei.str(),
+                      einsVorher.ImportDatei.str());
+            EXPECT_GT(tabellen().size(), tabellenVorher.size());
+            geprueft = true;
+            switch (weg) {
+            case Weg::Schliessen:
+                l->btnabbruchvx4->click();
+                return;
+            case Weg::AnderesLabel:
+                ASSERT_TRUE(waehle(*l, QStringLiteral("Zwei")));
+                break;
+            case Weg::Neu:
+                l->btnNeuModal->click();
+                break;
+            case Weg::Speichern:
+                l->btnSpeichernModal->click();
+                break;
+            }
+            l->btnabbruchvx4->click();
+        });
+        w->Befehl(QStringLiteral("MenueLabelLabelListeClick"));
+        ASSERT_TRUE(geprueft);
+        if (weg != Weg::Speichern) {
+            // Neu asks on leaving about the new label instead
+            EXPECT_EQ(gefragt.size(), 1) << qPrintable(gefragt.join('\n'));
+            EXPECT_EQ(staende(), vorher);
+            const TLLogbuch eins = zeile(QStringLiteral("Eins"));
+            EXPECT_EQ(uint32_t{eins.LBTabelle}, uint32_t{einsVorher.LBTabelle});
+            EXPECT_EQ(uint32_t{eins.QSOTabelle}, uint32_t{einsVorher.QSOTabelle});
+            EXPECT_EQ(tabellen(), tabellenVorher);
+            continue;
+        }
+        EXPECT_TRUE(gefragt.isEmpty()) << qPrintable(gefragt.join('\n'));
+        QMap<QString, Stand> erwartet = vorher;
+        erwartet["Eins"] = Stand{
+            QStringLiteral("anders.adi"), {"SP1ABC", "SP2ABC", "SP3ABC", "SP4ABC", "SP5ABC"}, {}};
+        EXPECT_EQ(staende(), erwartet);
+        // the new log and print list are added; the old ones stay with the copy that names them
+        const TLLogbuch eins = zeile(QStringLiteral("Eins"));
+        QStringList tabellenNachher = tabellenVorher;
+        tabellenNachher << ToDatQSO::LogTabellenName(eins.LBTabelle)
+                        << ToDatQSO::DrucklistenName(eins.QSOTabelle);
+        tabellenNachher.sort();
+        EXPECT_EQ(tabellen(), tabellenNachher);
+    }
+}
+
+// The newer layout's Ändern form: its logbook button stores nothing; Abbrechen puts the old
+// logbook back whole and the new log and print list go.
+TEST_F(DrucklistenFrage, AChangeInTheNewerLayoutsFormWaitsForItsSave)
+{
+    const QMap<QString, Stand> vorher = staende();
+    const QStringList tabellenVorher = tabellen();
+    auto neuesLayout = qdlabel::LabelLayoutVX7().scoped([] { return true; });
+    ASSERT_TRUE(oProjecte->setAktLabel(QStringLiteral("Standard"), QStringLiteral("Eins")));
+    qdtest::ModalAnswer a([&](TqvForm &f) { antworte(f, true); });
+    w->dienste().LabelErstellen(*w, enumLabelErstellen::Aendern, true);
+    QCoreApplication::processEvents();
+    TLabelListeCtrl *ctrl = qdlabel::EingebetteteLabelListe(eLabelListeTypAendern);
+    ASSERT_NE(ctrl, nullptr);
+    auto *form = dynamic_cast<TLabelNeuFormVX7 *>(ctrl->AktForm());
+    ASSERT_NE(form, nullptr);
+    form->btnLBZuordnung->click();
+    EXPECT_EQ(staende(), vorher);
+    EXPECT_GT(tabellen().size(), tabellenVorher.size());
+    form->btnabbruch->click();
+    qdlabel::EntferneEingebetteteLabelListen();
+    EXPECT_EQ(staende(), vorher);
+    EXPECT_EQ(tabellen(), tabellenVorher);
 }
 
 // The copy's label row damaged beside the running program: the labels cannot all be read, so

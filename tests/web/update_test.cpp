@@ -1049,7 +1049,7 @@ TEST_F(ServerFixture, AProgramArchiveGoesInWholeOrNotAtAll)
 
     // A folder where the new program waits for its swap.
     ASSERT_TRUE(QDir().mkpath(upd() + "qardisto.neu"));
-    unveraendert(installiere(), "");
+    unveraendert(installiere(), "An der Stelle der Datei liegt ein Ordner");
     ASSERT_TRUE(QDir(upd() + "qardisto.neu").removeRecursively());
 
     // Another process puts an update into the same folder meanwhile.
@@ -1086,6 +1086,109 @@ TEST_F(ServerFixture, AProgramArchiveGoesInWholeOrNotAtAll)
             break;
         }
         unveraendert(l, "Lese- oder Schreibfehler des Datenträgers");
+    }
+}
+
+// A data archive (templates, help, prefix data) goes in whole or not at all: a folder in the
+// way of one file, or the disk failing at any write or rename of the unpacking and the swap,
+// leaves the target folder as it was, with no leftover beside it and one message that says so
+// and why.
+TEST_F(ServerFixture, ADataArchiveGoesInWholeOrNotAtAll)
+{
+    const QByteArray z =
+        baueZip(dir.file("d.zip"),
+                {{"a.qdv", "neu a"}, {"b.qdv", "neu b"}, {"lib/c.qdv", "neu c"}, {"leer/", ""}});
+    struct Fall
+    {
+        TUpdateRec TUpdateRecs::*item;
+        QByteArray pfad;
+        QString ziel;
+        int nr; // how the disk fails
+        const char *grund;
+    } faelle[] = {
+        {&TUpdateRecs::UVorlagen, "/download/vx6vorlagen.zip", oUpdateFkt().StartDir, EIO,
+         "Lese- oder Schreibfehler des Datenträgers"},
+        {&TUpdateRecs::UHilfe, "/download/proghilfeqd6.zip", oUpdateFkt().StartDir, ENOSPC,
+         "Der Datenträger ist voll"},
+        {&TUpdateRecs::UPrefix, "/download/vx6prefix-.zip", upd(), EIO,
+         "Lese- oder Schreibfehler des Datenträgers"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.pfad.constData());
+        const QString ziel = f.ziel;
+        const auto installiere = [&] {
+            biete(f.pfad, z);
+            TUpdateCtrlRec r = rec(f.item, z.size());
+            Lauf l;
+            fehler.clear();
+            lade(r, l);
+            return (r.U.*f.item).letztesDatum == oDates().Today();
+        };
+        const auto alt = [&] {
+            return lies(ziel + "a.qdv") == "alt a" && !QFileInfo::exists(ziel + "lib") &&
+                   !QFileInfo::exists(ziel + "leer");
+        };
+        const auto ohneReste = [&] {
+            for (const QString &o : {ziel, QFileInfo(QDir::cleanPath(ziel)).absolutePath() + "/"})
+                for (const QString &n :
+                     QDir(o).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                    EXPECT_FALSE(n.contains(".qdneu") || n.contains(".qdalt") ||
+                                 n.contains(".qdupdate") || n.contains("qdentpacken"))
+                        << qPrintable(o + n);
+        };
+        const auto unveraendert = [&](bool installiert, const char *grund) {
+            EXPECT_FALSE(installiert);
+            EXPECT_TRUE(alt());
+            ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('\n'));
+            EXPECT_TRUE(fehler[0].contains("unverändert")) << qPrintable(fehler[0]);
+            EXPECT_TRUE(fehler[0].contains(grund)) << qPrintable(fehler[0]);
+            EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
+            ohneReste();
+        };
+        schreibe(ziel + "a.qdv", "alt a");
+
+        // A folder where the second file goes.
+        QFile::remove(ziel + "b.qdv");
+        ASSERT_TRUE(QDir().mkpath(ziel + "b.qdv"));
+        unveraendert(installiere(), "An der Stelle der Datei liegt ein Ordner");
+        ASSERT_TRUE(QDir(ziel + "b.qdv").removeRecursively());
+        schreibe(ziel + "b.qdv", "alt b");
+
+        // The disk refuses the n-th write or rename and every one after it.
+        auto &io = qdbackup::dateiIO();
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            int aufrufe = 0;
+            const auto s1 = io.umbenennen.scoped(
+                [&, echt = io.umbenennen](const QString &von, const QString &nach) {
+                    if (++aufrufe < n)
+                        return echt(von, nach);
+                    errno = f.nr;
+                    return false;
+                });
+            const auto s2 = io.schreiben.scoped(
+                [&, echt = io.schreiben](QIODevice &d, const char *p, int64_t m) {
+                    if (++aufrufe < n)
+                        return echt(d, p, m);
+                    errno = f.nr;
+                    return int64_t(-1);
+                });
+            const bool installiert = installiere();
+            if (aufrufe < n) {
+                // Past the last write and rename: the archive went in whole.
+                EXPECT_TRUE(installiert);
+                EXPECT_TRUE(fehler.isEmpty()) << qPrintable(fehler.join('\n'));
+                EXPECT_EQ(lies(ziel + "a.qdv"), "neu a");
+                EXPECT_EQ(lies(ziel + "b.qdv"), "neu b");
+                EXPECT_EQ(lies(ziel + "lib/c.qdv"), "neu c");
+                EXPECT_TRUE(QFileInfo(ziel + "leer").isDir());
+                ohneReste();
+                EXPECT_GT(n, 6);
+                break;
+            }
+            unveraendert(installiert, f.grund);
+        }
+        ASSERT_TRUE(QDir(ziel + "lib").removeRecursively() && QDir(ziel).rmdir("leer"));
     }
 }
 

@@ -23,6 +23,7 @@ namespace qdlabel {
 class TLabelMaskenEditorLayoutCtrl;
 class TLabelMaskenEditorQD3Ctrl;
 class TLabelMaskenEditorQD4Ctrl;
+struct TLogbuchStand;
 class TQvBlatt;
 class TQvShape;
 struct TZwischenablage;
@@ -411,8 +412,7 @@ public:
     void zeigeGespeichertWennVerworfen();
     // The label row as stored, and the tables of the pending logbook change, from the first
     // logbook change since the last save.
-    struct TLogbuchVorher;
-    std::shared_ptr<TLogbuchVorher> logbuchVorher_, logbuchNeu_;
+    std::shared_ptr<TLogbuchStand> logbuchVorher_, logbuchNeu_;
     // After a save under another name that failed: the key of the label saved from followed by
     // the key the user typed, offered again on the next try.
     QString speichernUnterVersuch_;

@@ -11,6 +11,7 @@
 #include "label/elements/QvBlatt.h"
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelFkt.h"
+#include "label/formats/LogbuchStand.h"
 #include "qso/dbQSO.h"
 #include "platform/windowmessages.h"
 #include "projects/FelderLogStatTypen.h"
@@ -268,72 +269,15 @@ void TLabelMaskenEditorCtrl::DruckVorschau(TQvBlatt &)
     HauptWinMeldung()(qdplatform::qdmsg::DruckeSeite, 0);
 }
 
-struct TLabelMaskenEditorCtrl::TLogbuchVorher
-{
-    std::unique_ptr<TRecLabel> zeile = std::make_unique<TRecLabel>();
-    // the log table and print list the row names, held while this lives: no import drops
-    // what a cancel puts back
-    uint32_t log = 0, liste = 0;
-    TLogbuchVorher() = default;
-    TLogbuchVorher(const TLogbuchVorher &) = delete;
-    TLogbuchVorher &operator=(const TLogbuchVorher &) = delete;
-    ~TLogbuchVorher() { ToDatQSO::HalteTabellen(log, liste, false); }
-};
-
-namespace {
-
-// The row's buffer as it is now, with its tables held.
-std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> stand(TdbProject &label)
-{
-    auto v = std::make_shared<TLabelMaskenEditorCtrl::TLogbuchVorher>();
-    label.getRecLabel(*v->zeile);
-    TLLogbuch LL;
-    label.getLL_(LL);
-    v->log = LL.LBTabelle;
-    v->liste = LL.QSOTabelle;
-    ToDatQSO::HalteTabellen(v->log, v->liste, true);
-    return v;
-}
-
-// Gives back the hold on v's tables and drops them where no label names them any more.
-void gibFrei(std::shared_ptr<TLabelMaskenEditorCtrl::TLogbuchVorher> &v)
-{
-    if (!v)
-        return;
-    const uint32_t log = std::exchange(v->log, 0), liste = std::exchange(v->liste, 0);
-    v.reset();
-    ToDatQSO::HalteTabellen(log, liste, false);
-    TLabelFkt::LoescheUnbenannteTabellen(log, liste);
-}
-
-// Puts the row's buffer back as v holds it; the tables the buffer named instead go unless a
-// label or a hold keeps them. Nothing is written.
-void stelleWiederHer(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
-{
-    TLLogbuch neu;
-    label.getLL_(neu);
-    label.setRecLabel(*v.zeile);
-    TLabelFkt::LoescheUnbenannteTabellen(neu.LBTabelle, neu.QSOTabelle);
-}
-
-bool gleicheZeile(TdbProject &label, const TLabelMaskenEditorCtrl::TLogbuchVorher &v)
-{
-    auto jetzt = std::make_unique<TRecLabel>();
-    label.getRecLabel(*jetzt);
-    return std::memcmp(jetzt.get(), v.zeile.get(), sizeof(TRecLabel)) == 0;
-}
-
-} // namespace
-
 void TLabelMaskenEditorCtrl::VerwirfLogbuchAenderung()
 {
     const bool warGehalten = bool(logbuchVorher_);
     if (logbuchVorher_ && dbLabel) {
         dbLabel->halteAenderungenZurueck(false);
-        stelleWiederHer(*dbLabel, *logbuchVorher_);
+        stelleLogbuchStandWiederHer(*dbLabel, *logbuchVorher_);
     }
     logbuchVorher_.reset();
-    gibFrei(logbuchNeu_);
+    gibLogbuchStandFrei(logbuchNeu_);
     // a format chosen before the change still waits for the save
     if (warGehalten)
         HalteOffeneAenderungen();
@@ -342,7 +286,7 @@ void TLabelMaskenEditorCtrl::VerwirfLogbuchAenderung()
 void TLabelMaskenEditorCtrl::LogbuchAenderungUebernehmen()
 {
     const bool warGehalten = bool(logbuchVorher_);
-    gibFrei(logbuchVorher_);
+    gibLogbuchStandFrei(logbuchVorher_);
     logbuchNeu_.reset();
     if (warGehalten)
         HalteOffeneAenderungen();
@@ -357,7 +301,7 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     // Nothing is stored before the user finished, neither by the count of the print list nor
     // by the run: the row's buffer as it is now, a format chosen before included.
     dbLabel->halteAenderungenZurueck(true);
-    std::shared_ptr<TLogbuchVorher> vorher = stand(*dbLabel);
+    std::shared_ptr<TLogbuchStand> vorher = logbuchStand(*dbLabel);
     HalteOffeneAenderungen();
     if (!DrucklisteLeerenFrage(*dbLabel))
         return false;
@@ -381,18 +325,18 @@ bool TLabelMaskenEditorCtrl::LogbuchAendern(TQvBlatt &blatt, QString &logName)
     }
     if (!gebunden || abgebrochen) {
         // cancelled: the label, its design and its print list as they were
-        if (abgebrochen || !gleicheZeile(*dbLabel, *vorher))
-            stelleWiederHer(*dbLabel, *vorher);
+        if (abgebrochen || !gleicherLogbuchStand(*dbLabel, *vorher))
+            stelleLogbuchStandWiederHer(*dbLabel, *vorher);
         gebunden = false;
     } else {
         // the new tables stay held until the change is saved or put back
-        std::shared_ptr<TLogbuchVorher> neu = stand(*dbLabel);
+        std::shared_ptr<TLogbuchStand> neu = logbuchStand(*dbLabel);
         if (!logbuchVorher_) {
             logbuchVorher_ = vorher;
         } else {
             // a change on top of one not saved: its tables are no longer needed
             vorher.reset();
-            gibFrei(logbuchNeu_);
+            gibLogbuchStandFrei(logbuchNeu_);
         }
         logbuchNeu_ = neu;
         AktElementInEigenschaften();

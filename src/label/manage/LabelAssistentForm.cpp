@@ -964,14 +964,12 @@ void TLabelAssistentForm::btnLBZuordnungClick()
     if (AktMode != eLabelListeAnzeigen)
         return;
     const qdlabel::TFormInaktiv inaktiv(this);
-    // The design goes along so that its placeholders follow the new logbook.
-    qdlabel::TQvLabelPanel blatt;
-    blatt.dpix = 10;
-    if (TdbProject *db = Ctrl->dbLabel(); db && db->FindeGruppeName(aktgruppe, aktname, 0))
-        qdlabel::LabelBlattFkt().LoadLabel(blatt, nullptr, *db, false);
-    Ctrl->LogbuchZuordnung(aktgruppe, aktname, blatt);
+    // The design's placeholders follow the new logbook; the change waits for the save.
+    const bool gewechselt = Ctrl->LogbuchZuordnung(aktgruppe, aktname);
     UpdateLabels();
     SetMode(eLabelListeResetAendern);
+    if (gewechselt)
+        DatenGeaendert();
 }
 
 void TLabelAssistentForm::btnBearbeitenClick()

@@ -12,6 +12,9 @@
 #include "label/formats/LabelBlattFkt.h"
 #include "label/formats/LabelEtikettenEingFkt.h"
 #include "label/formats/LabelVorlageAnpassung.h"
+#include "label/formats/LabelPanel.h"
+#include "label/formats/LogbuchStand.h"
+#include "label/designer/LabelPlatzhalterZuordnung.h"
 #include "label/formats/dbEtikKarte.h"
 #include "label/manage/LabelDialoge.h"
 #include "label/manage/LabelListeAnsicht.h"
@@ -56,6 +59,7 @@ TLabelListeCtrl::TLabelListeCtrl(enumLabelListeTyp typ, const QString &ueblabel,
 TLabelListeCtrl::~TLabelListeCtrl()
 {
     DestroyForm();
+    VerwirfLogbuchAenderung();
     dblabel.reset();
     if (oLabelFkt)
         oLabelFkt->Entferne_Dateien();
@@ -111,6 +115,10 @@ void TLabelListeCtrl::InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode,
     R.PHMaxNr = 52;
     if (!dblabel)
         return;
+    // a waiting logbook change stays only while its label is changed on
+    const bool logbuch = Mode == eLabelListeResetAendern && LogbuchAenderungOffen(Gruppe, Name);
+    if (!logbuch)
+        VerwirfLogbuchAenderung();
     if (Mode == eLabelListeResetNeu) {
         VorlageName.clear();
         VorlageGruppe.clear();
@@ -146,6 +154,8 @@ void TLabelListeCtrl::InitDatenRec(TLabelListeRec &R, enumLabelListeMode Mode,
     R.emailtyp_b = dblabel->EMailTyp();
     R.eNichtanzeigen_checked = dblabel->nichtanzeigen();
     R.lVorlage_text_ = qdlabel::LabelKey(VorlageGruppe, VorlageName).trimmed();
+    if (logbuch)
+        logbuchFelder(R);
     SetFormatText(R);
 }
 
@@ -160,6 +170,8 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
     const bool neu = Mode == eLabelListeSpeichereNeu;
     const bool kopie = Mode == eLabelListeSpeichereKopie;
     const bool umbenannt = !neu && !kopie && (g != altG || n != altN);
+    // a logbook change waiting for this save is stored with it
+    const bool logbuch = !neu && !kopie && LogbuchAenderungOffen(altG, altN);
 
     if (kopie) {
         // A copy takes every row of the design and a note of its own, under a free name.
@@ -235,6 +247,8 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
                     !dblabel->FindeGruppeName(altG, altN, 0))
                     return false;
             }
+            if (logbuch)
+                dblabel->setRecLabel(*logbuchNeu_->zeile);
             uebernimm();
             if (!dblabel->Change(eDBChangeStd))
                 return false;
@@ -245,6 +259,12 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
                 if (!dblabel->Change(eDBChangeStd))
                     return false;
             }
+            // the design re-mapped to the new logbook's fields
+            if (logbuch && logbuchEntwurf_ &&
+                (!dblabel->FindeGruppeName(g, n, 0) ||
+                 !qdlabel::LabelBlattFkt().SaveLabel(*logbuchEntwurf_, *dblabel, nullptr,
+                                                     &ursache)))
+                return false;
             return true;
         },
         grund);
@@ -270,6 +290,14 @@ bool TLabelListeCtrl::SpeichereDatenRec(TLabelListeRec &R, enumLabelListeMode Mo
             dblabel->setRecLabel(*zeileVorher); // not readable yet: the row as it was read
         nachher.verwerfen();
         return false;
+    }
+    if (logbuch) {
+        // the old log and print list go unless a label still names them
+        logbuchNeu_.reset();
+        logbuchEntwurf_.reset();
+        qddata::DbMeldungenHalten nachher;
+        qdlabel::gibLogbuchStandFrei(logbuchVorher_);
+        nachher.verwerfen();
     }
     R.eName_text = n;
     dblabel->FindeGruppeName(g, n, 0);
@@ -546,13 +574,124 @@ void TLabelListeCtrl::Notizen(const QString &G, const QString &N)
     }
 }
 
-bool TLabelListeCtrl::LogbuchZuordnung(const QString &G, const QString &N,
-                                       qdlabel::TQvContainer &LabelBlatt)
+bool TLabelListeCtrl::LogbuchAenderungOffen(const QString &G, const QString &N) const
 {
-    if (!dblabel || !oLabelFkt || !dblabel->FindeGruppeName(G, N, 0) ||
-        !qdlabel::DrucklisteLeerenFrage(*dblabel))
+    if (!logbuchNeu_ || !logbuchVorher_)
         return false;
-    return oLabelFkt->LogbuchZuordnung(dblabel.get(), LabelBlatt);
+    const TRecLabel &z = *logbuchVorher_->zeile;
+    return z.Gruppe.str().trimmed() == G.trimmed() && z.Name.str().trimmed() == N.trimmed();
+}
+
+void TLabelListeCtrl::logbuchFelder(TLabelListeRec &R) const
+{
+    if (!logbuchNeu_ || !dblabel)
+        return;
+    // read through the row buffer, which is the stored row again afterwards
+    auto jetzt = std::make_unique<TRecLabel>();
+    dblabel->getRecLabel(*jetzt);
+    dblabel->setRecLabel(*logbuchNeu_->zeile);
+    TLLogbuch LL;
+    dblabel->getLL_(LL);
+    dblabel->setRecLabel(*jetzt);
+    R.llogbuch_text = LL.Logbuchprogramm.str();
+    R.lDatei_text = LL.ImportDatei.str();
+    R.Dateityp_b = LL.DateiTyp;
+}
+
+void TLabelListeCtrl::VerwirfLogbuchAenderung()
+{
+    if (!logbuchVorher_)
+        return;
+    // the row buffer is the stored row; only the new tables go
+    logbuchVorher_.reset();
+    qdlabel::gibLogbuchStandFrei(logbuchNeu_);
+    logbuchEntwurf_.reset();
+}
+
+bool TLabelListeCtrl::LogbuchZuordnung(const QString &G, const QString &N)
+{
+    if (!oLabelFkt)
+        return false;
+    return aendereLogbuch(
+        G, N,
+        [this](bool &abgebrochen) {
+            bool gebunden = false;
+            // a cancelled re-mapping puts the whole change back
+            const qdlabel::TAbbruchNimmtZurueck zurueck;
+            qdlabel::TQvLabelPanel leer;
+            oLabelFkt->LogbuchZuordnung(dblabel.get(), logbuchEntwurf_ ? *logbuchEntwurf_ : leer,
+                                        &gebunden, &abgebrochen);
+            return gebunden;
+        },
+        true);
+}
+
+bool TLabelListeCtrl::aendereLogbuch(const QString &G, const QString &N,
+                                     const std::function<bool(bool &abgebrochen)> &lauf,
+                                     bool mitEntwurf)
+{
+    if (!dblabel)
+        return false;
+    // a change of another label waiting still is put back first
+    const bool aufgesetzt = LogbuchAenderungOffen(G, N);
+    if (!aufgesetzt)
+        VerwirfLogbuchAenderung();
+    if (!dblabel->FindeGruppeName(G, N, 0))
+        return false;
+    if (!aufgesetzt) {
+        if (mitEntwurf) {
+            // the design the placeholders are re-mapped in, as stored
+            auto entwurf = std::make_unique<qdlabel::TQvLabelPanel>();
+            entwurf->dpix = 10;
+            if (qdlabel::LabelBlattFkt().LoadLabel(*entwurf, nullptr, *dblabel, false) ==
+                qdlabel::TLadeErgebnis::Geladen)
+                logbuchEntwurf_ = std::move(entwurf);
+        }
+        // another logbook empties the print list of the stored label
+        if (!dblabel->FindeGruppeName(G, N, 0) || !qdlabel::DrucklisteLeerenFrage(*dblabel)) {
+            logbuchEntwurf_.reset();
+            return false;
+        }
+    }
+    // The run and the re-mapping keep the row in its buffer: nothing is stored before the save.
+    auto gespeichert = std::make_unique<TRecLabel>();
+    dblabel->getRecLabel(*gespeichert);
+    if (aufgesetzt)
+        dblabel->setRecLabel(*logbuchNeu_->zeile);
+    std::shared_ptr<qdlabel::TLogbuchStand> vorher = qdlabel::logbuchStand(*dblabel);
+    dblabel->halteAenderungenZurueck(true);
+    bool abgebrochen = false;
+    bool gebunden = false;
+    try {
+        gebunden = lauf(abgebrochen);
+    } catch (...) {
+        dblabel->halteAenderungenZurueck(false);
+        qdlabel::stelleLogbuchStandWiederHer(*dblabel, *vorher);
+        dblabel->setRecLabel(*gespeichert);
+        throw;
+    }
+    dblabel->halteAenderungenZurueck(false);
+    if (!gebunden || abgebrochen) {
+        // the tables the run built go; a change waiting before stays
+        if (abgebrochen || !qdlabel::gleicherLogbuchStand(*dblabel, *vorher))
+            qdlabel::stelleLogbuchStandWiederHer(*dblabel, *vorher);
+        dblabel->setRecLabel(*gespeichert);
+        if (!aufgesetzt)
+            logbuchEntwurf_.reset();
+        return false;
+    }
+    std::shared_ptr<qdlabel::TLogbuchStand> neu = qdlabel::logbuchStand(*dblabel);
+    if (!aufgesetzt) {
+        logbuchVorher_ = std::move(vorher);
+    } else {
+        // a change on top of one not saved: its tables are no longer needed
+        vorher.reset();
+        qdlabel::gibLogbuchStandFrei(logbuchNeu_);
+    }
+    logbuchNeu_ = std::move(neu);
+    // the buffer is the stored row again: what reads the label meanwhile reads it as stored
+    dblabel->setRecLabel(*gespeichert);
+    return true;
 }
 
 void TLabelListeCtrl::Neu(bool vonLabelListe)
@@ -579,19 +718,39 @@ bool TLabelListeCtrl::HoleVorlage(TLabelListeRec &R)
 
 bool TLabelListeCtrl::LogbuchZuordnungName(TLabelListeRec &R)
 {
-    // another logbook empties the print list of a stored label
-    if (!oImportFkt || (dblabel && !qdlabel::DrucklisteLeerenFrage(*dblabel)))
+    if (!oImportFkt || !dblabel)
         return false;
-    return oImportFkt->ZuordnungLogbuchName(nullptr, R.llogbuch_text, R.lDatei_text, R.Dateityp_b,
-                                            dblabel.get());
+    // the label the form stands on; its change waits for the save as in the label list
+    const QString G = dblabel->Gruppe().trimmed(), N = dblabel->Name().trimmed();
+    TLabelListeRec ueb = R;
+    if (!aendereLogbuch(
+            G, N,
+            [&](bool &) {
+                return oImportFkt->ZuordnungLogbuchName(nullptr, ueb.llogbuch_text, ueb.lDatei_text,
+                                                        ueb.Dateityp_b, dblabel.get());
+            },
+            false))
+        return false;
+    logbuchFelder(R);
+    return true;
 }
 
 bool TLabelListeCtrl::TestLogbuch()
 {
     if (!dblabel)
         return false;
+    // a logbook change waiting for the save is the logbook the label is saved with
+    const bool wartet =
+        LogbuchAenderungOffen(dblabel->Gruppe().trimmed(), dblabel->Name().trimmed());
+    auto jetzt = std::make_unique<TRecLabel>();
+    if (wartet) {
+        dblabel->getRecLabel(*jetzt);
+        dblabel->setRecLabel(*logbuchNeu_->zeile);
+    }
     QStringList felder;
     dblabel->getMatchItems(felder, false, feldOptionBit(eProjectFeldKlein), false, false);
+    if (wartet)
+        dblabel->setRecLabel(*jetzt);
     return !felder.isEmpty();
 }
 
@@ -873,12 +1032,15 @@ void TLabelListeCtrl::LogbuchZuordnungVXName(TLabelListeRec &R, const QString &v
     QString name = auf >= 0 && zu > auf ? vxLogname.mid(auf + 1, zu - auf - 1) : QString();
     if (name.length() == 4)
         name = QStringLiteral("LB60") + name + QStringLiteral(".DAT");
-    oLogbuchZuordnungFkt().ChangeLabel(dblabel.get(), name);
-    TLLogbuch LL;
-    dblabel->getLL_(LL);
-    R.llogbuch_text = LL.Logbuchprogramm.str();
-    R.lDatei_text = LL.ImportDatei.str();
-    R.Dateityp_b = LL.DateiTyp;
+    // waits for the save as every logbook change of the label dialogs
+    if (aendereLogbuch(
+            dblabel->Gruppe().trimmed(), dblabel->Name().trimmed(),
+            [&](bool &) {
+                oLogbuchZuordnungFkt().ChangeLabel(dblabel.get(), name);
+                return true;
+            },
+            false))
+        logbuchFelder(R);
 }
 
 void TLabelListeCtrl::ErstelleListeEMailPlatzhalter(QStringList &ts)

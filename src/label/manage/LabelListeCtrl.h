@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QTreeWidget;
@@ -30,6 +31,8 @@ enum enumLabelListeMode : uint8_t {
 namespace qdlabel {
 // The newer layout's switch as the label screens see it: off in this program; tests turn it on.
 qdbase::Seam<bool()> &LabelLayoutVX7();
+class TQvLabelPanel;
+struct TLogbuchStand;
 } // namespace qdlabel
 
 struct TLabelListeRec
@@ -103,8 +106,16 @@ public:
     bool HoleKarte(TLabelListeRec &R);
     // The print options dialog of the label (its notes and e-mail texts).
     void Notizen(const QString &G, const QString &N);
-    // Binds the label to another logbook; LabelBlatt takes its design for the re-mapping.
-    bool LogbuchZuordnung(const QString &G, const QString &N, qdlabel::TQvContainer &LabelBlatt);
+    // Binds the label to another logbook. The change waits for the save of the label's
+    // change (SpeichereDatenRec), which stores the new log, print list and re-mapped design
+    // with the row in one commit; until then the stored label keeps its own, and every other
+    // way on puts the change back. True when the change waits.
+    bool LogbuchZuordnung(const QString &G, const QString &N);
+    // Whether a logbook change of the label G/N waits for the save.
+    bool LogbuchAenderungOffen(const QString &G, const QString &N) const;
+    // Puts a waiting logbook change back: the stored label stays whole, the new log and print
+    // list go.
+    void VerwirfLogbuchAenderung();
     void Neu(bool vonLabelListe);
     // The template picker for a new label; a choice goes through PostHoleVorlage. True on a
     // choice.
@@ -173,4 +184,15 @@ private:
                     void (TLabelListeCtrl::*post)(TLabelListeRec &, const QString &));
 
     std::unique_ptr<TdbProject> dblabel;
+    // A logbook change waiting for the save: the stored row with its tables, the new row with
+    // its tables, and the design re-mapped to the new logbook's fields.
+    std::shared_ptr<qdlabel::TLogbuchStand> logbuchVorher_, logbuchNeu_;
+    std::unique_ptr<qdlabel::TQvLabelPanel> logbuchEntwurf_;
+    // The waiting change's logbook into R.
+    void logbuchFelder(TLabelListeRec &R) const;
+    // Runs lauf (true: bound, abgebrochen: the user cancelled) on the label G/N held in its
+    // buffer and keeps what it bound as the waiting change; mitEntwurf: the stored design goes
+    // along for the re-mapping.
+    bool aendereLogbuch(const QString &G, const QString &N,
+                        const std::function<bool(bool &abgebrochen)> &lauf, bool mitEntwurf);
 };

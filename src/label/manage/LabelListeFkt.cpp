@@ -425,7 +425,8 @@ enumLabelImport TLabelListeFkt::ImportiereDatei(TdbProject *dbLabel, const QStri
     while (test.FindeGruppeName(gruppe, kandidat, 0)) {
         if (++i > kMaxImportNr)
             return enumLabelImport::KeinFreierName;
-        kandidat = (kandidat.left(13) + QStringLiteral("_Neu") +
+        // each try numbers the imported name, not the taken candidate before it
+        kandidat = (name.left(13) + QStringLiteral("_Neu") +
                     QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')))
                        .left(20);
     }

@@ -785,15 +785,32 @@ void TLabelListeFormVx4::btnImportierenClick()
 
 void TLabelListeFormVx4::btnLBZuordnungClick()
 {
-    speichernAktion();
-    if (AktMode != eLabelListeAnzeigen || !Ctrl)
+    // While the label is changed, its entries stay and wait for the save with the logbook.
+    const bool aendern = AktMode == eLabelListeResetAendern || AktMode == eLabelListeChangedAendern;
+    if (!aendern)
+        speichernAktion();
+    if ((!aendern && AktMode != eLabelListeAnzeigen) || !Ctrl)
         return;
-    Ctrl->LogbuchZuordnung(aktgruppe, aktname, LabelUntergrund->Blatt());
+    TLabelListeRec R;
+    DatenAusForm(R);
+    const bool gewechselt = Ctrl->LogbuchZuordnung(aktgruppe, aktname);
     raise();
     activateWindow();
-    UpdateLabels();
-    waehle(aktgruppe, aktname);
-    SetzeModus(eLabelListeResetAendern);
+    if (!aendern) {
+        waehle(aktgruppe, aktname);
+        SetzeModus(eLabelListeResetAendern);
+        DatenAusForm(R);
+    }
+    if (!gewechselt)
+        return;
+    // The new logbook is shown and stored by "Speichern"; leaving without it puts it back.
+    TLabelListeRec neu;
+    Ctrl->InitDatenRec(neu, eLabelListeResetAendern, aktgruppe, aktname);
+    R.llogbuch_text = neu.llogbuch_text;
+    R.lDatei_text = neu.lDatei_text;
+    R.Dateityp_b = neu.Dateityp_b;
+    DatenInForm(R);
+    DatenGeaendert();
 }
 
 void TLabelListeFormVx4::btnEtiketteClick()

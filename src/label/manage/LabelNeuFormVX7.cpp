@@ -934,12 +934,9 @@ void TLabelNeuFormVX7::btnLBZuordnungClick()
     pForm->setEnabled(false);
     const bool ok = Ctrl->LogbuchZuordnungName(R);
     pForm->setEnabled(true);
-    if (ok) {
+    if (ok)
         offen[3] = false;
-        DatenInForm(R);
-        // The binding belongs to the stored row.
-        Ctrl->SpeichereDatenRec(R, eLabelListeSpeichereAendern);
-    }
+    // the binding waits for the save, which stores it with the label
     SetMode(eLabelListeResetAendern);
     DatenGeaendert();
 }

@@ -517,7 +517,7 @@ TEST_F(LabelListeTest, ExportWritesOneRecordAndImportRenamesOnAClash)
     EXPECT_EQ(G, QStringLiteral("Test"));
     EXPECT_EQ(N, QStringLiteral("Karte_Neu001"));
     ASSERT_EQ(f.ImportiereDatei(db, datei, G, N), enumLabelImport::Importiert);
-    EXPECT_EQ(N, QStringLiteral("Karte_Neu001_Neu002"));
+    EXPECT_EQ(N, QStringLiteral("Karte_Neu002"));
 
     // A long name is cut to 13 characters before the number.
     auto lang = neuesLabel(QStringLiteral("Test"), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));

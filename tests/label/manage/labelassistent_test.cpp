@@ -195,10 +195,10 @@ TEST_F(Assistent, ShortModeEndsOnTheLogbookPage)
         f.btnweiter->click();
         EXPECT_EQ(seite(f), QStringLiteral("tabauswahllog"));
         EXPECT_EQ(f.btnweiter->text(), QStringLiteral("Fertigstellen"));
-        // The binding stores the label first and edits it afterwards.
+        // The binding stores the label first; the logbook waits for "Fertigstellen".
         f.btnLBZuordnung->click();
         EXPECT_EQ(bindungen, 1);
-        EXPECT_EQ(f.AktMode, eLabelListeResetAendern);
+        EXPECT_EQ(f.AktMode, eLabelListeChangedAendern);
         EXPECT_EQ(f.lLogbuch->text(), QStringLiteral("OVADEX6"));
         EXPECT_EQ(f.btnLBZuordnung->text(), QStringLiteral("anderes Logbuch zuordnen"));
         f.btnweiter->click();

@@ -494,6 +494,25 @@ TEST_F(LabelListePlatte, ImportIsWholeOrNothingWithOneMessage)
     });
 }
 
+// Label list > "Importieren" of one exchange file three times: each import numbers the label's
+// own name, so the suffixes never pile up.
+TEST_F(LabelListePlatte, ImportingOneFileAgainNumbersTheNameAfresh)
+{
+    const QString datei = dir.path() + QStringLiteral("karte.qd3");
+    ASSERT_TRUE(oLabelListeFkt().ExportiereDatei(label.get(), kTest, kKarte, datei));
+    auto wahl = LabelAustauschDatei().scoped([&](bool, const QString &) { return datei; });
+    inListe([&](TLabelListeFormVx4 &f) {
+        for (int i = 0; i < 3; ++i) {
+            waehle(f, kKarte);
+            f.btnImportierenModal->click();
+        }
+    });
+    EXPECT_TRUE((boxen + meldungen).isEmpty()) << qPrintable((boxen + meldungen).join('\n'));
+    for (const char *n : {"Karte_Neu001", "Karte_Neu002", "Karte_Neu003"})
+        EXPECT_EQ(zeilen(kTest, QString::fromLatin1(n)), 1) << n;
+    EXPECT_EQ(zeilen(kTest, QStringLiteral("Karte_Neu001_Neu002")), 0);
+}
+
 // Label list > "Importieren" of something that is no file (a named pipe nobody writes into):
 // nothing is read, nothing added, and one message says that it is no exchange file.
 TEST_F(LabelListePlatte, ImportOfAPipeDoesNotWaitAndAddsNothing)

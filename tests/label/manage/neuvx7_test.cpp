@@ -137,6 +137,8 @@ TEST_F(NeuVx7, NewLabelEqualsOneTheControllerStores)
     R.lKarte_text_ = karte;
     ASSERT_TRUE(ref.SpeichereDatenRec(R, eLabelListeSpeichereNeu));
     ref.LogbuchZuordnungVXName(R, eintrag);
+    // the binding waits for the save of the change
+    ASSERT_TRUE(ref.SpeichereDatenRec(R, eLabelListeSpeichereAendern));
 
     TRecLabel a = zeile(QStringLiteral("DL1ABC"), QStringLiteral("Neu1"));
     TRecLabel b = zeile(QStringLiteral("DL1ABC"), QStringLiteral("Ref"));
