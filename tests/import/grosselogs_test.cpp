@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace grosselogs_test {
 
@@ -126,6 +127,46 @@ TEST_F(GrosseLogs, AFileOverTheLargestSizeIsRefusedBeforeAnythingReadsIt)
         ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
         EXPECT_EQ(imLog(), 3);
     }
+}
+
+// A contest log of 60 000 lines read again: while its lines are read the run says how far it
+// is, and Abbrechen there ends the run with the label's three QSOs unchanged.
+TEST_F(GrosseLogs, ALargeContestLogShowsHowFarItIsReadAndCanBeCancelledThere)
+{
+    datei = schreibe(QStringLiteral("contest.log"), kCabrillo + "END-OF-LOG:\n");
+    art = QStringLiteral("CABRILLO");
+    ASSERT_TRUE(oImportFkt->EinlesenLogbuch(kEinlesenDatei, false, label.get(), {}, false));
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    QByteArray gross = kCabrillo;
+    for (int i = 0; i < 60000; ++i)
+        gross += "QSO: 7010 CW 2026-03-04 1215 DK0XX 599 " + QByteArray::number(i) +
+                 " DL1ABC 599 044\n";
+    datei = schreibe(QStringLiteral("contest.log"), gross + "END-OF-LOG:\n");
+
+    QList<int32_t> stellen;
+    int32_t gesamt = 0;
+    const PFortschrittEinlesenLB fortschritt =
+        [&](enumEinlesenLBFortschritt m, int32_t a, int32_t g, const QString &s, bool &abbruch) {
+            if (s != QStringLiteral("Lese Datei ..."))
+                return;
+            if (m == eEinlesenLBFStart)
+                gesamt = g;
+            else if (m == eEinlesenLBFProgress)
+                stellen << a;
+            abbruch = stellen.size() == 2;
+        };
+    meldungen.clear();
+    EXPECT_FALSE(oImportFkt->EinlesenLogbuch(kEinlesenNeu, false, label.get(), fortschritt, false));
+
+    EXPECT_EQ(gesamt, int32_t(QFileInfo(datei).size() >> 10));
+    ASSERT_EQ(stellen.size(), 2);
+    EXPECT_LT(0, stellen[0]);
+    EXPECT_LT(stellen[0], stellen[1]);
+    EXPECT_LT(stellen[1], gesamt);
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join('|').toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("abgebrochen"))) << meldungen[0].toStdString();
+    ASSERT_TRUE(label->reloadRef(label->getWorkRefNr()));
+    EXPECT_EQ(imLog(), 3);
 }
 
 } // namespace grosselogs_test
