@@ -164,6 +164,19 @@ Lesen oeffneRegulaer(const QString &pfad, bool mitSchreiben, Deskriptor &offen)
 
 } // namespace
 
+bool istMeistLoecher(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    if (pfad.isEmpty() || ::stat(QFile::encodeName(pfad).constData(), &sb) != 0 ||
+        !S_ISREG(sb.st_mode))
+        return false;
+    const int64_t groesse = sb.st_size;
+    const int64_t belegt = int64_t(sb.st_blocks) * 512;
+    return groesse >= (int64_t(1) << 20) && belegt < groesse / 64;
+}
+
 Lesen oeffneNurDatei(const QString &pfad, QFile &datei, QIODevice::OpenMode modus)
 {
     if (datei.isOpen())

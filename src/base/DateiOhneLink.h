@@ -101,6 +101,11 @@ zip_t *oeffneZipNurDatei(const QString &pfad, int flags, int *fehler);
 // Whether pfad is such a file, checked the same way.
 bool istNurDatei(const QString &pfad);
 
+// Whether the regular file pfad (a link followed) is mostly holes: of a size of a megabyte or
+// more, less than a 64th lies on the disk, as after a truncate or a seek past its end. Such a
+// file holds no data worth its size; reading it would take its whole size in memory for nothing.
+bool istMeistLoecher(const QString &pfad);
+
 // Called with the path after each file leseOhneLink read; tests change the file here.
 Seam<void(const QString &pfad)> &nachDemLesen();
 

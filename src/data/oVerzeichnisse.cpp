@@ -300,19 +300,38 @@ QString ToVerzeichnisse::sucheQardisto(const QString &aprogdir, QString version,
     if (antwort.isEmpty()) {
         if (!mitDialog)
             return QString();
+        // An import of an older version asks while the program runs: its own words, no box
+        // after the user's own cancel and one sentence for a folder without the data.
+        const QString ordnerText = QDir::toNativeSeparators(aprogdir);
         oMessages().qvWeiter(
             QStringLiteral("Qardisto"), QStringLiteral("Datenbank nicht gefunden"),
-            QStringLiteral("Beim Start des Programms wurde die Datenbank nicht in folgendem "
-                           "Ordner gefunden: ") +
-                QLatin1Char('"') + aprogdir + QStringLiteral("\". ") +
-                QStringLiteral("Geben Sie im folgenden Dialog an, wo sich die Daten des "
-                               "Programms befinden."),
+            ohneVersion
+                ? QStringLiteral("Beim Start des Programms wurde die Datenbank nicht in "
+                                 "folgendem Ordner gefunden: ") +
+                      QLatin1Char('"') + aprogdir + QStringLiteral("\". ") +
+                      QStringLiteral("Geben Sie im folgenden Dialog an, wo sich die Daten des "
+                                     "Programms befinden.")
+                : QStringLiteral("Die Daten von Qardisto %1 (die Datei „%2“) wurden weder im "
+                                 "Ordner „%3“ noch an den üblichen Orten gefunden. Geben Sie im "
+                                 "folgenden Dialog an, wo sich die Daten des Programms "
+                                 "befinden.")
+                      .arg(version, marke, ordnerText),
             false);
         QString gewaehlt = doku;
         const bool ok = waehleOrdner(gewaehlt);
         prot(QStringLiteral("GQ4"), gewaehlt, marke);
+        if (!ok && !ohneVersion)
+            return QString();
         if (!ok || !hatDatei(gewaehlt, marke)) {
-            oMessages().qvFehler(QStringLiteral("Daten nicht gefunden!"));
+            if (ohneVersion)
+                oMessages().qvFehler(QStringLiteral("Daten nicht gefunden!"));
+            else
+                oMessages().qvHinweis(
+                    QStringLiteral("Qardisto"), QStringLiteral("Daten nicht gefunden"),
+                    QStringLiteral("Im Ordner „%1“ liegen keine Daten von Qardisto %2 (die "
+                                   "Datei „%3“ fehlt).")
+                        .arg(QDir::toNativeSeparators(gewaehlt), version, marke),
+                    false);
             return QString();
         }
         antwort = gewaehlt;
@@ -330,7 +349,8 @@ QString ToVerzeichnisse::sucheQardisto(const QString &aprogdir, QString version,
     return antwort;
 }
 
-QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QString &version)
+QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QString &version,
+                                            bool zumImport)
 {
     const QString dir = aprogdir.isEmpty() ? aprogdir : mitTrenner(aprogdir);
     const bool ohneVersion = version.isEmpty();
@@ -388,12 +408,19 @@ QString ToVerzeichnisse::GetOvadexPfadDaten(const QString &aprogdir, const QStri
     if (antwort.isEmpty()) {
         oMessages().qvWeiter(
             QStringLiteral("OVADEX"), QStringLiteral("Datenbank nicht gefunden"),
-            QStringLiteral("Beim Start des Programms wurde die Datenbank nicht in folgendem "
-                           "Ordner gefunden:") +
-                QLatin1Char(' ') + QLatin1Char('"') + StartVerzeichnis + QStringLiteral("\".) ") +
-                QStringLiteral("Geben Sie im folgenden Dialog an, wo sich die Daten des "
-                               "Programms befinden. (Standort der Datei ") +
-                DatVXVerzeichnisseNameD + QLatin1Char(')'),
+            zumImport
+                ? QStringLiteral("Die Daten von Ovadex (die Datei „%1“) wurden weder im Ordner "
+                                 "„%2“ noch an den üblichen Orten gefunden. Geben Sie im "
+                                 "folgenden Dialog an, wo sich die Daten des Programms "
+                                 "befinden.")
+                      .arg(DatVXVerzeichnisseNameD, QDir::toNativeSeparators(aprogdir))
+                : QStringLiteral("Beim Start des Programms wurde die Datenbank nicht in "
+                                 "folgendem Ordner gefunden:") +
+                      QLatin1Char(' ') + QLatin1Char('"') + StartVerzeichnis +
+                      QStringLiteral("\".) ") +
+                      QStringLiteral("Geben Sie im folgenden Dialog an, wo sich die Daten des "
+                                     "Programms befinden. (Standort der Datei ") +
+                      DatVXVerzeichnisseNameD + QLatin1Char(')'),
             false);
         QString gewaehlt = doku;
         if (!waehleOrdner(gewaehlt))

@@ -86,7 +86,9 @@ public:
     bool chooserInRegistry = true;
 
     QString GetQardistoPfadDaten(const QString &aprogdir, const QString &version);
-    QString GetOvadexPfadDaten(const QString &aprogdir, const QString &version);
+    // zumImport: asked by the import while the program runs, not at its start.
+    QString GetOvadexPfadDaten(const QString &aprogdir, const QString &version,
+                               bool zumImport = false);
     bool InitExtern();
     bool Finde(enumVerzeichnisse was, QString &verzeichnis);
     bool FindePrim(const QString &sKennungD, const QString &sKennungE, QString &verzeichnis);

@@ -10,6 +10,7 @@
 #include "qso/dbQSO.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -582,9 +583,23 @@ bool qdimport::Einlesen_Logbuch_STF(TLogEinlesenFkt &run, int art)
     QStringList zeilen;
     TFileSS &datei = *run.itext;
     datei.reset();
+    // a large file shows how far it is read, in KiB, and can be cancelled meanwhile
+    const int64_t groesse = std::max<int64_t>(datei.size(), 0);
+    int64_t gelesen = 0;
     QString z;
-    while (!datei.Ende() && datei.GetLn(z, -1, false))
+    while (!datei.Ende() && datei.GetLn(z, -1, false)) {
         zeilen << z;
+        gelesen += z.size() + 1;
+        if (zeilen.size() % 20000 == 0) {
+            const QString lese = QStringLiteral("Lese Datei ...");
+            if ((zeilen.size() == 20000 &&
+                 run.Fortschritt(eEinlesenLBFStart, 0, int32_t(groesse >> 10), lese)) ||
+                run.Fortschritt(eEinlesenLBFProgress, int32_t(std::min(gelesen, groesse) >> 10),
+                                int32_t(groesse >> 10), lese))
+                return false;
+            QCoreApplication::processEvents();
+        }
+    }
     KontestLeser leser(std::move(zeilen), art);
     std::optional<DrucklisteSichern> druckliste;
     if (run.updateDatei)

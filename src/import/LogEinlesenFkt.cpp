@@ -633,6 +633,10 @@ bool TLogEinlesenFkt::Execute()
                 meldungen.weitergeben();
                 MeldeEnde(r);
             }
+        } else if (!fehlerText.isEmpty()) {
+            // refused before it was read (too large, all holes)
+            meldungen.weitergeben();
+            MeldeEnde(false);
         } else if (const uint8_t typ = updateDatei ? alterDateiTyp : neuerDateiTyp;
                    istKopierTyp(typ) && !importDatei().isEmpty()) {
             // the bound file has gone, something that is no file took its place, or it cannot
@@ -868,6 +872,27 @@ void TLogEinlesenFkt::MeldeEnde(bool ok)
                     teile.join(QLatin1Char(' ')));
 }
 
+QString qdimport::logDateiHindernis(const QString &datei)
+{
+    const QFileInfo info(datei);
+    if (!info.isFile())
+        return QString();
+    const QString name = QDir::toNativeSeparators(datei);
+    constexpr int64_t mb = int64_t(1) << 20;
+    if (info.size() > kGroessteLogdatei)
+        return QStringLiteral("Die Logbuchdatei „%1“ ist mit %2 MB zu groß zum Einlesen; "
+                              "eingelesen werden Logbuchdateien bis %3 MB.")
+            .arg(name)
+            .arg((info.size() + mb - 1) / mb)
+            .arg(kGroessteLogdatei / mb);
+    if (qdbase::istMeistLoecher(datei))
+        return QStringLiteral("Die Logbuchdatei „%1“ ist beschädigt: von ihren %2 MB ist fast "
+                              "nichts beschrieben.")
+            .arg(name)
+            .arg((info.size() + mb - 1) / mb);
+    return QString();
+}
+
 bool TLogEinlesenFkt::WaehleQuelle()
 {
     einlAssi = TAssiRec_{};
@@ -928,6 +953,14 @@ bool TLogEinlesenFkt::WaehleDatei()
                         .arg(QDir::toNativeSeparators(datei)));
         return false;
     }
+    // nothing of a file too large or all holes is read, not even to tell its kind
+    if (const QString h = qdimport::logDateiHindernis(datei); !h.isEmpty()) {
+        if (auto &meldung = importDienste().Meldung)
+            meldung(QStringLiteral("Logbuch nicht eingelesen"),
+                    h + QStringLiteral(" Das bisherige Logbuch des Labels ist unverändert "
+                                       "erhalten."));
+        return false;
+    }
     QStringList liste;
     einlAssi.ImportFilterListe = &liste;
     einlAssi.ImportDatei = datei;
@@ -940,12 +973,22 @@ bool TLogEinlesenFkt::WaehleDatei()
 
 bool TLogEinlesenFkt::OeffneQuelle()
 {
+    // a file too large or all holes is refused before any reader or the wizard reads it
+    const auto lesbar = [this] {
+        fehlerText = qdimport::logDateiHindernis(importDatei());
+        return fehlerText.isEmpty();
+    };
     if (updateDatei) {
         einlAssi.ImportFilterName = qvShortToString(altesLogProgramm);
         einlAssi.ImportDatei = qvShortToString(alterDateiName);
+        if ((alterDateiTyp == kTypDBF || istTextTyp(alterDateiTyp)) && !lesbar())
+            return false;
         return OeffneAlteDatei();
     }
     DateiTypAusProgramm();
+    if (neuerDateiTyp != kTypOvadex && neuerDateiTyp != kTypEigeneDaten &&
+        neuerDateiTyp != kTypFamilie && !lesbar())
+        return false;
     if (neuerDateiTyp == 0)
         ErkenneDateiTyp();
     switch (neuerDateiTyp) {

@@ -40,6 +40,13 @@ uint32_t NeueLogTabelleNr();
 constexpr int kSpaltenMax = 52;
 constexpr int kZeileMax = 8000;
 
+// The largest log file the import reads: far above any real log (a million QSOs take some
+// 200 to 400 MB of ADIF), and a bound on what a reader holds in memory.
+constexpr int64_t kGroessteLogdatei = int64_t(1) << 30;
+// Why the file datei is not read as a log, in one German sentence: larger than
+// kGroessteLogdatei, or mostly holes (no log, like a damaged file); empty when it may be read.
+QString logDateiHindernis(const QString &datei);
+
 // The print list of a label whose log is read again: its rows, taken while the label still
 // has the old columns, and put back in the new layout once the read has changed them (a print
 // list whose columns change is built anew when it is opened). A row whose QSO the new log

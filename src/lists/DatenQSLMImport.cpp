@@ -16,7 +16,9 @@
 #include "platform/codepage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <exception>
 
@@ -196,7 +198,13 @@ TQSLMImportErgebnis ImportiereQSLMText(const QString &datei,
     return importiere(eQSLMListe2, false, fortschritt, [&](TdbQSLM &t, bool &) {
         if (f.atEnd())
             return false;
-        QByteArray z = f.readLine();
+        // a line holds a call and a manager: what lies beyond a few kilobytes is skipped, so
+        // that a line without an end never fills the memory
+        constexpr qint64 kZeileHoechstens = 4096;
+        QByteArray z = f.readLine(kZeileHoechstens);
+        if (!z.endsWith('\n'))
+            while (!f.atEnd() && !f.readLine(kZeileHoechstens).endsWith('\n')) {
+            }
         while (z.endsWith('\n') || z.endsWith('\r'))
             z.chop(1);
         QString rufz, manager;
@@ -230,6 +238,15 @@ bool TDatenQSLMFkt::importMitDialogen(const QString &hinweisVorher, bool frageZu
     // only a regular file: a pipe or device would hold the import for good
     if (!qdbase::istNurDatei(datei)) {
         oMessages().qvFehler(fehlerOeffnen);
+        return true;
+    }
+    // a file that is mostly holes holds no list; reading it would take its size in memory
+    if (qdbase::istMeistLoecher(datei)) {
+        oMessages().qvFehler(QStringLiteral("Die Datei „%1“ ist beschädigt: von ihren %2 MB ist "
+                                            "fast nichts beschrieben. Die bisherigen Daten "
+                                            "bleiben erhalten.")
+                                 .arg(QDir::toNativeSeparators(datei))
+                                 .arg((QFileInfo(datei).size() + (1 << 20) - 1) >> 20));
         return true;
     }
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -228,13 +229,64 @@ void entferneLabelDatei(const QString &datenOrdner)
         entferneNamen(datenOrdner, n);
 }
 
+namespace {
+
+QString inMB(int64_t bytes)
+{
+    constexpr int64_t mb = int64_t(1) << 20;
+    return QString::number((bytes + mb - 1) / mb);
+}
+
+// Before anything is copied: a file of the old folder that is mostly holes is no data of the
+// old version (a required one stops the import, another is left out), and the copies must fit
+// into the data folder. grund gets the cause in one sentence.
+bool pruefeVorDemKopieren(const QString &alterOrdner, const QString &ziel,
+                          QList<TImportDatei> &dateien, QString *grund)
+{
+    const QHash<QString, QString> alt = ordnerInhalt(alterOrdner);
+    int64_t noetig = 0;
+    for (qsizetype i = 0; i < dateien.size();) {
+        const QString name = alt.value(dateien[i].quelle.toUpper());
+        const QString quelle = qdbase::mitTrenner(alterOrdner) + name;
+        if (!name.isEmpty() && qdbase::istMeistLoecher(quelle)) {
+            if (dateien[i].pflicht) {
+                if (grund)
+                    *grund = Sprachtext("Die Datei „%1“ der älteren Version ist beschädigt: von "
+                                        "ihren %2 MB ist fast nichts beschrieben.")
+                                 .arg(QDir::toNativeSeparators(quelle),
+                                      inMB(QFileInfo(quelle).size()));
+                return false;
+            }
+            dateien.removeAt(i);
+            continue;
+        }
+        if (!name.isEmpty())
+            noetig += QFileInfo(quelle).size();
+        ++i;
+    }
+    const QStorageInfo platz(ziel);
+    if (platz.isValid() && platz.bytesAvailable() >= 0 && platz.bytesAvailable() < noetig) {
+        if (grund)
+            *grund = Sprachtext("Im Datenordner „%1“ ist nicht genug Platz frei: die Dateien der "
+                                "älteren Version brauchen %2 MB, frei sind %3 MB.")
+                         .arg(QDir::toNativeSeparators(ziel), inMB(noetig),
+                              inMB(platz.bytesAvailable()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
-                          const QList<TImportDatei> &dateien, const ImportFortschritt &fortschritt,
-                          const std::function<bool()> &vorEinsetzen)
+                          QList<TImportDatei> dateien, const ImportFortschritt &fortschritt,
+                          const std::function<bool()> &vorEinsetzen, QString *grund)
 {
     if (alterOrdner.isEmpty() || zielOrdner.isEmpty())
         return false;
     const QString ziel = qdbase::mitTrenner(zielOrdner);
+    if (!pruefeVorDemKopieren(alterOrdner, ziel, dateien, grund))
+        return false;
     // In the data folder, so that putting a copy in place is a rename.
     QTemporaryDir temp(ziel + QStringLiteral("qdimport-XXXXXX"));
     if (!temp.isValid())
@@ -388,6 +440,9 @@ void ImportAltversion(TImportUmgebung &u)
     const QString version = gross.mid(8, 1);
     const QString alt =
         oVerzeichnisse ? oVerzeichnisse->GetQardistoPfadDaten(ordner, version) : QString();
+    // The search told a folder without the data itself; the user's cancel needs no word.
+    if (alt.isEmpty())
+        return;
 
     halten.emplace();
     TFortschritt fortschritt;
@@ -396,11 +451,11 @@ void ImportAltversion(TImportUmgebung &u)
     fortschritt.ctrl->Execute();
     const QString daten = oSetups ? oSetups->DirDaten() : QString();
     bool eingesetzt = false;
+    QString grund;
     bool ok = kopiereImportDateien(alt, daten, importDateienAltversion(alt), std::ref(fortschritt),
-                                   [&] { return eingesetzt = seite.schliesse(); });
+                                   [&] { return eingesetzt = seite.schliesse(); }, &grund);
     // The labels are replaced in one step only when every file is in place; until then, and
     // on any failure, the former labels stay whole.
-    QString grund;
     // A failure is told once: what the table layer says meanwhile, also while the tables open
     // again and the window shows them, follows from it. A disk's cause it names is the better
     // one than a write the database gave up.
@@ -464,8 +519,12 @@ void ImportOvadex(TImportUmgebung &u)
 
     QString daten;
     if (oVerzeichnisse && oSetups) {
-        oVerzeichnisse->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg,
-                                           QString());
+        // The search told a folder without the data itself; the user's cancel needs no word.
+        if (oVerzeichnisse
+                ->GetOvadexPfadDaten(oSetups->getExtern()->Programme.OvadexPfadProg, QString(),
+                                     true)
+                .isEmpty())
+            return;
         if (oVerzeichnisse->InitExtern()) {
             daten = QStringLiteral("Daten/");
             oVerzeichnisse->Finde(eVerzeichnisDaten, daten);
@@ -484,9 +543,9 @@ void ImportOvadex(TImportUmgebung &u)
     bool eingesetzt = false;
     // A failure is told once: what the table layer says meanwhile follows from it.
     halten.emplace();
-    bool ok = kopiereImportDateien(daten, ziel, dateien, {},
-                                   [&] { return eingesetzt = seite.schliesse(); });
     QString grund;
+    bool ok = kopiereImportDateien(daten, ziel, dateien, {},
+                                   [&] { return eingesetzt = seite.schliesse(); }, &grund);
     if (ok)
         ok = u.UebernimmLabel(grund);
     else if (eingesetzt)

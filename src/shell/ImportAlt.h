@@ -67,11 +67,13 @@ void entferneLabelDatei(const QString &datenOrdner);
 // temporary name in the data folder and checked byte for byte against its source first; when a
 // required file fails, the copying stops, nothing is put in place and the answer is false.
 // Otherwise vorEinsetzen runs (false there also stops), then each checked copy replaces every file
-// of its name in any case. fortschritt gets each file's status line and position.
+// of its name in any case. fortschritt gets each file's status line and position. Before any
+// copy a file that is mostly holes is refused (a required one stops the import) and the copies
+// must fit into the data folder; grund, when given, gets such a cause in one sentence.
 using ImportFortschritt = std::function<void(const QString &zeile, int32_t position)>;
 bool kopiereImportDateien(const QString &alterOrdner, const QString &zielOrdner,
-                          const QList<TImportDatei> &dateien, const ImportFortschritt &fortschritt,
-                          const std::function<bool()> &vorEinsetzen);
+                          QList<TImportDatei> dateien, const ImportFortschritt &fortschritt,
+                          const std::function<bool()> &vorEinsetzen, QString *grund = nullptr);
 
 // The files of the import from an older version, in their order, as found in the old folder:
 // the label tables, own formats, notes, own-data files and the printed log, then the own-data
