@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -48,15 +49,17 @@ ColorRef alsColorRef(const QColor &c)
 }
 
 // Runs schreibe with the table layer's messages held back: a failed write of the options is
-// told once, with its cause.
-bool speichereGemeldet(const std::function<bool()> &schreibe)
+// told once, with its cause (the one schreibe names, else the one the table layer gave).
+bool speichereGemeldet(const std::function<bool(QString &)> &schreibe)
 {
     qddata::DbMeldungenHalten sammler;
-    if (schreibe()) {
+    QString grund;
+    if (schreibe(grund)) {
         sammler.weitergeben();
         return true;
     }
-    const QString grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
+    if (grund.isEmpty())
+        grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
     sammler.verwerfen();
     oMessages().qvFehler(
         Sprachtext(QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.")) +
@@ -181,7 +184,7 @@ bool TLabelDruckoptionenCtrl::Execute()
             if (!ok)
                 break;
             FormQD4->DatenAusForm(R);
-            if (speichereGemeldet([&] { return SpeichereDatenRec(R); }))
+            if (speichereGemeldet([&](QString &grund) { return SpeichereDatenRec(R, &grund); }))
                 break;
             // The dialog comes back with what the user entered, to try again or cancel.
             FormQD4->DatenInForm(R);
@@ -268,52 +271,88 @@ void TLabelDruckoptionenCtrl::InitDatenRec(TLabelDruckoptionenCtrlRec &R)
     }
 }
 
-bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R)
+bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R, QString *grund)
 {
     // An offset the label cannot keep is refused, never cut to its low byte.
     if (R.eVersatzh_i < kVersatzMin || R.eVersatzh_i > kVersatzMax || R.eVersatzv_i < kVersatzMin ||
         R.eVersatzv_i > kVersatzMax)
         return false;
-    bool setupsOk = true;
-    if (oSetups) {
-        oSetups->getLabels()->Grad90 = R.e90grad_b;
-        oSetups->getLabels()->meHGFarbe_gc = alsColorRef(R.PmeHGFarbe_gc);
-        setupsOk = SchreibeSetups();
-    }
     druckDSVon = R.eVon_i;
     druckDSBis = R.eBis_i;
     druckalle = R.eAlle_b;
     druckKopien = R.eKopien_i;
     if (R.eKopien_i > 0)
         qdprint::oPrintSS().setAktPrinterKopien(R.eKopien_i);
-    if (!dbLabel)
-        return setupsOk;
-    TdbProject &l = *dbLabel;
-    l.setausricht(AusrichtungAlsByte(R.AusrichtungHorizontal, R.AusrichtungVertikal));
-    l.setBestaetigungJeder(R.eEinzel_b);
-    l.SetVersatzH(int16_t(R.eVersatzh_i));
-    l.SetVersatzV(int16_t(R.eVersatzv_i));
-    l.setvhoehe(R.evhoehe_d);
-    l.setvbreite(R.evbreite_d);
-    l.setbenutzerformat(R.ebenutzerformat_b);
-    l.setnqd3kompatibel(!R.eqd3kompatibel_b);
-    l.seteinedruckdatei(R.ceinedruckdatei_b);
-    l.setBestaetigungErster(R.eBestaetigungErster_b);
-    if (l.EMailTyp() != 0) {
-        l.setEMailBildgroesse(uint8_t(R.remailbildgroesse_i));
-        l.setEMailBildtyp(uint8_t(R.remailbildtyp_i));
-        l.setEMailBildqualitaet(uint8_t(R.remailbildqualitaet_i));
-        l.setEMailBetreff(R.eemailbetreff_s);
-        l.setnEMailSpeichern(R.cemailspeichern_b ? 0 : 1);
-        l.setnEMailAbfrage(R.cemailabfrage_b ? 0 : 1);
-        l.setnEMailDialog(R.cemaildialog_b ? 0 : 1);
-        l.setEMailOrdner(R.cemailordner_b ? 1 : 0);
-        l.setEMailspeichernkeineMail(R.cemailspeichernkeineMail_b ? 1 : 0);
-        l.setEMailGroesse(R.cemailgroesse_b ? 1 : 0);
-        l.setEMailFeld(EMailFeldSpalte(R.comboemail_i));
+
+    // The settings are written only when the dialog changed them; in memory they change with
+    // the stored ones.
+    std::optional<ToSetupLabels> setupsVorher;
+    if (oSetups) {
+        const ToSetupLabels &lb = *oSetups->getLabels();
+        if (lb.Grad90 != R.e90grad_b || lb.meHGFarbe_gc != alsColorRef(R.PmeHGFarbe_gc))
+            setupsVorher = lb;
     }
-    l.setNotiz(R.eNotizen_s, true);
-    return l.Change(eDBChangeStd) && setupsOk;
+    bool setupsGeschrieben = false;
+    const auto schreibeSetups = [&] {
+        if (!setupsVorher)
+            return true;
+        ToSetupLabels lb = *setupsVorher;
+        lb.Grad90 = R.e90grad_b;
+        lb.meHGFarbe_gc = alsColorRef(R.PmeHGFarbe_gc);
+        oSetups->setLabels(lb);
+        setupsGeschrieben = SchreibeSetups();
+        if (!setupsGeschrieben)
+            oSetups->setLabels(*setupsVorher);
+        return setupsGeschrieben;
+    };
+    if (!dbLabel)
+        return schreibeSetups();
+
+    // One OK is whole or nothing: the label row and its note are written in one transaction,
+    // and the settings inside it, so a failure of either leaves both as they were.
+    TdbProject &l = *dbLabel;
+    QString ursache;
+    const bool ok = qddata::ganzOderGarNicht(
+        l,
+        [&](QString &) {
+            l.setausricht(AusrichtungAlsByte(R.AusrichtungHorizontal, R.AusrichtungVertikal));
+            l.setBestaetigungJeder(R.eEinzel_b);
+            l.SetVersatzH(int16_t(R.eVersatzh_i));
+            l.SetVersatzV(int16_t(R.eVersatzv_i));
+            l.setvhoehe(R.evhoehe_d);
+            l.setvbreite(R.evbreite_d);
+            l.setbenutzerformat(R.ebenutzerformat_b);
+            l.setnqd3kompatibel(!R.eqd3kompatibel_b);
+            l.seteinedruckdatei(R.ceinedruckdatei_b);
+            l.setBestaetigungErster(R.eBestaetigungErster_b);
+            if (l.EMailTyp() != 0) {
+                l.setEMailBildgroesse(uint8_t(R.remailbildgroesse_i));
+                l.setEMailBildtyp(uint8_t(R.remailbildtyp_i));
+                l.setEMailBildqualitaet(uint8_t(R.remailbildqualitaet_i));
+                l.setEMailBetreff(R.eemailbetreff_s);
+                l.setnEMailSpeichern(R.cemailspeichern_b ? 0 : 1);
+                l.setnEMailAbfrage(R.cemailabfrage_b ? 0 : 1);
+                l.setnEMailDialog(R.cemaildialog_b ? 0 : 1);
+                l.setEMailOrdner(R.cemailordner_b ? 1 : 0);
+                l.setEMailspeichernkeineMail(R.cemailspeichernkeineMail_b ? 1 : 0);
+                l.setEMailGroesse(R.cemailgroesse_b ? 1 : 0);
+                l.setEMailFeld(EMailFeldSpalte(R.comboemail_i));
+            }
+            // An unchanged note is not written again.
+            if (l.getNotiz() != R.eNotizen_s &&
+                (l.setNotiz(R.eNotizen_s, false) <= 0 || l.getNotiz() != R.eNotizen_s))
+                return false;
+            return l.Change(eDBChangeStd) && schreibeSetups();
+        },
+        ursache, QStringLiteral("Druckoptionen speichern: "));
+    if (!ok && setupsGeschrieben) {
+        // The label's commit failed after the settings were stored: they are put back.
+        oSetups->setLabels(*setupsVorher);
+        SchreibeSetups();
+    }
+    if (!ok && grund)
+        *grund = ursache;
+    return ok;
 }
 
 void TLabelDruckoptionenCtrl::EntferneDatenRec(TLabelDruckoptionenCtrlRec &R)
@@ -331,12 +370,22 @@ void TLabelDruckoptionenCtrl::AuswahlDrucker(TLabelDruckoptionenCtrlRec &R)
     if (FormQD4)
         FormQD4->DatenAusForm(R);
     // stored before the printer set-up; a failure is told once and the set-up still runs
-    speichereGemeldet([&] { return SpeichereDatenRec(R); });
+    const bool gespeichert =
+        speichereGemeldet([&](QString &grund) { return SpeichereDatenRec(R, &grund); });
     QString name;
     bool hochquer = true;
     int32_t kopien = 1;
     oLabelFkt->GetDruckerSetup(dbLabel, name, hochquer, kopien);
-    InitDatenRec(R);
+    if (gespeichert) {
+        InitDatenRec(R);
+    } else {
+        // Nothing was stored: the form keeps the input, with the printer just set up.
+        TLabelDruckoptionenCtrlRec neu;
+        InitDatenRec(neu);
+        R.ldrucker_s = neu.ldrucker_s;
+        R.lorient_s = neu.lorient_s;
+        R.eKopien_i = neu.eKopien_i;
+    }
     if (FormQD4) {
         FormQD4->DatenInForm(R);
         FormQD4->setEnabled(true);

@@ -113,9 +113,9 @@ public:
     void DruckeTestseite(const TLabelDruckoptionenCtrlRec &R);
 
     void InitDatenRec(TLabelDruckoptionenCtrlRec &R);
-    // Stores the record; false when an offset is out of range (nothing stored) or the settings
-    // or the label could not be written.
-    bool SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R);
+    // Stores the record: the label row, its note and the settings, all or none. False when an
+    // offset is out of range or a write failed (nothing stored; grund gets the cause).
+    bool SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R, QString *grund = nullptr);
     void EntferneDatenRec(TLabelDruckoptionenCtrlRec &R);
 
     TdbProject *dbLabel = nullptr;

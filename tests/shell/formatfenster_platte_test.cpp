@@ -22,6 +22,7 @@
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
+#include "ui/SeitenMenue.h"
 #include "ui/qvBitBtn.h"
 #include "ui/qvEdit.h"
 
@@ -30,6 +31,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -530,6 +533,155 @@ TEST_F(FormatFenster, OnAFailingDiskEachActionIsAtMostOneMessageNamingTheCause)
             }
         }
     }
+}
+
+} // namespace formatfenster_platte_test
+
+namespace formatfenster_platte_test {
+
+// Print options as the user fills them in: an offset, a note and the standard background
+// colour of the designer (a setting of the program, not of the label).
+void fuelleDruckoptionen(TqvForm &form)
+{
+    auto &f = dynamic_cast<TLabelDruckoptionenQD4Form &>(form);
+    FormatFenster::tippe(f.eVersatzh, QStringLiteral("5"));
+    QTest::mouseClick(f.Menue->punkt(1), Qt::LeftButton);
+    ASSERT_TRUE(f.Memo->isVisible());
+    f.Memo->setFocus();
+    QTest::keyClicks(f.Memo, QStringLiteral("Neue Notiz"));
+    auto *standard = f.findChild<QWidget *>(QStringLiteral("lStandardFarbe"));
+    ASSERT_TRUE(standard && standard->isVisible());
+    QTest::mouseClick(standard, Qt::LeftButton);
+}
+
+// The print options' OK writes the label row with its note and the settings: when either
+// database fails at any point, neither keeps a part of the OK (both as before after a new
+// start), the user gets one message naming the cause, and the window stays with the input.
+// On a sound disk the same OK stores all of it.
+TEST_F(FormatFenster, PrintOptionsOkStoresTheLabelAndTheSettingsWholeOrNotAtAll)
+{
+    constexpr ColorRef kStandard = 0x00D0F0FF; // the "Standard" colour, 255/240/208
+    const auto stand = [](int16_t &versatz, QString &notiz, ColorRef &farbe) {
+        TdbProject l(eProjectLabel, 0, eTreiberSQLite);
+        ASSERT_TRUE(l.FindeGruppeName(QStringLiteral("Standard"), QStringLiteral("Karte"), 0));
+        versatz = l.VersatzH();
+        notiz = l.getNotiz();
+        farbe = oSetups->getLabels()->meHGFarbe_gc;
+    };
+    const auto neuStart = [this] {
+        {
+            auto z = antworten();
+            qdtest::beendeSaubereMaschine(w);
+        }
+        ASSERT_NO_FATAL_FAILURE(qdtest::starteAufSaubererMaschine(*dir, w));
+        w->StartTimer->stop();
+    };
+    const auto oeffne = [this] {
+        auto z = antworten();
+        w->Befehl(QStringLiteral("MenueDatenauswahlClick"));
+        w->panelDruck()->btnEinrichtungvx4->click();
+        QCoreApplication::processEvents();
+    };
+    struct Ziel
+    {
+        const char *name;
+        QStringList dateien; // the database's file as it may be named
+    };
+    const Ziel ziele[] = {
+        {"Einstellungen", {"usereinstellungen.db", "usersettings.db"}},
+        {"Labels", {"userLabel.db"}},
+    };
+    for (const qdtest::PlattenFall &fall : qdtest::kPlattenFaelle) {
+        for (const Ziel &ziel : ziele) {
+            SCOPED_TRACE(std::string(fall.name) + " / " + ziel.name);
+            ASSERT_NO_FATAL_FAILURE(frischerStart(QStringLiteral("Karte")));
+            QByteArray datei;
+            for (const QString &d : ziel.dateien)
+                if (datei.isEmpty() && !QDir(dir->path()).entryList({d}, QDir::Files).isEmpty())
+                    datei = d.toUtf8();
+            if (datei.isEmpty()) {
+                QDirIterator it(dir->path(), ziel.dateien, QDir::Files,
+                                QDirIterator::Subdirectories);
+                if (it.hasNext())
+                    datei = QFileInfo(it.next()).fileName().toUtf8();
+            }
+            ASSERT_FALSE(datei.isEmpty()) << qPrintable(ziel.dateien.join(","));
+            int16_t versatz = 0;
+            QString notiz;
+            ColorRef farbe = 0;
+            ASSERT_NO_FATAL_FAILURE(stand(versatz, notiz, farbe));
+            ASSERT_NE(farbe, kStandard);
+            boxen.clear();
+            int gezeigt = 0;
+            bool offenMitEingabe = false;
+            fenster = [&](TqvForm &form) {
+                if (!QString::fromLatin1(form.metaObject()->className())
+                         .contains(QLatin1String("Druckoptionen")))
+                    return false;
+                auto &f = dynamic_cast<TLabelDruckoptionenQD4Form &>(form);
+                if (++gezeigt == 1) {
+                    fuelleDruckoptionen(form);
+                    platte->nurDatei = datei.constData();
+                    platte->stelle = fall.stelle;
+                    platte->fehler = fall.code;
+                    platte->voll = true;
+                    f.btnOK->click();
+                    return true;
+                }
+                // the window back after the failed write, with the input: the user gives up
+                platte->voll = false;
+                offenMitEingabe = f.eVersatzh->text() == QStringLiteral("5") &&
+                                  f.Memo->toPlainText() == QStringLiteral("Neue Notiz");
+                f.btnAbbrechen->click();
+                return true;
+            };
+            oeffne();
+            platte->voll = false;
+            platte->nurDatei = nullptr;
+            fenster = nullptr;
+            EXPECT_EQ(gezeigt, 2);
+            EXPECT_TRUE(offenMitEingabe);
+            ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
+            EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(boxen[0]);
+            for (const char *e : qdtest::kEngineTexte)
+                EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
+                    << e << ": " << qPrintable(boxen[0]);
+            // what a new start finds: nothing of the OK
+            ASSERT_NO_FATAL_FAILURE(neuStart());
+            int16_t v2 = 0;
+            QString n2;
+            ColorRef f2 = 0;
+            ASSERT_NO_FATAL_FAILURE(stand(v2, n2, f2));
+            EXPECT_EQ(v2, versatz);
+            EXPECT_EQ(n2, notiz);
+            EXPECT_EQ(f2, farbe);
+        }
+    }
+
+    // the same OK on a sound disk stores all of it
+    ASSERT_NO_FATAL_FAILURE(frischerStart(QStringLiteral("Karte")));
+    boxen.clear();
+    fenster = [&](TqvForm &form) {
+        if (!QString::fromLatin1(form.metaObject()->className())
+                 .contains(QLatin1String("Druckoptionen")))
+            return false;
+        fuelleDruckoptionen(form);
+        dynamic_cast<TLabelDruckoptionenQD4Form &>(form).btnOK->click();
+        if (form.ModalResult() == 0)
+            form.setModalResult(mrCancel);
+        return true;
+    };
+    oeffne();
+    fenster = nullptr;
+    EXPECT_TRUE(boxen.isEmpty()) << qPrintable(boxen.join("\n----\n"));
+    ASSERT_NO_FATAL_FAILURE(neuStart());
+    int16_t versatz = 0;
+    QString notiz;
+    ColorRef farbe = 0;
+    ASSERT_NO_FATAL_FAILURE(stand(versatz, notiz, farbe));
+    EXPECT_EQ(versatz, 5);
+    EXPECT_EQ(notiz, QStringLiteral("Neue Notiz"));
+    EXPECT_EQ(farbe, kStandard);
 }
 
 } // namespace formatfenster_platte_test

@@ -7,7 +7,8 @@
 // or other new file, every write, every sync, or the writes of the database file itself (the
 // commit, the journal already written), or only the sync of the database file itself (the
 // journal written and synced, the new pages written); with toeten the process is killed there
-// instead. The shim becomes the default VFS for the connections opened while it lives.
+// instead. With nurDatei set, only the files whose path holds that text fail (a database and
+// its journal). The shim becomes the default VFS for the connections opened while it lives.
 #include <sqlite3.h>
 
 #include <csignal>
@@ -40,7 +41,7 @@ public:
             if (a.vollAb >= 0 && ++a.schreibzugriffe >= a.vollAb)
                 a.voll = true;
             const bool faellt =
-                a.voll &&
+                a.voll && a.betroffen(f) &&
                 (a.stelle == Stelle::Schreiben ||
                  (a.stelle == Stelle::Commit && reinterpret_cast<Datei *>(f)->hauptdatei));
             if (faellt && a.toeten)
@@ -54,7 +55,7 @@ public:
             const VollePlatte &a = *aktiv();
             const bool datei =
                 a.stelle == Stelle::DateiSync && reinterpret_cast<Datei *>(f)->hauptdatei;
-            return a.voll && (a.auchSync || a.stelle == Stelle::Sync || datei)
+            return a.voll && a.betroffen(f) && (a.auchSync || a.stelle == Stelle::Sync || datei)
                        ? SQLITE_IOERR_FSYNC
                        : echt(f)->pMethods->xSync(echt(f), fl);
         };
@@ -107,13 +108,20 @@ public:
     bool auchSync = false;
     Stelle stelle = Stelle::Schreiben;
     bool toeten = false; // the process dies (SIGKILL) where the write would fail
+    const char *nurDatei = nullptr; // only paths holding this text fail; nullptr: every file
 
 private:
     struct Datei
     {
         sqlite3_file basis;
         bool hauptdatei;
+        const char *name; // valid until the file is closed
     };
+    bool betroffen(sqlite3_file *f) const
+    {
+        const char *n = reinterpret_cast<Datei *>(f)->name;
+        return !nurDatei || (n && std::strstr(n, nurDatei));
+    }
     static sqlite3_file *echt(sqlite3_file *f)
     {
         return reinterpret_cast<sqlite3_file *>(reinterpret_cast<Datei *>(f) + 1);
@@ -128,7 +136,9 @@ private:
         auto *self = static_cast<VollePlatte *>(v->pAppData);
         f->pMethods = nullptr;
         reinterpret_cast<Datei *>(f)->hauptdatei = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-        if (self->voll && self->stelle == Stelle::Oeffnen && !(flags & SQLITE_OPEN_MAIN_DB))
+        reinterpret_cast<Datei *>(f)->name = name;
+        if (self->voll && self->stelle == Stelle::Oeffnen && !(flags & SQLITE_OPEN_MAIN_DB) &&
+            self->betroffen(f))
             return SQLITE_CANTOPEN;
         const int rc = self->unten_->xOpen(self->unten_, name, echt(f), flags, aus);
         if (rc == SQLITE_OK && echt(f)->pMethods)

@@ -442,7 +442,7 @@ void TLabelListeCtrl::PostHoleVorlage(TLabelListeRec &R, const QString &key)
             TdbProject v(eProjectLabelVorlage, 0, eTreiberSQLite);
             if (v.FindeGruppeName(key.left(10), key.mid(10), 0)) {
                 const QString nr = EtikettenNummerFuerBreite(v.vbreite());
-                TdbEtikKarte e(eLabelEtiketten, eTreiberSQLite);
+                TdbEtikKarte e(eLabelEtiketten, eTreiberSQLite, TdbEtikKarte::Lesen::NurGefuellt);
                 if (!nr.isEmpty() &&
                     e.FindeGruppeName(kEtikGruppe, QStringLiteral("Zweckform ") + nr))
                     R.letikette_text_ =

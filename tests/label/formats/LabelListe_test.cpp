@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <limits>
 
 namespace labelliste_test {
 
@@ -123,6 +124,24 @@ TEST_F(LabelListeTest, TemplateForLabelsPicksTheStockOfItsWidthWhenInTheCatalogu
     ctrl->PostHoleVorlage(S, LabelKey(QStringLiteral("Etikette"), QStringLiteral("Schmal")));
     EXPECT_EQ(S.letikette_text_,
               LabelKey(QStringLiteral("Zweckform"), QStringLiteral("Zweckform 3490")));
+}
+
+// Choosing a template for labels only reads the catalogue of label stocks: where its table
+// is missing nothing is made or written, and the standard stock is taken.
+using LabelListeAufPlatte = qdtest::AufVollerPlatte<LabelListeTest>;
+
+TEST_F(LabelListeAufPlatte, TemplateForLabelsWithoutACatalogueWritesNothing)
+{
+    auto vorlage =
+        neuesLabel(QStringLiteral("Etikette"), QStringLiteral("Breit"), eProjectLabelVorlage);
+    vorlage->setvbreite(90);
+    ASSERT_TRUE(vorlage->Change(eDBChangeStd));
+    platte->schreibzugriffe = 0;
+    platte->vollAb = std::numeric_limits<long>::max();
+    TLabelListeRec R;
+    ctrl->PostHoleVorlage(R, LabelKey(QStringLiteral("Etikette"), QStringLiteral("Breit")));
+    EXPECT_EQ(R.letikette_text_, StandardEtiketteKey());
+    EXPECT_EQ(platte->schreibzugriffe, 0);
 }
 
 TEST_F(LabelListeTest, CheckNameFindsAFreeName)
