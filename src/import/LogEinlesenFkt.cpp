@@ -8,6 +8,7 @@
 #include "import/NormiereSpalten.h"
 #include "import/dbImport.h"
 #include "import/dbImporteinstellung.h"
+#include "label/formats/LabelFkt.h"
 #include "projects/EigeneDatenNr.h"
 #include "projects/dbProjectTabelle.h"
 #include "projects/oProjecte.h"
@@ -778,8 +779,13 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
     bool aufgeraeumt = true;
     TLLogbuch LL;
     dbProjectFest->getLL_(LL);
-    if (LL.LBTabelle != alt.LBTabelle && !zurueckgehalten)
-        aufgeraeumt = qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle, &fehler);
+    // an old log that stays is noted, so the next start drops it even with no label left
+    bool vorgemerkt = true;
+    if (LL.LBTabelle != alt.LBTabelle && !zurueckgehalten &&
+        !qdimport::LoescheLogTabelle(dbProjectFest, alt.LBTabelle, &fehler)) {
+        aufgeraeumt = false;
+        vorgemerkt = TLabelFkt::MerkeTabellenRest(alt.LBTabelle, 0);
+    }
     schritt(3);
     if (!updateDatei) {
         // an empty print list that could not be built again is still empty: the table layer
@@ -809,12 +815,18 @@ bool TLogEinlesenFkt::Uebernehme(const TLLogbuch &alt)
         QString grund = qdsql::erklaerungIn(fehler);
         if (grund.isEmpty())
             grund = nachher.grund();
-        hinweise << (grund.isEmpty()
-                         ? QStringLiteral("Die nicht mehr benötigten Tabellen des bisherigen "
-                                          "Logbuchs konnten nicht gelöscht werden; das wird "
-                                          "später nachgeholt.")
-                         : grund + QStringLiteral(": Die nicht mehr benötigten Tabellen des "
-                                                  "bisherigen Logbuchs werden später gelöscht."));
+        const QString text =
+            vorgemerkt ? QStringLiteral("Die nicht mehr benötigten Tabellen des bisherigen "
+                                        "Logbuchs konnten nicht gelöscht werden; das wird "
+                                        "später nachgeholt.")
+                       : QStringLiteral("Die nicht mehr benötigten Tabellen des bisherigen "
+                                        "Logbuchs konnten nicht gelöscht werden.");
+        hinweise << (grund.isEmpty() ? text
+                                     : vorgemerkt ? grund + QStringLiteral(
+                                                                ": Die nicht mehr benötigten "
+                                                                "Tabellen des bisherigen "
+                                                                "Logbuchs werden später gelöscht.")
+                                                  : grund + QStringLiteral(": ") + text);
     }
     nachher.verwerfen();
     return true;

@@ -42,15 +42,22 @@ QStringList fehlendeOrdner(const QString &datei)
     return r;
 }
 
-// The staged copies a run listed; only names of staged copies are taken.
-QStringList gelisteteKopien(const QString &liste)
+// The lines of a run's list; none when it cannot be read whole.
+QStringList zeilenDerListe(const QString &liste)
 {
     QByteArray inhalt;
     QStringList r;
-    if (qdbase::leseOhneLink(liste, qdbackup::kJournalHoechstens, inhalt) != qdbase::Lesen::Ok)
-        return r;
-    for (const QByteArray &z : inhalt.split('\n')) {
-        const QString p = QString::fromUtf8(z);
+    if (qdbase::leseOhneLink(liste, qdbackup::kJournalHoechstens, inhalt) == qdbase::Lesen::Ok)
+        for (const QByteArray &z : inhalt.split('\n'))
+            r << QString::fromUtf8(z);
+    return r;
+}
+
+// The staged copies a run listed; only names of staged copies are taken.
+QStringList gelisteteKopien(const QString &liste)
+{
+    QStringList r;
+    for (const QString &p : zeilenDerListe(liste)) {
         if (!p.isEmpty() && p.endsWith(kBereitEndung) && QDir::isAbsolutePath(p) &&
             QDir::cleanPath(p) == p)
             r << p;
@@ -61,12 +68,8 @@ QStringList gelisteteKopien(const QString &liste)
 // The folders a run listed as its own, top first; only folders below one of wurzeln.
 QStringList gelisteteOrdner(const QString &liste, const QStringList &wurzeln)
 {
-    QByteArray inhalt;
     QStringList r;
-    if (qdbase::leseOhneLink(liste, qdbackup::kJournalHoechstens, inhalt) != qdbase::Lesen::Ok)
-        return r;
-    for (const QByteArray &z : inhalt.split('\n')) {
-        const QString p = QString::fromUtf8(z);
+    for (const QString &p : zeilenDerListe(liste)) {
         if (!p.endsWith(QLatin1Char('/')) || !QDir::isAbsolutePath(p))
             continue;
         const QString o = p.chopped(1);

@@ -6,6 +6,7 @@
 #include "data/dbBase_SqLite.h"
 #include "data/dbMeldung.h"
 #include "data/sqlitedb.h"
+#include "label/formats/LabelFkt.h"
 #include "import/LogEinlesenFkt.h"
 #include "import/importfixture.h"
 #include "projects/dbProjectTabelle.h"
@@ -564,6 +565,8 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
         mitDruckliste(label.get(), 2);
         const QStringList altListe = sortiert(druckliste(label.get()));
         ASSERT_EQ(altListe.size(), 6);
+        const qint64 altesLog = gespeichertVon(label.get()).LBTabelle;
+        QFile::remove(TLabelFkt::TabellenRestDatei());
         meldungen.clear();
         QStringList tabellenMeldungen;
         const auto alt = qddata::setDbMeldungHook(
@@ -579,6 +582,15 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
         EXPECT_EQ(ok, f.neu);
         EXPECT_EQ(meldungen.join('|').toStdString(), std::string(f.text));
         EXPECT_EQ(tabellenMeldungen.join('|').toStdString(), "");
+        // the old log that stayed is noted, so the next start drops it with no label left
+        QFile notiz(TLabelFkt::TabellenRestDatei());
+        EXPECT_EQ(notiz.open(QIODevice::ReadOnly) &&
+                      QJsonDocument::fromJson(notiz.readAll())
+                          .object()
+                          .value(QLatin1String("logbuecher"))
+                          .toArray()
+                          .contains(altesLog),
+                  f.neu);
         // while the disk is still full: the label object and the stored row agree
         for (const TLLogbuch &LL : {gespeichertVon(label.get()), [&] {
                                         TLLogbuch r;

@@ -34,6 +34,30 @@ bool schreibe(const QString &datei, const QByteArray &b)
     return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
 }
 
+// Runs the update into ziel with a disk that fails from the second swap on and gives no old
+// file back: the run stays half, its first file already new.
+void bleibtHalb(const QString &ziel, const std::vector<qdupdate::TEinspielDatei> &dateien,
+                const char *erste)
+{
+    auto &io = qdbackup::dateiIO();
+    int aufrufe = 0;
+    const auto s1 =
+        io.umbenennen.scoped([&, echt = io.umbenennen](const QString &von, const QString &nach) {
+            if (++aufrufe < 3)
+                return echt(von, nach);
+            errno = EIO;
+            return false;
+        });
+    const auto s2 = io.ohneErsetzen.scoped([](const QString &, const QString &) {
+        errno = EIO;
+        return false;
+    });
+    QString fehler;
+    ASSERT_EQ(qdupdate::spieleEin(ziel, dateien, {}, fehler), qdupdate::enumEinspielen::Offen)
+        << fehler.toStdString();
+    ASSERT_EQ(lies(ziel + erste), QByteArray("neu ") + erste);
+}
+
 TEST(UpdateAbbruch, AnUpdateCutOffInItsSwapIsTakenBackAtTheNextStartAndSaidOnce)
 {
     qdtest::ScratchDataFolder dir;
@@ -48,26 +72,8 @@ TEST(UpdateAbbruch, AnUpdateCutOffInItsSwapIsTakenBackAtTheNextStartAndSaidOnce)
         ASSERT_TRUE(schreibe(quelle + n, QByteArray("neu ") + n));
         dateien.push_back({quelle + n, prog + n});
     }
-    {
-        // The disk fails at the second swap and gives no old file back: the run stays half.
-        auto &io = qdbackup::dateiIO();
-        int aufrufe = 0;
-        const auto s1 = io.umbenennen.scoped(
-            [&, echt = io.umbenennen](const QString &von, const QString &nach) {
-                if (++aufrufe < 3)
-                    return echt(von, nach);
-                errno = EIO;
-                return false;
-            });
-        const auto s2 = io.ohneErsetzen.scoped([](const QString &, const QString &) {
-            errno = EIO;
-            return false;
-        });
-        QString fehler;
-        ASSERT_EQ(qdupdate::spieleEin(prog, dateien, {}, fehler), qdupdate::enumEinspielen::Offen)
-            << fehler.toStdString();
-        ASSERT_EQ(lies(prog + "qardisto.cfg"), "neu qardisto.cfg");
-    }
+    // The disk fails at the second swap and gives no old file back: the run stays half.
+    ASSERT_NO_FATAL_FAILURE(bleibtHalb(prog, dateien, "qardisto.cfg"));
     QStringList boxen;
     const qdbase::MeldungAnzeige alteAnzeige =
         qdbase::setzeMeldungAnzeige([&boxen](qdbase::MeldungArt, const QString &t) {
@@ -123,26 +129,8 @@ TEST(UpdateAbbruch, ARunCutOffInTheUpdateFolderIsTakenBackAtTheNextStart)
         ASSERT_TRUE(schreibe(quelle + n, QByteArray("neu ") + n));
         dateien.push_back({quelle + n, upd + n});
     }
-    {
-        // The disk fails at the second swap and gives no old file back.
-        auto &io = qdbackup::dateiIO();
-        int aufrufe = 0;
-        const auto s1 = io.umbenennen.scoped(
-            [&, echt = io.umbenennen](const QString &von, const QString &nach) {
-                if (++aufrufe < 3)
-                    return echt(von, nach);
-                errno = EIO;
-                return false;
-            });
-        const auto s2 = io.ohneErsetzen.scoped([](const QString &, const QString &) {
-            errno = EIO;
-            return false;
-        });
-        QString fehler;
-        ASSERT_EQ(qdupdate::spieleEin(upd, dateien, {}, fehler), qdupdate::enumEinspielen::Offen)
-            << fehler.toStdString();
-        ASSERT_EQ(lies(upd + "vx6prefix.csv"), "neu vx6prefix.csv");
-    }
+    // The disk fails at the second swap and gives no old file back.
+    ASSERT_NO_FATAL_FAILURE(bleibtHalb(upd, dateien, "vx6prefix.csv"));
     QStringList boxen;
     const qdbase::MeldungAnzeige alteAnzeige =
         qdbase::setzeMeldungAnzeige([&boxen](qdbase::MeldungArt, const QString &t) {

@@ -233,6 +233,9 @@ public:
                                           TTabellenRest *rest = nullptr);
     // The note of the tables a delete could not drop, in the data folder.
     static QString TabellenRestDatei();
+    // Notes the log table log and the print list liste (0: none) for the next start; true when
+    // the note names them.
+    static bool MerkeTabellenRest(uint32_t log, uint32_t liste);
     // At program start: drops the tables the note names where no stored label names them, also
     // when no label is left; what stays is kept in the note. Silent; nothing is dropped when
     // the labels cannot be read. The number of tables dropped.

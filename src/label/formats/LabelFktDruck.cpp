@@ -521,6 +521,11 @@ QString TLabelFkt::TabellenRestDatei()
            QStringLiteral("tabellenrest.journal");
 }
 
+bool TLabelFkt::MerkeTabellenRest(uint32_t log, uint32_t liste)
+{
+    return aendereTabellenRest({}, TabellenRest::von(log, liste));
+}
+
 int TLabelFkt::LoescheVorgemerkteTabellen()
 {
     TabellenRest r;
