@@ -268,8 +268,10 @@ QPrinterGeraet::~QPrinterGeraet()
 namespace {
 QString keineDatei(const QString &datei)
 {
-    return Sprachtext(QStringLiteral("„%1“ ist keine gewöhnliche Datei"))
-        .arg(QDir::toNativeSeparators(datei));
+    const QString h = qdbase::keinDateiZiel(datei);
+    return !h.isEmpty() ? h
+                        : Sprachtext(QStringLiteral("„%1“ ist keine gewöhnliche Datei"))
+                              .arg(QDir::toNativeSeparators(datei));
 }
 
 QString nichtSchreibbar(const QString &datei)
@@ -281,13 +283,7 @@ QString nichtSchreibbar(const QString &datei)
 
 QString pdfZielHindernis(const QString &datei)
 {
-    struct stat sb
-    {
-    };
-    if (datei.isEmpty() || ::stat(QFile::encodeName(datei).constData(), &sb) != 0 ||
-        S_ISREG(sb.st_mode))
-        return {};
-    return keineDatei(datei);
+    return qdbase::keinDateiZiel(datei);
 }
 
 // Opens the job's file without waiting on what lies at its name: a free name is created, a
