@@ -91,6 +91,8 @@ enumAutobackupErgebnis TBackupAutoFkt::Backup(bool auto_, bool erzwingen)
         if (k == qdbackup::Kopie::KeinPlatz)
             grund = Sprachtext(QStringLiteral(". Im Ordner ")) + f +
                     Sprachtext(QStringLiteral(" ist nicht genug Speicherplatz frei."));
+        else if (!sperre.hindernis().isEmpty())
+            grund = QStringLiteral(". ") + sperre.hindernis();
         else if (k != qdbackup::Kopie::QuelleFehlt && k != qdbackup::Kopie::Lesefehler)
             grund = Sprachtext(QStringLiteral(" (Lese- oder Schreibfehler des Datenträgers im "
                                               "Ordner ")) +

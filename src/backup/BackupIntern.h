@@ -96,6 +96,9 @@ public:
     LeseSperre &operator=(const LeseSperre &) = delete;
     // False when the database was found but could not be locked (another program writes).
     bool ok() const { return m_ok; }
+    // Why the database was not opened at all: an entry beside it that is no file, named in a
+    // German sentence; empty otherwise.
+    const QString &hindernis() const { return m_hindernis; }
     // The file to read: the database itself, or a consistent snapshot of a database in WAL
     // mode (removed with the lock).
     const QString &lesedatei() const { return m_lesedatei; }
@@ -105,6 +108,7 @@ private:
     bool m_ok = true;
     QString m_lesedatei;
     QString m_snapshot;
+    QString m_hindernis;
 };
 
 // The file in ordner whose name equals name without regard to case; name when none.

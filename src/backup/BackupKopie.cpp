@@ -276,7 +276,8 @@ LeseSperre::LeseSperre(const QString &datei) : m_lesedatei(datei)
     if (!istSqlite(datei))
         return;
     // The engine would wait for good on a pipe beside the file.
-    if (!qdsql::nebendateiHindernis(datei).isEmpty()) {
+    m_hindernis = qdsql::nebendateiHindernis(datei);
+    if (!m_hindernis.isEmpty()) {
         m_ok = false;
         return;
     }

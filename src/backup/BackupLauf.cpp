@@ -473,6 +473,11 @@ bool TBackupRestoreFkt::kopiereEinzeln(Lauf &l, const TSaveArray &e, const QStri
     if (!QFileInfo(quelle).isFile() || groesse <= 0)
         return oeffnenFehler();
     qdbackup::LeseSperre sperre(quelle);
+    if (!sperre.ok() && !sperre.hindernis().isEmpty()) {
+        qdbackup::dialoge().fehler(sperre.hindernis());
+        ++l.fehler;
+        return false;
+    }
     if (!sperre.ok())
         return oeffnenFehler();
     melde(l, eBackupRestoreFKopieInit, gruppeText, 0, 0, e.verzeichnis + name, 0, 0);
@@ -540,8 +545,10 @@ bool TBackupRestoreFkt::packeEinzeln(Lauf &l, const TSaveArray &e, const QString
     if (z == qdbackup::Zip::Ok || z == qdbackup::Zip::Uebersprungen)
         return true;
     if (z == qdbackup::Zip::Quellfehler || z == qdbackup::Zip::Lesefehler) {
-        qdbackup::dialoge().fehler(Sprachtext(QStringLiteral("Fehler beim Packen von ")) +
-                                   QLatin1Char('\r') + name);
+        qdbackup::dialoge().fehler(!sperre.hindernis().isEmpty()
+                                       ? sperre.hindernis()
+                                       : Sprachtext(QStringLiteral("Fehler beim Packen von ")) +
+                                             QLatin1Char('\r') + name);
         ++l.fehler;
         return false;
     }

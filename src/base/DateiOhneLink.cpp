@@ -1,5 +1,7 @@
 #include "base/DateiOhneLink.h"
+#include "base/Sprache.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -277,6 +279,18 @@ bool istDateiOhneLink(const QString &pfad)
     };
     return !pfad.isEmpty() && ::lstat(QFile::encodeName(pfad).constData(), &sb) == 0 &&
            S_ISREG(sb.st_mode);
+}
+
+QString keinDateiZiel(const QString &pfad)
+{
+    struct stat sb
+    {
+    };
+    if (pfad.isEmpty() || ::stat(QFile::encodeName(pfad).constData(), &sb) != 0 ||
+        S_ISREG(sb.st_mode))
+        return {};
+    return Sprachtext(QStringLiteral("„%1“ ist keine gewöhnliche Datei"))
+        .arg(QDir::toNativeSeparators(pfad));
 }
 
 bool legeOrdnerAn(const QString &ordner, int &fehlerNr)

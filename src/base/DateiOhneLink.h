@@ -40,6 +40,11 @@ std::optional<DateiKennung> kennungOhneLink(const QString &pfad);
 bool existiertOhneLink(const QString &pfad);
 // Whether the name is a regular file itself, not a link to one.
 bool istDateiOhneLink(const QString &pfad);
+// Why no file can be written at pfad: something else than a regular file stands there (a pipe,
+// device, socket or folder; a link is followed), which a write would wait on or replace. The
+// cause as a German clause ("„…“ ist keine gewöhnliche Datei"); empty when the name is free or
+// a regular file.
+QString keinDateiZiel(const QString &pfad);
 // Creates the folder and the folders above it that are missing; false with the errno of the
 // call that failed in fehlerNr (ENOTDIR where a file stands in a folder's place).
 bool legeOrdnerAn(const QString &ordner, int &fehlerNr);

@@ -208,6 +208,12 @@ bool schreibeDateiSicher(const QString &datei, const QByteArray &inhalt, QString
     };
     if (int nr = 0; !qdbase::legeOrdnerAn(QFileInfo(datei).absolutePath(), nr))
         return scheitern(nr);
+    // a pipe or device at the name is not replaced by a file
+    if (const QString h = qdbase::keinDateiZiel(datei); !h.isEmpty()) {
+        if (grund)
+            *grund = h;
+        return false;
+    }
     const QByteArray ziel = QFile::encodeName(datei);
     QByteArray muster = ziel + ".XXXXXX";
     const int fd = ::mkostemp(muster.data(), O_CLOEXEC);

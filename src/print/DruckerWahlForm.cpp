@@ -37,6 +37,12 @@ QString mitPdfEndung(const QString &datei)
                ? datei
                : datei + QStringLiteral(".pdf");
 }
+
+// The box for a name at which no PDF file can be written: the cause and what to do, one sentence.
+QString keineDateiText(const QString &hindernis)
+{
+    return hindernis + Sprachtext(QStringLiteral("; bitte geben Sie einen anderen Dateinamen an."));
+}
 } // namespace
 
 QString TDruckerWahlForm::PdfEintrag()
@@ -176,6 +182,10 @@ void TDruckerWahlForm::okClick()
                                   tx("Bitte geben Sie einen Dateinamen an, keinen Ordner."), false);
             return;
         }
+        if (const QString h = pdfZielHindernis(fi.filePath()); !h.isEmpty()) {
+            oMessages().qvHinweis(tx("Drucken"), QString(), keineDateiText(h), false);
+            return;
+        }
         if (fi.exists() &&
             !oMessages().qvJaNeinFrage(tx("Drucken"), QString(),
                                        tx("Die Datei „%1“ besteht bereits. Überschreiben?")
@@ -214,6 +224,12 @@ TPdfDateiFuerAuftrag::TPdfDateiFuerAuftrag(QWidget *owner, const QString &name)
                                          QFileInfo(vorschlag).absolutePath(), tx("PDF-Datei"),
                                          datei, false) ||
         datei.trimmed().isEmpty()) {
+        abgebrochen_ = true;
+        return;
+    }
+    // a pipe or device at the name would hold the job for good
+    if (const QString h = pdfZielHindernis(mitPdfEndung(datei.trimmed())); !h.isEmpty()) {
+        oMessages().qvHinweis(tx("Drucken"), QString(), keineDateiText(h), false);
         abgebrochen_ = true;
         return;
     }

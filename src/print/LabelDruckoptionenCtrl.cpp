@@ -444,11 +444,16 @@ public:
             datei_ = !ps.drucker.pdfDatei().isEmpty();
         }
         laeuft_ = ps.BegindocPrim(QString());
+        const QString ursache = ps.drucker.BegindocFehler();
         if (!laeuft_)
-            DruckoptionenHinweis()(Sprachtext(QStringLiteral("Drucktest")), QString(),
-                                   Sprachtext(QStringLiteral(
-                                       "Der Testdruck konnte nicht begonnen werden. Bitte "
-                                       "prüfen Sie den Drucker oder die Ausgabedatei.")));
+            DruckoptionenHinweis()(
+                Sprachtext(QStringLiteral("Drucktest")), QString(),
+                ursache.isEmpty()
+                    ? Sprachtext(QStringLiteral("Der Testdruck konnte nicht begonnen werden. "
+                                                "Bitte prüfen Sie den Drucker oder die "
+                                                "Ausgabedatei."))
+                    : Sprachtext(QStringLiteral("Der Testdruck konnte nicht begonnen werden: %1."))
+                          .arg(ursache));
     }
     ~TTestdruckJob()
     {

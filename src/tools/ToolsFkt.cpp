@@ -1,6 +1,7 @@
 #include "tools/ToolsFkt.h"
 
 #include "base/BaseHooks.h"
+#include "base/DateiOhneLink.h"
 #include "base/Sprache.h"
 #include "data/oSetups.h"
 #include "ui/LocatorRechner.h"
@@ -67,6 +68,9 @@ void okAbbrechen(QWidget *form, QBoxLayout *bar, TqvBitBtn *&ok, const char *okN
 
 bool schreibeZeilen(const QString &datei, const QStringList &zeilen)
 {
+    // a pipe or device at the name is not replaced by a file
+    if (!qdbase::keinDateiZiel(datei).isEmpty())
+        return false;
     QSaveFile f(datei);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;

@@ -321,8 +321,13 @@ bool TToolsListeDruckFkt::DruckeListe(TZDVonBis &zd, const PFortschrittListendru
 
         if (!ps.BegindocPrim(QString())) {
             melde(eListendruckFEnd, QString());
+            const QString ursache = ps.drucker.BegindocFehler();
             oMessages().qvFehler(
-                Sprachtext(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden.")));
+                ursache.isEmpty()
+                    ? Sprachtext(QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."))
+                    : Sprachtext(QStringLiteral("Der Druckauftrag konnte nicht gestartet "
+                                                "werden: %1."))
+                          .arg(ursache));
             return false;
         }
         try {

@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace backup_wizard_test {
 
@@ -836,6 +837,56 @@ TEST_F(Assistent, BackupAndRestoreRunOnTheLastPage)
     QFile l(daten.file("userLabel.db"));
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
     EXPECT_EQ(l.readAll(), label);
+}
+
+// A full backup, copied or packed, with a pipe or a folder where the engine keeps the label
+// database's journal: one box names that entry as the start does, the run does not wait on it,
+// and the other databases are saved.
+TEST_F(Assistent, AnEntryBesideADatabaseThatIsNoFileIsNamedInTheBackupsOneBox)
+{
+    const QString journal = daten.file("userLabel.db-journal");
+    const struct
+    {
+        const char *name;
+        bool packen;
+        bool ordner;
+    } faelle[] = {{"Pipe, kopiert", false, false},
+                  {"Ordner, kopiert", false, true},
+                  {"Pipe, gepackt", true, false}};
+    int lauf = 0;
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.ordner)
+            ASSERT_TRUE(QDir().mkpath(journal));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+        oDates().setClock([m = ++lauf] {
+            return QDateTime(QDate(2023, 10, 31), QTime(13, 45 + m, 12));
+        });
+        fehler.clear();
+        {
+            TBackupRestoreForm &f = oeffne(true);
+            f.btnweiter->click();
+            f.ListViewBackup->setCurrentRow(0);
+            f.btnweiter->click();
+            f.cDatensicherung_packen->setChecked(fall.packen);
+            f.btnweiter->click();
+            f.btnweiter->click(); // "Fertigstellen"
+            EXPECT_EQ(seite(f), "tabbrausgabe");
+        }
+        ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('|'));
+        EXPECT_TRUE(fehler[0].startsWith(QStringLiteral(
+            "Neben der Datenbank „userLabel.db“ liegt keine gewöhnliche Datei: „%1“.")
+                                             .arg(journal)))
+            << qPrintable(fehler[0]);
+        const QStringList gesichert =
+            QDir(B + QStringLiteral("20231031_13%1_1").arg(45 + lauf)).entryList(QDir::Files);
+        EXPECT_EQ(gesichert.size(), 2) << qPrintable(gesichert.join('|'));
+        if (fall.ordner)
+            ASSERT_TRUE(QDir(journal).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(journal));
+    }
 }
 
 // Single files lie straight in the backup folder; the restore offers them all the same.

@@ -748,8 +748,8 @@ TEST_F(DruckoptionenTest, TestPrintsAskForTheOutputFileAndSayWhenTheJobCannotBeg
     EXPECT_TRUE(QFile::exists(pdf1));
     EXPECT_TRUE(QFile::exists(pdf2));
     EXPECT_EQ(hinweise, QStringList{QStringLiteral(
-                            ":Der Testdruck konnte nicht begonnen werden. Bitte prüfen Sie den "
-                            "Drucker oder die Ausgabedatei.")});
+                            ":Der Testdruck konnte nicht begonnen werden: Die Datei "
+                            "„/proc/qd-testdruck.pdf“ kann nicht geschrieben werden.")});
     // The chosen file was for the test print only.
     EXPECT_FALSE(qdprint::oPrintSS().drucker.ausgabeFestgelegt());
 }

@@ -77,7 +77,8 @@ bool TLabelMaskenEditorCtrl::Auslagern(TQvBlatt &blatt)
     rec->LBlockGroesse = c - 1;
     std::memcpy(rec->Block, block->data(), sizeof(rec->Block));
     QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly) ||
+    // a pipe or device at the name is not replaced by a file
+    if (!qdbase::keinDateiZiel(datei).isEmpty() || !f.open(QIODevice::WriteOnly) ||
         f.write(reinterpret_cast<const char *>(rec.get()), sizeof(TRecLabel)) !=
             qint64(sizeof(TRecLabel)) ||
         !f.commit()) {

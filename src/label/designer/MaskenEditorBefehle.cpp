@@ -286,9 +286,13 @@ bool TLabelMaskenEditorCtrl::MaskDruck()
     });
     qdprint::TPrintSS &druck = qdprint::oPrintSS();
     if (!druck.BegindocPrim(QString())) {
-        oMessages().qvFehler(Sprachtext(QStringLiteral(
-            "Der Probedruck konnte nicht begonnen werden. Bitte prüfen Sie den Drucker oder die "
-            "Ausgabedatei.")));
+        const QString ursache = druck.drucker.BegindocFehler();
+        oMessages().qvFehler(
+            ursache.isEmpty()
+                ? Sprachtext(QStringLiteral("Der Probedruck konnte nicht begonnen werden. Bitte "
+                                            "prüfen Sie den Drucker oder die Ausgabedatei."))
+                : Sprachtext(QStringLiteral("Der Probedruck konnte nicht begonnen werden: %1."))
+                      .arg(ursache));
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 #include "label/druck/PrinterSS.h"
 
 #include "base/BaseHooks.h"
+#include "base/DateiOhneLink.h"
 #include "base/Sprache.h"
 #include "label/druck/Length.h"
 
@@ -23,7 +24,16 @@
 #include <cmath>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qdprint {
+
+using qdbase::Deskriptor;
+using qdbase::istDateiOhneLink;
+using qdbase::Lesen;
+using qdbase::oeffneNurDatei;
 
 namespace {
 // A length in the device mode's tenths of a millimetre.
@@ -244,12 +254,115 @@ QPoint QPrinterGeraet::versatzPix() const
     return p_.pageRect(QPrinter::DevicePixel).topLeft().toPoint();
 }
 
+QPrinterGeraet::~QPrinterGeraet()
+{
+    // a job left open is no print
+    if (maler_) {
+        maler_->end();
+        maler_.reset();
+        p_.setOutputFileName(datei_);
+    }
+    gibDateiFrei(true);
+}
+
+namespace {
+QString keineDatei(const QString &datei)
+{
+    const QString h = qdbase::keinDateiZiel(datei);
+    return !h.isEmpty() ? h
+                        : Sprachtext(QStringLiteral("„%1“ ist keine gewöhnliche Datei"))
+                              .arg(QDir::toNativeSeparators(datei));
+}
+
+QString nichtSchreibbar(const QString &datei)
+{
+    return Sprachtext(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden"))
+        .arg(QDir::toNativeSeparators(datei));
+}
+} // namespace
+
+QString pdfZielHindernis(const QString &datei)
+{
+    return qdbase::keinDateiZiel(datei);
+}
+
+// Opens the job's file without waiting on what lies at its name: a free name is created, a
+// regular file is taken, anything else is refused with its cause in fehler_.
+bool QPrinterGeraet::oeffneDatei(const QString &datei)
+{
+    gibDateiFrei(false);
+    const QByteArray name = QFile::encodeName(datei);
+    Deskriptor neu(::open(name.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666));
+    const bool angelegt = bool(neu);
+    neu.schliesse();
+    QFile f;
+    const Lesen r = oeffneNurDatei(datei, f, QIODevice::ReadWrite);
+    if (r != Lesen::Ok) {
+        fehler_ = r == Lesen::KeineDatei || !pdfZielHindernis(datei).isEmpty()
+                      ? keineDatei(datei)
+                      : nichtSchreibbar(datei);
+        if (angelegt && istDateiOhneLink(datei))
+            QFile::remove(datei);
+        return false;
+    }
+    dateiFd_ = ::dup(f.handle());
+    f.close();
+    if (dateiFd_ < 0) {
+        fehler_ = nichtSchreibbar(datei);
+        return false;
+    }
+    ::fcntl(dateiFd_, F_SETFD, FD_CLOEXEC);
+    datei_ = datei;
+    angelegt_ = angelegt;
+    return true;
+}
+
+// Closes the job's file; with entfernen a file cut short goes, but only while the name still
+// stands for the regular file this job wrote.
+void QPrinterGeraet::gibDateiFrei(bool entfernen)
+{
+    if (dateiFd_ < 0)
+        return;
+    struct stat eigen
+    {
+    };
+    struct stat amNamen
+    {
+    };
+    if (entfernen && ::fstat(dateiFd_, &eigen) == 0 &&
+        ::lstat(QFile::encodeName(datei_).constData(), &amNamen) == 0 &&
+        S_ISREG(amNamen.st_mode) && amNamen.st_dev == eigen.st_dev &&
+        amNamen.st_ino == eigen.st_ino)
+        QFile::remove(datei_);
+    ::close(dateiFd_);
+    dateiFd_ = -1;
+    angelegt_ = false;
+}
+
 bool QPrinterGeraet::beginne(const QString &titel)
 {
+    fehler_.clear();
+    gibDateiFrei(false);
+    datei_.clear();
     p_.setDocName(titel);
+    const QString datei = p_.outputFileName();
+    const bool inDatei = p_.outputFormat() == QPrinter::PdfFormat && !datei.isEmpty();
+    if (inDatei) {
+        if (!oeffneDatei(datei))
+            return false;
+        // The engine opens the file checked, not what the name may stand for by then.
+        p_.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(dateiFd_));
+    }
     maler_ = std::make_unique<QPainter>();
     if (!maler_->begin(&p_)) {
         maler_.reset();
+        if (inDatei) {
+            p_.setOutputFileName(datei);
+            if (fehler_.isEmpty())
+                fehler_ = nichtSchreibbar(datei);
+            gibDateiFrei(angelegt_);
+        }
         return false;
     }
     return true;
@@ -267,24 +380,25 @@ bool QPrinterGeraet::beende()
         return false;
     bool ok = maler_->end();
     maler_.reset();
+    if (dateiFd_ < 0)
+        return ok;
+    p_.setOutputFileName(datei_);
     // The PDF engine reports no failed write: the file tells whether it was written whole.
-    const QString datei = p_.outputFileName();
-    if (ok && p_.outputFormat() == QPrinter::PdfFormat && !datei.isEmpty() &&
-        !pdfVollstaendig(datei)) {
+    if (ok && !pdfVollstaendig(QStringLiteral("/proc/self/fd/%1").arg(dateiFd_))) {
         ok = false;
         fehler_ = Sprachtext(QStringLiteral("Die Datei „%1“ konnte nicht vollständig geschrieben "
                                             "werden (Datenträger voll oder nicht beschreibbar)"))
-                      .arg(QDir::toNativeSeparators(datei));
-        // a file cut short is no print: it does not stay behind as one
-        QFile::remove(datei);
+                      .arg(QDir::toNativeSeparators(datei_));
     }
+    // a file cut short is no print: it does not stay behind as one
+    gibDateiFrei(!ok);
     return ok;
 }
 
 bool pdfVollstaendig(const QString &datei)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (oeffneNurDatei(datei, f) != Lesen::Ok)
         return false;
     const qint64 groesse = f.size();
     if (groesse < 16)
@@ -452,7 +566,10 @@ bool TPrinterSS::BegindocPrim(const QString &titel)
         }
         drucker_->setOutputFileName(datei);
     }
+    beginFehler_.clear();
     druckt_ = g->beginne(titel_);
+    if (!druckt_)
+        beginFehler_ = g->fehler();
     if (druckt_ && inPdf)
         ++pdfAuftraege_;
     // A job that did not begin leaves the printer active for good: the next job gets a fresh

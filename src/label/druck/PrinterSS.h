@@ -145,6 +145,7 @@ class QPrinterGeraet : public DruckGeraet
 {
 public:
     explicit QPrinterGeraet(QPrinter &p);
+    ~QPrinterGeraet() override;
     int dpiX() const override;
     int dpiY() const override;
     QSize seitePix() const override;
@@ -158,14 +159,26 @@ public:
     QPaintDevice *messGeraet() override;
 
 private:
+    bool oeffneDatei(const QString &datei);
+    void gibDateiFrei(bool entfernen);
+
     QPrinter &p_;
     std::unique_ptr<QPainter> maler_;
     QString fehler_;
+    // A PDF job's file: its name, and the descriptor the engine writes through, so that the
+    // file checked is the file written and the file removed after a failure.
+    QString datei_;
+    int dateiFd_ = -1;
+    bool angelegt_ = false;
 };
 
 // Whether a PDF file is whole: its cross-reference table lies where its trailer says. A
 // write that failed on the way leaves it shorter, empty or without its end.
 bool pdfVollstaendig(const QString &datei);
+// Why a PDF file cannot be written at datei: it is something else than a regular file (a pipe,
+// device, socket or folder, a link followed), on whose open a job could wait for good. Empty
+// when the name is free or a regular file.
+QString pdfZielHindernis(const QString &datei);
 
 // Names of the installed printers.
 extern qdbase::Seam<QStringList()> druckerNamen;
@@ -251,7 +264,9 @@ public:
     int getLogpixelsX();
     int getLogpixelsY();
 
+    // False when the job could not begin; a cause that is known in BegindocFehler().
     bool BegindocPrim(const QString &titel);
+    QString BegindocFehler() const { return beginFehler_; }
     void setTitel(const QString &s) { titel_ = s; }
     QString getTitel() const { return titel_; }
     // False when the job's output could not be written whole; the cause in EnddocFehler().
@@ -340,6 +355,7 @@ private:
     std::optional<QPageLayout> vorPdfSeite_;
     bool druckt_ = false;
     int seite_ = 0;
+    QString beginFehler_;
     QString endFehler_;
 };
 

@@ -205,8 +205,9 @@ bool DruckeLabel(const TLabelDruckAuftrag &a)
             return false;
     } else if (!e.Fehler.isEmpty()) {
         // Output that could not be written is no print: nothing is offered as printed.
+        // Nothing went out: nothing is marked, and the box says so.
         qdlabel::LabelFehler()(
-            titel, e.Fertig.empty() && ausgabe.Schreibfehler()
+            titel, e.Fertig.empty() && !e.Fehler.contains(QStringLiteral("kein QSO als gedruckt"))
                        ? e.Fehler + QLatin1Char(' ') +
                              Sprachtext(QStringLiteral("Es wurde kein QSO als gedruckt "
                                                        "vermerkt."))

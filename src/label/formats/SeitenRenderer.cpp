@@ -97,10 +97,15 @@ TRendererAusgabe::TRendererAusgabe(TSeitenRenderer &r, TdbProject &dbLabel, bool
 bool TRendererAusgabe::BeginDoc(const QString &titel)
 {
     if (!oPrintSS().BegindocPrim(titel)) {
-        fehler_ = Sprachtext(QStringLiteral("Der Druckauftrag „%1“ konnte nicht begonnen "
-                                            "werden. Bitte prüfen Sie den Drucker oder die "
-                                            "Ausgabedatei."))
-                      .arg(titel);
+        const QString ursache = oPrintSS().drucker.BegindocFehler();
+        fehler_ = ursache.isEmpty()
+                      ? Sprachtext(QStringLiteral("Der Druckauftrag „%1“ konnte nicht begonnen "
+                                                  "werden. Bitte prüfen Sie den Drucker oder die "
+                                                  "Ausgabedatei."))
+                            .arg(titel)
+                      : Sprachtext(QStringLiteral("Der Druckauftrag „%1“ konnte nicht begonnen "
+                                                  "werden: %2."))
+                            .arg(titel, ursache);
         return false;
     }
     return true;

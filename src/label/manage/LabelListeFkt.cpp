@@ -313,6 +313,12 @@ bool TLabelListeFkt::ExportiereDatei(TdbProject *dbLabel, const QString &G, cons
     auto rec = std::make_unique<TRecLabel>();
     dbLabel->getRecLabel(*rec);
     const QByteArray b = alsBytes(*rec);
+    // A pipe or device at the name is neither waited on nor replaced.
+    if (const QString h = qdbase::keinDateiZiel(pfad); !h.isEmpty()) {
+        if (grund)
+            *grund = h;
+        return false;
+    }
     // Written beside the target and put in its place only whole: a file there before stays
     // as it was when a write fails.
     QSaveFile f(pfad);

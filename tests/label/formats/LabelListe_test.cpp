@@ -18,6 +18,7 @@
 #include <QFile>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace labelliste_test {
 
@@ -522,6 +523,24 @@ TEST_F(LabelListeTest, OpeningAndChangingGoThroughTheMainWindowOnlyForExistingLa
 }
 
 // ---------------------------------------------------------------- exchange file
+
+// A pipe at the export's name is neither waited on nor replaced: the export refuses it and
+// says why.
+TEST_F(LabelListeTest, ExportRefusesAPipeAtItsNameAndLeavesIt)
+{
+    auto &f = oLabelListeFkt();
+    const QString datei = pfad(QStringLiteral("pipe.qd3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(datei).constData(), 0600), 0);
+    QString grund;
+    EXPECT_FALSE(f.ExportiereDatei(ctrl->dbLabel(), QStringLiteral("Test"),
+                                   QStringLiteral("Karte"), datei, &grund));
+    EXPECT_EQ(grund, QStringLiteral("„%1“ ist keine gewöhnliche Datei").arg(datei));
+    struct stat sb
+    {
+    };
+    ASSERT_EQ(::lstat(QFile::encodeName(datei).constData(), &sb), 0);
+    EXPECT_TRUE(S_ISFIFO(sb.st_mode));
+}
 
 TEST_F(LabelListeTest, ExportWritesOneRecordAndImportRenamesOnAClash)
 {
