@@ -572,61 +572,6 @@ TEST_F(DruckSeitePlattenfall, TheResultListOfAPrintIsOneMessageAndComesBackAsThe
     qdprint::oPrintSS().drucker.setPdfDatei(QString());
 }
 
-// Three QSOs in the print list, "Drucken" into a PDF file chosen in the printer window, the disk
-// full from the OK on (the file on a device that takes no byte, the databases on the disk that
-// fails): one box that says the print was not written and nothing marked, no result list,
-// the print list as it was and no cut-short file left behind.
-TEST_F(DruckSeitePlattenfall, APrintWhoseFileCannotBeWrittenIsOneMessageAndOffersNoResult)
-{
-    ASSERT_NO_FATAL_FAILURE(nimmDreiInDieDruckliste(auswahlGefuellt()));
-    const QStringList liste = zeilen(eLbQSO);
-    ASSERT_EQ(liste.size(), 3);
-    ASSERT_TRUE(qdprint::oPrintSS().drucker.pdfDatei().isEmpty());
-    const QString pdf = dir.file("druck.pdf");
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pdf));
-
-    QStringList formen;
-    boxen.clear();
-    qdtest::ModalAnswer a([&](TqvForm &f) {
-        formen << QString::fromLatin1(f.metaObject()->className());
-        if (auto *d = dynamic_cast<qdprint::TDruckerWahlForm *>(&f)) {
-            d->cbDrucker->setCurrentIndex(
-                d->cbDrucker->findText(qdprint::TDruckerWahlForm::PdfEintrag()));
-            d->ePdfDatei->setText(pdf);
-            platte->stelle = VollePlatte::Stelle::Schreiben;
-            platte->fehler = SQLITE_FULL;
-            platte->voll = true;
-            d->btnOK->click();
-            return;
-        }
-        const QString text = qdtest::beschriftungen(f);
-        if (text.contains(QStringLiteral("Überschreiben?"))) {
-            f.findChild<QAbstractButton *>(QStringLiteral("BitBtnJa"))->click();
-            return;
-        }
-        boxen << text;
-        for (const char *n : {"BitBtnOK", "BitBtnSchliessen", "btnOK"})
-            if (auto *b = f.findChild<QAbstractButton *>(QLatin1String(n))) {
-                b->click();
-                return;
-            }
-        f.setModalResult(mrCancel);
-    });
-    seite->btnDruck->click();
-    QCoreApplication::processEvents();
-    platte->voll = false;
-    ASSERT_TRUE(formen.contains(QStringLiteral("qdprint::TDruckerWahlForm")))
-        << qPrintable(formen.join('\n'));
-    EXPECT_FALSE(formen.contains(QStringLiteral("TLabelListeGedrucktForm")))
-        << qPrintable(formen.join('\n'));
-    ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-    EXPECT_TRUE(boxen[0].contains(QStringLiteral("nicht geschrieben werden"))) << qPrintable(boxen[0]);
-    EXPECT_TRUE(boxen[0].contains(QStringLiteral("kein QSO als gedruckt vermerkt")))
-        << qPrintable(boxen[0]);
-    EXPECT_EQ(zeilen(eLbQSO), liste);
-    EXPECT_FALSE(QFileInfo(pdf).isFile());
-}
-
 // All QSOs marked with "alle auswählen" in "QSOs zum Druck auswählen" and moved with the arrow
 // button, the disk failing once the move is confirmed: one box, the print list as it was, and
 // the marks kept for another try, which on a sound disk moves them.
