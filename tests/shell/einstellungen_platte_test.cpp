@@ -7,11 +7,13 @@
 #include "shell/EinstellungenForm.h"
 #include "shell/HauptWin.h"
 #include "shell/sauberer_start.h"
+#include "tools/Datenschutz.h"
 #include "support/modal_runner.h"
 #include "support/scratch.h"
 #include "support/volldisk.h"
 #include "ui/qvBitBtn.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -105,6 +107,39 @@ TEST_F(EinstellungenPlatte, AFailedSaveKeepsTheWindowAndTheStoredSettings)
         e.VName = nameVorher;
         oSetups->setEigDaten(e);
         ASSERT_TRUE(SchreibeSetups());
+    }
+}
+
+// Extras > Datenschutz, the secure connection switched and OK while the disk fails: one message
+// with the cause, and the program goes on with the stored choice.
+TEST_F(EinstellungenPlatte, AFailedPrivacyChoiceLeavesTheStoredChoiceInEffect)
+{
+    const bool vorher = oSetups->getExtern()->Web.https_alle;
+    for (const qdtest::PlattenFall &s : qdtest::kPlattenFaelle) {
+        SCOPED_TRACE(s.name);
+        boxen.clear();
+        {
+            qdtest::ModalAnswer a([&](TqvForm &f) {
+                auto *d = dynamic_cast<TDatenschutzForm *>(&f);
+                if (!d) {
+                    boxen << qdtest::beschriftungen(f);
+                    f.setModalResult(mrOk);
+                    return;
+                }
+                if (d->cSSL->isChecked() == vorher)
+                    d->cSSL->click();
+                platte->stelle = s.stelle;
+                platte->fehler = s.code;
+                platte->voll = true;
+                d->btnOK->click();
+            });
+            w->Befehl(QStringLiteral("MenueExtrasDatenschutzClick"));
+            platte->voll = false;
+        }
+        ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
+        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_FALSE(boxen[0].contains(QStringLiteral("Beenden"))) << qPrintable(boxen[0]);
+        EXPECT_EQ(oSetups->getExtern()->Web.https_alle, vorher);
     }
 }
 
