@@ -8,6 +8,7 @@
 #include "base/Sprache.h"
 #include "base/oMessages.h"
 #include "data/SetupQd.h"
+#include "data/dbMeldung.h"
 #include "label/designer/MaskenEditorForm.h"
 #include "print/LabelDruckoptionenCtrl.h"
 #include "shell/HauptWinDienste.h"
@@ -164,12 +165,14 @@ qdbase::Seam<bool(ColorRef &)> &TFormEinstellung::FarbDialog()
     return s;
 }
 
-qdbase::Seam<void()> &TFormEinstellung::SetupsSchreiben()
+qdbase::Seam<bool()> &TFormEinstellung::SetupsSchreiben()
 {
-    // Settings that could not be stored stay in effect until the program ends.
-    static qdbase::Seam<void()> s([] {
-        if (SchreibeSetups())
-            Lesesetups();
+    // Stored settings are read back; false when they could not be stored.
+    static qdbase::Seam<bool()> s([] {
+        if (!SchreibeSetups())
+            return false;
+        Lesesetups();
+        return true;
     });
     return s;
 }
@@ -666,13 +669,45 @@ void TFormEinstellung::btnendevx3Click()
     lab.Grad90 = e90grad->isChecked();
     lab.meHGFarbe_gc = PmeHGFarbe->farbe();
     qsl.QSLVorschlag = checkQSLVorschlag->isChecked();
-    // 7.
+    // 7. In memory the settings change only with the stored ones: when they cannot be
+    // written, the old ones are put back and the window stays open with the input.
+    const ToSetupQSL qslAlt = *oSetups->getQSL();
+    const ToSetupLayout layoutAlt = *oSetups->getLayout();
+    const ToSetupEigDaten eigAlt = *oSetups->getEigDaten();
+    const ToSetupLabels labAlt = *oSetups->getLabels();
+    const ToSetupExtern extAlt = *oSetups->getExtern();
     oSetups->setQSL(qsl);
     oSetups->setLayout(layout);
     oSetups->setEigDaten(eig);
     oSetups->setLabels(lab);
     oSetups->setExtern(ext);
-    SetupsSchreiben()();
+    QString grund;
+    bool gespeichert = false;
+    {
+        qddata::DbMeldungenHalten meldungen;
+        gespeichert = SetupsSchreiben()();
+        if (gespeichert) {
+            meldungen.weitergeben();
+        } else {
+            grund = meldungen.grund();
+            meldungen.verwerfen();
+        }
+    }
+    if (!gespeichert) {
+        oSetups->setQSL(qslAlt);
+        oSetups->setLayout(layoutAlt);
+        oSetups->setEigDaten(eigAlt);
+        oSetups->setLabels(labAlt);
+        oSetups->setExtern(extAlt);
+        oLayout().AusForm(this);
+        oMessages().qvFehler(
+            Sprachtext(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden")) +
+            (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+            QStringLiteral(". ") +
+            Sprachtext(QStringLiteral("Es gelten weiter die bisherigen Einstellungen.")));
+        oLayout().InForm(this, btnendevx4);
+        return;
+    }
     setModalResult(mrOk);
     if (!istModal())
         hide();

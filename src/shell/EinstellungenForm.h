@@ -47,7 +47,7 @@ public:
     // The colour dialog preset with a colour; false when cancelled. Tests answer it.
     static qdbase::Seam<bool(ColorRef &)> &FarbDialog();
     // Writes all settings to the settings database and reads them back.
-    static qdbase::Seam<void()> &SetupsSchreiben();
+    static qdbase::Seam<bool()> &SetupsSchreiben();
 
     // Handlers
     void pagesChange();

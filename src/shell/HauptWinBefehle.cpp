@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QMenu>
+#include <optional>
+#include <utility>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -172,10 +174,31 @@ void THauptWin::Befehl(const QString &handler)
     } else if (h == "menueExtrasSupportcenterClick") {
         menueExtrasSupportcenterClick();
     } else if (h == "MenueExtrasDatenschutzClick") {
-        // The choice is stored at once, not only when the program ends; a failed write is
-        // told once and the choice stays in effect until then.
-        if (m_dienste->Datenschutz(false) && m_setupsGelesen)
-            m_dienste->SchreibeSetups();
+        // The choice is stored at once; when it cannot be, it is told once and the stored
+        // choice stays in effect.
+        std::optional<std::pair<ToSetupExtern, ToSetupWeitere>> vorher;
+        if (oSetups)
+            vorher.emplace(*oSetups->getExtern(), *oSetups->getWeitere());
+        if (m_dienste->Datenschutz(false) && m_setupsGelesen) {
+            qddata::DbMeldungenHalten meldungen;
+            if (m_dienste->SchreibeSetups()) {
+                meldungen.weitergeben();
+            } else {
+                const QString grund = meldungen.grund();
+                meldungen.verwerfen();
+                if (oSetups && vorher) {
+                    oSetups->setExtern(vorher->first);
+                    oSetups->setWeitere(vorher->second);
+                }
+                oMessages().qvFehler(
+                    Sprachtext(QStringLiteral("Die Datenschutz-Einstellungen konnten nicht "
+                                              "gespeichert werden")) +
+                    (grund.isEmpty() ? QString()
+                                     : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                    QStringLiteral(". ") +
+                    Sprachtext(QStringLiteral("Es gelten weiter die bisherigen Einstellungen.")));
+            }
+        }
     } else if (h == "MenueExtrasEtikettenBestellenClick") {
         m_dienste->OeffneWebseite(kEtikettenShop);
     } else if (h == "Label2Click") {

@@ -215,9 +215,9 @@ void THauptWinDienste::HinweiseNachStart()
         HinweisEigeneAngaben();
 }
 
-void THauptWinDienste::SchreibeSetups()
+bool THauptWinDienste::SchreibeSetups()
 {
-    ::SchreibeSetups();
+    return ::SchreibeSetups();
 }
 
 void THauptWinDienste::InitEigDaten(THauptWin &w)

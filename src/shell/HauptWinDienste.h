@@ -60,7 +60,7 @@ public:
     virtual void SchliesseTabelle(enumHauptTabelle t);
     // Reads the settings; the notice that asks for the own data waits for HinweiseNachStart.
     virtual void LeseSetups();
-    virtual void SchreibeSetups();
+    virtual bool SchreibeSetups();
     // The notices of reading the settings, once the window is on the screen.
     virtual void HinweiseNachStart();
     // Own-data grid over the current input file.

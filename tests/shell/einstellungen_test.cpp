@@ -32,7 +32,10 @@ protected:
     void SetUp() override
     {
         qddata::startSetups();
-        schreiben.emplace(TFormEinstellung::SetupsSchreiben(), [this] { ++geschrieben; });
+        schreiben.emplace(TFormEinstellung::SetupsSchreiben(), [this] {
+            ++geschrieben;
+            return true;
+        });
     }
     void TearDown() override
     {
@@ -49,7 +52,7 @@ protected:
         return s.trimmed();
     }
 
-    std::optional<qdbase::Seam<void()>::Scoped> schreiben;
+    std::optional<qdbase::Seam<bool()>::Scoped> schreiben;
     int geschrieben = 0;
 };
 

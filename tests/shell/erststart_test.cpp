@@ -31,7 +31,7 @@ public:
     bool OeffneTabelle(enumHauptTabelle) override { return true; }
     void SchliesseTabelle(enumHauptTabelle) override {}
     void LeseSetups() override {}
-    void SchreibeSetups() override {}
+    bool SchreibeSetups() override { return true; }
 };
 
 std::unique_ptr<THauptWinDienste> ohneTabellen()

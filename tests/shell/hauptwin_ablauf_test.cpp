@@ -62,7 +62,11 @@ public:
     }
     void SchliesseTabelle(enumHauptTabelle t) override { p << "Schliesse " + tabellenName(t); }
     void LeseSetups() override { p << "LeseSetups"; }
-    void SchreibeSetups() override { p << "SchreibeSetups"; }
+    bool SchreibeSetups() override
+    {
+        p << "SchreibeSetups";
+        return true;
+    }
     void InitEigDaten(THauptWin &) override { p << "InitEigDaten"; }
     void FreigebenEigDaten(THauptWin &) override { p << "FreigebenEigDaten"; }
     void KorrekturLabel() override { p << "KorrekturLabel"; }

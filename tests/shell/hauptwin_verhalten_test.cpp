@@ -324,7 +324,7 @@ public:
     }
     void SchliesseTabelle(enumHauptTabelle) override {}
     void LeseSetups() override {}
-    void SchreibeSetups() override {}
+    bool SchreibeSetups() override { return true; }
     bool Datenschutz(bool) override { return true; }
 };
 
