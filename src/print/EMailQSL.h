@@ -24,7 +24,8 @@ inline const QString kEMailAdressDatei = QStringLiteral("EMailQSLAdressen.txt");
 // exists afterwards.
 bool ErzeugeEMailAdressDatei(const QString &pfad);
 // The address of the first line whose call part (upper-cased) is call; empty when none.
-QString EMailAdresseAusDatei(const QString &pfad, const QString &call);
+// grund, when given, gets the sentence why a file that is there was not read (else empty).
+QString EMailAdresseAusDatei(const QString &pfad, const QString &call, QString *grund = nullptr);
 // Drops every line of call and appends "call;adresse"; comment lines stay.
 bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse);
 
