@@ -166,6 +166,17 @@ Lesen oeffneRegulaer(const QString &pfad, bool mitSchreiben, Deskriptor &offen)
 
 } // namespace
 
+namespace {
+
+bool meistLoecher(const struct stat &sb)
+{
+    const int64_t groesse = sb.st_size;
+    const int64_t belegt = int64_t(sb.st_blocks) * 512;
+    return groesse >= (int64_t(1) << 20) && belegt < groesse / 64;
+}
+
+} // namespace
+
 bool istMeistLoecher(const QString &pfad)
 {
     struct stat sb
@@ -174,9 +185,54 @@ bool istMeistLoecher(const QString &pfad)
     if (pfad.isEmpty() || ::stat(QFile::encodeName(pfad).constData(), &sb) != 0 ||
         !S_ISREG(sb.st_mode))
         return false;
-    const int64_t groesse = sb.st_size;
-    const int64_t belegt = int64_t(sb.st_blocks) * 512;
-    return groesse >= (int64_t(1) << 20) && belegt < groesse / 64;
+    return meistLoecher(sb);
+}
+
+Lesen leseKleineDatei(const QString &pfad, int64_t hoechstens, QByteArray &inhalt)
+{
+    Deskriptor fd;
+    if (const Lesen r = oeffneRegulaer(pfad, false, fd); r != Lesen::Ok)
+        return r;
+    struct stat sb
+    {
+    };
+    if (::fstat(fd.fd(), &sb) != 0)
+        return Lesen::Fehler;
+    if (int64_t(sb.st_size) > hoechstens || meistLoecher(sb))
+        return Lesen::ZuGross;
+    QFile f;
+    if (!f.open(fd.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return Lesen::Fehler;
+    fd.loese();
+    // one byte more than allowed tells a file that grew since the check
+    QByteArray daten = f.read(hoechstens + 1);
+    if (f.error() != QFileDevice::NoError)
+        return Lesen::Fehler;
+    if (daten.size() > hoechstens)
+        return Lesen::ZuGross;
+    inhalt = std::move(daten);
+    return Lesen::Ok;
+}
+
+QString kleineDateiGrund(const QString &pfad, Lesen l)
+{
+    const QString name = QDir::toNativeSeparators(pfad);
+    switch (l) {
+    case Lesen::Ok:
+        return QString();
+    case Lesen::Fehlt:
+        return QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(name);
+    case Lesen::KeineDatei:
+        return QStringLiteral("„%1“ wird nicht gelesen: es ist keine gewöhnliche Datei.").arg(name);
+    case Lesen::ZuGross:
+        return QStringLiteral("Die Datei „%1“ wird nicht gelesen: sie ist größer als %2 MB oder "
+                              "fast nichts von ihr ist beschrieben.")
+            .arg(name)
+            .arg(kKleineTextdatei >> 20);
+    case Lesen::Fehler:
+        break;
+    }
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(name);
 }
 
 Lesen oeffneNurDatei(const QString &pfad, QFile &datei, QIODevice::OpenMode modus)

@@ -111,6 +111,15 @@ bool istNurDatei(const QString &pfad);
 // file holds no data worth its size; reading it would take its whole size in memory for nothing.
 bool istMeistLoecher(const QString &pfad);
 
+// The most a small text file of the user's (a list of values, of addresses, of choices) holds.
+inline constexpr int64_t kKleineTextdatei = int64_t(8) << 20;
+// Reads such a file whole when oeffneNurDatei takes it: ZuGross when it holds more than
+// hoechstens bytes or is mostly holes, KeineDatei for a pipe, device or folder. inhalt stays
+// as it was unless Ok.
+Lesen leseKleineDatei(const QString &pfad, int64_t hoechstens, QByteArray &inhalt);
+// One German sentence for a refusal of leseKleineDatei naming pfad; empty for Ok.
+QString kleineDateiGrund(const QString &pfad, Lesen l);
+
 // Called with the path after each file leseOhneLink read; tests change the file here.
 Seam<void(const QString &pfad)> &nachDemLesen();
 

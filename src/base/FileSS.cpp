@@ -65,11 +65,8 @@ bool TFileSS::ladeListe()
     const QString p = pfad();
     if (fname.isEmpty() || !QFileInfo(p).isFile())
         return true;
-    QFile f;
-    if (qdbase::oeffneNurDatei(p, f) != qdbase::Lesen::Ok)
-        return false;
-    QByteArray daten = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray daten;
+    if (qdbase::leseKleineDatei(p, qdbase::kKleineTextdatei, daten) != qdbase::Lesen::Ok)
         return false;
     QString text;
     if (daten.startsWith("\xEF\xBB\xBF")) {

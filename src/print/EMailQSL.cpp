@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 
@@ -40,18 +41,27 @@ constexpr uint8_t kSpalteMode = 16;
 constexpr uint8_t kSpalteBand = 17;
 constexpr uint8_t kSpalteZeit = 28;
 
-QStringList leseZeilen(const QString &pfad)
+// The address file is the user's to fill: a pipe, a device or a file of holes there is never
+// read. False when the file is there but refused.
+bool leseZeilen(const QString &pfad, QStringList &zeilen, QString *grund = nullptr)
 {
-    // The address file is the user's to name: a pipe or device there is never read.
-    QFile f;
-    if (qdbase::oeffneNurDatei(pfad, f) != qdbase::Lesen::Ok)
-        return {};
-    QString text = qdplatform::ansiToUnicode(f.readAll());
+    zeilen.clear();
+    QByteArray inhalt;
+    const qdbase::Lesen l = qdbase::leseKleineDatei(pfad, qdbase::kKleineTextdatei, inhalt);
+    if (l == qdbase::Lesen::Fehlt)
+        return true;
+    if (l != qdbase::Lesen::Ok) {
+        if (grund)
+            *grund = qdbase::kleineDateiGrund(pfad, l);
+        return false;
+    }
+    QString text = qdplatform::ansiToUnicode(inhalt);
     text.replace(kCRLF, QStringLiteral("\n"));
     QStringList z = text.split(QLatin1Char('\n'));
     if (!z.isEmpty() && z.last().isEmpty())
         z.removeLast();
-    return z;
+    zeilen = z;
+    return true;
 }
 
 bool schreibeZeilen(const QString &pfad, const QStringList &zeilen, QString *grund = nullptr)
@@ -117,12 +127,16 @@ bool ErzeugeEMailAdressDatei(const QString &pfad)
     return schreibeZeilen(pfad, kopf);
 }
 
-QString EMailAdresseAusDatei(const QString &pfad, const QString &call)
+QString EMailAdresseAusDatei(const QString &pfad, const QString &call, QString *grund)
 {
+    if (grund)
+        grund->clear();
     const QString gesucht = call.trimmed().toUpper();
     if (gesucht.isEmpty())
         return QString();
-    for (const QString &z : leseZeilen(pfad)) {
+    QStringList zeilen;
+    leseZeilen(pfad, zeilen, grund);
+    for (const QString &z : zeilen) {
         if (z.startsWith(QLatin1Char('#')) || !z.contains(QLatin1Char(';')))
             continue;
         if (callTeil(z) == gesucht)
@@ -139,8 +153,12 @@ bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &
         call.contains(QLatin1Char('\n')) || call.contains(QLatin1Char('\r')))
         return false;
     const QString gesucht = call.trimmed().toUpper();
+    // a file that cannot be read whole is never written over with the one new line
+    QStringList alt;
+    if (!leseZeilen(pfad, alt, grund))
+        return false;
     QStringList zeilen;
-    for (const QString &z : leseZeilen(pfad))
+    for (const QString &z : alt)
         if (z.startsWith(QLatin1Char('#')) || callTeil(z) != gesucht)
             zeilen << z;
     zeilen << call.trimmed() + QLatin1Char(';') + adresse.trimmed();
@@ -301,8 +319,19 @@ bool EMailQSLSchritt(TdbProject &dbLabel, const QString &key, const QImage *bild
 
     // 5. and 6. Address from the file, else asked for.
     const bool keineMail = dbLabel.EMailspeichernkeineMail() != 0;
-    if (adresse.isEmpty() && QFileInfo::exists(adressDatei))
-        adresse = EMailAdresseAusDatei(adressDatei, call);
+    if (adresse.isEmpty() && QFileInfo::exists(adressDatei)) {
+        QString grund;
+        adresse = EMailAdresseAusDatei(adressDatei, call, &grund);
+        // told once, not once per card of the run
+        static QSet<QString> gemeldet;
+        if (!grund.isEmpty() && !gemeldet.contains(grund)) {
+            gemeldet.insert(grund);
+            qdlabel::LabelMeldung()(
+                titel, grund + QLatin1Char(' ') +
+                           Sprachtext(QStringLiteral("Ihre Adressen werden nicht verwendet, und "
+                                                     "die Datei bleibt unverändert.")));
+        }
+    }
     if (adresse.isEmpty() && !keineMail && dbLabel.nEMailAbfrage() == 0) {
         QString eingabe;
         if (EMailAdresseAbfrage()(call, eingabe, adressDatei) && !eingabe.trimmed().isEmpty()) {

@@ -24,9 +24,11 @@ inline const QString kEMailAdressDatei = QStringLiteral("EMailQSLAdressen.txt");
 // exists afterwards.
 bool ErzeugeEMailAdressDatei(const QString &pfad);
 // The address of the first line whose call part (upper-cased) is call; empty when none.
-QString EMailAdresseAusDatei(const QString &pfad, const QString &call);
+// grund, when given, gets the sentence why a file that is there was not read (else empty).
+QString EMailAdresseAusDatei(const QString &pfad, const QString &call, QString *grund = nullptr);
 // Drops every line of call and appends "call;adresse"; comment lines stay. False when the
-// address is no plain one or the file could not be written (the cause in German in grund).
+// address is no plain one or the file could not be read or written (the cause in German in
+// grund).
 bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse,
                        QString *grund = nullptr);
 

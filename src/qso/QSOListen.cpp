@@ -239,17 +239,20 @@ QString qdqso::dateiListe(const QString &datei)
         }
         return QString();
     }
-    // A pipe or device named as the value file would hold the list for good.
-    QFile f;
-    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok) {
+    // A pipe or device named as the value file would hold the list for good, a file of
+    // holes would take its size in memory.
+    QByteArray inhalt;
+    if (const qdbase::Lesen l = qdbase::leseKleineDatei(datei, qdbase::kKleineTextdatei, inhalt);
+        l != qdbase::Lesen::Ok) {
         if (!gemeldeteDateien().contains(datei)) {
             gemeldeteDateien().insert(datei);
-            listenDienste().Protokoll(QStringLiteral("Wertedatei nicht lesbar: ") + datei);
+            listenDienste().Protokoll(QStringLiteral("Wertedatei nicht lesbar: ") +
+                                      qdbase::kleineDateiGrund(datei, l));
         }
         return QString();
     }
     QString r;
-    const QStringList zeilen = qvShortToString(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList zeilen = qvShortToString(inhalt).split(QLatin1Char('\n'));
     for (int i = 0; i < zeilen.size(); ++i) {
         QString z = zeilen[i];
         if (z.endsWith(QLatin1Char('\r')))

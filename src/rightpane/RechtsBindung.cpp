@@ -244,10 +244,10 @@ QString zelle(const QTableWidget *g, int32_t zeile, int32_t spalte)
 
 QStringList dateiZeilen(const QString &name)
 {
-    QFile f;
-    if (qdbase::oeffneNurDatei(name, f) != qdbase::Lesen::Ok)
+    QByteArray inhalt;
+    if (qdbase::leseKleineDatei(name, qdbase::kKleineTextdatei, inhalt) != qdbase::Lesen::Ok)
         return {};
-    QString t = qdplatform::decodeTextFile(f.readAll());
+    QString t = qdplatform::decodeTextFile(inhalt);
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList z = t.split(QLatin1Char('\n'));
     if (!z.isEmpty() && z.last().isEmpty())

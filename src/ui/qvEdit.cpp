@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -192,12 +193,13 @@ bool lesePunktZahl(const QString &text, long double &wert)
 }
 
 // Lines of a choice-list file: UTF-8 or UTF-16 with a byte-order mark, else Windows-1252.
-QStringList leseZeilen(const QString &datei)
+// nullopt when the file is refused: a pipe, a device, one too large or of holes.
+std::optional<QStringList> leseZeilen(const QString &datei)
 {
-    QFile f;
-    if (qdbase::oeffneNurDatei(datei, f) != qdbase::Lesen::Ok)
-        return {};
-    QString text = qdplatform::decodeTextFile(f.readAll());
+    QByteArray inhalt;
+    if (qdbase::leseKleineDatei(datei, qdbase::kKleineTextdatei, inhalt) != qdbase::Lesen::Ok)
+        return std::nullopt;
+    QString text = qdplatform::decodeTextFile(inhalt);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList zeilen = text.split(QLatin1Char('\n'));
@@ -669,12 +671,14 @@ QStringList TqvEdit::Auswahl() const
 
 void TqvEdit::LoadAuswahl(const QString &datei, int dropdowncount, bool sorted)
 {
-    if (!datei.isEmpty() && QFileInfo(datei).isFile()) {
-        LeerErlaubt = true;
-        AddAuswahl(QString());
-        auswahlbox->clear();
-        auswahlbox->addItems(leseZeilen(datei));
-    }
+    // a file that cannot be read keeps the choices shown
+    if (!datei.isEmpty() && QFileInfo(datei).isFile())
+        if (const std::optional<QStringList> zeilen = leseZeilen(datei)) {
+            LeerErlaubt = true;
+            AddAuswahl(QString());
+            auswahlbox->clear();
+            auswahlbox->addItems(*zeilen);
+        }
     if (auswahlbox) {
         if (sorted) {
             // Sorted as the desktop's lists sort: by the language's rules.

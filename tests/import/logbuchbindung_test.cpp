@@ -582,7 +582,11 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
         EXPECT_EQ(ok, f.neu);
         EXPECT_EQ(meldungen.join('|').toStdString(), std::string(f.text));
         EXPECT_EQ(tabellenMeldungen.join('|').toStdString(), "");
-        // the old log that stayed is noted, so the next start drops it with no label left
+        // an old log that stayed (the disk full at its drop) is noted, so the next start drops
+        // it even with no label left
+        const bool bleibt =
+            tabellen(ToDatQSO::LogTabellenName(uint32_t(altesLog))).size() == 1;
+        EXPECT_EQ(bleibt, f.schritt == 2);
         QFile notiz(TLabelFkt::TabellenRestDatei());
         EXPECT_EQ(notiz.open(QIODevice::ReadOnly) &&
                       QJsonDocument::fromJson(notiz.readAll())
@@ -590,7 +594,7 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
                           .value(QLatin1String("logbuecher"))
                           .toArray()
                           .contains(altesLog),
-                  f.neu);
+                  bleibt);
         // while the disk is still full: the label object and the stored row agree
         for (const TLLogbuch &LL : {gespeichertVon(label.get()), [&] {
                                         TLLogbuch r;

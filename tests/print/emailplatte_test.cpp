@@ -10,6 +10,7 @@
 #include "web/WebSS.h"
 
 #include "label/formats/entwurf_fixture.h"
+#include "support/volldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +184,7 @@ TEST_P(EMailPlatte, TheRunStopsAtTheFirstCardItCannotWriteAndSaysSoOnce)
             EXPECT_TRUE(zeilen[2].startsWith(QLatin1Char('-'))) << qPrintable(zeilen[2]);
             EXPECT_EQ(empfaenger, QStringList{QStringLiteral("mailto:dl1aa@example.org")});
             if (f.bleibt) {
-                EXPECT_TRUE(meldungen[1].contains(QString::fromUtf8(f.grund)) &&
+                EXPECT_TRUE(qdtest::nenntGrund(meldungen[1], f.grund) &&
                             meldungen[1].contains(QStringLiteral("nicht")))
                     << qPrintable(meldungen[1]);
                 EXPECT_EQ(drucklisteCalls(), calls);

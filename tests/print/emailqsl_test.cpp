@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace emailqsl_test {
 
@@ -583,6 +584,60 @@ TEST_F(EMailSchrittTest, PrintRunHandsTheCardsPlaceholderValuesToTheStep)
     ASSERT_EQ(werte[0].Saetze.size(), 1u);
     EXPECT_EQ(werte[0].Saetze[0].size(), 100);
     EXPECT_EQ(werte[0].Saetze[0][1], QStringLiteral("OK1AB/P"));
+}
+
+// An address file that is a pipe, or far larger than a list of addresses and mostly holes,
+// is not read: one box for the run, the address asked for goes into the mail, and the file
+// keeps what it held.
+TEST_F(EMailSchrittTest, AnAddressFileThatIsNoSmallTextFileIsToldOnceAndKept)
+{
+    label->setEMailTyp(1);
+    QStringList gestartet;
+    auto starter = TWebSS::mailStarter().scoped([&](const QString &, const QStringList &args) {
+        gestartet << args.last();
+        return true;
+    });
+    const QByteArray zeile = "ok1ab/p;datei@example.org\r\n";
+    const qint64 gross = qint64(64) << 20;
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "holes");
+        meldungen.clear();
+        gefragt.clear();
+        gestartet.clear();
+        const QByteArray name = QFile::encodeName(adressDatei());
+        QFile::remove(adressDatei());
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QFile f(adressDatei());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(zeile);
+            ASSERT_TRUE(f.resize(gross));
+        }
+
+        EXPECT_TRUE(schritt(key));
+        EXPECT_TRUE(schritt(key));
+
+        EXPECT_EQ(gefragt, (QStringList{QStringLiteral("OK1AB/P"), QStringLiteral("OK1AB/P")}));
+        EXPECT_EQ(gestartet, (QStringList{QStringLiteral("mailto:ok1ab@example.org"),
+                                          QStringLiteral("mailto:ok1ab@example.org")}));
+        ASSERT_EQ(meldungen.size(), 1) << meldungen.join('\n').toStdString();
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("nicht gelesen")));
+        EXPECT_TRUE(meldungen[0].contains(QStringLiteral("unverändert")));
+        struct stat sb
+        {
+        };
+        ASSERT_EQ(::lstat(name.constData(), &sb), 0);
+        if (pipe) {
+            EXPECT_TRUE(S_ISFIFO(sb.st_mode));
+        } else {
+            EXPECT_EQ(qint64(sb.st_size), gross);
+            QFile f(adressDatei());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.read(zeile.size()), zeile);
+        }
+    }
+    QFile::remove(adressDatei());
 }
 
 } // namespace emailqsl_test

@@ -9,6 +9,7 @@
 #include "support/kindprozess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <map>
 #include <sys/stat.h>
@@ -673,6 +674,37 @@ TEST_F(QSOSucheTest, APipeAsValueFileIsNoValueListAndNeverHolds)
         {}, 20000);
 
     EXPECT_EQ(e, qdtest::KindErgebnis::Nein) << qdtest::text(e);
+}
+
+} // namespace QSOSuche_test
+
+namespace QSOSuche_test {
+
+// A value file far larger than a list of values and mostly holes is not read: the condition
+// does not take its lines, and the log names the file and why, once.
+TEST_F(QSOSucheTest, AValueFileOfHolesIsNotReadAndNotedOnce)
+{
+    TdbQSO q(projekt.get(), eLbLog, eDBFlushJa, eTreiberSQLite, true);
+    neuesQSO(q, "DL1ABC", "01.03.2024", "12:00", "20m", "CW");
+    const QString datei = dir.path() + "loecher.txt";
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DL1ABC\r\n");
+        ASSERT_TRUE(f.resize(qint64(64) << 20));
+    }
+    QStringList notiert;
+    const auto prot =
+        listenDienste().Protokoll.scoped([&notiert](const QString &t) { notiert << t; });
+    const PHListE inDatei = eintrag(11, 1, datei);
+
+    EXPECT_FALSE(NurNichtWennErfuellt(projekt.get(), q, nullptr, nullptr, {&inDatei}, false));
+    EXPECT_FALSE(NurNichtWennErfuellt(projekt.get(), q, nullptr, nullptr, {&inDatei}, false));
+
+    ASSERT_EQ(notiert.size(), 1);
+    EXPECT_TRUE(notiert.first().contains(QStringLiteral("loecher.txt")));
+    EXPECT_TRUE(notiert.first().contains(QStringLiteral("MB")));
+    EXPECT_EQ(QFileInfo(datei).size(), qint64(64) << 20);
 }
 
 } // namespace QSOSuche_test

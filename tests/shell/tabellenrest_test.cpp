@@ -91,16 +91,16 @@ struct Fall
 };
 
 const Fall kFaelle[] = {
-    {"LogUndListe", "DROP TABLE IF EXISTS \"VEMPLB_", "", Notiz::Heil,
+    {"LogUndListe", "DROP TABLE IF EXISTS VEMPLB_", "", Notiz::Heil,
      "Sein Logbuch und seine Druckliste konnten", true, true},
-    {"NurLog", "DROP TABLE IF EXISTS \"VEMPLB_", "DROP TABLE IF EXISTS \"VEMPQSO_", Notiz::Heil,
+    {"NurLog", "DROP TABLE IF EXISTS VEMPLB_", "DROP TABLE IF EXISTS VEMPQSO_", Notiz::Heil,
      "Sein Logbuch konnte", true, false},
-    {"NurListe", "DROP TABLE IF EXISTS \"VEMPQSO_", "", Notiz::Heil, "Seine Druckliste konnte",
+    {"NurListe", "DROP TABLE IF EXISTS VEMPQSO_", "", Notiz::Heil, "Seine Druckliste konnte",
      false, true},
     // the disk full for every file from the log table's step on: the note was written before
-    {"AuchDieNotizVoll", "DROP TABLE IF EXISTS \"VEMPLB_", "", Notiz::MitDerPlatte,
+    {"AuchDieNotizVoll", "DROP TABLE IF EXISTS VEMPLB_", "", Notiz::MitDerPlatte,
      "Sein Logbuch und seine Druckliste konnten", true, true},
-    {"OhneNotiz", "DROP TABLE IF EXISTS \"VEMPLB_", "", Notiz::Faellt,
+    {"OhneNotiz", "DROP TABLE IF EXISTS VEMPLB_", "", Notiz::Faellt,
      "Sein Logbuch und seine Druckliste konnten", true, true},
 };
 

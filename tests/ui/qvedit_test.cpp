@@ -659,4 +659,24 @@ TEST(TqvEdit, ChoiceButtonOpensTheListAndLeavingHidesIt)
     EXPECT_FALSE(e->btnauswahlbox->isEnabled());
 }
 
+// A choice file far larger than a list of choices and mostly holes is not read; the choices
+// shown stay.
+TEST(TqvEdit, AChoiceFileOfHolesKeepsTheChoicesShown)
+{
+    QTemporaryDir dir;
+    TqvEdit e;
+    e.AddAuswahl(QStringLiteral("DL1ABC"));
+    e.AddAuswahl(QStringLiteral("OE3XYZ"));
+    const QStringList vorher = e.Auswahl();
+    QFile f(dir.filePath(QStringLiteral("loecher.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("X\r\n");
+    ASSERT_TRUE(f.resize(qint64(64) << 20));
+    f.close();
+
+    e.LoadAuswahl(f.fileName(), 8, false);
+
+    EXPECT_EQ(e.Auswahl(), vorher);
+}
+
 } // namespace qvedit_test

@@ -1141,7 +1141,7 @@ TEST_F(ServerFixture, ADataArchiveGoesInWholeOrNotAtAll)
             EXPECT_TRUE(alt());
             ASSERT_EQ(fehler.size(), 1) << qPrintable(fehler.join('\n'));
             EXPECT_TRUE(fehler[0].contains("unverändert")) << qPrintable(fehler[0]);
-            EXPECT_TRUE(fehler[0].contains(grund)) << qPrintable(fehler[0]);
+            EXPECT_TRUE(qdtest::nenntGrund(fehler[0], grund)) << qPrintable(fehler[0]);
             EXPECT_TRUE(hinweise.isEmpty()) << qPrintable(hinweise.join('\n'));
             ohneReste();
         };

@@ -187,15 +187,15 @@ TEtikettenImport TLabelEtikettenEingFkt::einlesenetikettenDatei(const QString &d
 {
     TEtikettenImport r;
     // only a regular file: a pipe or a device in its place would hold the read forever
-    QFile f;
-    if (const qdbase::Lesen l = qdbase::oeffneNurDatei(datei, f); l != qdbase::Lesen::Ok) {
+    QByteArray inhalt;
+    if (const qdbase::Lesen l = qdbase::leseKleineDatei(datei, qdbase::kKleineTextdatei, inhalt);
+        l != qdbase::Lesen::Ok) {
         if (l != qdbase::Lesen::Fehlt)
-            r.dateiFehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(datei);
+            r.dateiFehler = qdbase::kleineDateiGrund(datei, l);
         return r;
     }
     r.dateiGefunden = true;
-    const QStringList zeilen = qdlabel::katalogZeilen(f.readAll());
-    f.close();
+    const QStringList zeilen = qdlabel::katalogZeilen(inhalt);
 
     TdbEtikKarte t(eLabelEtiketten, eTreiberSQLite);
     // One transaction for the whole file.
