@@ -155,7 +155,7 @@ bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &
     const QString gesucht = call.trimmed().toUpper();
     // a file that cannot be read whole is never written over with the one new line
     QStringList alt;
-    if (!leseZeilen(pfad, alt, grund))
+    if (!leseZeilen(pfad, alt))
         return false;
     QStringList zeilen;
     for (const QString &z : alt)

@@ -27,8 +27,8 @@ bool ErzeugeEMailAdressDatei(const QString &pfad);
 // grund, when given, gets the sentence why a file that is there was not read (else empty).
 QString EMailAdresseAusDatei(const QString &pfad, const QString &call, QString *grund = nullptr);
 // Drops every line of call and appends "call;adresse"; comment lines stay. False when the
-// address is no plain one or the file could not be read or written (the cause in German in
-// grund).
+// address is no plain one, when the file cannot be read whole (it stays; grund stays empty, the
+// reader tells why) or when it could not be written (the cause in German in grund).
 bool SetzeEMailAdresse(const QString &pfad, const QString &call, const QString &adresse,
                        QString *grund = nullptr);
 

@@ -1,5 +1,6 @@
 #include "print/LabelDruckoptionenCtrl.h"
 
+#include "base/ssMeldung.h"
 #include "base/BaseHooks.h"
 #include "base/Runden.h"
 #include "base/Sprache.h"
@@ -62,8 +63,8 @@ bool speichereGemeldet(const std::function<bool(QString &)> &schreibe)
         grund = sammler.grund().isEmpty() ? sammler.ursache() : sammler.grund();
     sammler.verwerfen();
     oMessages().qvFehler(
-        Sprachtext(QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden.")) +
-        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')));
+        Sprachtext(QStringLiteral("Die Druckoptionen konnten nicht gespeichert werden")) +
+        qdbase::grundInKlammern(grund) + QLatin1Char('.'));
     return false;
 }
 
@@ -289,7 +290,9 @@ bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R, Q
     std::optional<ToSetupLabels> setupsVorher;
     if (oSetups) {
         const ToSetupLabels &lb = *oSetups->getLabels();
-        if (lb.Grad90 != R.e90grad_b || lb.meHGFarbe_gc != alsColorRef(R.PmeHGFarbe_gc))
+        // the colour as the dialog shows it: its high byte (a flag) is not part of it
+        if (lb.Grad90 != R.e90grad_b ||
+            (lb.meHGFarbe_gc & 0xffffffu) != alsColorRef(R.PmeHGFarbe_gc))
             setupsVorher = lb;
     }
     bool setupsGeschrieben = false;
@@ -298,7 +301,8 @@ bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R, Q
             return true;
         ToSetupLabels lb = *setupsVorher;
         lb.Grad90 = R.e90grad_b;
-        lb.meHGFarbe_gc = alsColorRef(R.PmeHGFarbe_gc);
+        if ((lb.meHGFarbe_gc & 0xffffffu) != alsColorRef(R.PmeHGFarbe_gc))
+            lb.meHGFarbe_gc = alsColorRef(R.PmeHGFarbe_gc);
         oSetups->setLabels(lb);
         setupsGeschrieben = SchreibeSetups();
         if (!setupsGeschrieben)
@@ -308,8 +312,9 @@ bool TLabelDruckoptionenCtrl::SpeichereDatenRec(TLabelDruckoptionenCtrlRec &R, Q
     if (!dbLabel)
         return schreibeSetups();
 
-    // One OK is whole or nothing: the label row and its note are written in one transaction,
-    // and the settings inside it, so a failure of either leaves both as they were.
+    // One OK is whole or nothing: the label row and its note are written in one transaction.
+    // The settings (another database file) are written inside it, before its commit, and put
+    // back when the commit fails.
     TdbProject &l = *dbLabel;
     QString ursache;
     const bool ok = qddata::ganzOderGarNicht(

@@ -1,5 +1,6 @@
 #include "shell/EinstellungenForm.h"
 
+#include "base/ssMeldung.h"
 #include "base/EingabenMerker.h"
 #include "base/Dateidialoge.h"
 #include "base/FileBaseSS.h"
@@ -702,7 +703,7 @@ void TFormEinstellung::btnendevx3Click()
         oLayout().AusForm(this);
         oMessages().qvFehler(
             Sprachtext(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden")) +
-            (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+            qdbase::grundInKlammern(grund) +
             QStringLiteral(". ") +
             Sprachtext(QStringLiteral("Es gelten weiter die bisherigen Einstellungen.")));
         oLayout().InForm(this, btnendevx4);

@@ -1,5 +1,6 @@
 // The commands of the main window: menu, tiles and the extra-functions popup; the server mode
 // and the update notice.
+#include "base/ssMeldung.h"
 #include "base/DateiOhneLink.h"
 #include "base/Programm.h"
 #include "base/Sprache.h"
@@ -193,8 +194,7 @@ void THauptWin::Befehl(const QString &handler)
                 oMessages().qvFehler(
                     Sprachtext(QStringLiteral("Die Datenschutz-Einstellungen konnten nicht "
                                               "gespeichert werden")) +
-                    (grund.isEmpty() ? QString()
-                                     : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+                    qdbase::grundInKlammern(grund) +
                     QStringLiteral(". ") +
                     Sprachtext(QStringLiteral("Es gelten weiter die bisherigen Einstellungen.")));
             }

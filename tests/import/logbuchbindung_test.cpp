@@ -585,7 +585,7 @@ TEST_F(LogbuchBindungVoll, AFullDiskDuringTheChangeNeverLeavesTheNewLogbookBesid
         // an old log that stayed (the disk full at its drop) is noted, so the next start drops
         // it even with no label left
         const bool bleibt =
-            tabellen(ToDatQSO::LogTabellenName(uint32_t(altesLog))).size() == 1;
+            f.neu && tabellen(ToDatQSO::LogTabellenName(uint32_t(altesLog))).size() == 1;
         EXPECT_EQ(bleibt, f.schritt == 2);
         QFile notiz(TLabelFkt::TabellenRestDatei());
         EXPECT_EQ(notiz.open(QIODevice::ReadOnly) &&

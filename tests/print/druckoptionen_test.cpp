@@ -429,7 +429,7 @@ TEST_F(DruckoptionenPlatte, AFailedWriteIsOneMessageAndTheDialogComesBackWithThe
         SCOPED_TRACE(s.name);
         EXPECT_FALSE(optionen(&s, false));
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], s.grund)) << qPrintable(boxen[0]);
         EXPECT_TRUE(boxen[0].contains(QStringLiteral("Druckoptionen"))) << qPrintable(boxen[0]);
         for (const char *e : kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))

@@ -93,7 +93,7 @@ TEST_F(EinstellungenPlatte, AFailedSaveKeepsTheWindowAndTheStoredSettings)
         ASSERT_EQ(a.classes.count(QStringLiteral("TFormEinstellung")), 1)
             << qPrintable(a.classes.join(','));
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], s.grund)) << qPrintable(boxen[0]);
         for (const char *t : qdtest::kEngineTexte)
             EXPECT_FALSE(boxen[0].contains(QLatin1String(t), Qt::CaseInsensitive))
                 << t << ": " << qPrintable(boxen[0]);
@@ -137,7 +137,7 @@ TEST_F(EinstellungenPlatte, AFailedPrivacyChoiceLeavesTheStoredChoiceInEffect)
             platte->voll = false;
         }
         ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join('\n'));
-        EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(s.grund))) << qPrintable(boxen[0]);
+        EXPECT_TRUE(qdtest::nenntGrund(boxen[0], s.grund)) << qPrintable(boxen[0]);
         EXPECT_FALSE(boxen[0].contains(QStringLiteral("Beenden"))) << qPrintable(boxen[0]);
         EXPECT_EQ(oSetups->getExtern()->Web.https_alle, vorher);
     }

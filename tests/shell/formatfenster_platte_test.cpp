@@ -525,7 +525,7 @@ TEST_F(FormatFenster, OnAFailingDiskEachActionIsAtMostOneMessageNamingTheCause)
                 EXPECT_TRUE(gespeichert(label) == zeileVorher);
                 if (boxen.isEmpty())
                     continue;
-                EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(fall.grund)))
+                EXPECT_TRUE(qdtest::nenntGrund(boxen[0], fall.grund))
                     << qPrintable(boxen[0]);
                 for (const char *e : qdtest::kEngineTexte)
                     EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
@@ -642,7 +642,7 @@ TEST_F(FormatFenster, PrintOptionsOkStoresTheLabelAndTheSettingsWholeOrNotAtAll)
             EXPECT_EQ(gezeigt, 2);
             EXPECT_TRUE(offenMitEingabe);
             ASSERT_EQ(boxen.size(), 1) << qPrintable(boxen.join("\n----\n"));
-            EXPECT_TRUE(boxen[0].contains(QString::fromUtf8(fall.grund))) << qPrintable(boxen[0]);
+            EXPECT_TRUE(qdtest::nenntGrund(boxen[0], fall.grund)) << qPrintable(boxen[0]);
             for (const char *e : qdtest::kEngineTexte)
                 EXPECT_FALSE(boxen[0].contains(QLatin1String(e), Qt::CaseInsensitive))
                     << e << ": " << qPrintable(boxen[0]);

@@ -264,7 +264,7 @@ qdlabel::TEingSpeichern TLabelEtikettenEingCtrl::SpeichereDatenRec(const TLabelE
         oMessages().qvFehler(
             Sprachtext(QStringLiteral("Das Etikettenformat „%1“ konnte nicht gespeichert werden"))
                 .arg(name) +
-            (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+            qdbase::grundInKlammern(grund) +
             QLatin1Char('.'));
         return NichtGespeichert;
     }

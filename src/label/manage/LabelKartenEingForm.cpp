@@ -1,5 +1,6 @@
 #include "label/manage/LabelKartenEingForm.h"
 #include "data/dbMeldung.h"
+#include "base/ssMeldung.h"
 #include "base/EingabenMerker.h"
 
 #include "label/manage/LabelFormTeile.h"
@@ -447,7 +448,7 @@ bool TLabelKartenEingFormVX4::modusSchreiben(const TLabelKartenEingRec &R,
     oMessages().qvFehler(
         Sprachtext(QStringLiteral("Das Kartenformat „%1“ konnte nicht gespeichert werden"))
             .arg(R.eName_text) +
-        (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + QLatin1Char(')')) +
+        qdbase::grundInKlammern(grund) +
         QLatin1Char('.'));
     return false;
 }
